@@ -1,0 +1,39 @@
+# The README's two commands, `make test` and `make run`, each do every set-up step on a fresh Debian 12 machine.
+JOBS ?= $(shell nproc)
+GEN := -G Ninja
+
+.PHONY: test run bench tsan deps clean
+
+deps:
+	scripts/install-deps
+
+# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+build/asan/build.ninja: | deps
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF
+
+test: deps build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The thread-heavy suites under ThreadSanitizer.
+build/tsan/build.ninja: | deps
+	cmake -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DQUILLORY_SANITIZE=thread -DQUILLORY_BUILD_BENCH=OFF
+
+tsan: deps build/tsan/build.ninja
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L threads
+
+build/release/build.ninja: | deps
+	cmake -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_BUILD_TESTS=OFF
+
+run: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target quillory
+	build/release/app/AppEntry/quillory
+
+bench: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target run_benchmarks
+
+clean:
+	rm -rf build

@@ -1,0 +1,30 @@
+# Every outside library the project uses, found once here as imported targets that folder targets link by name.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pango fontconfig)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(nlohmann_json REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(ZXing REQUIRED)
+find_library(GIF_LIBRARY gif REQUIRED)
+
+# Standalone Asio is header-only; the imported target only carries its define and the thread library.
+add_library(quillory_asio INTERFACE)
+target_compile_definitions(quillory_asio INTERFACE ASIO_STANDALONE)
+target_link_libraries(quillory_asio INTERFACE Threads::Threads)
+
+if(QUILLORY_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QUILLORY_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
