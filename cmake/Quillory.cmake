@@ -18,9 +18,10 @@ function(quillory_library name)
   endif()
 endfunction()
 
-# quillory_tests(<name> [DEPS <targets...>] [LABELS <labels...>])
+# quillory_tests(<name> [DEPS <targets...>] [LABELS <label>])
 #   Builds every .cpp in the calling folder into the GoogleTest executable <name> and registers its cases with ctest.
-#   Sanitizer options and the leak suppressions for fontconfig, GLib, Pango and Cairo caches come with every case.
+#   cmake/TestEnvironment.cpp rides along: sanitizer options, the leak suppressions for fontconfig, GLib, Pango and
+#   Cairo caches, and QUILLORY_SOURCE_DIR / QUILLORY_TESTDATA_DIR, so a test binary run by hand behaves as under ctest.
 function(quillory_tests name)
   if(NOT QUILLORY_BUILD_TESTS)
     return()
@@ -30,19 +31,18 @@ function(quillory_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quillory_testsupport GTest::gtest GTest::gmock)
-  set(env
-    "ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
-    "QUILLORY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    "QUILLORY_TESTDATA_DIR=${PROJECT_SOURCE_DIR}/../shared/testdata")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${Q_LABELS}" TIMEOUT 120)
+  target_compile_definitions(${name} PRIVATE
+    QUILLORY_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
+    QUILLORY_TESTDATA_DIR_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/testdata"
+    QUILLORY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).
+  set(properties TIMEOUT 120)
+  if(Q_LABELS)
+    list(APPEND properties LABELS ${Q_LABELS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # quillory_benchmark(<name> SOURCES <files...> DEPS <targets...>)
