@@ -1,0 +1,461 @@
+// The per-thread run loop: posted work, one deadline heap of timers and delayed calls, modes, and runUntil for tests.
+#include "foundation/RunLoop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "foundation/BackgroundWork.h"
+#include "foundation/Clock.h"
+#include "foundation/ManualClock.h"
+#include "foundation/NSTimer.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// How long runUntil() sleeps at a time while work on other threads is in flight under a manual clock.
+constexpr auto kInFlightPoll = std::chrono::milliseconds(2);
+
+// Function-local so that it is ready even for a static initializer elsewhere that reaches the main loop first.
+struct MainRecord {
+    std::atomic<RunLoop*> loop{nullptr};
+    std::atomic<std::thread::id> thread{};
+};
+
+MainRecord& mainRecord() {
+    static MainRecord record;
+    return record;
+}
+
+}  // namespace
+
+struct RunLoop::TimerEntry {
+    double deadline;
+    std::uint64_t seq;
+    std::shared_ptr<NSTimer> timer;
+    std::uint64_t generation;
+};
+
+struct RunLoop::State {
+    using Entry = TimerEntry;
+    // Orders the heap so that the earliest deadline (then the earliest scheduled) is at the front.
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
+        }
+    };
+
+    mutable std::mutex mutex;
+    std::condition_variable cv;
+    std::uint64_t wakeups = 0;  // bumped by anything that may end a wait
+    std::deque<std::function<void()>> posted;
+    std::vector<Entry> heap;
+    std::vector<Entry> parked;  // fell due while their modes were not running
+    std::vector<NSRunLoopMode> modeStack;
+    std::uint64_t nextSeq = 1;
+    bool stopRequested = false;
+    std::size_t compactThreshold = 64;
+    Clock::ListenerId clockListener = 0;
+
+    void wakeLocked() {
+        ++wakeups;
+        cv.notify_all();
+    }
+    void pushLocked(Entry entry) {
+        heap.push_back(std::move(entry));
+        std::push_heap(heap.begin(), heap.end(), Later{});
+    }
+    void unparkLocked() {
+        for (auto& e : parked) pushLocked(std::move(e));
+        parked.clear();
+    }
+    NSRunLoopMode modeLocked() const { return modeStack.empty() ? NSDefaultRunLoopMode : modeStack.back(); }
+};
+
+bool RunLoop::isLive(const TimerEntry& e) {
+    std::lock_guard lock(e.timer->mutex_);
+    return e.timer->valid_.load() && e.timer->generation_ == e.generation;
+}
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {
+    State* s = state_.get();
+    state_->clockListener = Clock::addListener(Clock::Listener{
+        [s] {
+            std::lock_guard lock(s->mutex);
+            s->wakeLocked();
+        },
+        [s](double shift) {
+            std::lock_guard lock(s->mutex);
+            // A uniform shift keeps the heap order.
+            for (auto* list : {&s->heap, &s->parked}) {
+                for (auto& e : *list) {
+                    e.deadline += shift;
+                    std::lock_guard timerLock(e.timer->mutex_);
+                    if (e.timer->generation_ == e.generation) e.timer->fireDate_ = e.deadline;
+                }
+            }
+            s->wakeLocked();
+        }});
+}
+
+RunLoop::~RunLoop() {
+    Clock::removeListener(state_->clockListener);
+}
+
+RunLoop& RunLoop::main() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mainRecord().thread.store(std::this_thread::get_id());
+        // Never destroyed: work from other threads may still be posted while the process exits.
+        mainRecord().loop.store(new RunLoop);
+    });
+    return *mainRecord().loop.load();
+}
+
+namespace {
+
+// The process's first thread claims the main loop while static objects are set up, before main() runs, so that a
+// library thread that happens to touch the main queue first can never become the main thread.
+[[maybe_unused]] const bool mainClaimedAtStart = (RunLoop::main(), true);
+
+// Ends a thread's loop with the thread: drops its pending work (the loop object itself stays, see current()).
+struct ThreadLoopHolder {
+    RunLoop* loop = nullptr;
+    ~ThreadLoopHolder() {
+        if (loop) loop->discardPendingWork();
+    }
+};
+
+std::mutex& allLoopsMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::vector<RunLoop*>& allLoops() {
+    static auto* loops = new std::vector<RunLoop*>;
+    return *loops;
+}
+
+}  // namespace
+
+RunLoop& RunLoop::current() {
+    if (isMainThread()) return *mainRecord().loop.load();
+    thread_local ThreadLoopHolder holder;
+    if (!holder.loop) {
+        holder.loop = new RunLoop;
+        std::lock_guard lock(allLoopsMutex());
+        allLoops().push_back(holder.loop);  // kept reachable; references to it stay valid
+    }
+    return *holder.loop;
+}
+
+bool RunLoop::isMainThread() {
+    return mainRecord().loop.load() != nullptr && mainRecord().thread.load() == std::this_thread::get_id();
+}
+
+void RunLoop::post(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard lock(state_->mutex);
+    state_->posted.push_back(std::move(fn));
+    state_->wakeLocked();
+}
+
+void RunLoop::postAfter(double delaySeconds, std::function<void()> fn, const std::vector<NSRunLoopMode>& modes) {
+    performAfter(std::weak_ptr<void>(), delaySeconds, std::move(fn), modes);
+}
+
+void RunLoop::performAfter(std::weak_ptr<void> target, double delaySeconds, std::function<void()> fn,
+                           const std::vector<NSRunLoopMode>& modes) {
+    if (!fn) return;
+    // An empty weak pointer (never pointed anywhere) means no target; an expired one means a target that died.
+    const std::weak_ptr<void> none;
+    const bool targeted = target.owner_before(none) || none.owner_before(target);
+    const void* key = nullptr;
+    if (targeted) {
+        auto strong = target.lock();
+        if (!strong) return;  // aimed at an object that is already gone
+        key = strong.get();
+    }
+    auto call = targeted ? std::function<void()>([target, fn = std::move(fn)] {
+        if (auto strong = target.lock()) fn();
+    })
+                         : std::move(fn);
+    auto timer = std::make_shared<NSTimer>(NSTimer::Private{}, std::max(0.0, delaySeconds), false, std::any{},
+                                           [call = std::move(call)](NSTimer&) { call(); });
+    {
+        std::lock_guard lock(timer->mutex_);
+        timer->performTarget_ = key;
+    }
+    for (const auto& mode : modes.empty() ? std::vector<NSRunLoopMode>{NSDefaultRunLoopMode} : modes) {
+        addTimer(timer, mode);
+    }
+}
+
+void RunLoop::cancelPerforms(const void* target) {
+    if (!target) return;
+    std::vector<std::shared_ptr<NSTimer>> cancelled;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto* list : {&state_->heap, &state_->parked}) {
+            for (auto& e : *list) {
+                std::lock_guard timerLock(e.timer->mutex_);
+                if (e.timer->performTarget_ == target) cancelled.push_back(e.timer);
+            }
+        }
+    }
+    // Invalidated outside the loop's lock: releasing a block may run destructors that use the loop.
+    for (auto& timer : cancelled) timer->invalidate();
+}
+
+void RunLoop::addTimer(const std::shared_ptr<NSTimer>& timer, const NSRunLoopMode& mode) {
+    if (!timer) return;
+    const double now = Clock::monotonicNow();
+    std::lock_guard lock(state_->mutex);
+    std::lock_guard timerLock(timer->mutex_);
+    if (!timer->valid_.load()) return;
+    if (timer->loop_ && timer->loop_ != this) return;
+    if (std::find(timer->modes_.begin(), timer->modes_.end(), mode) == timer->modes_.end()) {
+        timer->modes_.push_back(mode);
+    }
+    if (!timer->loop_) {
+        timer->loop_ = this;
+        timer->fireDate_ = now + std::max(0.0, timer->interval_);
+        state_->pushLocked(State::Entry{timer->fireDate_, state_->nextSeq++, timer, ++timer->generation_});
+    } else {
+        // A new mode may let a parked firing run now.
+        state_->unparkLocked();
+    }
+    state_->wakeLocked();
+}
+
+void RunLoop::reschedule(const std::shared_ptr<NSTimer>& timer) {
+    std::lock_guard lock(state_->mutex);
+    std::lock_guard timerLock(timer->mutex_);
+    if (!timer->valid_.load() || timer->loop_ != this) return;
+    state_->pushLocked(State::Entry{timer->fireDate_, state_->nextSeq++, timer, timer->generation_});
+    state_->wakeLocked();
+}
+
+bool RunLoop::runOnce() {
+    State& s = *state_;
+    const double now = Clock::monotonicNow();  // one reading per turn
+
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(s.mutex);
+        batch.swap(s.posted);
+    }
+    bool worked = !batch.empty();
+    for (auto& fn : batch) fn();
+    batch.clear();
+
+    std::vector<State::Entry> due;
+    std::vector<State::Entry> dropped;  // released after unlocking (their destructors may use the loop)
+    {
+        std::lock_guard lock(s.mutex);
+        const NSRunLoopMode mode = s.modeLocked();
+        while (!s.heap.empty() && s.heap.front().deadline <= now) {
+            std::pop_heap(s.heap.begin(), s.heap.end(), State::Later{});
+            State::Entry e = std::move(s.heap.back());
+            s.heap.pop_back();
+            if (!isLive(e)) {
+                dropped.push_back(std::move(e));
+            } else if (!e.timer->runsIn(mode)) {
+                s.parked.push_back(std::move(e));
+            } else {
+                due.push_back(std::move(e));
+            }
+        }
+    }
+    for (auto& e : due) {
+        NSTimer& timer = *e.timer;
+        std::shared_ptr<const NSTimer::Block> block;
+        bool reschedule = false;
+        {
+            std::lock_guard timerLock(timer.mutex_);
+            // Re-checked on delivery: an earlier firing of this turn may have invalidated or moved it.
+            if (!timer.valid_.load() || timer.generation_ != e.generation) continue;
+            block = timer.block_;
+            if (timer.repeats_) {
+                double next = timer.fireDate_ + timer.interval_;
+                if (timer.interval_ <= 0) {
+                    next = now;  // pushed after this turn's collection, so it fires next turn
+                } else if (next <= now) {
+                    next = timer.fireDate_ + (std::floor((now - timer.fireDate_) / timer.interval_) + 1) * timer.interval_;
+                }
+                timer.fireDate_ = next;
+                ++timer.generation_;
+                reschedule = true;
+            }
+        }
+        if (reschedule) this->reschedule(e.timer);
+        worked = true;
+        if (block) (*block)(timer);
+        if (!timer.repeats_) timer.invalidate();
+    }
+    due.clear();
+    dropped.clear();
+
+    // Invalidated timers leave stale entries behind; sweep them once the heap has grown.
+    std::vector<State::Entry> stale;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.heap.size() >= s.compactThreshold) {
+            auto live = std::partition(s.heap.begin(), s.heap.end(), [](const State::Entry& e) { return isLive(e); });
+            std::move(live, s.heap.end(), std::back_inserter(stale));
+            s.heap.erase(live, s.heap.end());
+            std::make_heap(s.heap.begin(), s.heap.end(), State::Later{});
+            s.compactThreshold = std::max<std::size_t>(64, s.heap.size() * 2);
+        }
+    }
+    return worked;
+}
+
+void RunLoop::run() {
+    State& s = *state_;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopRequested = false;
+    }
+    for (;;) {
+        runOnce();
+        std::unique_lock lock(s.mutex);
+        if (s.stopRequested) break;
+        if (!s.posted.empty()) continue;
+        const std::uint64_t seen = s.wakeups;
+        auto woken = [&] { return s.wakeups != seen || s.stopRequested; };
+        const double next = s.heap.empty() ? kInfinity : s.heap.front().deadline;
+        if (next == kInfinity || Clock::currentManual()) {
+            s.cv.wait(lock, woken);  // a manual clock wakes us when it moves
+        } else {
+            const double wait = next - Clock::monotonicNow();
+            if (wait > 0) s.cv.wait_for(lock, std::chrono::duration<double>(wait), woken);
+        }
+        if (s.stopRequested) break;
+    }
+    std::lock_guard lock(s.mutex);
+    s.stopRequested = false;
+}
+
+void RunLoop::stop() {
+    std::lock_guard lock(state_->mutex);
+    state_->stopRequested = true;
+    state_->wakeLocked();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+    using steady = std::chrono::steady_clock;
+    State& s = *state_;
+    const auto realDeadline = steady::now() + std::chrono::duration_cast<steady::duration>(
+                                                  std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+    const double virtualLimit = Clock::monotonicNow() + std::max(0.0, timeoutSeconds);
+
+    for (;;) {
+        if (predicate()) return true;
+        const bool worked = runOnce();
+        if (predicate()) return true;
+        if (worked) continue;
+        if (steady::now() >= realDeadline) return false;
+
+        std::unique_lock lock(s.mutex);
+        if (!s.posted.empty()) continue;
+        // Drop stale entries at the front so the next deadline is a real one.
+        std::vector<State::Entry> dropped;
+        while (!s.heap.empty() && !isLive(s.heap.front())) {
+            std::pop_heap(s.heap.begin(), s.heap.end(), State::Later{});
+            dropped.push_back(std::move(s.heap.back()));
+            s.heap.pop_back();
+        }
+        const double localNext = s.heap.empty() ? kInfinity : s.heap.front().deadline;
+        const std::uint64_t seen = s.wakeups;
+        auto woken = [&] { return s.wakeups != seen; };
+
+        if (auto manual = Clock::currentManual()) {
+            const double backgroundNext = BackgroundWork::nextDeadline();
+            if (BackgroundWork::inFlight() || backgroundNext <= manual->now()) {
+                s.cv.wait_for(lock, kInFlightPoll, woken);
+                continue;
+            }
+            const double next = std::min(localNext, backgroundNext);
+            if (next <= manual->now()) continue;  // due already: the next turn fires it
+            if (next <= virtualLimit) {
+                lock.unlock();
+                dropped.clear();
+                manual->advanceTo(next);
+                continue;
+            }
+            s.cv.wait_until(lock, realDeadline, woken);
+        } else {
+            auto until = realDeadline;
+            if (localNext != kInfinity) {
+                const double wait = std::max(0.0, localNext - Clock::monotonicNow());
+                const auto timerAt = steady::now() + std::chrono::duration_cast<steady::duration>(
+                                                         std::chrono::duration<double>(wait));
+                until = std::min(until, timerAt);
+            }
+            s.cv.wait_until(lock, until, woken);
+        }
+    }
+}
+
+NSRunLoopMode RunLoop::currentMode() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->modeLocked();
+}
+
+void RunLoop::pushMode(const NSRunLoopMode& mode) {
+    std::lock_guard lock(state_->mutex);
+    state_->modeStack.push_back(mode);
+    state_->unparkLocked();
+    state_->wakeLocked();
+}
+
+void RunLoop::popMode() {
+    std::lock_guard lock(state_->mutex);
+    if (state_->modeStack.empty()) return;
+    state_->modeStack.pop_back();
+    state_->unparkLocked();
+    state_->wakeLocked();
+}
+
+std::size_t RunLoop::pendingTimerCount() const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<const NSTimer*> seen;
+    for (const auto* list : {&state_->heap, &state_->parked}) {
+        for (const auto& e : *list) {
+            if (isLive(e) && std::find(seen.begin(), seen.end(), e.timer.get()) == seen.end()) {
+                seen.push_back(e.timer.get());
+            }
+        }
+    }
+    return seen.size();
+}
+
+void RunLoop::discardPendingWork() {
+    std::deque<std::function<void()>> posted;
+    std::vector<State::Entry> entries;
+    {
+        std::lock_guard lock(state_->mutex);
+        posted.swap(state_->posted);
+        entries.swap(state_->heap);
+        for (auto& e : state_->parked) entries.push_back(std::move(e));
+        state_->parked.clear();
+        state_->modeStack.clear();
+        state_->wakeLocked();
+    }
+    for (auto& e : entries) e.timer->invalidate();
+}
+
+void RunLoop::beginExternalWork() {
+    BackgroundWork::begin();
+}
+
+void RunLoop::endExternalWork() {
+    BackgroundWork::end();
+}

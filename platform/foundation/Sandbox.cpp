@@ -1,0 +1,86 @@
+// The app sandbox's folder tree, rooted at QUILLORY_HOME or ~/.local/share/quillory.
+#include "foundation/Sandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex gMutex;
+std::string gHome;          // guarded by gMutex; empty until first use
+uint64_t gGeneration = 1;   // guarded by gMutex
+
+std::string environmentHome() {
+    if (const char* env = std::getenv("QUILLORY_HOME"); env && *env) return env;
+    std::string userHome;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        userHome = env;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        userHome = pw->pw_dir;
+    } else {
+        userHome = "/tmp";
+    }
+    return userHome + "/.local/share/quillory";
+}
+
+std::string trimmed(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string homeLocked() {
+    if (gHome.empty()) gHome = trimmed(environmentHome());
+    return gHome;
+}
+
+// Creates the folder when missing. A failure surfaces later, at the first write into it, with the path named.
+std::string ensured(std::string path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path;
+}
+
+std::string inHome(const char* relative) {
+    std::string home;
+    {
+        std::lock_guard lock(gMutex);
+        home = homeLocked();
+    }
+    return ensured(home + "/" + relative);
+}
+
+}  // namespace
+
+std::string Sandbox::home() {
+    std::string home;
+    {
+        std::lock_guard lock(gMutex);
+        home = homeLocked();
+    }
+    return ensured(home);
+}
+
+std::string Sandbox::homePath() {
+    std::lock_guard lock(gMutex);
+    return homeLocked();
+}
+
+std::string Sandbox::documents() { return inHome("Documents"); }
+std::string Sandbox::library() { return inHome("Library"); }
+std::string Sandbox::preferences() { return inHome("Library/Preferences"); }
+std::string Sandbox::caches() { return inHome("Library/Caches"); }
+std::string Sandbox::tmp() { return inHome("tmp"); }
+
+void Sandbox::setHome(const std::string& path) {
+    std::lock_guard lock(gMutex);
+    gHome = path.empty() ? trimmed(environmentHome()) : trimmed(path);
+    ++gGeneration;
+}
+
+uint64_t Sandbox::generation() {
+    std::lock_guard lock(gMutex);
+    return gGeneration;
+}

@@ -1,0 +1,30 @@
+// MD5 hex digests against the RFC 1321 test suite.
+#include "foundation/MD5.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MD5, MatchesTheReferenceDigestsInLowerCase) {
+    const struct {
+        std::string input;
+        std::string digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(md5Hex(c.input), c.digest) << c.input;
+}
+
+TEST(MD5, HashesBytesIncludingZerosLikeTheSameText) {
+    const std::vector<std::uint8_t> bytes = {'a', 0, 'b', 0xFF};
+    EXPECT_EQ(md5Hex(bytes), md5Hex(std::string_view("a\0b\xFF", 4)));
+    EXPECT_NE(md5Hex(bytes), md5Hex("a"));
+}
+
+}  // namespace

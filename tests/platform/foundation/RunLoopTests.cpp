@@ -1,0 +1,194 @@
+// The main run loop: turn order, deadline order, delayed calls by target, modes and runUntil on the manual clock.
+#include "foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/NSTimer.h"
+#include "support/TestClock.h"
+
+namespace {
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    TestClock clock;
+    RunLoop& loop = RunLoop::main();
+    std::vector<std::string> log;
+};
+
+TEST_F(RunLoopTest, WorkPostedDuringATurnRunsInTheNextTurn) {
+    loop.post([&] {
+        log.push_back("a");
+        loop.post([&] { log.push_back("c"); });
+    });
+    loop.post([&] { log.push_back("b"); });
+    EXPECT_TRUE(loop.runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(loop.runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(loop.runOnce());
+}
+
+TEST_F(RunLoopTest, DueTimersFireInDeadlineOrderAndRecheckValidity) {
+    std::shared_ptr<NSTimer> late;
+    loop.postAfter(0.3, [&] { log.push_back("0.3"); });
+    late = NSTimer::scheduledTimerWithTimeInterval(0.2, false, [&](NSTimer&) { log.push_back("0.2"); });
+    NSTimer::scheduledTimerWithTimeInterval(0.1, false, [&](NSTimer&) {
+        log.push_back("0.1");
+        late->invalidate();  // due in this same turn, so it must not fire
+    });
+    loop.postAfter(0.05, [&] { log.push_back("0.05"); });
+    clock.advance(1.0);
+    loop.runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"0.05", "0.1", "0.3"}));
+    EXPECT_EQ(loop.pendingTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerFiresOncePerTurn) {
+    int fired = 0;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(0, true, [&](NSTimer&) { ++fired; });
+    loop.runOnce();
+    EXPECT_EQ(fired, 1);
+    loop.runOnce();
+    EXPECT_EQ(fired, 2);
+    timer->invalidate();
+    loop.runOnce();
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(RunLoopTest, DelayedCallsAimedAtATargetAreCancelledOrDroppedWithIt) {
+    auto kept = std::make_shared<int>(1);
+    auto cancelled = std::make_shared<int>(2);
+    auto dying = std::make_shared<int>(3);
+    loop.performAfter<int>(kept, 1.0, [&](int& v) { log.push_back("kept " + std::to_string(v)); });
+    loop.performAfter<int>(cancelled, 1.0, [&](int&) { log.push_back("cancelled"); });
+    loop.performAfter<int>(cancelled, 2.0, [&](int&) { log.push_back("cancelled later"); });
+    loop.performAfter<int>(dying, 1.0, [&](int&) { log.push_back("dying"); });
+    loop.postAfter(1.0, [&] { log.push_back("untargeted"); });
+
+    loop.cancelPerforms(cancelled);
+    dying.reset();
+    clock.advance(5);
+    loop.runOnce();
+    EXPECT_EQ(log, (std::vector<std::string>{"kept 1", "untargeted"}));
+}
+
+TEST_F(RunLoopTest, TrackingModePausesDefaultModeTimersOnly) {
+    int defaultFired = 0, commonFired = 0;
+    auto defaultTimer = NSTimer::scheduledTimerWithTimeInterval(0.5, true, [&](NSTimer&) { ++defaultFired; });
+    auto commonTimer = NSTimer::timerWithTimeInterval(0.5, true, [&](NSTimer&) { ++commonFired; });
+    loop.addTimer(commonTimer, NSRunLoopCommonModes);
+
+    loop.pushMode(UITrackingRunLoopMode);  // a list starts dragging
+    EXPECT_EQ(loop.currentMode(), UITrackingRunLoopMode);
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(0.5);
+        loop.runOnce();
+    }
+    EXPECT_EQ(commonFired, 4);
+    EXPECT_EQ(defaultFired, 0);
+
+    loop.popMode();  // the drag ends: the paused timer fires once, then keeps its rhythm
+    loop.runOnce();
+    EXPECT_EQ(defaultFired, 1);
+    clock.advance(0.5);
+    loop.runOnce();
+    EXPECT_EQ(defaultFired, 2);
+    EXPECT_EQ(commonFired, 5);
+    defaultTimer->invalidate();
+    commonTimer->invalidate();
+}
+
+TEST_F(RunLoopTest, RunUntilMovesVirtualTimeToEachTimerInTurn) {
+    const double start = clock.now();
+    std::vector<double> firedAt;
+    loop.postAfter(30, [&] { firedAt.push_back(clock.now() - start); });
+    loop.postAfter(10, [&] { firedAt.push_back(clock.now() - start); });
+    EXPECT_TRUE(loop.runUntil([&] { return firedAt.size() == 2; }, 60));
+    EXPECT_EQ(firedAt, (std::vector<double>{10, 30}));
+}
+
+TEST_F(RunLoopTest, RunUntilNeverJumpsBeyondItsTimeOut) {
+    bool fired = false;
+    loop.postAfter(100, [&] { fired = true; });
+    const double start = clock.now();
+    EXPECT_FALSE(loop.runUntil([&] { return fired; }, 0.2));
+    EXPECT_FALSE(fired);
+    EXPECT_LE(clock.now() - start, 0.2);
+}
+
+TEST_F(RunLoopTest, RunUntilWaitsForWorkFromAnotherThreadInsteadOfJumpingToATimeOut) {
+    bool timedOut = false;
+    std::atomic<bool> answered{false};
+    loop.postAfter(30, [&] { timedOut = true; });  // a request time-out
+    RunLoop::beginExternalWork();                  // the request is in flight on a library thread
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    std::thread library([&] {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+        loop.post([&] { answered = true; });
+        RunLoop::endExternalWork();
+    });
+    int checks = 0;
+    // The answer is let go only after runUntil has gone idle a few times, when a jump would already have happened.
+    EXPECT_TRUE(loop.runUntil([&] {
+        if (++checks == 6) {
+            std::lock_guard lock(mutex);
+            release = true;
+            cv.notify_all();
+        }
+        return answered.load();
+    }, 60));
+    library.join();
+    EXPECT_FALSE(timedOut);
+}
+
+TEST_F(RunLoopTest, PostFromAnotherThreadWakesRunAndStopEndsIt) {
+    std::thread other([&] {
+        loop.post([&] {
+            log.push_back("from other thread");
+            loop.stop();
+        });
+    });
+    loop.run();
+    other.join();
+    EXPECT_EQ(log, (std::vector<std::string>{"from other thread"}));
+}
+
+TEST_F(RunLoopTest, EachThreadHasItsOwnLoopAndOnlyTheFirstCallerIsMain) {
+    EXPECT_TRUE(RunLoop::isMainThread());
+    EXPECT_EQ(&RunLoop::current(), &loop);
+    RunLoop* otherLoop = nullptr;
+    bool otherIsMain = true;
+    std::thread([&] {
+        otherIsMain = RunLoop::isMainThread();
+        otherLoop = &RunLoop::current();
+    }).join();
+    EXPECT_FALSE(otherIsMain);
+    EXPECT_NE(otherLoop, &loop);
+}
+
+TEST_F(RunLoopTest, SwappingTheClockKeepsTheRemainingTime) {
+    bool fired = false;
+    loop.postAfter(10, [&] { fired = true; });
+    clock.advance(4);
+    {
+        TestClock later(1800000000);  // a clock with unrelated readings
+        later.advance(5.5);
+        loop.runOnce();
+        EXPECT_FALSE(fired);
+        later.advance(0.5);
+        loop.runOnce();
+        EXPECT_TRUE(fired);
+    }
+}
+
+}  // namespace
