@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 
-.PHONY: test run bench tsan deps clean
+.PHONY: test run bench tsan fuzz deps clean
 
 deps:
 	scripts/install-deps
@@ -34,6 +34,16 @@ run: deps build/release/build.ninja
 
 bench: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target run_benchmarks
+
+# libFuzzer targets for the readers of outside input (clang), each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 30
+build/fuzz/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DQUILLORY_FUZZ=ON -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF
+
+fuzz: deps build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	tests/fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
