@@ -1,0 +1,12 @@
+// The home-indicator test.
+#include "Shared/ATHasHomeIndicatorInset.h"
+
+#include "foundation/DeviceProfile.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
+
+bool ATHasHomeIndicatorInset() {
+  if (DeviceProfile::idiom() != DeviceProfile::Idiom::Phone) return false;
+  if (UIWindow* w = UIWindow::keyWindow()) return w->safeAreaInsets().bottom > 0;
+  return UIScreen::mainScreen().safeAreaInsets().bottom > 0;
+}

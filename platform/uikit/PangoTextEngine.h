@@ -1,0 +1,15 @@
+// The text engine over Pango, HarfBuzz and fontconfig: real shaping, font fallback (CJK, emoji) and line
+// breaking. Metrics are unhinted so that sizes scale linearly with the screen scale. Main thread only (one Pango
+// context per thread is kept, so other threads are safe but do not share caches).
+#pragma once
+
+#include "uikit/TextEngine.h"
+
+class PangoTextEngine : public TextEngine {
+ public:
+  const char* name() const override { return "pango"; }
+  FontMetrics metrics(const UIFont& font) override;
+  std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;
+  LineMeasure measureLine(const NSAttributedString& line) override;
+  void drawLine(const NSAttributedString& line, CGContext& ctx, CGPoint baseline) override;
+};

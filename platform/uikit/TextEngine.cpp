@@ -1,0 +1,25 @@
+// The process-wide current text engine.
+#include "uikit/TextEngine.h"
+
+#include "uikit/FixedTextEngine.h"
+#include "uikit/PangoTextEngine.h"
+
+namespace {
+TextEngine*& currentEngine() {
+  static TextEngine* engine = &TextEngine::pango();
+  return engine;
+}
+}  // namespace
+
+TextEngine& TextEngine::pango() {
+  static PangoTextEngine engine;
+  return engine;
+}
+
+TextEngine& TextEngine::fixed() {
+  static FixedTextEngine engine;
+  return engine;
+}
+
+TextEngine& TextEngine::current() { return *currentEngine(); }
+void TextEngine::setCurrent(TextEngine& engine) { currentEngine() = &engine; }
