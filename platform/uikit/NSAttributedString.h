@@ -19,6 +19,10 @@ struct NSAttributedRun {
   NSAttributes attributes;
 };
 
+inline bool operator==(const NSAttributedRun& a, const NSAttributedRun& b) {
+  return a.range == b.range && a.attributes == b.attributes;
+}
+
 // Options of boundingRectWithSize.
 enum NSStringDrawingOptions : unsigned {
   NSStringDrawingTruncatesLastVisibleLine = 1 << 5,
@@ -76,9 +80,5 @@ class NSAttributedString {
   std::u16string text_;
   std::vector<NSAttributedRun> runs_;
 };
-
-inline bool operator==(const NSAttributedRun& a, const NSAttributedRun& b) {
-  return a.range == b.range && a.attributes == b.attributes;
-}
 
 using NSMutableAttributedString = NSAttributedString;

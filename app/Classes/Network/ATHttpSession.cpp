@@ -1,0 +1,393 @@
+// The HTTP client over libcurl's multi interface.
+#include "Classes/Network/ATHttpSession.h"
+
+#include "Classes/Network/ATMultipartFormData.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+struct ATHttpSession::Transfer {
+    std::uint64_t identifier { 0 };
+    TaskSpec spec;
+    dispatch_queue_t queue;
+    Completion completion;
+
+    CURL* easy { nullptr };
+    curl_slist* headerList { nullptr };
+    curl_mime* mime { nullptr };
+    char errorText[CURL_ERROR_SIZE] {};
+
+    std::vector<std::uint8_t> body;
+    FILE* file { nullptr };
+    bool fileOpened { false };
+    bool fileFailed { false };
+    std::int64_t kept { 0 };    // bytes in the partial file before this answer's body
+    std::int64_t written { 0 }; // bytes of this answer's body written
+    std::map<std::string, std::string> headers;
+    std::int64_t lastUp { -1 };
+    std::int64_t lastDown { -1 };
+
+    ~Transfer()
+    {
+        if (file)
+            std::fclose(file);
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (mime)
+            curl_mime_free(mime);
+        if (headerList)
+            curl_slist_free_all(headerList);
+    }
+
+    long status() const
+    {
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+
+    // Resume data for the bytes kept so far, when the answer was the file itself.
+    std::optional<std::vector<std::uint8_t>> resumeData() const
+    {
+        long code = status();
+        if (!spec.download || (code != 200 && code != 206) || kept + written <= 0)
+            return std::nullopt;
+        ATResumeRecord record;
+        record.url = spec.request.url;
+        record.received = kept + written;
+        if (auto it = headers.find("etag"); it != headers.end())
+            record.etag = it->second;
+        if (auto it = headers.find("last-modified"); it != headers.end())
+            record.lastModified = it->second;
+        return record.encoded();
+    }
+};
+
+namespace {
+
+std::string trim(std::string text)
+{
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    return text;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        transfer->headers.clear(); // a new answer (after a redirect or a 100 Continue)
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = trim(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        transfer->headers[name] = trim(line.substr(colon + 1));
+    }
+    return size * count;
+}
+
+bool openPartialFile(ATHttpSession::Transfer& transfer)
+{
+    transfer.fileOpened = true;
+    const auto& spec = transfer.spec;
+    if (spec.resume && transfer.status() == 206) {
+        transfer.file = std::fopen(spec.partialPath.c_str(), "r+b");
+        if (transfer.file && ftruncate(fileno(transfer.file), static_cast<off_t>(transfer.kept)) == 0
+            && std::fseek(transfer.file, 0, SEEK_END) == 0)
+            return true;
+    }
+    // Anything but a partial answer to a resumed download replaces what was kept.
+    if (transfer.file)
+        std::fclose(transfer.file);
+    transfer.kept = 0;
+    transfer.file = std::fopen(spec.partialPath.c_str(), "wb");
+    return transfer.file != nullptr;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    size_t bytes = size * count;
+    if (!transfer->spec.download) {
+        transfer->body.insert(transfer->body.end(), data, data + bytes);
+        return bytes;
+    }
+    if (!transfer->fileOpened && !openPartialFile(*transfer))
+        transfer->fileFailed = true;
+    if (transfer->fileFailed || std::fwrite(data, 1, bytes, transfer->file) != bytes) {
+        transfer->fileFailed = true;
+        return 0;
+    }
+    transfer->written += static_cast<std::int64_t>(bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
+{
+    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    const auto& spec = transfer->spec;
+    if (spec.uploadProgress && upTotal > 0 && upNow != transfer->lastUp) {
+        transfer->lastUp = upNow;
+        spec.uploadProgress({ upNow, upTotal });
+    }
+    if (spec.downloadProgress && downNow != transfer->lastDown && downNow > 0) {
+        transfer->lastDown = downNow;
+        std::int64_t base = spec.download ? transfer->kept : 0;
+        spec.downloadProgress({ base + downNow, downTotal > 0 ? base + downTotal : 0 });
+    }
+    return 0;
+}
+
+} // namespace
+
+ATHttpSession& ATHttpSession::shared()
+{
+    static ATHttpSession session;
+    return session;
+}
+
+ATHttpSession::ATHttpSession()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_multi = curl_multi_init();
+    m_thread = std::thread([this] { run(); });
+}
+
+ATHttpSession::~ATHttpSession()
+{
+    m_stopping = true;
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    if (m_thread.joinable())
+        m_thread.join();
+    for (auto& [identifier, transfer] : m_running)
+        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+    m_running.clear();
+    m_created.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+std::uint64_t ATHttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->identifier = m_nextIdentifier++;
+    transfer->spec = std::move(spec);
+    transfer->queue = std::move(completionQueue);
+    transfer->completion = std::move(completion);
+    std::uint64_t identifier = transfer->identifier;
+    std::lock_guard lock(m_mutex);
+    m_created[identifier] = std::move(transfer);
+    return identifier;
+}
+
+void ATHttpSession::resumeTask(std::uint64_t taskIdentifier)
+{
+    std::unique_ptr<Transfer> transfer;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_created.find(taskIdentifier);
+        if (it == m_created.end())
+            return;
+        transfer = std::move(it->second);
+        m_created.erase(it);
+    }
+    auto* raw = transfer.release();
+    post([this, raw] { startTransfer(std::unique_ptr<Transfer>(raw)); });
+}
+
+void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_created.erase(taskIdentifier)) {
+            if (handler)
+                handler(std::nullopt);
+            return;
+        }
+    }
+    post([this, taskIdentifier, handler = std::move(handler)] {
+        auto it = m_running.find(taskIdentifier);
+        if (it == m_running.end()) {
+            if (handler)
+                handler(std::nullopt);
+            return;
+        }
+        auto transfer = std::move(it->second);
+        m_running.erase(it);
+        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+        if (transfer->file)
+            std::fflush(transfer->file);
+        auto resumeData = transfer->resumeData();
+        transfer.reset();
+        if (handler)
+            handler(std::move(resumeData));
+    });
+}
+
+void ATHttpSession::post(std::function<void()> operation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_operations.push_back(std::move(operation));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer)
+{
+    auto& spec = transfer->spec;
+    const auto& request = spec.request;
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    if (!easy) {
+        finish(*transfer, CURLE_FAILED_INIT);
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The time-out is an idle limit, as on the phone: connecting, and any stretch without a byte moving.
+    long timeoutMs = static_cast<long>(std::max(1.0, request.timeoutInterval) * 1000);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(1.0, request.timeoutInterval))));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+
+    for (const auto& [name, value] : request.headers)
+        transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+    if (spec.download && spec.resume) {
+        transfer->kept = spec.resume->received;
+        transfer->headerList = curl_slist_append(transfer->headerList, ("Range: bytes=" + std::to_string(spec.resume->received) + "-").c_str());
+        const std::string& validator = !spec.resume->etag.empty() ? spec.resume->etag : spec.resume->lastModified;
+        if (!validator.empty())
+            transfer->headerList = curl_slist_append(transfer->headerList, ("If-Range: " + validator).c_str());
+    }
+
+    if (spec.multipart) {
+        transfer->mime = curl_mime_init(easy);
+        for (const auto& part : spec.multipart->parts()) {
+            curl_mimepart* mimePart = curl_mime_addpart(transfer->mime);
+            curl_mime_name(mimePart, part.name.c_str());
+            if (!part.filePath.empty())
+                curl_mime_filedata(mimePart, part.filePath.c_str());
+            else
+                curl_mime_data(mimePart, part.bytes.data(), part.bytes.size());
+            if (!part.fileName.empty())
+                curl_mime_filename(mimePart, part.fileName.c_str());
+            if (!part.mimeType.empty())
+                curl_mime_type(mimePart, part.mimeType.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+        if (request.httpMethod != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    } else if (request.httpMethod == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.httpMethod == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        if (request.httpMethod != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+        finish(*transfer, CURLE_FAILED_INIT);
+        return;
+    }
+    m_running[transfer->identifier] = std::move(transfer);
+}
+
+void ATHttpSession::finish(Transfer& transfer, int curlCode)
+{
+    TaskResult result;
+    result.status = transfer.easy ? transfer.status() : 0;
+    result.headers = transfer.headers;
+    if (transfer.file) {
+        std::fflush(transfer.file);
+        std::fclose(transfer.file);
+        transfer.file = nullptr;
+    }
+    if (transfer.spec.download && !transfer.fileOpened && curlCode == CURLE_OK) {
+        // An answer without a body still makes a file (an empty one).
+        if (!openPartialFile(transfer))
+            curlCode = CURLE_WRITE_ERROR;
+        if (transfer.file) {
+            std::fclose(transfer.file);
+            transfer.file = nullptr;
+        }
+    }
+    if (curlCode != CURLE_OK) {
+        ATNetworkError error;
+        error.domain = ATHttpTransportErrorDomain;
+        error.code = curlCode;
+        error.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        if (transfer.fileFailed)
+            error.message = "the download could not be written to " + transfer.spec.partialPath;
+        error.resumeData = transfer.resumeData();
+        result.error = std::move(error);
+    } else if (transfer.spec.download) {
+        result.filePath = transfer.spec.partialPath;
+    }
+    result.body = std::move(transfer.body);
+    auto completion = transfer.completion;
+    auto identifier = transfer.identifier;
+    if (completion && transfer.queue)
+        dispatch_async(transfer.queue, [completion, identifier, result = std::move(result)]() mutable { completion(identifier, std::move(result)); });
+}
+
+void ATHttpSession::run()
+{
+    auto* multi = static_cast<CURLM*>(m_multi);
+    while (!m_stopping) {
+        std::vector<std::function<void()>> operations;
+        {
+            std::lock_guard lock(m_mutex);
+            operations.swap(m_operations);
+        }
+        for (auto& operation : operations)
+            operation();
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            CURLcode code = message->data.result;
+            curl_multi_remove_handle(multi, message->easy_handle);
+            if (!raw)
+                continue;
+            auto it = m_running.find(raw->identifier);
+            if (it == m_running.end())
+                continue;
+            auto transfer = std::move(it->second);
+            m_running.erase(it);
+            finish(*transfer, code);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}

@@ -1,0 +1,79 @@
+// ATHttpSession: the HTTP client under the request agent — data and download tasks over libcurl, all run by one
+// transfer thread of the session's own.
+//
+// One process-wide instance (shared). createTask only registers a task and gives its identifier; resumeTask starts
+// it. The completion runs once per task on the queue given at creation, unless the task was cancelled first; a
+// cancelled task reports nothing, and cancel hands a download's resume data (when bytes were kept) to its handler on
+// the transfer thread. Progress callbacks run on the transfer thread. Every HTTP status counts as a finished
+// exchange here: deciding what a status means is the caller's job. https is verified as usual for every host.
+//
+// A download writes into its partial file. With a resume record it asks for the rest (Range, and If-Range with the
+// validator it has); a 206 answer appends to the kept bytes, any other answer starts the file again. When it breaks
+// off after some bytes, its error carries a resume record for the next attempt.
+#pragma once
+
+#include "Classes/Network/ATHttpTypes.h"
+#include "Classes/Network/ATResumeRecord.h"
+#include "foundation/Dispatch.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ATMultipartFormData;
+
+class ATHttpSession {
+public:
+    struct TaskSpec {
+        ATURLRequest request;
+        std::shared_ptr<const ATMultipartFormData> multipart; // the body, as multipart/form-data, when set
+        bool download { false };
+        std::string partialPath;              // download: where the bytes go
+        std::optional<ATResumeRecord> resume; // download: the bytes already in partialPath
+        std::function<void(ATHttpProgress)> uploadProgress;
+        std::function<void(ATHttpProgress)> downloadProgress;
+    };
+    struct TaskResult {
+        long status { 0 };
+        std::map<std::string, std::string> headers; // names in lower case
+        std::vector<std::uint8_t> body;             // data tasks
+        std::string filePath;                       // downloads: the partial file, now complete
+        std::optional<ATNetworkError> error;        // transport failures only
+    };
+    using Completion = std::function<void(std::uint64_t taskIdentifier, TaskResult result)>;
+    using ResumeDataHandler = std::function<void(std::optional<std::vector<std::uint8_t>> resumeData)>;
+
+    static ATHttpSession& shared();
+    ~ATHttpSession();
+
+    std::uint64_t createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion);
+    void resumeTask(std::uint64_t taskIdentifier);
+    // Stops the task; no completion follows. An unknown or finished task gives the handler nothing.
+    void cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler = {});
+
+    // One running exchange; internal to the session (public only for its libcurl callbacks).
+    struct Transfer;
+
+private:
+    ATHttpSession();
+    void post(std::function<void()> operation);
+    void run();
+    void startTransfer(std::unique_ptr<Transfer> transfer);
+    void finish(Transfer& transfer, int curlCode);
+
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_operations;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> m_created; // made, not yet resumed
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> m_running; // transfer thread only
+    std::atomic<std::uint64_t> m_nextIdentifier { 1 };
+    std::atomic<bool> m_stopping { false };
+    void* m_multi { nullptr };
+    std::thread m_thread;
+};

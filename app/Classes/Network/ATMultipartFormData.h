@@ -1,0 +1,28 @@
+// ATMultipartFormData: the parts of a multipart form body, collected by a request's constructing block.
+//
+// Filled on the thread that starts the request, read once when the transfer is built; not shared afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ATMultipartFormData {
+public:
+    struct Part {
+        std::string name;
+        std::string fileName;  // empty for a plain field
+        std::string mimeType;  // empty for a plain field
+        std::string bytes;     // content, unless filePath is set
+        std::string filePath;  // content read from this file when the body is sent
+    };
+
+    void appendPartWithFileData(const std::vector<std::uint8_t>& data, const std::string& name, const std::string& fileName, const std::string& mimeType);
+    void appendPartWithFileURL(const std::string& filePath, const std::string& name, const std::string& fileName, const std::string& mimeType);
+    void appendPartWithFormData(const std::string& data, const std::string& name);
+
+    const std::vector<Part>& parts() const { return m_parts; }
+
+private:
+    std::vector<Part> m_parts;
+};

@@ -1,0 +1,411 @@
+// The request agent over ATHttpSession.
+#include "Classes/Network/ATNetworkAgent.h"
+
+#include "Classes/Network/ATBaseRequest.h"
+#include "Classes/Network/ATMultipartFormData.h"
+#include "Classes/Network/ATNetworkConfig.h"
+#include "Classes/Network/ATNetworkUtils.h"
+#include "Classes/Network/ATRequestDelegate.h"
+#include "foundation/NSFileManager.h"
+#include "foundation/NSURL.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kMaxErrorBodyBytes = 1024 * 1024;
+
+const char* methodText(unsigned type)
+{
+    switch (type) {
+    case ATRequestMethodPOST: return "POST";
+    case ATRequestMethodHEAD: return "HEAD";
+    case ATRequestMethodPUT: return "PUT";
+    case ATRequestMethodDELETE: return "DELETE";
+    case ATRequestMethodPATCH: return "PATCH";
+    default: return "GET";
+    }
+}
+
+ATNetworkError buildError(std::string message)
+{
+    return ATNetworkError { ATRequestBuildErrorDomain, -1, std::move(message), std::nullopt };
+}
+
+void removeIfPresent(const std::string& path)
+{
+    auto& files = NSFileManager::defaultManager();
+    if (!path.empty() && files.fileExistsAtPath(path))
+        (void)files.removeItemAtPath(path);
+}
+
+} // namespace
+
+ATNetworkAgent& ATNetworkAgent::sharedAgent()
+{
+    static ATNetworkAgent* agent = new ATNetworkAgent(); // lives for the process
+    return *agent;
+}
+
+ATNetworkAgent::ATNetworkAgent()
+    : m_processingQueue(dispatch_queue_create("com.morvane.networkagent.processing", DISPATCH_QUEUE_CONCURRENT))
+{
+}
+
+std::string ATNetworkAgent::buildRequestUrl(const ATBaseRequest& request) const
+{
+    if (auto url = NSURL::URLWithString(request.methodName); url && !url->scheme().empty() && !url->host().empty())
+        return url->absoluteString();
+    std::string base = !request.baseUrl.empty() ? request.baseUrl : ATNetworkConfig::sharedConfig().baseUrl;
+    if (base.empty())
+        return {};
+    if (base.back() != '/')
+        base += '/';
+    auto baseUrl = NSURL::URLWithString(base);
+    if (!baseUrl)
+        return {};
+    auto resolved = NSURL::URLWithString(request.methodName, *baseUrl);
+    return resolved ? resolved->absoluteString() : std::string();
+}
+
+std::optional<nlohmann::json> ATNetworkAgent::buildRequestArgument(const ATBaseRequest& request) const
+{
+    const auto& config = ATNetworkConfig::sharedConfig();
+    std::optional<nlohmann::json> arguments;
+    if (request.requestArgument && request.requestArgument->is_object())
+        arguments = *request.requestArgument;
+    if (config.urlArgumentsFilter && config.urlArgumentsFilter->is_object() && request.isUrlArgumentsFilterEnabel) {
+        if (!arguments)
+            arguments = nlohmann::json::object();
+        for (const auto& [key, value] : config.urlArgumentsFilter->items())
+            (*arguments)[key] = value;
+    }
+    if (arguments && request.requestType == ATRequestMethodGET && request.isSignatureVerification)
+        arguments = config.signatureVerificationWithOriginalArgument(*arguments);
+    return arguments;
+}
+
+std::string ATNetworkAgent::incompleteDownloadTempCacheFolder()
+{
+    std::string folder = Sandbox::tmp() + "/Incomplete";
+    if (!NSFileManager::defaultManager().createDirectoryAtPath(folder, true))
+        return {};
+    return folder;
+}
+
+std::string ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath, const std::string& url)
+{
+    std::string folder = incompleteDownloadTempCacheFolder();
+    if (folder.empty())
+        return {};
+    return folder + "/" + ATNetworkUtils::md5StringFromString(url + "\n" + downloadPath);
+}
+
+std::optional<std::string> ATNetworkAgent::downloadTargetPath(const std::string& savePath, const std::string& url)
+{
+    if (!NSFileManager::defaultManager().isDirectoryAtPath(savePath))
+        return savePath;
+    auto address = NSURL::URLWithString(url);
+    std::string path = address ? address->path() : std::string();
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    // The name must stay one entry of the folder: no separators, no "." or "..".
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }), name.end());
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    std::string folder = savePath;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder + "/" + name;
+}
+
+std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared_ptr<ATBaseRequest>& request, std::string& targetPath,
+    ATNetworkError& error) const
+{
+    ATHttpSession::TaskSpec spec;
+    spec.uploadProgress = request->uploadProgressBlock;
+    spec.downloadProgress = request->downloadProgressBlock;
+    if (request->customRequest) {
+        spec.request = *request->customRequest;
+        spec.uploadProgress = nullptr;
+        spec.downloadProgress = nullptr;
+        if (spec.request.url.empty()) {
+            error = buildError("the request has no address");
+            return std::nullopt;
+        }
+        return spec;
+    }
+
+    std::string url = buildRequestUrl(*request);
+    if (url.empty()) {
+        error = buildError("the request has no address");
+        return std::nullopt;
+    }
+    auto arguments = buildRequestArgument(*request);
+    auto& request_ = spec.request;
+    request_.httpMethod = methodText(request->requestType);
+    request_.timeoutInterval = request->requestTimeoutInterval;
+    if (auto headers = ATNetworkConfig::sharedConfig().requestHeaderFieldValueDictionary())
+        request_.headers = *headers;
+
+    bool argumentsInQuery = request->requestType == ATRequestMethodGET || request->requestType == ATRequestMethodHEAD
+        || request->requestType == ATRequestMethodDELETE;
+    if (arguments && argumentsInQuery) {
+        std::string query = ATNetworkUtils::queryStringFromArguments(*arguments);
+        if (!query.empty())
+            url += (url.find('?') == std::string::npos ? "?" : "&") + query;
+    } else if (request->requestType == ATRequestMethodPOST && request->constructingBodyBlock) {
+        auto form = std::make_shared<ATMultipartFormData>();
+        if (arguments) {
+            for (const auto& [key, value] : arguments->items())
+                form->appendPartWithFormData(ATNetworkUtils::formValueText(value), key);
+        }
+        request->constructingBodyBlock(*form);
+        spec.multipart = form;
+    } else if (arguments) {
+        if (request->requestSerializerType == ATRequestSerializerTypeJSON) {
+            request_.body = arguments->dump();
+            request_.headers["Content-Type"] = "application/json";
+        } else {
+            request_.body = ATNetworkUtils::queryStringFromArguments(*arguments);
+            request_.headers["Content-Type"] = "application/x-www-form-urlencoded";
+        }
+    }
+    request_.url = url;
+
+    if (request->requestType == ATRequestMethodGET && !request->resumableDownloadPath.empty()) {
+        auto target = downloadTargetPath(request->resumableDownloadPath, url);
+        if (!target) {
+            error = buildError("the address gives no file name to save under");
+            return std::nullopt;
+        }
+        targetPath = *target;
+        spec.download = true;
+        std::string resumePath = incompleteDownloadTempPathForDownloadPath(request->resumableDownloadPath, url);
+        if (resumePath.empty()) {
+            error = buildError("no folder for the download's partial file");
+            return std::nullopt;
+        }
+        spec.partialPath = resumePath + ".download";
+        auto& files = NSFileManager::defaultManager();
+        if (auto data = files.contentsAtPath(resumePath); data && ATNetworkUtils::validateResumeData(*data)) {
+            auto record = ATResumeRecord::decode(*data);
+            auto kept = files.fileSizeAtPath(spec.partialPath);
+            // Resume only from bytes that are really there, for the same address.
+            if (record && record->url == url && kept && *kept >= static_cast<std::uint64_t>(record->received))
+                spec.resume = record;
+        }
+        if (!spec.resume)
+            removeIfPresent(spec.partialPath);
+    }
+    return spec;
+}
+
+void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request)
+{
+    if (!request)
+        return;
+    request->error.reset();
+    std::string targetPath;
+    ATNetworkError error;
+    auto spec = buildTask(request, targetPath, error);
+    if (!spec) {
+        requestDidFail(request, std::move(error));
+        deliver(request, false, false);
+        return;
+    }
+    Download download;
+    bool isDownload = spec->download;
+    if (isDownload) {
+        download.targetPath = targetPath;
+        download.partialPath = spec->partialPath;
+        download.resumePath = spec->partialPath.substr(0, spec->partialPath.size() - std::string(".download").size());
+    }
+    auto& session = ATHttpSession::shared();
+    std::uint64_t identifier = session.createTask(std::move(*spec), m_processingQueue,
+        [this](std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) { handleRequestResult(taskIdentifier, std::move(result)); });
+    request->requestTask = identifier;
+    {
+        std::lock_guard lock(m_mutex);
+        m_record[identifier] = request;
+        if (isDownload)
+            m_downloads[identifier] = download;
+    }
+    // While the request runs, tests on a manual clock wait for its answer instead of jumping ahead.
+    RunLoop::beginExternalWork();
+    session.resumeTask(identifier);
+}
+
+void ATNetworkAgent::cancelRequest(const std::shared_ptr<ATBaseRequest>& request)
+{
+    if (!request || request->requestTask == 0)
+        return;
+    std::uint64_t identifier = request->requestTask;
+    std::optional<Download> download;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_downloads.find(identifier); it != m_downloads.end())
+            download = it->second;
+    }
+    if (download) {
+        std::string resumePath = download->resumePath;
+        ATHttpSession::shared().cancel(identifier, [resumePath](std::optional<std::vector<std::uint8_t>> resumeData) {
+            if (resumeData)
+                (void)NSFileManager::defaultManager().writeAtomically(resumePath, *resumeData);
+        });
+    } else {
+        ATHttpSession::shared().cancel(identifier);
+    }
+    removeFromRecord(identifier);
+    request->clearCompletionBlock();
+}
+
+void ATNetworkAgent::cancelAllRequests()
+{
+    std::vector<std::uint64_t> keys;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [key, request] : m_record)
+            keys.push_back(key);
+    }
+    for (auto key : keys) {
+        if (auto request = recordedRequest(key))
+            request->stop();
+    }
+}
+
+std::shared_ptr<ATBaseRequest> ATNetworkAgent::recordedRequest(std::uint64_t taskIdentifier) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_record.find(taskIdentifier);
+    return it == m_record.end() ? nullptr : it->second;
+}
+
+bool ATNetworkAgent::removeFromRecord(std::uint64_t taskIdentifier)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_downloads.erase(taskIdentifier);
+        if (m_record.erase(taskIdentifier) == 0)
+            return false;
+    }
+    RunLoop::endExternalWork();
+    return true;
+}
+
+std::size_t ATNetworkAgent::recordCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_record.size();
+}
+
+void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result)
+{
+    auto request = recordedRequest(taskIdentifier);
+    if (!request)
+        return; // stopped
+    std::optional<Download> download;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_downloads.find(taskIdentifier); it != m_downloads.end())
+            download = it->second;
+    }
+    auto& files = NSFileManager::defaultManager();
+    request->responseStatusCode = result.status;
+    request->responseHeaders = result.headers;
+    std::string encoding = ATNetworkUtils::stringEncodingWithHeaders(result.headers);
+
+    if (result.error) {
+        if (download && !result.error->resumeData)
+            removeIfPresent(download->partialPath);
+        requestDidFail(request, std::move(*result.error));
+        if (download && request->error->resumeData)
+            (void)files.writeAtomically(download->resumePath, *request->error->resumeData);
+        deliver(request, false, true);
+        return;
+    }
+
+    if (download) {
+        if (result.status >= 400) {
+            // An error page is never saved as the file; its text is kept for the caller to read.
+            if (auto bytes = files.contentsAtPath(download->partialPath)) {
+                auto& body = *bytes;
+                if (body.size() > kMaxErrorBodyBytes)
+                    body.resize(kMaxErrorBodyBytes);
+                request->responseString = ATNetworkUtils::decodeBody(body, encoding);
+                request->responseData = std::move(body);
+            }
+            removeIfPresent(download->partialPath);
+            removeIfPresent(download->resumePath);
+            requestDidFail(request, { ATHttpStatusErrorDomain, result.status, "the server answered with HTTP status " + std::to_string(result.status), std::nullopt });
+            deliver(request, false, true);
+            return;
+        }
+        bool isFolder = false;
+        if (files.fileExistsAtPath(download->targetPath, isFolder)) {
+            if (isFolder || !files.removeItemAtPath(download->targetPath)) {
+                requestDidFail(request, buildError("an older item at " + download->targetPath + " could not be replaced"));
+                deliver(request, false, true);
+                return;
+            }
+        }
+        if (!files.moveItemAtPath(result.filePath, download->targetPath)) {
+            removeIfPresent(result.filePath);
+            requestDidFail(request, buildError("the download could not be saved at " + download->targetPath));
+            deliver(request, false, true);
+            return;
+        }
+        removeIfPresent(download->resumePath);
+        request->downloadedFilePath = download->targetPath;
+        deliver(request, true, true);
+        return;
+    }
+
+    request->responseString = ATNetworkUtils::decodeBody(result.body, encoding);
+    request->responseData = std::move(result.body);
+    if (result.status >= 400) {
+        requestDidFail(request, { ATHttpStatusErrorDomain, result.status, "the server answered with HTTP status " + std::to_string(result.status), std::nullopt });
+        deliver(request, false, true);
+        return;
+    }
+    if (request->responseSerializerType == ATResponseSerializerTypeJSON && !request->responseData->empty()) {
+        auto json = nlohmann::json::parse(request->responseData->begin(), request->responseData->end(), nullptr, false);
+        if (json.is_discarded()) {
+            requestDidFail(request, { ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt });
+            deliver(request, false, true);
+            return;
+        }
+        request->responseJSONObject = std::move(json);
+    }
+    deliver(request, true, true);
+}
+
+void ATNetworkAgent::requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error)
+{
+    request->error = std::move(error);
+}
+
+void ATNetworkAgent::deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded)
+{
+    std::uint64_t identifier = request->requestTask;
+    dispatch_async(dispatch_get_main_queue(), [this, request, success, recorded, identifier] {
+        if (recorded && !recordedRequest(identifier))
+            return; // stopped while the result was on its way
+        auto delegate = request->delegate.lock();
+        if (success) {
+            if (delegate)
+                delegate->requestFinished(request);
+            if (auto block = request->successCompletionBlock)
+                block(request);
+        } else {
+            if (delegate)
+                delegate->requestFailed(request);
+            if (auto block = request->failureCompletionBlock)
+                block(request);
+        }
+        if (recorded)
+            removeFromRecord(identifier);
+        request->clearCompletionBlock();
+    });
+}

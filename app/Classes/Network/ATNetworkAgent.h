@@ -1,0 +1,75 @@
+// ATNetworkAgent: runs every ATBaseRequest — builds its transfer (data, multipart upload or resumable download),
+// keeps a record of running requests by transfer identifier, reads each result on the processing queue
+// "com.morvane.networkagent.processing" and delivers success or failure on the main thread.
+//
+// One process-wide instance (sharedAgent). addRequest and cancelRequest are called on the main thread (any thread
+// works); results are read on the concurrent processing queue; delivery, and the removal from the record that
+// follows it, run on the main queue. The record is touched only under its mutex. A request stopped before its
+// delivery runs — also one whose result is already on its way — is never delivered.
+//
+// Downloads keep their resume data in the sandbox's tmp/Incomplete folder, one file per address and save path
+// together (the MD5 of both); the bytes already received sit beside it with ".download" appended. A successful
+// download moves its file into place (replacing an older file there) and removes its resume data. When the save
+// path is an existing folder, the file takes the address's last path component as its name, after removing path
+// separators; a name that comes out empty, "." or ".." fails the download, so nothing is written or removed
+// outside that folder.
+#pragma once
+
+#include "Classes/Network/ATHttpSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class ATBaseRequest;
+
+class ATNetworkAgent {
+public:
+    static ATNetworkAgent& sharedAgent();
+
+    void addRequest(const std::shared_ptr<ATBaseRequest>& request);
+    void cancelRequest(const std::shared_ptr<ATBaseRequest>& request);
+    void cancelAllRequests();
+
+    // The absolute address: methodName when it has a scheme and a host, else methodName resolved against the
+    // request's base (or the configuration's), with a final "/" added to the base. Empty when there is none.
+    std::string buildRequestUrl(const ATBaseRequest& request) const;
+    // The arguments with the configuration's filter and signing applied; none when there are none.
+    std::optional<nlohmann::json> buildRequestArgument(const ATBaseRequest& request) const;
+
+    // tmp/Incomplete in the sandbox, created when missing; empty when it cannot be made.
+    static std::string incompleteDownloadTempCacheFolder();
+    // The resume file of a download (empty when there is no folder).
+    static std::string incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath, const std::string& url);
+    // Where a download to `savePath` from `url` lands; nothing when the address gives no usable file name.
+    static std::optional<std::string> downloadTargetPath(const std::string& savePath, const std::string& url);
+
+    std::size_t recordCount() const;
+
+private:
+    ATNetworkAgent();
+    std::optional<ATHttpSession::TaskSpec> buildTask(const std::shared_ptr<ATBaseRequest>& request, std::string& targetPath,
+        ATNetworkError& error) const;
+    void handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result);
+    void requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error);
+    // Delivers on the main queue; `recorded` requests are delivered only while still in the record.
+    void deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded);
+    bool removeFromRecord(std::uint64_t taskIdentifier);
+    std::shared_ptr<ATBaseRequest> recordedRequest(std::uint64_t taskIdentifier) const;
+
+    struct Download {
+        std::string targetPath;
+        std::string resumePath;
+        std::string partialPath;
+    };
+
+    mutable std::mutex m_mutex;
+    std::map<std::uint64_t, std::shared_ptr<ATBaseRequest>> m_record;
+    std::map<std::uint64_t, Download> m_downloads;
+    dispatch_queue_t m_processingQueue;
+};

@@ -1,0 +1,174 @@
+// Interface watching over getifaddrs and a netlink route socket.
+#include "Classes/Network/ATReachabilityMonitor.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool isMobileInterface(const std::string& name)
+{
+    return startsWith(name, "ww") || startsWith(name, "rmnet");
+}
+
+bool hasUsableAddress(const sockaddr* address)
+{
+    if (!address)
+        return false;
+    if (address->sa_family == AF_INET)
+        return true;
+    if (address->sa_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+        return !IN6_IS_ADDR_LINKLOCAL(&v6->sin6_addr) && !IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
+    }
+    return false;
+}
+
+} // namespace
+
+ATReachabilityMonitor& ATReachabilityMonitor::sharedMonitor()
+{
+    static ATReachabilityMonitor monitor;
+    return monitor;
+}
+
+ATReachabilityMonitor::~ATReachabilityMonitor()
+{
+    stopMonitoring();
+}
+
+void ATReachabilityMonitor::setReachabilityStatusChangeBlock(ChangeBlock block)
+{
+    std::lock_guard lock(m_mutex);
+    m_block = std::move(block);
+}
+
+ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return Kind::Unknown;
+    bool local = false;
+    bool mobile = false;
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        unsigned flags = entry->ifa_flags;
+        if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK) || !hasUsableAddress(entry->ifa_addr))
+            continue;
+        std::string name = entry->ifa_name ? entry->ifa_name : "";
+        if (isMobileInterface(name))
+            mobile = true;
+        else
+            local = true;
+    }
+    freeifaddrs(list);
+    if (local)
+        return Kind::ViaWiFi;
+    return mobile ? Kind::ViaWWAN : Kind::NotReachable;
+}
+
+void ATReachabilityMonitor::startMonitoring()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_thread.joinable() || m_simulated)
+        return;
+    int netlinkSocket = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (netlinkSocket >= 0) {
+        sockaddr_nl address {};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+        if (bind(netlinkSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(netlinkSocket);
+            netlinkSocket = -1;
+        }
+    }
+    m_wakeFd = eventfd(0, EFD_CLOEXEC);
+    int wakeFd = m_wakeFd;
+    // Without a netlink socket the first reading is all there is; the thread still makes it, off the caller.
+    m_thread = std::thread([this, netlinkSocket, wakeFd] { watch(netlinkSocket, wakeFd); });
+}
+
+void ATReachabilityMonitor::stopMonitoring()
+{
+    std::thread thread;
+    int wakeFd = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        thread = std::move(m_thread);
+        wakeFd = m_wakeFd;
+        m_wakeFd = -1;
+    }
+    if (wakeFd >= 0) {
+        uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd, &one, sizeof one);
+    }
+    if (thread.joinable())
+        thread.join();
+    if (wakeFd >= 0)
+        close(wakeFd);
+}
+
+void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd)
+{
+    report(readInterfaces(), false);
+    while (netlinkSocket >= 0) {
+        pollfd fds[2] = { { netlinkSocket, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
+        int ready = poll(fds, wakeFd >= 0 ? 2 : 1, -1);
+        if (ready < 0)
+            continue;
+        if (fds[1].revents)
+            break;
+        if (fds[0].revents & POLLIN) {
+            char buffer[8192];
+            if (recv(netlinkSocket, buffer, sizeof buffer, 0) < 0)
+                continue;
+            // The message only says something changed; the interfaces are read whole again.
+            report(readInterfaces(), false);
+        }
+    }
+    if (netlinkSocket >= 0)
+        close(netlinkSocket);
+}
+
+void ATReachabilityMonitor::report(Kind kind, bool simulated)
+{
+    if (!simulated && m_simulated)
+        return;
+    if (m_kind.exchange(kind) == kind)
+        return;
+    ChangeBlock block;
+    {
+        std::lock_guard lock(m_mutex);
+        block = m_block;
+    }
+    if (block)
+        block(kind);
+}
+
+void ATReachabilityMonitor::setSimulatedKind(Kind kind)
+{
+    m_simulated = true;
+    report(kind, true);
+}
+
+void ATReachabilityMonitor::resetForTesting()
+{
+    m_simulated = false;
+    m_kind = Kind::Unknown;
+}

@@ -1,0 +1,62 @@
+// ATReachabilityMonitor: watches the machine's network interfaces and reports the kind of connection the app has.
+//
+// One process-wide instance (sharedMonitor). startMonitoring reads the interfaces at once (getifaddrs) and then
+// listens for link and address changes on a netlink socket, on a thread of its own; each time the kind changes, the
+// change block runs on that thread. An interface counts when it is up, running, not loopback and has an IPv4 or a
+// global IPv6 address; a wireless one (or a wired one: a desk machine's local network) reads as Wi-Fi, a mobile
+// broadband one ("ww*", "rmnet*") as mobile data whose generation is not told.
+//
+// Tests set a simulated kind: from then on the machine is ignored, and every simulated kind that differs from the
+// last one reported runs the change block on the calling thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class ATReachabilityMonitor {
+public:
+    enum class Kind {
+        Unknown = -1,
+        NotReachable = 0,
+        ViaWWAN = 1, // mobile data, generation not told
+        ViaWiFi = 2,
+        WWAN2G = 3,
+        WWAN3G = 4,
+        WWAN4G = 5,
+    };
+    using ChangeBlock = std::function<void(Kind)>;
+
+    static ATReachabilityMonitor& sharedMonitor();
+
+    void setReachabilityStatusChangeBlock(ChangeBlock block);
+    // Idempotent; does nothing while a simulated kind is set.
+    void startMonitoring();
+    void stopMonitoring();
+    // The last kind reported (Unknown before the first report).
+    Kind networkReachabilityStatus() const { return m_kind.load(); }
+
+    // Reports `kind` as if the machine had changed; nothing clears the machine's reading back.
+    void setSimulatedKind(Kind kind);
+    // Forgets the simulation and the last kind reported (tests; the next report then counts as a change).
+    void resetForTesting();
+
+    // The kind the machine's interfaces give right now.
+    static Kind readInterfaces();
+
+    ~ATReachabilityMonitor();
+
+private:
+    ATReachabilityMonitor() = default;
+    void watch(int netlinkSocket, int wakeFd);
+    void report(Kind kind, bool simulated);
+
+    std::mutex m_mutex;
+    ChangeBlock m_block;
+    std::atomic<Kind> m_kind { Kind::Unknown };
+    std::atomic<bool> m_simulated { false };
+    std::thread m_thread;
+    int m_wakeFd { -1 };
+};

@@ -1,0 +1,34 @@
+// Encoding of a download's resume record.
+#include "Classes/Network/ATResumeRecord.h"
+
+#include <nlohmann/json.hpp>
+
+std::vector<std::uint8_t> ATResumeRecord::encoded() const
+{
+    nlohmann::json object = { { "url", url }, { "received", received }, { "etag", etag }, { "lastModified", lastModified } };
+    std::string text = object.dump();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    auto object = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!object.is_object())
+        return std::nullopt;
+    auto url = object.find("url");
+    auto received = object.find("received");
+    if (url == object.end() || !url->is_string() || received == object.end() || !received->is_number_integer())
+        return std::nullopt;
+    ATResumeRecord record;
+    record.url = url->get<std::string>();
+    record.received = received->get<std::int64_t>();
+    if (record.received < 0)
+        return std::nullopt;
+    if (auto etag = object.find("etag"); etag != object.end() && etag->is_string())
+        record.etag = etag->get<std::string>();
+    if (auto modified = object.find("lastModified"); modified != object.end() && modified->is_string())
+        record.lastModified = modified->get<std::string>();
+    return record;
+}

@@ -1,0 +1,303 @@
+// ATUdpNetwork: request ids, the pending map, the hop to the main thread and the envelope mapping.
+#include "Classes/Network/ATUdpNetwork.h"
+
+#include "Classes/Network/ATRequestSignature.h"
+#include "Classes/Network/ATUdpConfig.h"
+#include "foundation/Random.h"
+#include "foundation/RunLoop.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr const char* kSubmissionQueueLabel = "com.morvane.upd.common.req.queue";
+constexpr const char* kLogEmptyInterface = "UDP_CommonReq_Interface = nil!!!";
+constexpr const char* kLogOtherDevice = "UDP_CommonReq_接口请求异地登录";
+constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
+
+const dispatch_queue_t& submissionQueue()
+{
+    static const dispatch_queue_t queue = dispatch_queue_create(kSubmissionQueueLabel, DISPATCH_QUEUE_CONCURRENT);
+    return queue;
+}
+
+std::string keyFor(std::int32_t requestId)
+{
+    return std::to_string(requestId);
+}
+
+// The "code" member in its text form: a text as it stands, a number in decimal. None for other JSON types.
+std::optional<std::string> codeText(const nlohmann::json& code)
+{
+    if (code.is_string())
+        return code.get<std::string>();
+    if (code.is_number_integer())
+        return code.dump();
+    if (code.is_number_float()) {
+        double value = code.get<double>();
+        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+            return std::to_string(static_cast<long long>(value));
+        return code.dump();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> messageOf(const nlohmann::json& envelope)
+{
+    auto msg = envelope.find("msg");
+    if (msg == envelope.end() || msg->is_null())
+        return std::nullopt;
+    if (msg->is_string())
+        return msg->get<std::string>();
+    // A message of another type is handed on as its JSON text, so callers can always show it as text.
+    return msg->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool isOtherDeviceCode(const std::string& code)
+{
+    return code == "10002" || code == "100010" || code == "110105" || code == "110111";
+}
+
+ATUdpNetwork::Outcome failure(std::int32_t code, const char* message)
+{
+    ATUdpNetwork::Outcome outcome;
+    outcome.status = ATUdpNetwork::kStatusFailure;
+    outcome.code = code;
+    outcome.message = message;
+    return outcome;
+}
+
+}  // namespace
+
+std::shared_ptr<ATUdpNetwork> ATUdpNetwork::shared()
+{
+    static const std::shared_ptr<ATUdpNetwork> instance = create(std::make_unique<ReqClient>());
+    return instance;
+}
+
+std::shared_ptr<ATUdpNetwork> ATUdpNetwork::create(std::unique_ptr<ReqClient> client)
+{
+    std::shared_ptr<ATUdpNetwork> network(new ATUdpNetwork(std::move(client)));
+    network->start();
+    return network;
+}
+
+ATUdpNetwork::ATUdpNetwork(std::unique_ptr<ReqClient> client)
+    : m_reqClient(std::move(client))
+{
+}
+
+ATUdpNetwork::~ATUdpNetwork()
+{
+    // Requests still pending never complete now; release their marks of outstanding work.
+    for (std::size_t i = 0; i < m_mutableTaskDelegatesKeyedByGuid.size(); ++i)
+        RunLoop::endExternalWork();
+}
+
+void ATUdpNetwork::start()
+{
+    m_reqClient->setDelegate(std::weak_ptr<ReqClientDelegate>(shared_from_this()));
+    m_reqGuid.store(static_cast<std::int32_t>(Random::next() % 100000000u));
+    std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
+    NSNotificationCenter::defaultCenter().addObserver(std::weak_ptr<const void>(shared_from_this()), kDidBecomeActive,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->m_reqClient->keepAlive();
+        });
+}
+
+std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const nlohmann::json& paramer,
+    ATUdpCompletionHandler completionHandler)
+{
+    if (interface.empty()) {
+        outputLog(kLogEmptyInterface);
+        return -1;
+    }
+    nlohmann::json own = paramer.is_object() ? paramer : nlohmann::json::object();
+    nlohmann::json merged = own;
+    if (auto delegate = callbackDelegate()) {
+        if (auto common = delegate->udpNetworkPreParamer(); common && common->is_object()) {
+            for (auto it = common->begin(); it != common->end(); ++it)
+                merged[it.key()] = it.value();
+        }
+    }
+    if (ATUdpConfig::currentApp() == 2)
+        merged["token"] = ATRequestSignature::sign(own);
+
+    std::int32_t requestId = m_reqGuid.fetch_add(1) + 1;
+
+    // The task is registered before the id is handed back, so a cancel made right after this call always finds
+    // it (and the submission below then sends nothing).
+    {
+        std::lock_guard lock(m_lock);
+        m_mutableTaskDelegatesKeyedByGuid[keyFor(requestId)] = ATUdpNetworkTask {requestId, std::move(completionHandler)};
+    }
+    RunLoop::beginExternalWork();
+
+    std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
+    dispatch_async(submissionQueue(), [weak, requestId, interface, merged = std::move(merged)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        {
+            std::lock_guard lock(self->m_lock);
+            if (!self->m_mutableTaskDelegatesKeyedByGuid.count(keyFor(requestId)))
+                return;  // cancelled before it was sent
+        }
+        self->m_reqClient->requestWithId(requestId, interface, parameterText(merged));
+    });
+    return requestId;
+}
+
+void ATUdpNetwork::reqCancel(std::int32_t reqGuid)
+{
+    m_reqClient->cancel(reqGuid);
+    removeTask(reqGuid, nullptr);
+}
+
+void ATUdpNetwork::setCallbackDelegate(std::weak_ptr<ATUdpNetworkCallbackDelegate> delegate)
+{
+    std::lock_guard lock(m_delegateMutex);
+    m_callbackDelegate = std::move(delegate);
+}
+
+std::shared_ptr<ATUdpNetworkCallbackDelegate> ATUdpNetwork::callbackDelegate() const
+{
+    std::lock_guard lock(m_delegateMutex);
+    return m_callbackDelegate.lock();
+}
+
+void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data)
+{
+    auto id = static_cast<std::int32_t>(requestId);
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_mutableTaskDelegatesKeyedByGuid.count(keyFor(id)))
+            return;  // cancelled, or an id this channel never gave out
+    }
+    if (RunLoop::isMainThread()) {
+        finishOnMain(id, code, data);
+        return;
+    }
+    std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
+    dispatch_async(dispatch_get_main_queue(), [weak, id, code, data] {
+        if (auto self = weak.lock())
+            self->finishOnMain(id, code, data);
+    });
+}
+
+void ATUdpNetwork::finishOnMain(std::int32_t requestId, std::uint32_t code, const std::string& body)
+{
+    // Looked up again here: a cancel may have come in while the answer travelled to the main thread.
+    ATUdpNetworkTask task;
+    if (!removeTask(requestId, &task))
+        return;
+    Outcome outcome = mapAnswer(code, body);
+    if (outcome.errorCode) {
+        if (auto delegate = callbackDelegate())
+            delegate->udpNetworkCommonReqErrorCallback(*outcome.errorCode);
+    }
+    if (outcome.withheld) {
+        outputLog(kLogOtherDevice);
+        return;
+    }
+    if (task.completionHandler)
+        task.completionHandler(outcome.status, outcome.code, outcome.message, outcome.data);
+}
+
+bool ATUdpNetwork::removeTask(std::int32_t requestId, ATUdpNetworkTask* taken)
+{
+    {
+        std::lock_guard lock(m_lock);
+        auto it = m_mutableTaskDelegatesKeyedByGuid.find(keyFor(requestId));
+        if (it == m_mutableTaskDelegatesKeyedByGuid.end())
+            return false;
+        if (taken)
+            *taken = std::move(it->second);
+        m_mutableTaskDelegatesKeyedByGuid.erase(it);
+    }
+    RunLoop::endExternalWork();
+    return true;
+}
+
+void ATUdpNetwork::outputLog(const std::string& line)
+{
+    std::size_t first = line.find_first_not_of("\r\n");
+    std::size_t last = line.find_last_not_of("\r\n");
+    std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    if (auto delegate = callbackDelegate())
+        delegate->udpNetworkOutputLog(trimmed);
+}
+
+ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const std::string& body)
+{
+    if (transportCode == 1)
+        return failure(-1, "参数错误");
+    if (transportCode != 0)
+        return failure(-1, "请求超时，请稍后重试");
+    if (body.empty())
+        return failure(-1, "请求失败，请稍后重试");
+    nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+    // A body that is JSON but not an object, or an object whose "code" is missing or neither number nor text, has
+    // no envelope to read: it is unreadable like a body that is not JSON at all.
+    if (envelope.is_discarded() || !envelope.is_object())
+        return failure(-2, "Json解析错误");
+    auto codeMember = envelope.find("code");
+    std::optional<std::string> code = codeMember == envelope.end() ? std::nullopt : codeText(*codeMember);
+    if (!code)
+        return failure(-2, "Json解析错误");
+
+    Outcome outcome;
+    outcome.message = messageOf(envelope);
+    if (auto data = envelope.find("data"); data != envelope.end())
+        outcome.data = *data;
+    if (*code == "0") {
+        outcome.status = kStatusSuccess;
+        outcome.code = 0;
+        return outcome;
+    }
+    outcome.errorCode = *code;
+    if (isOtherDeviceCode(*code)) {
+        outcome.withheld = true;
+        outcome.code = leadingInteger(*code);
+        return outcome;
+    }
+    outcome.status = kStatusFailure;
+    outcome.code = leadingInteger(*code);
+    return outcome;
+}
+
+std::string ATUdpNetwork::parameterText(const nlohmann::json& params)
+{
+    if (!params.is_object() || params.empty())
+        return {};
+    return params.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::int32_t ATUdpNetwork::leadingInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = std::min(kLimit, value * 10 + (text[i] - '0'));
+        ++i;
+    }
+    if (negative)
+        return static_cast<std::int32_t>(std::max(-value, static_cast<long long>(std::numeric_limits<std::int32_t>::min())));
+    return static_cast<std::int32_t>(std::min(value, static_cast<long long>(std::numeric_limits<std::int32_t>::max())));
+}
+
+std::size_t ATUdpNetwork::pendingCount() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mutableTaskDelegatesKeyedByGuid.size();
+}

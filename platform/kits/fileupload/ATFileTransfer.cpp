@@ -1,0 +1,318 @@
+// The file-transfer service over libcurl.
+#include "kits/fileupload/ATFileTransfer.h"
+
+#include "kits/fileupload/FileServerEntry.h"
+#include "kits/fileupload/UdpFileUpload.h"
+#include "kits/fileupload/UdpFileUploadTask.h"
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kWorkerCount = 3;
+constexpr long kConnectTimeoutSeconds = 10;
+// A transfer that moves less than one byte a second for this long counts as broken off.
+constexpr long kStallSeconds = 60;
+// Progress is reported at most once per this many bytes, and always at the end of a file.
+constexpr curl_off_t kProgressStep = 64 * 1024;
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
+int clampToInt(curl_off_t value)
+{
+    return static_cast<int>(std::clamp<curl_off_t>(value, 0, INT_MAX));
+}
+
+size_t collectAnswer(char* data, size_t size, size_t count, void* user)
+{
+    auto* answer = static_cast<std::string*>(user);
+    size_t bytes = size * count;
+    if (answer->size() + bytes > kMaxAnswerBytes)
+        return 0; // an answer this large is not ours; breaking off makes it a failure
+    answer->append(data, bytes);
+    return bytes;
+}
+
+struct ProgressState {
+    UdpFileUploadTask* task;
+    std::atomic<bool>* cancelled;
+    const std::atomic<bool>* stopping;
+    int fileIndex;
+    std::chrono::steady_clock::time_point started;
+    curl_off_t lastReported { -1 };
+};
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
+{
+    auto* state = static_cast<ProgressState*>(user);
+    if (state->cancelled->load() || state->stopping->load())
+        return 1; // abort the transfer
+    if (uploadTotal <= 0 || uploadNow == state->lastReported)
+        return 0;
+    bool atEnd = uploadNow >= uploadTotal;
+    if (!atEnd && state->lastReported >= 0 && uploadNow - state->lastReported < kProgressStep)
+        return 0;
+    state->lastReported = uploadNow;
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - state->started).count();
+    auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(uploadNow) / elapsed) : 0;
+    state->task->OnProgress(clampToInt(uploadTotal), clampToInt(uploadNow), clampToInt(rate), state->fileIndex);
+    return 0;
+}
+
+bool isConnectionFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SSL_CONNECT_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads {"code": 0, "url": "..."}; "code" may be the number 0 or the text "0".
+bool readAnswer(const std::string& body, std::string& url)
+{
+    auto answer = nlohmann::json::parse(body, nullptr, false);
+    if (!answer.is_object())
+        return false;
+    auto code = answer.find("code");
+    bool codeOk = code != answer.end()
+        && ((code->is_number_integer() && code->get<long long>() == 0) || (code->is_string() && code->get<std::string>() == "0"));
+    auto found = answer.find("url");
+    if (!codeOk || found == answer.end() || !found->is_string() || found->get<std::string>().empty())
+        return false;
+    url = found->get<std::string>();
+    return true;
+}
+
+} // namespace
+
+ATFileTransfer& ATFileTransfer::Instance()
+{
+    static ATFileTransfer instance;
+    return instance;
+}
+
+ATFileTransfer::ATFileTransfer()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+ATFileTransfer::~ATFileTransfer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    for (auto& worker : m_workers)
+        worker.join();
+}
+
+void ATFileTransfer::SetUseHttps(bool useHttps)
+{
+    std::lock_guard lock(m_mutex);
+    m_useHttps = useHttps;
+}
+
+void ATFileTransfer::SetFileServer(const std::string& fileServerListText)
+{
+    std::lock_guard lock(m_mutex);
+    m_serverList = fileServerListText;
+}
+
+bool ATFileTransfer::useHttps() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_useHttps;
+}
+
+std::string ATFileTransfer::fileServer() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_serverList;
+}
+
+void ATFileTransfer::AddFileUploadTask(UdpFileUploadTaskRef task)
+{
+    if (!task)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_queue.push_back(Job { std::move(task), m_useHttps, m_serverList, std::make_shared<std::atomic<bool>>(false) });
+        startWorkersLocked();
+    }
+    m_wake.notify_one();
+}
+
+void ATFileTransfer::CancelSendFile(const std::string& guid)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_queue, [&](const Job& job) { return job.task->GetGuid() == guid; });
+    for (auto& job : m_running) {
+        if (job.task->GetGuid() == guid)
+            job.cancelled->store(true);
+    }
+}
+
+void ATFileTransfer::startWorkersLocked()
+{
+    if (!m_workers.empty())
+        return;
+    for (size_t i = 0; i < kWorkerCount; ++i)
+        m_workers.emplace_back([this] { workerLoop(); });
+}
+
+void ATFileTransfer::workerLoop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_running.push_back(job);
+        }
+        runJob(job);
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_running, [&](const Job& running) { return running.cancelled == job.cancelled; });
+    }
+}
+
+size_t ATFileTransfer::pendingTaskCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue.size() + m_running.size();
+}
+
+bool ATFileTransfer::shouldStop(const Job& job) const
+{
+    return job.cancelled->load() || m_stopping.load();
+}
+
+void ATFileTransfer::runJob(const Job& job)
+{
+    int result = Success;
+    int index = 0;
+    for (const auto& upload : job.task->uploads()) {
+        ++index;
+        std::string url;
+        result = sendOne(job, *upload, index, url);
+        if (shouldStop(job))
+            return;
+        if (result != Success)
+            break;
+        job.task->appendResultUrl(std::move(url));
+    }
+    if (!shouldStop(job))
+        job.task->OnResult(result);
+}
+
+int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url)
+{
+    if (!upload.isInMemory()) {
+        // Checked here so an unreadable file is its own failure, not a transport error.
+        FILE* file = std::fopen(upload.filePath().c_str(), "rb");
+        if (!file)
+            return FileUnreadable;
+        std::fclose(file);
+    }
+    auto servers = FileServerEntry::parseList(job.serverList);
+    if (servers.empty())
+        return NoFileServer;
+
+    int result = TransportFailed;
+    for (const auto& server : servers) {
+        CURL* curl = curl_easy_init();
+        if (!curl)
+            return TransportFailed;
+        std::string host = server.host.empty() ? server.ip : server.host;
+        std::string target = std::string(job.useHttps ? "https://" : "http://") + host + ":" + std::to_string(server.port) + kUploadPath;
+        curl_slist* resolve = nullptr;
+        if (!server.ip.empty() && host != server.ip)
+            resolve = curl_slist_append(resolve, (host + ":" + std::to_string(server.port) + ":" + server.ip).c_str());
+
+        curl_mime* form = curl_mime_init(curl);
+        auto addField = [&](const char* name, const std::string& value) {
+            curl_mimepart* part = curl_mime_addpart(form);
+            curl_mime_name(part, name);
+            curl_mime_data(part, value.data(), value.size());
+        };
+        addField("uid", std::to_string(upload.uid()));
+        addField("guid", job.task->GetGuid());
+        if (!upload.domain().empty())
+            addField("domain", upload.domain());
+        curl_mimepart* filePart = curl_mime_addpart(form);
+        curl_mime_name(filePart, "file");
+        if (upload.isInMemory())
+            curl_mime_data(filePart, reinterpret_cast<const char*>(upload.bytes().data()), upload.bytes().size());
+        else
+            curl_mime_filedata(filePart, upload.filePath().c_str());
+        curl_mime_filename(filePart, upload.remoteName().c_str());
+        curl_mime_type(filePart, "application/octet-stream");
+
+        std::string answer;
+        ProgressState progress { job.task.get(), job.cancelled.get(), &m_stopping, fileIndex, std::chrono::steady_clock::now() };
+        curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
+        curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectAnswer);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+        // The file server is addressed directly, never through a proxy named by the environment.
+        std::string noProxy = host + "," + server.ip;
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+
+        CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t total = 0;
+        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &total);
+        curl_mime_free(form);
+        curl_slist_free_all(resolve);
+        curl_easy_cleanup(curl);
+
+        if (shouldStop(job))
+            return TransportFailed;
+        if (code != CURLE_OK) {
+            result = TransportFailed;
+            if (isConnectionFailure(code))
+                continue; // try the next server
+            return result;
+        }
+        if (status >= 400)
+            return ServerRefused;
+        if (!readAnswer(answer, url))
+            return BadAnswer;
+        if (progress.lastReported != total && total > 0) {
+            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.started).count();
+            auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(total) / elapsed) : 0;
+            job.task->OnProgress(clampToInt(total), clampToInt(total), clampToInt(rate), fileIndex);
+        }
+        return Success;
+    }
+    return result;
+}

@@ -1,0 +1,83 @@
+// The file-transfer service: sends upload tasks to the configured file server over HTTP(S) with libcurl.
+//
+// One process-wide instance (Instance()). SetUseHttps and SetFileServer are process-wide settings; each task takes a
+// snapshot of them when it is added, so changing them later does not touch tasks already queued. Tasks run on a few
+// worker threads of the transfer's own (started on first use, joined at process exit); a task's uploads go one after
+// another, and its callbacks run on the worker thread that runs it. CancelSendFile stops every queued or running
+// task with that id: a cancelled task may report nothing more (it never reports a result after the cancel has
+// returned, except one that was already being delivered).
+//
+// Wire form, for each upload: POST <scheme>://<host>:<port>/upload as multipart/form-data with the fields "uid"
+// (decimal), "guid" (the task's id), "domain" (only for log files) and "file" (the content, filed under the upload's
+// remote name). The server answers 200 with the JSON object {"code": 0, "url": "<where the file now lives>"}.
+// Entries of the server list are tried in order while the connection itself fails; an answer of any kind from a
+// server ends the attempt. Certificates are verified for https as usual, for every host.
+#pragma once
+
+#include "kits/fileupload/Forward.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ATFileTransfer {
+public:
+    // End results reported through UdpFileUploadTask::OnResult.
+    enum Result : int {
+        Success = 100,
+        FileUnreadable = 201,  // a file of the task could not be opened
+        NoFileServer = 202,    // the server list has no usable entry
+        TransportFailed = 203, // no server could be reached, or the transfer broke off or stalled
+        ServerRefused = 204,   // the server answered with an HTTP status of 400 or above
+        BadAnswer = 205,       // the answer was not the JSON object described above, or its code was not 0
+    };
+    static constexpr const char* kUploadPath = "/upload";
+
+    static ATFileTransfer& Instance();
+
+    void SetUseHttps(bool useHttps);
+    void SetFileServer(const std::string& fileServerListText);
+    bool useHttps() const;
+    std::string fileServer() const;
+
+    // Queues the task; a null task is ignored.
+    void AddFileUploadTask(UdpFileUploadTaskRef task);
+    // Stops every queued or running task with this id; an unknown id does nothing.
+    void CancelSendFile(const std::string& guid);
+    // Tasks queued or running; a task leaves after its result, or after it noticed its cancel.
+    size_t pendingTaskCount() const;
+
+    ~ATFileTransfer();
+    ATFileTransfer(const ATFileTransfer&) = delete;
+    ATFileTransfer& operator=(const ATFileTransfer&) = delete;
+
+private:
+    ATFileTransfer();
+
+    struct Job {
+        UdpFileUploadTaskRef task;
+        bool useHttps { false };
+        std::string serverList;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+
+    void startWorkersLocked();
+    void workerLoop();
+    void runJob(const Job& job);
+    int sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url);
+    bool shouldStop(const Job& job) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_useHttps { false };
+    std::string m_serverList;
+    std::deque<Job> m_queue;
+    std::vector<Job> m_running;
+    std::vector<std::thread> m_workers;
+    std::atomic<bool> m_stopping { false };
+};

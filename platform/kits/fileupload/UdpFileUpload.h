@@ -1,0 +1,40 @@
+// One file to send to the file server: either a file on disk or a buffer of bytes the upload owns.
+//
+// An upload is built on the caller's thread, added to a task and then read by the transfer's worker threads; it is
+// not changed after the task is handed to ATFileTransfer. Shared by std::shared_ptr (thread-safe count, the last
+// owner frees it and its buffer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class UdpFileUpload {
+public:
+    // A file on disk, sent under its own base name.
+    UdpFileUpload(uint32_t uid, std::string guid, std::string filePath);
+    // Bytes in memory, copied into the upload, sent under storedName.
+    UdpFileUpload(uint32_t uid, std::string storedName, const uint8_t* bytes, size_t length);
+
+    // The domain a log file is filed under on the server; empty for ordinary files.
+    void SetFileDomain(std::string domain) { m_domain = std::move(domain); }
+
+    uint32_t uid() const { return m_uid; }
+    const std::string& guid() const { return m_guid; }
+    bool isInMemory() const { return m_inMemory; }
+    const std::string& filePath() const { return m_filePath; }
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    const std::string& domain() const { return m_domain; }
+    // The name the server files the upload under: the stored name, or the path's last component.
+    std::string remoteName() const;
+
+private:
+    uint32_t m_uid { 0 };
+    std::string m_guid;
+    std::string m_filePath;
+    std::string m_storedName;
+    std::vector<uint8_t> m_bytes;
+    std::string m_domain;
+    bool m_inMemory { false };
+};

@@ -1,0 +1,96 @@
+// ServiceFrame: length-prefixed JSON frames, encoded and read back incrementally.
+#include "kits/imclient/ServiceFrame.h"
+
+namespace imclient {
+
+namespace {
+
+void putLength(std::string& out, std::uint32_t length)
+{
+    out.push_back(static_cast<char>((length >> 24) & 0xff));
+    out.push_back(static_cast<char>((length >> 16) & 0xff));
+    out.push_back(static_cast<char>((length >> 8) & 0xff));
+    out.push_back(static_cast<char>(length & 0xff));
+}
+
+std::uint32_t readLength(const char* p)
+{
+    auto byte = [p](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])); };
+    return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+}
+
+}  // namespace
+
+std::string encodeFrame(const nlohmann::json& payload)
+{
+    // Replace rather than throw: a text from outside with broken UTF-8 must not take the connection down.
+    return encodeRawFrame(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::string encodeRawFrame(std::string_view payload)
+{
+    std::string out;
+    out.reserve(kFrameHeaderBytes + payload.size());
+    putLength(out, static_cast<std::uint32_t>(payload.size()));
+    out.append(payload);
+    return out;
+}
+
+void FrameReader::feed(const char* data, std::size_t size)
+{
+    if (m_broken)
+        return;
+    // Compact the consumed prefix once it dominates the buffer, so a long-lived connection does not grow it.
+    if (m_offset > 0 && m_offset * 2 >= m_buffer.size()) {
+        m_buffer.erase(0, m_offset);
+        m_offset = 0;
+    }
+    m_buffer.append(data, size);
+}
+
+FrameReader::Result FrameReader::next()
+{
+    Result result;
+    if (m_broken) {
+        result.status = Status::Oversized;
+        return result;
+    }
+    if (bufferedBytes() < kFrameHeaderBytes)
+        return result;
+    std::uint32_t length = readLength(m_buffer.data() + m_offset);
+    if (length > m_maxFrameBytes) {
+        m_broken = true;
+        m_buffer.clear();
+        m_offset = 0;
+        result.status = Status::Oversized;
+        return result;
+    }
+    if (bufferedBytes() < kFrameHeaderBytes + length)
+        return result;
+    const char* start = m_buffer.data() + m_offset + kFrameHeaderBytes;
+    m_offset += kFrameHeaderBytes + length;
+
+    nlohmann::json payload = nlohmann::json::parse(start, start + length, nullptr, false);
+    if (payload.is_discarded() || !payload.is_object()) {
+        result.status = Status::Malformed;
+        return result;
+    }
+    auto type = payload.find("type");
+    if (type == payload.end() || !type->is_string()) {
+        result.status = Status::Malformed;
+        return result;
+    }
+    result.status = Status::Frame;
+    result.type = type->get<std::string>();
+    result.payload = std::move(payload);
+    return result;
+}
+
+void FrameReader::reset()
+{
+    m_buffer.clear();
+    m_offset = 0;
+    m_broken = false;
+}
+
+}  // namespace imclient

@@ -1,0 +1,106 @@
+// ServiceLink: the one TCP connection to the service that requests, answers and the IM channel share.
+//
+// Thread contract: every public operation may be called from any thread and returns at once; the work runs on the
+// link's own I/O thread (standalone Asio), and every handler and listener is called on that thread. The link keeps
+// its socket, queues and timers on that thread only, so it needs no lock of its own.
+//
+// Lifetime: a link lives while someone holds it (ReqClient and IMClient hold theirs; `shared()` lives for the
+// process). Destroying it fails every request still pending with transport code 2 and stops the thread.
+//
+// Connection states (all transitions on the I/O thread):
+//   Idle -> Connecting      connectNow(): something must be sent (request, IM login or logout, keep-alive) or an IM
+//                           reconnect falls due
+//   Connecting -> Connected onConnected(): the identity frame, then the IM login when one is wanted, then every
+//                           queued frame
+//   Connecting -> Idle      onConnectFailed(): queued requests fail with code 2, a pending logout reports 7, a wanted
+//                           IM session reports state 1 once and retries after a growing delay
+//   Connected -> Idle       closeConnection(): read error, end of stream, oversized frame, unanswered ping, IM
+//                           login time-out, or a new service address; requests already sent fail with code 2, queued
+//                           ones and a sign-out wait for the next connection, a wanted IM session reports state 1
+//                           once and reconnects at once
+//
+// Request outcomes, each delivered exactly once unless the request was cancelled: the service's answer (transport
+// code and body), code 1 for a frame the link refuses to send (larger than the frame limit), code 2 when the
+// connection failed or dropped before an answer, code 3 when no answer came within the request time-out.
+//
+// Time: deadlines are read from the process clock (foundation's Clock), checked every few milliseconds, so a test
+// that installs a manual clock moves time-outs by advancing it.
+#pragma once
+
+#include "kits/imclient/ServiceSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace imclient {
+
+// Transport codes of request outcomes.
+inline constexpr std::uint32_t kTransportOk = 0;
+inline constexpr std::uint32_t kTransportParameterError = 1;
+inline constexpr std::uint32_t kTransportConnectionFailed = 2;
+inline constexpr std::uint32_t kTransportTimeout = 3;
+
+// IM connection states the link itself reports (the service reports the others).
+inline constexpr unsigned kIMStateSignedIn = 0;
+inline constexpr unsigned kIMStateTimeout = 1;
+inline constexpr unsigned kIMStateSignedOut = 3;
+inline constexpr unsigned kIMStateSignOutFailed = 7;
+
+// Receives the IM channel's events, on the I/O thread.
+class IMLinkListener {
+public:
+    virtual ~IMLinkListener() = default;
+    virtual void linkState(unsigned state) = 0;
+    virtual void linkMessage(const std::string& packet) = 0;
+    virtual void linkOtherLogin() = 0;
+};
+
+class ServiceLink {
+public:
+    using ResponseHandler = std::function<void(std::uint32_t transportCode, const std::string& body)>;
+
+    // The connection that ReqClient and IMClient use by default; its address and time-outs come from ConfigApi.
+    static std::shared_ptr<ServiceLink> shared();
+
+    // A connection of its own to `endpoint` (host and port of `settings`), or to ConfigApi's address when
+    // `followConfig` is true. For tests and benchmarks.
+    static std::shared_ptr<ServiceLink> create(const ServiceSettings& settings, bool followConfig = false);
+
+    ~ServiceLink();
+    ServiceLink(const ServiceLink&) = delete;
+    ServiceLink& operator=(const ServiceLink&) = delete;
+
+    // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel().
+    std::uint64_t request(std::string cmd, std::string data, ResponseHandler handler);
+
+    // Drops the request: its handler is never called. Unknown or finished tickets are ignored.
+    void cancel(std::uint64_t ticket);
+
+    // Pings the service now, connecting first when idle.
+    void keepAlive();
+
+    // IM channel. Listeners are held weakly and called for every IM event.
+    void addIMListener(std::weak_ptr<IMLinkListener> listener);
+    void imLogin(std::string loginText);
+    void imLogout();
+    void enterBackground();
+    void enterForeground();
+    void networkChange();
+
+    // True when the calling thread is this link's I/O thread.
+    bool isIOThread() const;
+
+    struct Core;
+
+private:
+    explicit ServiceLink(std::shared_ptr<Core> core);
+
+    std::shared_ptr<Core> m_core;
+    std::thread m_thread;
+};
+
+}  // namespace imclient

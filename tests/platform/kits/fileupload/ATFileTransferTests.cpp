@@ -1,0 +1,225 @@
+// The file transfer against the in-process fake HTTP server: results, URLs, progress, failures and cancel.
+#include "kits/fileupload/ATFileTransfer.h"
+#include "kits/fileupload/FileServerEntry.h"
+#include "kits/fileupload/UdpFileUpload.h"
+#include "kits/fileupload/UdpFileUploadTask.h"
+
+#include "fake-service/http/FakeHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+struct ProgressReport {
+    int total, completed, rate, index;
+};
+
+// Records what the transfer reports, from its worker threads.
+class RecordingTask : public UdpFileUploadTask {
+public:
+    using UdpFileUploadTask::UdpFileUploadTask;
+
+    void OnResult(int result) override
+    {
+        std::lock_guard lock(mutex);
+        ++resultCount;
+        this->result = result;
+        changed.notify_all();
+    }
+    void OnProgress(int total, int completed, int rate, int index) override
+    {
+        std::lock_guard lock(mutex);
+        progress.push_back({ total, completed, rate, index });
+    }
+    std::optional<int> waitForResult()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return resultCount > 0; });
+        return result;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<int> result;
+    int resultCount = 0;
+    std::vector<ProgressReport> progress;
+};
+
+class ATFileTransferTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        char pattern[] = "/tmp/fileupload-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        transfer().SetUseHttps(false);
+        transfer().SetFileServer(server.fileServerList());
+    }
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static ATFileTransfer& transfer() { return ATFileTransfer::Instance(); }
+
+    std::string writeFile(const std::string& name, const std::string& bytes)
+    {
+        std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    void waitUntilIdle()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (transfer().pendingTaskCount() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+
+    FakeHttpServer server;
+    std::string folder;
+};
+
+TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls)
+{
+    std::string big(300 * 1024, 'x');
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_7");
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("a.jpg", "first")));
+    std::string memory = "in memory";
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "abcdef012345.png", reinterpret_cast<const uint8_t*>(memory.data()), memory.size()));
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("big.bin", big)));
+    transfer().AddFileUploadTask(task);
+
+    ASSERT_EQ(task->waitForResult(), ATFileTransfer::Success);
+    auto uploads = server.uploads();
+    ASSERT_EQ(uploads.size(), 3u);
+    EXPECT_EQ(uploads[0].fileName, "a.jpg");
+    EXPECT_EQ(uploads[0].bytes, "first");
+    EXPECT_EQ(uploads[1].fileName, "abcdef012345.png");
+    EXPECT_EQ(uploads[1].bytes, memory);
+    EXPECT_EQ(uploads[2].bytes, big);
+    for (const auto& upload : uploads) {
+        EXPECT_EQ(upload.uid, "42");
+        EXPECT_EQ(upload.guid, "FILE_GUID_7");
+        EXPECT_EQ(upload.domain, "");
+    }
+    auto urls = task->GetResultUrl();
+    ASSERT_EQ(urls.size(), 3u);
+    for (size_t i = 0; i < urls.size(); ++i)
+        EXPECT_EQ(urls[i], uploads[i].url);
+
+    // Progress names the file by its 1-based index, counts up, and ends each file at its full size.
+    std::lock_guard lock(task->mutex);
+    ASSERT_FALSE(task->progress.empty());
+    int lastIndex = 0;
+    for (const auto& report : task->progress) {
+        EXPECT_GE(report.index, lastIndex);
+        EXPECT_LE(report.completed, report.total);
+        lastIndex = report.index;
+    }
+    EXPECT_EQ(lastIndex, 3);
+    EXPECT_EQ(task->progress.back().completed, task->progress.back().total);
+    EXPECT_EQ(task->resultCount, 1);
+}
+
+TEST_F(ATFileTransferTest, LogFilesCarryTheirDomain)
+{
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_8");
+    auto upload = std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", writeFile("1700000000.log", "log line"));
+    upload->SetFileDomain("logs.test");
+    task->AddUploadFile(upload);
+    transfer().AddFileUploadTask(task);
+    ASSERT_EQ(task->waitForResult(), ATFileTransfer::Success);
+    ASSERT_EQ(server.uploads().size(), 1u);
+    EXPECT_EQ(server.uploads()[0].domain, "logs.test");
+}
+
+TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ATFileTransferTest&)> arrange;
+        bool missingFile;
+        int expected;
+    };
+    FakeHttpServer dead; // started and stopped: its port refuses connections
+    ASSERT_TRUE(dead.start());
+    std::string deadList = dead.fileServerList();
+    dead.stop();
+    std::vector<Case> cases = {
+        { "unreadable file", [](ATFileTransferTest&) { }, true, ATFileTransfer::FileUnreadable },
+        { "no server", [](ATFileTransferTest&) { transfer().SetFileServer("not a list"); }, false, ATFileTransfer::NoFileServer },
+        { "bad ports only", [](ATFileTransferTest&) { transfer().SetFileServer(R"([{"host":"a","ip":"127.0.0.1","port":0}])"); }, false, ATFileTransfer::NoFileServer },
+        { "server refuses", [](ATFileTransferTest& t) { t.server.failUploads({ 500, "oops", "text/plain", {} }); }, false, ATFileTransfer::ServerRefused },
+        { "not JSON", [](ATFileTransferTest& t) { t.server.failUploads({ 200, "<html>", "text/html", {} }); }, false, ATFileTransfer::BadAnswer },
+        { "code not 0", [](ATFileTransferTest& t) { t.server.failUploads({ 200, R"({"code":3,"url":"x"})", "application/json", {} }); }, false, ATFileTransfer::BadAnswer },
+        { "no url", [](ATFileTransferTest& t) { t.server.failUploads({ 200, R"({"code":"0"})", "application/json", {} }); }, false, ATFileTransfer::BadAnswer },
+        { "unreachable", [&](ATFileTransferTest&) { transfer().SetFileServer(deadList); }, false, ATFileTransfer::TransportFailed },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfer().SetFileServer(server.fileServerList());
+        server.clearUploadFailure();
+        c.arrange(*this);
+        auto task = std::make_shared<RecordingTask>("FILE_GUID_9");
+        task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_9", c.missingFile ? folder + "/missing" : writeFile("f.txt", "x")));
+        transfer().AddFileUploadTask(task);
+        EXPECT_EQ(task->waitForResult(), c.expected);
+        EXPECT_TRUE(task->GetResultUrl().empty());
+    }
+}
+
+TEST_F(ATFileTransferTest, FallsBackToTheNextServerWhenOneCannotBeReached)
+{
+    FakeHttpServer dead;
+    ASSERT_TRUE(dead.start());
+    auto list = nlohmann::json::parse(dead.fileServerList());
+    dead.stop();
+    list.push_back(nlohmann::json::parse(server.fileServerList())[0]);
+    transfer().SetFileServer(list.dump());
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_10");
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_10", writeFile("f.txt", "x")));
+    transfer().AddFileUploadTask(task);
+    EXPECT_EQ(task->waitForResult(), ATFileTransfer::Success);
+}
+
+TEST_F(ATFileTransferTest, ACancelledTaskReportsNoResult)
+{
+    server.hold("/upload");
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_11");
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_11", writeFile("f.txt", "x")));
+    transfer().AddFileUploadTask(task);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.heldCount("/upload") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    transfer().CancelSendFile("FILE_GUID_11");
+    transfer().CancelSendFile("unknown");
+    server.release("/upload");
+    waitUntilIdle();
+    EXPECT_EQ(transfer().pendingTaskCount(), 0u);
+    std::lock_guard lock(task->mutex);
+    EXPECT_EQ(task->resultCount, 0);
+}
+
+TEST_F(ATFileTransferTest, ServerListReaderSkipsBadEntries)
+{
+    auto entries = FileServerEntry::parseList(R"([{"host":"a.test","ip":"10.0.0.1","port":9041}, 5, {"port":9041},
+        {"ip":"10.0.0.2","port":70000}, {"ip":"10.0.0.3","port":"80"}, {"ip":"10.0.0.4","port":80}])");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].host, "a.test");
+    EXPECT_EQ(entries[0].ip, "10.0.0.1");
+    EXPECT_EQ(entries[0].port, 9041);
+    EXPECT_EQ(entries[1].ip, "10.0.0.4");
+    EXPECT_TRUE(FileServerEntry::parseList("{}").empty());
+    EXPECT_TRUE(FileServerEntry::parseList("").empty());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// FakeFixtures: fixture folders read into answers.
+#include "fake-service/core/FakeFixtures.h"
+
+#include "fake-service/core/FakeService.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fakeservice {
+
+FakeFixtures FakeFixtures::loadFolder(const std::string& folder)
+{
+    FakeFixtures fixtures;
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json")
+            paths.push_back(it->path());
+    }
+    if (ec) {
+        fixtures.errors.push_back(folder + ": " + ec.message());
+        return fixtures;
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            fixtures.errors.push_back(path.string() + ": cannot be read");
+            continue;
+        }
+        nlohmann::json object = nlohmann::json::parse(text.str(), nullptr, false);
+        if (object.is_discarded() || !object.is_object()) {
+            fixtures.errors.push_back(path.string() + ": not a JSON object");
+            continue;
+        }
+        fixtures.merge(object, path.string());
+        ++fixtures.filesRead;
+    }
+    return fixtures;
+}
+
+void FakeFixtures::merge(const nlohmann::json& object, const std::string& source)
+{
+    auto section = [&](const char* name, auto&& take) {
+        auto it = object.find(name);
+        if (it == object.end())
+            return;
+        if (!it->is_object()) {
+            errors.push_back(source + ": \"" + name + "\" is not an object");
+            return;
+        }
+        for (auto entry = it->begin(); entry != it->end(); ++entry)
+            take(entry.key(), entry.value());
+    };
+    section("methods", [&](const std::string& key, const nlohmann::json& value) { methods[key] = value; });
+    section("commands", [&](const std::string& key, const nlohmann::json& value) { commands[key] = value; });
+    section("files", [&](const std::string& key, const nlohmann::json& value) {
+        if (value.is_string())
+            files[key] = value.get<std::string>();
+        else
+            errors.push_back(source + ": file \"" + key + "\" is not text");
+    });
+}
+
+void FakeFixtures::applyTo(FakeService& service) const
+{
+    for (const auto& [method, envelope] : methods)
+        service.answer(method, envelope);
+}
+
+}  // namespace fakeservice

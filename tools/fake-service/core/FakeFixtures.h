@@ -1,0 +1,37 @@
+// FakeFixtures: seeded answers for local runs, read from JSON files.
+//
+// Each file in a fixture folder (*.json, read in name order, later files replacing earlier entries) is one object:
+//   {"methods":  {"<method>": <envelope>, ...},       answers of the frame service
+//    "commands": {"<cmd>": <envelope>, ...},          answers of HTTP commands on "/api"
+//    "files":    {"<path>": "<text>", ...}}           HTTP downloads
+// Every section is optional. A file that cannot be read or is of the wrong shape is reported and skipped; the
+// others still load. Plain values; no threads.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fakeservice {
+
+class FakeService;
+
+struct FakeFixtures {
+    std::map<std::string, nlohmann::json> methods;
+    std::map<std::string, nlohmann::json> commands;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> errors;  // one line per file or entry that was skipped
+    std::size_t filesRead = 0;
+
+    // Reads every *.json file of `folder`; a missing folder is one error.
+    static FakeFixtures loadFolder(const std::string& folder);
+    // Merges one file's object into this set (`source` names it in errors).
+    void merge(const nlohmann::json& object, const std::string& source);
+
+    // Scripts the frame service with `methods`.
+    void applyTo(FakeService& service) const;
+};
+
+}  // namespace fakeservice

@@ -1,0 +1,142 @@
+// An in-process HTTP server on 127.0.0.1 that tests and the local fake service script: it takes file uploads and
+// answers their URLs, answers signed commands on "/api", serves downloads with byte ranges, and answers any path
+// with a chosen status, body, delay or broken-off body.
+//
+// Threads: the server answers on threads of its own; every scripting call and every getter is thread-safe and may
+// be made before or after start(). Answers are looked up when a request arrives, so a script change applies to the
+// next request. stop() (also run by the destructor) releases every held answer and joins the server thread.
+//
+// Routes:
+//   POST /upload        the file transfer's form (fields "uid", "guid", "domain", file part "file"); answers
+//                       {"code": 0, "url": "<base>/files/<n>/<name>"} and serves the file at that URL afterwards.
+//   POST|GET /api       with c=file&m=upFile in the query: the file server's plain upload (file part "filename"),
+//                       answered {"img_path": "files/<n>/<name>"}; otherwise a command whose name is the field
+//                       "cmd", answered by the envelope scripted for it.
+//   any other path      the answer scripted for it, else a served file (ranges honoured), else 404.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+struct FakeHttpAnswer {
+    int status { 200 };
+    std::string body;
+    std::string contentType { "application/json" };
+    std::map<std::string, std::string> headers;
+};
+
+// What the server received, for tests to check.
+struct FakeHttpRequest {
+    std::string method;
+    std::string path;
+    std::multimap<std::string, std::string> params; // query and form fields
+    std::map<std::string, std::string> headers;     // names in lower case
+    std::string body;
+    std::string param(const std::string& name) const;
+    bool hasParam(const std::string& name) const { return params.count(name) > 0; }
+};
+
+struct FakeHttpUpload {
+    std::string uid;
+    std::string guid;
+    std::string domain;
+    std::string fileName;
+    std::string bytes;
+    std::string url;
+};
+
+class FakeHttpServer {
+public:
+    FakeHttpServer();
+    ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer&) = delete;
+    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    // Binds 127.0.0.1 on the given port (0: any free port) and starts answering; false when binding failed.
+    [[nodiscard]] bool start(int port = 0);
+    void stop();
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>".
+    std::string baseUrl() const;
+    // A file-server list text that points the file transfer at this server under the given host name.
+    std::string fileServerList(const std::string& hostName = "files.quillory.test") const;
+
+    // Uploads: until cleared, every upload is answered with this instead of being stored.
+    void failUploads(FakeHttpAnswer answer);
+    void clearUploadFailure();
+    std::vector<FakeHttpUpload> uploads() const;
+    // Forgets every upload and stops serving the files they left (long runs, benchmarks).
+    void clearUploads();
+
+    // Commands on "/api": the envelope (or raw answer) for one command name; an unscripted command gets
+    // {"code": 404, "msg": "unknown command"}.
+    void answerCommand(const std::string& cmd, const nlohmann::json& envelope);
+    void answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer);
+    // Every command received, oldest first.
+    std::vector<FakeHttpRequest> commands() const;
+
+    // Downloads and other paths.
+    void serveFile(const std::string& path, std::string bytes);
+    void answerPath(const std::string& path, FakeHttpAnswer answer);
+    // The next answers on the path send only the first `bytes` bytes of the body, then drop the connection.
+    void cutAfter(const std::string& path, size_t bytes);
+    void clearCut(const std::string& path);
+    // The next answers on the path send the first `bytes` bytes of the body, then wait until release(path) or
+    // stop() (counted by heldCount), then drop the connection.
+    void stallAfter(const std::string& path, size_t bytes);
+    // Answers on the path wait this long (real seconds) before they are sent.
+    void setDelay(const std::string& path, double seconds);
+    // Answers on the path wait until release(path) or stop(); heldCount tells how many are waiting.
+    void hold(const std::string& path);
+    void release(const std::string& path);
+    size_t heldCount(const std::string& path) const;
+
+    std::vector<FakeHttpRequest> requests() const;
+    size_t requestCount(const std::string& path) const;
+
+private:
+    void installRoutes();
+    void record(const httplib::Request& req, bool isCommand);
+    void waitBeforeAnswer(const std::string& path);
+    void handleUpload(const httplib::Request& req, httplib::Response& res);
+    void handleApi(const httplib::Request& req, httplib::Response& res);
+    void handleOther(const httplib::Request& req, httplib::Response& res);
+    std::string storeFile(const std::string& name, std::string bytes);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port { 0 };
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_stopping { false };
+    std::optional<FakeHttpAnswer> m_uploadFailure;
+    std::vector<FakeHttpUpload> m_uploads;
+    std::map<std::string, FakeHttpAnswer> m_commandAnswers;
+    std::vector<FakeHttpRequest> m_commands;
+    std::map<std::string, std::string> m_files;
+    std::set<std::string> m_uploadedPaths;
+    std::map<std::string, FakeHttpAnswer> m_pathAnswers;
+    std::map<std::string, size_t> m_cuts;
+    std::map<std::string, size_t> m_stalls;
+    std::map<std::string, double> m_delays;
+    std::set<std::string> m_held;
+    std::map<std::string, size_t> m_waiting;
+    std::vector<FakeHttpRequest> m_requests;
+    size_t m_fileCounter { 0 };
+};

@@ -1,0 +1,124 @@
+// quillory-fake-service: serves seeded answers on loopback so the app can run without the real service.
+//
+// Usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--check]
+//   --port       the frame service (default $QUILLORY_SERVICE_PORT, else 9410)
+//   --http-port  the HTTP server for commands, uploads and downloads (default $QUILLORY_FAKE_HTTP_PORT, else 9411)
+//   --fixtures   the folder of fixture files (default the bundle's resources/fake-service)
+//   --check      read the fixtures, report, and exit (non-zero when any file was skipped)
+// Runs until interrupted (Ctrl-C or SIGTERM). Listens on 127.0.0.1 only.
+#include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeService.h"
+
+#ifdef QUILLORY_FAKE_HTTP
+#include "fake-service/http/FakeHttpServer.h"
+#endif
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#ifndef QUILLORY_RESOURCE_DIR
+#define QUILLORY_RESOURCE_DIR "resources"
+#endif
+
+namespace {
+
+std::optional<std::uint16_t> parsePort(const char* text)
+{
+    if (!text || !*text)
+        return std::nullopt;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::uint16_t portFromEnvironment(const char* name, std::uint16_t fallback)
+{
+    return parsePort(std::getenv(name)).value_or(fallback);
+}
+
+int usage()
+{
+    std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--check]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::uint16_t port = portFromEnvironment("QUILLORY_SERVICE_PORT", 9410);
+    std::uint16_t httpPort = portFromEnvironment("QUILLORY_FAKE_HTTP_PORT", 9411);
+    std::string fixturesFolder = std::string(QUILLORY_RESOURCE_DIR) + "/fake-service";
+    bool checkOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--port" || arg == "--http-port") {
+            auto value = parsePort(next());
+            if (!value)
+                return usage();
+            (arg == "--port" ? port : httpPort) = *value;
+        } else if (arg == "--fixtures") {
+            const char* value = next();
+            if (!value)
+                return usage();
+            fixturesFolder = value;
+        } else if (arg == "--check") {
+            checkOnly = true;
+        } else {
+            return usage();
+        }
+    }
+
+    fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(fixturesFolder);
+    for (const auto& error : fixtures.errors)
+        std::cerr << "quillory-fake-service: skipped " << error << "\n";
+    std::cout << "quillory-fake-service: " << fixtures.methods.size() << " methods, " << fixtures.commands.size()
+              << " commands, " << fixtures.files.size() << " files from " << fixturesFolder << "\n";
+    if (checkOnly)
+        return fixtures.errors.empty() ? 0 : 1;
+
+    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string error;
+    auto service = fakeservice::FakeService::start(port, &error);
+    if (!service) {
+        std::cerr << "quillory-fake-service: " << error << "\n";
+        return 1;
+    }
+    fixtures.applyTo(*service);
+    std::cout << "  frames  127.0.0.1:" << service->port() << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT="
+              << service->port() << ")\n";
+
+#ifdef QUILLORY_FAKE_HTTP
+    FakeHttpServer http;
+    if (!http.start(httpPort)) {
+        std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
+        return 1;
+    }
+    for (const auto& [cmd, envelope] : fixtures.commands)
+        http.answerCommand(cmd, envelope);
+    for (const auto& [path, bytes] : fixtures.files)
+        http.serveFile(path, bytes);
+    std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
+#else
+    (void)httpPort;
+#endif
+    std::cout << "Press Ctrl-C to stop." << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cout << "quillory-fake-service: stopping" << std::endl;
+    return 0;
+}
