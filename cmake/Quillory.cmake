@@ -36,7 +36,8 @@ function(quillory_tests name)
   target_compile_definitions(${name} PRIVATE
     QUILLORY_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
     QUILLORY_TESTDATA_DIR_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/testdata"
-    QUILLORY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    QUILLORY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    QUILLORY_TSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).
   set(properties TIMEOUT 120)
   if(Q_LABELS)

@@ -8,7 +8,9 @@ extern "C" {
 const char* __asan_default_options() { return "detect_stack_use_after_return=1:strict_string_checks=1"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 const char* __lsan_default_options() { return "suppressions=" QUILLORY_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
-const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+const char* __tsan_default_options() {
+    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" QUILLORY_TSAN_SUPPRESSIONS;
+}
 }
 
 namespace {
