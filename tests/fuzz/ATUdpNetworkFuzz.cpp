@@ -6,6 +6,7 @@
 // fail without data; the leading number of a text that starts with digits is those digits, clamped.
 #include "FuzzCheck.h"
 #include "Classes/Network/ATUdpNetwork.h"
+#include "foundation/Json.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t leading = ATUdpNetwork::leadingInteger(body);
     if (!body.empty() && body[0] >= '0' && body[0] <= '9') FUZZ_CHECK(leading == leadingDigits(body));
 
-    auto params = nlohmann::json::parse(body, nullptr, false);
-    if (!params.is_discarded()) (void)ATUdpNetwork::parameterText(params);
+    auto params = Json::parse(body);
+    if (params) (void)ATUdpNetwork::parameterText(*params);
     return 0;
 }

@@ -157,8 +157,11 @@ void ATLogManager::startReadLog()
         LOG_INFO("日志__有文件正在上传中");
         return;
     }
-    // A loop, not recursion: requests without files are dropped one after another.
-    for (;;) {
+    // A loop, not recursion: requests without files are dropped one after another. Each turn drops one request, so
+    // the queue's length at entry bounds the turns; the bound also ends the loop when the queue file cannot be
+    // rewritten (a full disk), where the same first request would otherwise come back forever.
+    std::size_t turns = readQueue().size();
+    for (std::size_t turn = 0; turn < turns; ++turn) {
         LOG_INFO("日志__开始读取或轮询文件");
         auto items = readQueue();
         if (items.empty())

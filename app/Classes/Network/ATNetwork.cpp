@@ -9,6 +9,7 @@
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestSignature.h"
 #include "foundation/Dispatch.h"
+#include "foundation/Json.h"
 #include "foundation/NSNotificationCenter.h"
 
 #include <climits>
@@ -22,14 +23,15 @@ constexpr const char* kNotEnvelopeText = "返回内容格式错误";
 // "code" as a whole number, or as a text of one ("0", "-3", "00"); anything else is not a code.
 std::optional<long> readCode(const nlohmann::json& code)
 {
+    // Unsigned first: is_number_integer() also holds for unsigned values, which get<long long>() would wrap.
+    if (code.is_number_unsigned())
+        return code.get<unsigned long long>() <= static_cast<unsigned long long>(LONG_MAX) ? std::optional<long>(static_cast<long>(code.get<unsigned long long>())) : std::nullopt;
     if (code.is_number_integer()) {
         auto value = code.get<long long>();
         if (value < LONG_MIN || value > LONG_MAX)
             return std::nullopt;
         return static_cast<long>(value);
     }
-    if (code.is_number_unsigned())
-        return code.get<unsigned long long>() <= static_cast<unsigned long long>(LONG_MAX) ? std::optional<long>(static_cast<long>(code.get<unsigned long long>())) : std::nullopt;
     if (code.is_string()) {
         const std::string& text = code.get_ref<const std::string&>();
         if (text.empty())
@@ -84,9 +86,10 @@ ATNetwork::Envelope ATNetwork::readEnvelope(const std::vector<std::uint8_t>& bod
 {
     Envelope envelope;
     envelope.message = kNotEnvelopeText;
-    auto object = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    if (!object.is_object())
+    auto parsed = Json::parse(body);
+    if (!parsed || !parsed->is_object())
         return envelope;
+    const nlohmann::json& object = *parsed;
     auto code = object.find("code");
     std::optional<long> value = code == object.end() ? std::nullopt : readCode(*code);
     if (!value)
@@ -170,12 +173,9 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqForUploadWithFilepath(const std::st
     request->startWithCompletionBlockWithSuccess(
         [completionHandler, url](const std::shared_ptr<ATBaseRequest>& finished) {
             const auto& body = finished->responseData.value_or(std::vector<std::uint8_t>());
-            auto answer = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
             std::string imagePath;
-            if (answer.is_object()) {
-                if (auto it = answer.find("img_path"); it != answer.end() && it->is_string())
-                    imagePath = it->get<std::string>();
-            }
+            if (auto answer = Json::parse(body); answer && answer->is_object())
+                imagePath = Json::getString(*answer, "img_path").value_or(std::string());
             if (imagePath.empty()) {
                 if (completionHandler)
                     completionHandler(false, std::nullopt, std::string("文件上传失败，请重试"));

@@ -7,6 +7,7 @@
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestDelegate.h"
 #include "foundation/NSFileManager.h"
+#include "foundation/Json.h"
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
@@ -370,13 +371,13 @@ void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSes
         return;
     }
     if (request->responseSerializerType == ATResponseSerializerTypeJSON && !request->responseData->empty()) {
-        auto json = nlohmann::json::parse(request->responseData->begin(), request->responseData->end(), nullptr, false);
-        if (json.is_discarded()) {
+        auto json = Json::parse(*request->responseData);
+        if (!json) {
             requestDidFail(request, { ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt });
             deliver(request, false, true);
             return;
         }
-        request->responseJSONObject = std::move(json);
+        request->responseJSONObject = std::move(json).value();
     }
     deliver(request, true, true);
 }

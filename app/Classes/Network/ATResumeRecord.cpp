@@ -1,6 +1,8 @@
 // Encoding of a download's resume record.
 #include "Classes/Network/ATResumeRecord.h"
 
+#include "foundation/Json.h"
+
 #include <nlohmann/json.hpp>
 
 std::vector<std::uint8_t> ATResumeRecord::encoded() const
@@ -14,9 +16,10 @@ std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint
 {
     if (bytes.empty())
         return std::nullopt;
-    auto object = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!object.is_object())
+    auto parsed = Json::parse(bytes);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const nlohmann::json& object = *parsed;
     auto url = object.find("url");
     auto received = object.find("received");
     if (url == object.end() || !url->is_string() || received == object.end() || !received->is_number_integer())

@@ -4,6 +4,7 @@
 #include "Classes/Network/ATRequestSignature.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "foundation/Random.h"
+#include "foundation/Json.h"
 #include "foundation/RunLoop.h"
 
 #include <cmath>
@@ -238,11 +239,13 @@ ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const
         return failure(-1, "请求超时，请稍后重试");
     if (body.empty())
         return failure(-1, "请求失败，请稍后重试");
-    nlohmann::json envelope = nlohmann::json::parse(body, nullptr, false);
+    // The bounded reader: a body nested deeper than Json::kMaxDepth is refused here, before any recursive copy.
+    auto parsed = Json::parse(body);
     // A body that is JSON but not an object, or an object whose "code" is missing or neither number nor text, has
     // no envelope to read: it is unreadable like a body that is not JSON at all.
-    if (envelope.is_discarded() || !envelope.is_object())
+    if (!parsed || !parsed->is_object())
         return failure(-2, "Json解析错误");
+    nlohmann::json envelope = std::move(parsed).value();
     auto codeMember = envelope.find("code");
     std::optional<std::string> code = codeMember == envelope.end() ? std::nullopt : codeText(*codeMember);
     if (!code)

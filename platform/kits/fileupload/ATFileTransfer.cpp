@@ -4,6 +4,7 @@
 #include "kits/fileupload/FileServerEntry.h"
 #include "kits/fileupload/UdpFileUpload.h"
 #include "kits/fileupload/UdpFileUploadTask.h"
+#include "foundation/Json.h"
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
@@ -81,9 +82,10 @@ bool isConnectionFailure(CURLcode code)
 // Reads {"code": 0, "url": "..."}; "code" may be the number 0 or the text "0".
 bool readAnswer(const std::string& body, std::string& url)
 {
-    auto answer = nlohmann::json::parse(body, nullptr, false);
-    if (!answer.is_object())
+    auto parsed = Json::parse(body);
+    if (!parsed || !parsed->is_object())
         return false;
+    const nlohmann::json& answer = *parsed;
     auto code = answer.find("code");
     bool codeOk = code != answer.end()
         && ((code->is_number_integer() && code->get<long long>() == 0) || (code->is_string() && code->get<std::string>() == "0"));

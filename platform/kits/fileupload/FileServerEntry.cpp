@@ -1,14 +1,17 @@
 // Reading a file-server list.
 #include "kits/fileupload/FileServerEntry.h"
 
+#include "foundation/Json.h"
+
 #include <nlohmann/json.hpp>
 
 std::vector<FileServerEntry> FileServerEntry::parseList(const std::string& listText)
 {
     std::vector<FileServerEntry> entries;
-    auto list = nlohmann::json::parse(listText, nullptr, false);
-    if (!list.is_array())
+    auto parsed = Json::parse(listText);
+    if (!parsed || !parsed->is_array())
         return entries;
+    const nlohmann::json& list = *parsed;
     for (const auto& item : list) {
         if (!item.is_object())
             continue;
@@ -17,10 +20,11 @@ std::vector<FileServerEntry> FileServerEntry::parseList(const std::string& listT
             entry.host = it->get<std::string>();
         if (auto it = item.find("ip"); it != item.end() && it->is_string())
             entry.ip = it->get<std::string>();
-        if (auto it = item.find("port"); it != item.end() && it->is_number_integer())
-            entry.port = it->get<int>();
-        if ((entry.host.empty() && entry.ip.empty()) || entry.port < 1 || entry.port > 65535)
+        // Range-checked before narrowing: a port such as 4294967297 must not wrap into a valid one.
+        std::optional<std::int64_t> port = Json::getInt64(item, "port");
+        if ((entry.host.empty() && entry.ip.empty()) || !port || *port < 1 || *port > 65535)
             continue;
+        entry.port = static_cast<int>(*port);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -1,6 +1,8 @@
 // ServiceFrame: length-prefixed JSON frames, encoded and read back incrementally.
 #include "kits/imclient/ServiceFrame.h"
 
+#include "foundation/Json.h"
+
 namespace imclient {
 
 namespace {
@@ -70,19 +72,19 @@ FrameReader::Result FrameReader::next()
     const char* start = m_buffer.data() + m_offset + kFrameHeaderBytes;
     m_offset += kFrameHeaderBytes + length;
 
-    nlohmann::json payload = nlohmann::json::parse(start, start + length, nullptr, false);
-    if (payload.is_discarded() || !payload.is_object()) {
+    auto parsed = Json::parse(std::string_view(start, length));
+    if (!parsed || !parsed->is_object()) {
         result.status = Status::Malformed;
         return result;
     }
-    auto type = payload.find("type");
-    if (type == payload.end() || !type->is_string()) {
+    std::optional<std::string> type = Json::getString(*parsed, "type");
+    if (!type) {
         result.status = Status::Malformed;
         return result;
     }
     result.status = Status::Frame;
-    result.type = type->get<std::string>();
-    result.payload = std::move(payload);
+    result.type = std::move(*type);
+    result.payload = std::move(parsed).value();
     return result;
 }
 

@@ -4,6 +4,10 @@
 
 #include "app/Classes/Network/HttpFixture.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 class ATLogManagerTest : public HttpFixture {
@@ -106,6 +110,29 @@ TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped)
     auto left = manager->queuedLogItems();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].pullId, "other");
+}
+
+TEST_F(ATLogManagerTest, AQueueThatCannotBeRewrittenEndsTheTurnInsteadOfSpinning)
+{
+    manager->addLogItem(pull("none1", "100", "200"));
+    manager->addLogItem(pull("", "0", "1"));
+    ASSERT_EQ(manager->queuedLogItems().size(), 2u);
+
+    // A full disk, as far as this process is concerned: every write past the first byte fails (even for root).
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    manager->startReadLog();  // returns: the queue file could not be rewritten, and nothing was served
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(manager->currentLogItem());
+    EXPECT_EQ(manager->queuedLogItems().size(), 2u);  // nothing stored was lost
+    manager->startReadLog();
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(ATLogManagerTest, FailedUploadsRetryWithGrowingDelaysAndAreBounded)

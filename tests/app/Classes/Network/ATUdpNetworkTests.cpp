@@ -2,6 +2,7 @@
 #include "NetworkFixture.h"
 
 #include "Classes/Network/ATRequestSignature.h"
+#include "foundation/Json.h"
 #include "foundation/MD5.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/Random.h"
@@ -80,6 +81,10 @@ TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow)
         std::optional<std::string> errorCode;  // the error callback's text, when it is called
     };
     const nlohmann::json payload = {{"name", "李"}};
+    // "data" nested far deeper than any reader walks safely, and nested just inside the reader's bound.
+    const std::string deep = R"({"code":0,"data":)" + std::string(10000, '[') + std::string(10000, ']') + "}";
+    const std::string nested = std::string(Json::kMaxDepth - 1, '[') + std::string(Json::kMaxDepth - 1, ']');
+    const std::string nestedBody = R"({"code":0,"data":)" + nested + "}";
     const Row rows[] = {
         {"t.param", 1, "", 3, -1, "参数错误", std::nullopt, std::nullopt},
         {"t.timeout", 3, "", 3, -1, "请求超时，请稍后重试", std::nullopt, std::nullopt},
@@ -97,6 +102,8 @@ TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow)
         {"t.2001", 0, R"({"code":2001,"msg":"坏","data":{"name":"李"}})", 3, 2001, "坏", payload, "2001"},
         {"t.2001text", 0, R"({"code":"2001x","msg":"坏"})", 3, 2001, "坏", std::nullopt, "2001x"},
         {"t.numbermsg", 0, R"({"code":5,"msg":12})", 3, 5, "12", std::nullopt, "5"},
+        {"t.deep", 0, deep.c_str(), 3, -2, "Json解析错误", std::nullopt, std::nullopt},
+        {"t.nested", 0, nestedBody.c_str(), 0, 0, std::nullopt, Json::parse(nested).value(), std::nullopt},
     };
     for (const auto& row : rows)
         service->answerRaw(row.method, row.transport, row.body);

@@ -212,7 +212,8 @@ TEST_F(ATFileTransferTest, ACancelledTaskReportsNoResult)
 TEST_F(ATFileTransferTest, ServerListReaderSkipsBadEntries)
 {
     auto entries = FileServerEntry::parseList(R"([{"host":"a.test","ip":"10.0.0.1","port":9041}, 5, {"port":9041},
-        {"ip":"10.0.0.2","port":70000}, {"ip":"10.0.0.3","port":"80"}, {"ip":"10.0.0.4","port":80}])");
+        {"ip":"10.0.0.2","port":70000}, {"ip":"10.0.0.3","port":"80"}, {"ip":"10.0.0.4","port":80},
+        {"ip":"10.0.0.5","port":4294967297}, {"ip":"10.0.0.6","port":-4294967216}])");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].host, "a.test");
     EXPECT_EQ(entries[0].ip, "10.0.0.1");

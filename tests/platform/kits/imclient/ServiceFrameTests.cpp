@@ -30,9 +30,12 @@ TEST(ServiceFrame, HeaderIsBigEndianPayloadLength)
 
 TEST(ServiceFrame, BadPayloadsAreSkippedAndTheStreamGoesOn)
 {
+    // A payload nested past what any later walk of it could survive.
+    const std::string deep = "{\"type\":\"resp\",\"data\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
     struct Case {
         const char* payload;
-    } cases[] = {{"not json"}, {"[1,2]"}, {"{\"no\":\"type\"}"}, {"{\"type\":5}"}, {""}, {"{\"type\":\"a\xff\"}"}};
+    } cases[] = {{"not json"}, {"[1,2]"}, {"{\"no\":\"type\"}"}, {"{\"type\":5}"}, {""}, {"{\"type\":\"a\xff\"}"},
+        {deep.c_str()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
         FrameReader reader;
