@@ -1,6 +1,7 @@
 // JSON parsing without exceptions escaping, safe printing, strict member reads and the mapper's coercions.
 #include "foundation/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -63,6 +64,43 @@ std::optional<double> finiteDouble(const nlohmann::json& value) {
     return d;
 }
 
+// The 0-based offset of a parse error. nlohmann's byte count is one past the last byte it read: the bad byte itself
+// when a token cannot be read, one past the end when the text stops early, and one past a whole token that is not
+// allowed where it stands (so "1 23" points after "23"); the latter is turned back to that token's first byte.
+size_t errorOffset(std::string_view text, const nlohmann::json::parse_error& e) {
+    const std::string_view message = e.what();
+    if (message.find("unexpected end of input") != std::string_view::npos) return text.size();
+    if (e.byte == 0) return 0;
+    if (message.find("- unexpected ") == std::string_view::npos) {
+        return std::min(e.byte - 1, text.size());  // a token that cannot be read: the byte that broke it
+    }
+    const size_t end = std::min(e.byte, text.size());
+    const char last = text[end - 1];
+    if (last == '"') {
+        // A whole text token: its opening quote is the last one that opens a text before the closing quote.
+        size_t start = end - 1;
+        bool inText = false;
+        for (size_t i = 0; i + 1 < end; ++i) {
+            if (inText) {
+                if (text[i] == '\\') ++i;
+                else if (text[i] == '"') inText = false;
+            } else if (text[i] == '"') {
+                inText = true;
+                start = i;
+            }
+        }
+        return start;
+    }
+    auto isDelimiter = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '[' || c == ']' || c == '{' ||
+               c == '}' || c == ',' || c == ':';
+    };
+    if (isDelimiter(last)) return end - 1;  // a bracket, comma or colon
+    size_t start = end - 1;                 // a number or a literal: back to the delimiter before it
+    while (start > 0 && !isDelimiter(text[start - 1])) --start;
+    return start;
+}
+
 constexpr double kTwo63 = 9223372036854775808.0;   // 2^63
 constexpr double kTwo64 = 18446744073709551616.0;  // 2^64
 
@@ -77,7 +115,7 @@ Result<nlohmann::json, JsonError> parse(std::string_view text) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        return failure(JsonError{e.what(), e.byte});
+        return failure(JsonError{e.what(), errorOffset(text, e)});
     } catch (const std::exception& e) {
         return failure(JsonError{e.what(), 0});
     }

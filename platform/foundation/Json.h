@@ -19,7 +19,9 @@
 
 struct JsonError {
     std::string message;
-    size_t offset = 0;  // byte offset of the problem in the text
+    // 0-based byte offset of the first byte that cannot continue a valid text (the first byte of a token that may
+    // not stand there); the text's length when it ends too early.
+    size_t offset = 0;
 };
 
 namespace Json {

@@ -60,13 +60,17 @@ std::string lower(std::string_view text) {
 
 std::string decodedOrRaw(std::string_view raw) { return stringByRemovingPercentEncoding(raw).value_or(std::string(raw)); }
 
-std::optional<std::string> part(CURLU* h, CURLUPart which) {
+std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(h, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
     std::string out(value);
     curl_free(value);
     return out;
 }
+
+// The whole address held by `h` as text. curl keeps the host decoded ("%E4%B8%AD.com" as raw UTF-8, "%AD" as a
+// raw byte); the host is escaped again so the text stays within the URL alphabet and parses back to the same host.
+std::optional<std::string> addressText(CURLU* h) { return part(h, CURLUPART_URL, CURLU_URLENCODE); }
 
 }  // namespace
 
@@ -100,19 +104,30 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text, const NSURL& ba
     if (!isUrlText(text)) return std::nullopt;
     if (schemeLength(text) != 0) return URLWithString(text);
     if (base.host_.empty() && !base.resourceSpecifier_.starts_with("//")) return std::nullopt;
-    if (text.front() == '#') {
-        // A fragment alone keeps the whole base but its fragment (curl would drop the last path segment).
-        const std::string& whole = base.absolute_;
-        return parseHierarchical(whole.substr(0, whole.find('#')) + std::string(text), true);
-    }
     UrlHandle h(curl_url());
     if (!h || curl_url_set(h.get(), CURLUPART_URL, base.absolute_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
-    if (curl_url_set(h.get(), CURLUPART_URL, std::string(text).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    if (text.front() == '#') {
+        // A fragment alone keeps the whole base but its fragment (curl would drop the last path segment). The base
+        // comes back from curl with its dot segments removed, as every resolved address does ("t://o/." + "#" is
+        // "t://o/#"), so the text agrees with the path it parses to.
+        curl_url_set(h.get(), CURLUPART_FRAGMENT, nullptr, 0);
+        const auto whole = addressText(h.get());
+        if (!whole) return std::nullopt;
+        return parseHierarchical(*whole + std::string(text), true);
+    }
+    // A relative path whose first segment holds a ":" (".x:/y") is no scheme, since a scheme starts with a letter;
+    // "./" in front keeps curl from reading one there and leaves the path the same.
+    std::string reference(text);
+    if (reference.front() != '/' && reference.front() != '?') {
+        const std::size_t segmentEnd = reference.find_first_of("/?#");
+        if (reference.find(':') < segmentEnd) reference.insert(0, "./");
+    }
+    if (curl_url_set(h.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
-    const auto resolved = part(h.get(), CURLUPART_URL);
+    const auto resolved = addressText(h.get());
     if (!resolved) return std::nullopt;
     return parseHierarchical(*resolved, true);
 }

@@ -5,6 +5,8 @@
 #include "foundation/RunLoop.h"
 #include "uikit/UIControl.h"
 #include "uikit/UIGestureRecognizer.h"
+#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/UIScrollView.h"
 #include "uikit/UITapGestureRecognizer.h"
 #include "uikit/UIWindow.h"
 
@@ -131,6 +133,13 @@ void UIApplication::beginTouch(const std::shared_ptr<UITouch>& touch, bool newSe
         if (!d->gestureRecognizerShouldReceiveTouch(*r, *touch).value_or(true)) continue;
       tracked.recognizers.push_back(r);
     }
+  }
+  // An edge pan above a scroll view goes first: the scroll view's drag waits for it to fail.
+  for (auto& r : tracked.recognizers) {
+    auto* scroll = dynamic_cast<UIScrollView*>(r->view().get());
+    if (!scroll || r != scroll->panGestureRecognizer()) continue;
+    for (auto& other : tracked.recognizers)
+      if (dynamic_cast<UIScreenEdgePanGestureRecognizer*>(other.get())) r->requireGestureRecognizerToFail(other);
   }
   auto arena = UIGestureRecognizer::activeRecognizers();
   if (newSequence) {

@@ -77,7 +77,10 @@ void UIGestureRecognizer::removeTarget(const void* target) {
 }
 
 void UIGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<UIGestureRecognizer>& other) {
-  if (other && other.get() != this) requiredToFail_.push_back(other);
+  if (!other || other.get() == this) return;
+  for (auto& w : requiredToFail_)
+    if (w.lock() == other) return;
+  requiredToFail_.push_back(other);
 }
 
 CGPoint UIGestureRecognizer::locationInView(const UIView* view) const {

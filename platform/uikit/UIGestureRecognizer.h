@@ -61,6 +61,7 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   void addTarget(const std::shared_ptr<void>& target, Action action);
   void addAction(Action action);
   void removeTarget(const void* target);
+  // Once per pair; asking again for the same recogniser changes nothing.
   void requireGestureRecognizerToFail(const std::shared_ptr<UIGestureRecognizer>& other);
 
   // The centroid of the touches in `view`'s coordinates (window coordinates for nullptr).

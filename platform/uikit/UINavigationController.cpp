@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kEdgeWidth = 30;  // 20 points of edge plus the pan's 10 points of travel
+constexpr double kEdgeWidth = 20;
 
 class PopGestureDelegate : public UIGestureRecognizerDelegate {
  public:
@@ -18,7 +18,7 @@ class PopGestureDelegate : public UIGestureRecognizerDelegate {
     if (nav_->viewControllers().size() < 2 || nav_->isTransitioning()) return false;
     auto view = nav_->viewIfLoaded();
     if (pan.translationInView(view.get()).x <= 0) return false;
-    return nav_->interactivePopFromAnywhere || pan.locationInView(view.get()).x <= kEdgeWidth;
+    return nav_->interactivePopFromAnywhere || pan.startLocationInView(view.get()).x <= kEdgeWidth;
   }
 
  private:
@@ -48,9 +48,9 @@ const std::shared_ptr<UINavigationBar>& UINavigationController::navigationBar() 
   return bar_;
 }
 
-const std::shared_ptr<UIPanGestureRecognizer>& UINavigationController::interactivePopGestureRecognizer() {
+const std::shared_ptr<UIScreenEdgePanGestureRecognizer>& UINavigationController::interactivePopGestureRecognizer() {
   if (!popGesture_) {
-    popGesture_ = std::make_shared<UIPanGestureRecognizer>();
+    popGesture_ = std::make_shared<UIScreenEdgePanGestureRecognizer>();
     popGestureDelegate_ = std::make_shared<PopGestureDelegate>(this);
     popGesture_->delegate = popGestureDelegate_;
     std::weak_ptr<UIViewController> weak = sharedController();

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "uikit/UINavigationBar.h"
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/UIScreenEdgePanGestureRecognizer.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIViewControllerTransitioning.h"
 
@@ -56,7 +56,7 @@ class UINavigationController : public UIViewController {
   const std::shared_ptr<UINavigationBar>& navigationBar();
   bool isNavigationBarHidden() const { return barHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated);
-  const std::shared_ptr<UIPanGestureRecognizer>& interactivePopGestureRecognizer();
+  const std::shared_ptr<UIScreenEdgePanGestureRecognizer>& interactivePopGestureRecognizer();
   bool interactivePopFromAnywhere = false;
   std::weak_ptr<UINavigationControllerDelegate> delegate;
 
@@ -82,7 +82,7 @@ class UINavigationController : public UIViewController {
   std::vector<std::shared_ptr<UIViewController>> stack_;
   std::shared_ptr<UINavigationBar> bar_;
   bool barHidden_ = false;
-  std::shared_ptr<UIPanGestureRecognizer> popGesture_;
+  std::shared_ptr<UIScreenEdgePanGestureRecognizer> popGesture_;
   std::shared_ptr<UIGestureRecognizerDelegate> popGestureDelegate_;
   std::function<void()> transitionEnd_;
 };

@@ -30,6 +30,10 @@ void UIPanGestureRecognizer::setTranslation(CGPoint translation, const UIView* v
   origin_ = {last_.x - translation.x * sx, last_.y - translation.y * sy};
 }
 
+CGPoint UIPanGestureRecognizer::startLocationInView(const UIView* view) const {
+  return view ? view->convertPointFromView(start_, nullptr) : start_;
+}
+
 CGPoint UIPanGestureRecognizer::velocityInView(const UIView* view) const { return vectorIn(velocity_, view); }
 
 void UIPanGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent*) {

@@ -15,6 +15,8 @@ class UIPanGestureRecognizer : public UIGestureRecognizer {
   CGPoint translationInView(const UIView* view) const;
   void setTranslation(CGPoint translation, const UIView* view);
   CGPoint velocityInView(const UIView* view) const;
+  // Where the fingers went down, in `view`'s coordinates.
+  CGPoint startLocationInView(const UIView* view) const;
 
  protected:
   void touchesBegan(const UITouchSet& touches, UIEvent* event) override;

@@ -6,7 +6,13 @@ std::weak_ptr<UIResponder>& firstResponderSlot() {
   static std::weak_ptr<UIResponder> slot;
   return slot;
 }
+bool& forcedSlot() {
+  static bool forced = false;
+  return forced;
+}
 }  // namespace
+
+bool UIResponder::isResignForced() { return forcedSlot(); }
 
 std::shared_ptr<UIResponder> UIResponder::currentFirstResponder() { return firstResponderSlot().lock(); }
 
@@ -26,7 +32,7 @@ bool UIResponder::becomeFirstResponder() {
 
 bool UIResponder::resignFirstResponder() {
   if (firstResponderSlot().lock().get() == this) {
-    if (!canResignFirstResponder()) return false;
+    if (!canResignFirstResponder() && !forcedSlot()) return false;
     firstResponderSlot().reset();
   }
   return true;
@@ -40,6 +46,9 @@ bool UIView::endEditing(bool force) {
   if (!view || !view->isDescendantOfView(this)) return true;
   if (current->resignFirstResponder()) return true;
   if (!force) return false;
-  firstResponderSlot().reset();
+  forcedSlot() = true;
+  bool resigned = current->resignFirstResponder();
+  forcedSlot() = false;
+  if (!resigned) firstResponderSlot().reset();
   return true;
 }

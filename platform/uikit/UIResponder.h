@@ -28,6 +28,8 @@ class UIResponder : public std::enable_shared_from_this<UIResponder> {
   virtual bool isFirstResponder() const;
   // The first responder now, or nullptr.
   static std::shared_ptr<UIResponder> currentFirstResponder();
+  // True while a forced end of editing runs (UIView::endEditing(true)): inputs resign without asking delegates.
+  static bool isResignForced();
 
   virtual void touchesBegan(const UITouchSet& touches, UIEvent* event) {
     if (auto n = nextResponder()) n->touchesBegan(touches, event);

@@ -186,7 +186,7 @@ bool UITextField::becomeFirstResponder() {
 
 bool UITextField::resignFirstResponder() {
   if (!editing_) return UIControl::resignFirstResponder();
-  if (auto d = delegate.lock())
+  if (auto d = delegate.lock(); d && !UIResponder::isResignForced())
     if (!d->textFieldShouldEndEditing(*this).value_or(true)) return false;
   if (!UIControl::resignFirstResponder()) return false;
   editing_ = false;

@@ -131,7 +131,7 @@ bool UITextView::becomeFirstResponder() {
 
 bool UITextView::resignFirstResponder() {
   if (!editing_) return UIScrollView::resignFirstResponder();
-  if (auto d = textDelegate_.lock())
+  if (auto d = textDelegate_.lock(); d && !UIResponder::isResignForced())
     if (!d->textViewShouldEndEditing(*this).value_or(true)) return false;
   if (!UIScrollView::resignFirstResponder()) return false;
   editing_ = false;

@@ -98,6 +98,16 @@ UIResponder* UIViewController::nextResponder() const {
 
 UIStatusBarStyle UIViewController::preferredStatusBarStyle() const { return UIStatusBarStyle::defaultStyle; }
 
+namespace {
+UIViewController::ScreenDefaults& defaultsSlot() {
+  static UIViewController::ScreenDefaults d;
+  return d;
+}
+}  // namespace
+
+const UIViewController::ScreenDefaults& UIViewController::screenDefaults() { return defaultsSlot(); }
+void UIViewController::setScreenDefaults(const ScreenDefaults& defaults) { defaultsSlot() = defaults; }
+
 // ---- Containment ---------------------------------------------------------------------------------------------------
 
 void UIViewController::addChildViewController(const std::shared_ptr<UIViewController>& child) {

@@ -92,15 +92,24 @@ class UIViewController : public UIResponder {
   using PresentationHook = std::function<void(UIViewController& presenter, UIViewController& presented)>;
   static void setPresentationHook(PresentationHook hook);
 
-  // Status bar and rotation defaults; containers ask their children.
+  // Status bar and rotation: every screen answers the process-wide defaults unless its class overrides them;
+  // containers ask their children.
+  struct ScreenDefaults {
+    bool shouldAutorotate = true;
+    unsigned supportedInterfaceOrientations = UIInterfaceOrientationMaskAllButUpsideDown;
+    UIInterfaceOrientation preferredInterfaceOrientationForPresentation = UIInterfaceOrientation::portrait;
+    bool prefersStatusBarHidden = false;
+  };
+  static const ScreenDefaults& screenDefaults();
+  static void setScreenDefaults(const ScreenDefaults& defaults);
   virtual UIStatusBarStyle preferredStatusBarStyle() const;
-  virtual bool prefersStatusBarHidden() const { return false; }
+  virtual bool prefersStatusBarHidden() const { return screenDefaults().prefersStatusBarHidden; }
   virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const { return nullptr; }
   virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const { return nullptr; }
-  virtual bool shouldAutorotate() const { return true; }
-  virtual unsigned supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskAllButUpsideDown; }
+  virtual bool shouldAutorotate() const { return screenDefaults().shouldAutorotate; }
+  virtual unsigned supportedInterfaceOrientations() const { return screenDefaults().supportedInterfaceOrientations; }
   virtual UIInterfaceOrientation preferredInterfaceOrientationForPresentation() const {
-    return UIInterfaceOrientation::portrait;
+    return screenDefaults().preferredInterfaceOrientationForPresentation;
   }
 
   // Appearance. Containers drive their children with these; they nest (a second begin before the end replaces

@@ -30,21 +30,48 @@ TEST(Json, ParseKeepsEachValueItsOwnType) {
     EXPECT_EQ(Json::getObject(v, "t"), nullptr);
 }
 
+// The offset is the 0-based index of the first byte that cannot continue a valid text (the first byte of a whole
+// token that may not stand there), or the text's length when it ends too early.
 TEST(Json, BadTextGivesAnErrorValueWithItsPlace) {
     struct Case {
         std::string text;
-        size_t minOffset;
+        size_t offset;
     } cases[] = {
-        {"", 0},           {"{", 1},          {"[1,]", 3},          {"tru", 0},
-        {"1 2", 2},        {"{\"a\" 1}", 4},  {"\"\xff\"", 1},      {"[\"\\ud800x\"]", 1},
-        {std::string(600, '['), 512},         {"{\"a\":\"\\u00\"}", 6},
-        {std::string("12\0", 3), 2},         {std::string("[\"a\0\"]", 6), 3},
+        {"", 0},
+        {"[", 1},
+        {"{", 1},
+        {"[1,2", 4},
+        {"tru", 3},
+        {"\"abc", 4},
+        {"1.", 2},
+        {"[1,]", 3},
+        {"  [1,  ]", 7},
+        {"-x", 1},
+        {"trux", 3},
+        {"[1e5 x]", 5},
+        {"1 2", 2},
+        {"1 23", 2},
+        {"[1]  2", 5},
+        {"[1 true]", 3},
+        {"{\"a\" 1}", 5},
+        {"{\"a\" \"bcd\"}", 5},
+        {"{\"a\":1 \"b\":2}", 7},
+        {"[\"a\\\"\" \"b\"]", 7},
+        {"\"\xff\"", 1},
+        {"[\"\xe4\xb8x\"]", 4},
+        {"[\"a\nb\"]", 3},
+        {"[\"\\ud800x\"]", 8},
+        {"{\"a\":\"\\u00\"}", 10},
+        {"\xef\xbb\xbf[1,]", 6},
+        {std::string(600, '['), 512},
+        {std::string("12\0", 3), 2},
+        {std::string("[\"a\0\"]", 6), 3},
     };
     for (const auto& c : cases) {
         auto parsed = Json::parse(c.text);
         ASSERT_FALSE(parsed.ok()) << c.text;
         EXPECT_FALSE(parsed.error().message.empty());
-        EXPECT_GE(parsed.error().offset, c.minOffset) << c.text;
+        EXPECT_EQ(parsed.error().offset, c.offset) << c.text;
     }
     // Deep but within the limit is fine; brackets inside texts do not count toward it.
     EXPECT_TRUE(Json::parse(std::string(500, '[') + std::string(500, ']')).ok());

@@ -77,6 +77,66 @@ TEST(NSURL, ResolvesRelativeReferencesAgainstABase) {
     EXPECT_FALSE(NSURL::URLWithString("x", *opaque));
 }
 
+// A scheme starts with a letter: a reference whose first segment holds a ":" after anything else is a relative path.
+TEST(NSURL, ReferenceWithAColonButNoSchemeIsARelativePath) {
+    const struct {
+        const char* base;
+        const char* reference;
+        const char* expected;
+    } cases[] = {
+        {"https://example.com/a/b", ".x:/y", "https://example.com/a/.x:/y"},
+        {"https://example.com/a/b", "1x:y?q", "https://example.com/a/1x:y?q"},
+        {"https://example.com/a/b", "-:", "https://example.com/a/-:"},
+        {"https://example.com/a/b", "c/d:e", "https://example.com/a/c/d:e"},
+        {"https://example.com/a/b", "x.y:z", "x.y:z"},  // a scheme: stands alone
+    };
+    for (const auto& c : cases) {
+        const auto base = NSURL::URLWithString(c.base);
+        ASSERT_TRUE(base) << c.base;
+        const auto url = NSURL::URLWithString(c.reference, *base);
+        ASSERT_TRUE(url) << c.reference;
+        EXPECT_EQ(url->absoluteString(), c.expected) << c.reference;
+    }
+    const auto base = NSURL::URLWithString("h://1");
+    ASSERT_TRUE(base);
+    const auto url = NSURL::URLWithString(".:/h", *base);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->scheme(), "h");
+    EXPECT_EQ(url->path(), "/.:/h");
+}
+
+// What a resolved address reports is what its own text parses to; dot segments of the base go in resolution.
+TEST(NSURL, ResolvedAddressAgreesWithItsOwnText) {
+    const struct {
+        const char* base;
+        const char* reference;
+        const char* expected;
+        const char* path;
+    } cases[] = {
+        {"t://o/.", "#", "t://o/#", "/"},
+        {"t://o/.", "#x", "t://o/#x", "/"},
+        {"https://h.example/a/./b/../c?q#f", "#top", "https://h.example/a/c?q#top", "/a/c"},
+        {"https://h.example/a/..", "?y", "https://h.example/?y", "/"},
+        {"https://h.example/a/b/.", "d", "https://h.example/a/b/d", "/a/b/d"},
+        {"https://%E4%B8%AD.example/a", "b", "https://%E4%B8%AD.example/b", "/b"},  // the host stays escaped
+        {"https://h8%AD.example/a", "?q", "https://h8%AD.example/a?q", "/a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.reference);
+        const auto base = NSURL::URLWithString(c.base);
+        ASSERT_TRUE(base);
+        const auto url = NSURL::URLWithString(c.reference, *base);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->absoluteString(), c.expected);
+        EXPECT_EQ(url->path(), c.path);
+        const auto again = NSURL::URLWithString(url->absoluteString());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->path(), url->path());
+        EXPECT_EQ(again->query(), url->query());
+        EXPECT_EQ(again->fragment(), url->fragment());
+    }
+}
+
 TEST(NSURL, AllowedSetsHoldExactlyThePlatformCharacters) {
     auto membersOf = [](const NSCharacterSet& set) {
         std::string members;

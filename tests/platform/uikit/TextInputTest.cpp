@@ -123,6 +123,30 @@ TEST_F(Inputs, ProposedTextMarkedTextAndKeys) {
   EXPECT_EQ(a->textLabel()->text(), "请输入");
 }
 
+TEST_F(Inputs, ForcedEndOfEditingAndDismissOnDrag) {
+  struct Stubborn : UITextFieldDelegate {
+    std::optional<bool> textFieldShouldEndEditing(UITextField&) override { return false; }
+  };
+  auto stubborn = std::make_shared<Stubborn>();
+  a->delegate = stubborn;
+  ASSERT_TRUE(a->becomeFirstResponder());
+  EXPECT_FALSE(window->endEditing(false));
+  EXPECT_TRUE(a->isEditing());
+  EXPECT_TRUE(window->endEditing(true));
+  EXPECT_FALSE(a->isEditing());
+  EXPECT_EQ(UIResponder::currentFirstResponder(), nullptr);
+
+  auto scroll = UIScrollView::create(CGRectMake(0, 300, 375, 400));
+  scroll->setContentSize({375, 2000});
+  scroll->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
+  window->addSubview(scroll);
+  a->delegate.reset();
+  ASSERT_TRUE(b->becomeFirstResponder());
+  TouchDriver touch(window);
+  touch.pan({100, 600}, {100, 400});
+  EXPECT_FALSE(b->isEditing());
+}
+
 TEST_F(Inputs, TextViewContentSizeAndScrollToRange) {
   auto view = UITextView::create(CGRectMake(0, 300, 200, 60));
   window->addSubview(view);

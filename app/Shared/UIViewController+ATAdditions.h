@@ -1,0 +1,34 @@
+// App-wide defaults for screens: the per-screen switch of the presentation rule (every modal page is shown full
+// screen unless it opts out), the class-level default of that switch, the preloading rule for lists, and the
+// orientation and status-bar defaults. Main thread only.
+#pragma once
+
+#include "uikit/UIScrollView.h"
+#include "uikit/UIViewController.h"
+
+// The per-screen flag; when never set, the class-level default answers.
+void setAt_automaticallySetModalPresentationStyle(UIViewController& controller, bool value);
+bool at_automaticallySetModalPresentationStyle(const UIViewController& controller);
+// The class-level default: NO for the platform's image pickers, alert controllers and document pickers (and their
+// kinds), YES for every other screen.
+bool at_automaticallySetModalPresentationStyleForClass(const UIViewController& controller);
+
+// Installs the presentation rule in front of every presentation (once; later calls do nothing): a presented
+// screen whose flag answers YES is shown full screen; others keep the style they were given.
+void at_installPresentationHook();
+
+// A list screen that loads its next page before the user reaches the end.
+class ATPreloadingScreen {
+ public:
+  virtual ~ATPreloadingScreen() = default;
+  bool isScrollPreloading = false;
+  // The rule matched: a list screen starts its load-more here when it is not loading already.
+  virtual void didMatchPreLoadingState() {}
+};
+// The preloading rule, from a list's scroll callback: with content height c, view height h and offset y, it
+// fires when c > 1.5 h and c - h - y < 0.75 h. Anything that is not a scroll view does nothing.
+void preloadingScrollViewDidScroll(ATPreloadingScreen& screen, UIView* view);
+
+// The app-wide screen defaults (once; later calls do nothing): no autorotation, portrait only, portrait for
+// presentation, status bar shown in the default style. A screen class may still override each.
+void at_installScreenDefaults();

@@ -1,0 +1,114 @@
+// Moving the edited input clear of the keyboard, and tap-outside to end editing.
+#include "packages/keyboard/KeyboardManager.h"
+
+#include "foundation/NSNotificationCenter.h"
+#include "uikit/UIKeyboard.h"
+#include "uikit/UITextField.h"
+#include "uikit/UITextView.h"
+#include "uikit/UITouch.h"
+#include "uikit/UIViewController.h"
+#include "uikit/UIWindow.h"
+
+namespace {
+UIView* editedInput() {
+  auto r = UIResponder::currentFirstResponder();
+  auto* v = dynamic_cast<UIView*>(r.get());
+  if (dynamic_cast<UITextField*>(v) || dynamic_cast<UITextView*>(v)) return v;
+  return nullptr;
+}
+
+bool isTextInput(const UIView* v) {
+  for (; v; v = v->superviewPointer())
+    if (dynamic_cast<const UITextField*>(v) || dynamic_cast<const UITextView*>(v)) return true;
+  return false;
+}
+
+// The view that moves: the topmost direct subview of the window holding the input.
+std::shared_ptr<UIView> movableViewFor(UIView& input) {
+  UIView* v = &input;
+  while (v->superviewPointer() && !dynamic_cast<UIWindow*>(v->superviewPointer())) v = v->superviewPointer();
+  if (!v->superviewPointer()) return nullptr;
+  return v->shared();
+}
+
+class OutsideInputs : public UIGestureRecognizerDelegate {
+ public:
+  std::optional<bool> gestureRecognizerShouldReceiveTouch(UIGestureRecognizer&, UITouch& touch) override {
+    auto v = touch.view();
+    return !isTextInput(v.get());
+  }
+  std::optional<bool> shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&,
+                                                                        UIGestureRecognizer&) override {
+    return true;
+  }
+};
+}  // namespace
+
+KeyboardManager& KeyboardManager::shared() {
+  static KeyboardManager m;
+  return m;
+}
+
+KeyboardManager::KeyboardManager() {
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.addObserver(observerOwner_, UIKeyboardWillShowNotification, [this](const NSNotification& n) {
+    keyboardWillShow(UIKeyboard::frameFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]));
+  });
+  center.addObserver(observerOwner_, UIKeyboardWillHideNotification, [this](const NSNotification&) {
+    keyboardWillHide();
+  });
+  tap_ = std::make_shared<UITapGestureRecognizer>();
+  tap_->cancelsTouchesInView = false;
+  tapDelegate_ = std::make_shared<OutsideInputs>();
+  tap_->delegate = tapDelegate_;
+  tap_->addAction([this](UIGestureRecognizer& g) {
+    if (!enabled_ || !resignOnTouchOutside_) return;
+    if (auto v = g.view()) v->endEditing(true);
+  });
+}
+
+void KeyboardManager::setEnable(bool e) {
+  if (e == enabled_) return;
+  enabled_ = e;
+  if (!e) restore();
+}
+
+void KeyboardManager::installTapOutside(UIView& window) {
+  if (tap_->view().get() == &window) return;
+  window.addGestureRecognizer(tap_);
+}
+
+void KeyboardManager::keyboardWillShow(CGRect keyboard) {
+  if (!enabled_) return;
+  UIView* input = editedInput();
+  if (!input || !input->window()) return;
+  UIWindow* window = input->window();
+  installTapOutside(*window);
+  auto movable = movableViewFor(*input);
+  if (!movable) return;
+  // Where the input would be with the view back in place.
+  double current = moved_.lock() == movable ? distance_ : 0;
+  CGRect inWindow = input->convertRectToView(input->bounds(), window);
+  double bottom = CGRectGetMaxY(inWindow) + current;
+  double needed = bottom + keyboardDistanceFromTextField - keyboard.origin.y;
+  if (auto old = moved_.lock(); old && old != movable) restore();
+  double distance = std::max(0.0, needed);
+  CGRect f = movable->frame();
+  f.origin.y += current - distance;
+  UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { movable->setFrame(f); });
+  moved_ = movable;
+  distance_ = distance;
+}
+
+void KeyboardManager::keyboardWillHide() { restore(); }
+
+void KeyboardManager::restore() {
+  auto v = moved_.lock();
+  if (v && distance_ != 0) {
+    CGRect f = v->frame();
+    f.origin.y += distance_;
+    UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { v->setFrame(f); });
+  }
+  moved_.reset();
+  distance_ = 0;
+}

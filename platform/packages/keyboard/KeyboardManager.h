@@ -1,0 +1,41 @@
+// Keeps the text input being edited clear of the keyboard: when the keyboard comes up and would cover the
+// input, the window's top content view (the root controller's view, or what is presented over it) moves up so
+// that the input's bottom sits keyboardDistanceFromTextField above the keyboard; it moves back when the keyboard
+// goes. With shouldResignOnTouchOutside, a tap anywhere outside a text input ends editing. Switched off, it does
+// nothing and puts a moved view back.
+//
+// One process-wide manager (shared), main thread only; it listens to the keyboard notifications.
+#pragma once
+
+#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/UIView.h"
+
+class KeyboardManager {
+ public:
+  static KeyboardManager& shared();
+
+  bool enable() const { return enabled_; }
+  void setEnable(bool e);
+  double keyboardDistanceFromTextField = 10;
+  bool shouldResignOnTouchOutside() const { return resignOnTouchOutside_; }
+  void setShouldResignOnTouchOutside(bool r) { resignOnTouchOutside_ = r; }
+
+  // The view moved up now (nullptr when none) and by how much.
+  std::shared_ptr<UIView> movedView() const { return moved_.lock(); }
+  double movedDistance() const { return distance_; }
+
+ private:
+  KeyboardManager();
+  void keyboardWillShow(CGRect keyboard);
+  void keyboardWillHide();
+  void restore();
+  void installTapOutside(UIView& window);
+
+  bool enabled_ = true;
+  bool resignOnTouchOutside_ = false;
+  std::weak_ptr<UIView> moved_;
+  double distance_ = 0;
+  std::shared_ptr<UITapGestureRecognizer> tap_;
+  std::shared_ptr<UIGestureRecognizerDelegate> tapDelegate_;
+  std::shared_ptr<int> observerOwner_ = std::make_shared<int>(0);
+};
