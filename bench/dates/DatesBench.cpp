@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "Shared/ATDateHelper.h"
 #include "foundation/NSDate.h"
+
+#include "../support/BenchRatio.h"
 
 namespace {
 
@@ -36,25 +37,15 @@ void BM_CellDisplayTimeNewFormatter(benchmark::State& state) {
 }
 BENCHMARK(BM_CellDisplayTimeNewFormatter);
 
-// Keeps each run's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) nanosPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanosPerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const ScopedDefaultTimeZone zone("Asia/Shanghai");
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double shared = reporter.nanosPerIteration["BM_CellDisplayTimeShared"];
-    const double fresh = reporter.nanosPerIteration["BM_CellDisplayTimeNewFormatter"];
+    const double shared = reporter.secondsPerIteration("BM_CellDisplayTimeShared");
+    const double fresh = reporter.secondsPerIteration("BM_CellDisplayTimeNewFormatter");
     if (shared > 0 && fresh > 0) {
         std::printf("cellDisplayTime: a new formatter per call takes %.1fx the time of the shared formatters\n",
                     fresh / shared);

@@ -14,6 +14,8 @@
 #include "foundation/FileLogger.h"
 #include "foundation/Log.h"
 
+#include "../support/BenchRatio.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,38 +65,25 @@ BENCHMARK(BM_PlainBufferedWrites)->UseRealTime();
 BENCHMARK_CAPTURE(BM_AsyncLogger, plain, false)->UseRealTime();
 BENCHMARK_CAPTURE(BM_AsyncLogger, appFormat, true)->UseRealTime();
 
-// Prints the usual table, then each logger run's rate as a share of the plain writes of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates_[run.benchmark_name()] = it->second.value;
-        }
+// Prints each logger run's rate as a share of the plain writes of the same run.
+void printRatios(const std::map<std::string, double>& rates) {
+    const auto base = rates.find("BM_PlainBufferedWrites/real_time");
+    if (base == rates.end() || base->second <= 0) return;
+    for (const auto& [name, rate] : rates) {
+        if (name == base->first) continue;
+        std::printf("%s: %.0f lines/s, %.2fx the plain buffered writes (%.0f lines/s)\n", name.c_str(), rate,
+                    rate / base->second, base->second);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto base = rates_.find("BM_PlainBufferedWrites/real_time");
-        if (base == rates_.end() || base->second <= 0) return;
-        for (const auto& [name, rate] : rates_) {
-            if (name == base->first) continue;
-            std::printf("%s: %.0f lines/s, %.2fx the plain buffered writes (%.0f lines/s)\n", name.c_str(), rate,
-                        rate / base->second, base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter.itemsPerSecond());
     benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+
+#include "../support/BenchRatio.h"
 
 namespace {
 
@@ -153,29 +154,19 @@ void BM_HandWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWritten);
 
-// Keeps each run's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) nanosPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanosPerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double mapper = reporter.nanosPerIteration["BM_Mapper"];
-    const double byHand = reporter.nanosPerIteration["BM_HandWritten"];
+    const double mapper = reporter.secondsPerIteration("BM_Mapper");
+    const double byHand = reporter.secondsPerIteration("BM_HandWritten");
     if (mapper > 0 && byHand > 0) {
         std::printf("mapper: %.0f records/s, hand-written: %.0f records/s, mapper takes %.2fx the hand-written time\n",
-                    1e9 * 1000 / mapper, 1e9 * 1000 / byHand, mapper / byHand);
+                    1000 / mapper, 1000 / byHand, mapper / byHand);
     }
     return 0;
 }

@@ -15,7 +15,8 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
+
+#include "../support/BenchRatio.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ fakeservice::FakeService& service()
     }();
     return *s;
 }
-
-std::map<std::string, double> g_secondsPerIteration;
 
 void countRoundTrips(benchmark::State& state)
 {
@@ -86,19 +85,6 @@ void BM_RawFrameRoundTrip(benchmark::State& state)
     countRoundTrips(state);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                g_secondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BM_ChannelRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -108,13 +94,13 @@ int main(int argc, char** argv)
 {
     RunLoop::main();  // this thread is the main thread: completions come back here
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto channel = g_secondsPerIteration.find("BM_ChannelRoundTrip/real_time");
-    auto raw = g_secondsPerIteration.find("BM_RawFrameRoundTrip/real_time");
-    if (channel != g_secondsPerIteration.end() && raw != g_secondsPerIteration.end() && channel->second > 0) {
+    const double channel = reporter.secondsPerIteration("BM_ChannelRoundTrip/real_time");
+    const double raw = reporter.secondsPerIteration("BM_RawFrameRoundTrip/real_time");
+    if (channel > 0 && raw > 0) {
         std::printf("request channel: %.0f round trips/s, raw frames: %.0f round trips/s, channel/raw time %.2f\n",
-            1 / channel->second, 1 / raw->second, channel->second / raw->second);
+            1 / channel, 1 / raw, channel / raw);
     }
     benchmark::Shutdown();
     return 0;

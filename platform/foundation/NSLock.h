@@ -4,26 +4,11 @@
 // locking it twice on one thread deadlocks, as on the platform; use NSRecursiveLock for that.
 #pragma once
 
+#include "foundation/NamedLock.h"
+
 #include <mutex>
-#include <string>
 
-class NSLock {
+class NSLock : public NamedLock<std::mutex> {
 public:
-    NSLock() = default;
-    explicit NSLock(std::string name) : name_(std::move(name)) {}
-    NSLock(const NSLock&) = delete;
-    NSLock& operator=(const NSLock&) = delete;
-
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
-    [[nodiscard]] bool tryLock() { return mutex_.try_lock(); }
-    [[nodiscard]] bool try_lock() { return mutex_.try_lock(); }
-
-    // Set it before the lock is shared between threads.
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-
-private:
-    std::mutex mutex_;
-    std::string name_;
+    using NamedLock::NamedLock;
 };

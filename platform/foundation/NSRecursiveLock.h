@@ -3,26 +3,11 @@
 // Meets the standard Lockable requirements (std::lock_guard, std::unique_lock).
 #pragma once
 
+#include "foundation/NamedLock.h"
+
 #include <mutex>
-#include <string>
 
-class NSRecursiveLock {
+class NSRecursiveLock : public NamedLock<std::recursive_mutex> {
 public:
-    NSRecursiveLock() = default;
-    explicit NSRecursiveLock(std::string name) : name_(std::move(name)) {}
-    NSRecursiveLock(const NSRecursiveLock&) = delete;
-    NSRecursiveLock& operator=(const NSRecursiveLock&) = delete;
-
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
-    [[nodiscard]] bool tryLock() { return mutex_.try_lock(); }
-    [[nodiscard]] bool try_lock() { return mutex_.try_lock(); }
-
-    // Set it before the lock is shared between threads.
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-
-private:
-    std::recursive_mutex mutex_;
-    std::string name_;
+    using NamedLock::NamedLock;
 };

@@ -93,6 +93,15 @@ std::int64_t officialUid(const ATAccount& account) {
   return Json::toInt64(nlohmann::json(*account.officialUid)).value_or(0);
 }
 
+// The row shows this message as its conversation's last one: its time, send state, ids and direction.
+void takeLastMessage(ATChatListItem& row, const ATMessageItem& m) {
+  row.lastMsgTime = m.msgTime;
+  row.msgStatus = m.status;
+  row.guid = m.guid;
+  row.msgid = m.msgid;
+  row.isMyMsg = m.isMyMsg;
+}
+
 }  // namespace
 
 void ATChatListDBHelper::setMessageDigest(Digest digest) {
@@ -159,13 +168,9 @@ void ATChatListDBHelper::insertOrUpdateChatList(const ATContactProtocol& contact
   row.groupId = contact.groupId;
   row.nickname = contact.nickname;
   row.avatarUrl = contact.avatarUrl;
-  row.lastMsgTime = message.msgTime;
+  takeLastMessage(row, message);
   row.content = messageDigest(message);
-  row.msgStatus = message.status;
-  row.guid = message.guid;
-  row.msgid = message.msgid;
   row.unReadCount = 0;
-  row.isMyMsg = message.isMyMsg;
   (void)insertOrUpdateChatListItem(row);
 }
 
@@ -183,12 +188,8 @@ void ATChatListDBHelper::exitChatCtlWithInsertOrUpdateChatlistRemindState(std::u
   row.avatarUrl = contact.avatarUrl;
   row.remindState = remindState;
   row.audioChat = audioChat;
-  row.lastMsgTime = message.msgTime;
+  takeLastMessage(row, message);
   row.content = messageDigest(message);
-  row.msgStatus = message.status;
-  row.guid = message.guid;
-  row.msgid = message.msgid;
-  row.isMyMsg = message.isMyMsg;
   row.isRead = message.isRead;
   (void)insertOrUpdateChatListItem(row);
 }
@@ -219,11 +220,7 @@ void ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(const ATMessa
     row.unReadCount = unread(type, totalNum, nullptr);
     row.content = messageDigest(m);
   }
-  row.lastMsgTime = m.msgTime;
-  row.msgStatus = m.status;
-  row.guid = m.guid;
-  row.msgid = m.msgid;
-  row.isMyMsg = m.isMyMsg;
+  takeLastMessage(row, m);
   (void)insertOrUpdateChatListItem(row);
 }
 
