@@ -126,16 +126,10 @@ void ATPlaceholderView::setType(long type) {
     animation->setHidden(false);
     title->setTextColor(UIColor_textYellowColor());
     setPicture(kKinds[0].picture);
-    // Every frame name that has an image, in order.
-    std::vector<UIImagePtr> frames;
-    for (int i = 1; i <= kLoadingFrames; ++i) {
-      auto image = UIImage::imageNamed("pic_placeholder_loading" + std::to_string(i));
-      if (image && !image->isPlaceholder()) frames.push_back(image);
-    }
-    animation->setAnimationImages(frames);
+    loadLoadingFrames();
     title->setText(kKinds[0].text);
     button->setHidden(true);
-    updateAnimation();
+    if (superview()) animation->startAnimating();
     return;
   }
   animationTopContraint->setActive(false);
@@ -156,20 +150,28 @@ void ATPlaceholderView::expandBtnClicked() {
   if (expandTapHandler) expandTapHandler();
 }
 
-void ATPlaceholderView::updateAnimation() {
+void ATPlaceholderView::loadLoadingFrames() {
   auto animation = animationView();
   if (!animation) return;
-  if (type_ == 0 && superview()) {
-    animation->startAnimating();
-  } else {
-    animation->stopAnimating();
-    if (type_ == 0 && !superview()) animation->setAnimationImages({});
+  // Every frame name that has an image, in order.
+  std::vector<UIImagePtr> frames;
+  for (int i = 1; i <= kLoadingFrames; ++i) {
+    auto image = UIImage::imageNamed("pic_placeholder_loading" + std::to_string(i));
+    if (image && !image->isPlaceholder()) frames.push_back(image);
   }
+  animation->setAnimationImages(frames);
 }
 
 void ATPlaceholderView::didMoveToSuperview() {
   UIView::didMoveToSuperview();
-  if (type_ != 0) return;
-  if (superview()) setType(0);  // puts the frames back after a removal
-  else updateAnimation();
+  auto animation = animationView();
+  if (type_ != 0 || !animation) return;
+  if (superview()) {
+    // Only the frames come back after a removal: a title the caller set stays.
+    if (animation->animationImages().empty()) loadLoadingFrames();
+    animation->startAnimating();
+  } else {
+    animation->stopAnimating();
+    animation->setAnimationImages({});
+  }
 }

@@ -45,7 +45,7 @@ class ATPlaceholderView : public UIView {
  private:
   void build();
   void setPicture(const std::string& name);
-  void updateAnimation();
+  void loadLoadingFrames();
 
   long type_ = -1;
   std::string pictureName_;

@@ -19,7 +19,11 @@ std::shared_ptr<UIView> loaderView(const std::string& text) {
   // A plain container: the frames 42 x 42, 18 below the top; the label 8 below them and 10 above the bottom.
   auto container = UIView::create();
   std::vector<UIImagePtr> frames;
-  for (int i = 1; i <= kLoaderFrames; ++i) frames.push_back(UIImage::imageNamed("icon_loading_progress_" + std::to_string(i)));
+  // The frames are drawn as stored, never tinted with the HUD's content colour.
+  for (int i = 1; i <= kLoaderFrames; ++i) {
+    auto frame = UIImage::imageNamed("icon_loading_progress_" + std::to_string(i));
+    frames.push_back(frame ? frame->imageWithRenderingMode(UIImageRenderingMode::alwaysOriginal) : frame);
+  }
   auto image = std::make_shared<UIImageView>(frames.front());
   image->setAnimationImages(frames);
   image->setAnimationDuration(double(frames.size()) / 20);

@@ -109,8 +109,10 @@ CGContext::~CGContext() { cairo_destroy(cr_); }
 
 std::unique_ptr<CGContext> CGContext::createBitmap(CGSize size, double scale, bool opaque) {
   if (scale <= 0) scale = 1;
-  int w = int(std::ceil(size.width * scale - 1e-6)), h = int(std::ceil(size.height * scale - 1e-6));
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+  double pw = std::ceil(size.width * scale - 1e-6), ph = std::ceil(size.height * scale - 1e-6);
+  // Checked before converting: a NaN or huge size (a layout that divided by zero) gives no bitmap.
+  if (!(pw > 0 && ph > 0 && pw <= 16384 && ph <= 16384)) return nullptr;
+  int w = int(pw), h = int(ph);
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   cairo_surface_destroy(s);

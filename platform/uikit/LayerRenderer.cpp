@@ -57,7 +57,7 @@ void drawShadow(CALayer& l, CGContext& ctx) {
   ctx.translateCTM(l.shadowOffset().width, l.shadowOffset().height);
   // A blur approximated by a few widening, fading strokes around the offset shape.
   double r = l.shadowRadius();
-  int steps = r > 0 ? std::clamp(int(r), 1, 6) : 0;
+  int steps = r > 0 ? int(std::clamp(r, 1.0, 6.0)) : 0;
   for (int i = steps; i >= 1; --i) {
     ctx.setStrokeColor(c.colorWithAlphaComponent(c.alpha() / (steps + 1)));
     ctx.setLineWidth(2 * r * i / steps);

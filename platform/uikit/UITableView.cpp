@@ -463,7 +463,8 @@ void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, 
   for (const auto& p : paths) ++added[p.section];
   for (const auto& [s, n] : added) {
     long expected = numberOfRowsInSection(s) + n;
-    long now = source && s < long(sections_.size()) ? source->numberOfRowsInSection(*this, s) : -1;
+    // A section the table does not have never adds up (a negative one would index outside the model).
+    long now = source && s >= 0 && s < long(sections_.size()) ? source->numberOfRowsInSection(*this, s) : -1;
     if (now != expected) {
       LOG_ERROR("UITableView: inserting {} rows in section {} but the data source now has {} rows, not {}", n, s, now,
                 expected);

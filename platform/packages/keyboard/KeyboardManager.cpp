@@ -52,7 +52,11 @@ KeyboardManager& KeyboardManager::shared() {
 KeyboardManager::KeyboardManager() {
   auto& center = NSNotificationCenter::defaultCenter();
   center.addObserver(observerOwner_, UIKeyboardWillShowNotification, [this](const NSNotification& n) {
-    keyboardWillShow(UIKeyboard::frameFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]));
+    // Anyone may post this name: without a usable end frame there is nothing to keep clear of.
+    const auto& info = n.userInfo;
+    auto end = info.is_object() ? info.find(UIKeyboardFrameEndUserInfoKey) : info.end();
+    CGRect frame = UIKeyboard::frameFromValue(end != info.end() ? *end : nlohmann::json());
+    if (frame.size.height > 0) keyboardWillShow(frame);
   });
   center.addObserver(observerOwner_, UIKeyboardWillHideNotification, [this](const NSNotification&) {
     keyboardWillHide();

@@ -5,6 +5,7 @@
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 #include "uikit/TextEngine.h"
+#include "uikit/UIImageView.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
@@ -72,6 +73,32 @@ TEST_F(HUD, WhatEachOperationSets) {
     EXPECT_EQ(h->frame(), v->bounds());
     v->removeFromSuperview();
   }
+}
+
+TEST_F(HUD, LoaderPlaysSeventeenUntintedFramesAboveItsText) {
+  auto v = UIView::create(CGRectMake(0, 0, 375, 600));
+  window->addSubview(v);
+  auto h = at_showKJSMessage(v, "图片上传中(1/3)");
+  auto container = h->customView();
+  ASSERT_TRUE(container);
+  ASSERT_EQ(container->subviews().size(), 2u);
+  auto frames = std::dynamic_pointer_cast<UIImageView>(container->subviews()[0]);
+  auto label = std::dynamic_pointer_cast<UILabel>(container->subviews()[1]);
+  ASSERT_TRUE(frames && label);
+  EXPECT_EQ(frames->animationImages().size(), 17u);
+  for (const auto& f : frames->animationImages()) EXPECT_EQ(f->renderingMode(), UIImageRenderingMode::alwaysOriginal);
+  EXPECT_DOUBLE_EQ(frames->animationDuration(), 0.85);
+  EXPECT_EQ(frames->animationRepeatCount(), 0);
+  EXPECT_TRUE(frames->isAnimating());
+  EXPECT_EQ(frames->frame().size, CGSizeMake(42, 42));
+  EXPECT_DOUBLE_EQ(frames->frame().origin.y, 18);
+  EXPECT_EQ(label->text(), "图片上传中(1/3)");
+  EXPECT_EQ(label->numberOfLines(), 1);
+  EXPECT_DOUBLE_EQ(label->frame().origin.y, 18 + 42 + 8);
+  EXPECT_DOUBLE_EQ(CGRectGetMaxY(container->frame()) - CGRectGetMaxY(label->frame()), 10);
+  // A new count is a new loader on the same HUD.
+  EXPECT_EQ(at_showKJSMessage(v, "图片上传中(2/3)"), h);
+  EXPECT_NE(h->customView(), container);
 }
 
 TEST_F(HUD, CallsReplaceOneAnotherOnOneView) {

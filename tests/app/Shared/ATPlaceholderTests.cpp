@@ -123,6 +123,14 @@ TEST_F(Placeholders, LoadingFramesRunOnlyInAViewAndShowsFromOtherThreadsQueue) {
   loading->removeFromSuperview();
   EXPECT_FALSE(loading->animationView()->isAnimating());
   EXPECT_TRUE(loading->animationView()->animationImages().empty());
+  // Coming back into a view restores only the frames: a caller's title stays.
+  auto titledLoading = ATPlaceholderView::placeholderWithType(0, std::string("加载中"));
+  host->addSubview(titledLoading);
+  EXPECT_EQ(titledLoading->titleLabel()->text(), "加载中");
+  titledLoading->removeFromSuperview();
+  host->addSubview(titledLoading);
+  EXPECT_EQ(titledLoading->titleLabel()->text(), "加载中");
+  titledLoading->removeFromSuperview();
 
   std::thread([host] { yf_showPlaceholderViewWithType(host, 5, nullptr); }).join();
   EXPECT_EQ(yf_placeholderContainer(*host), nullptr) << "queued on the main queue";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -59,6 +60,29 @@ TEST(LayerRenderer, PngShowsAFilledRoundedBorderedView) {
   EXPECT_EQ(pixelAt(*image, 30, 5.5), 0x0000FFFFu);   // border along the top edge
   EXPECT_EQ(pixelAt(*image, 10.5, 5.5), 0xFFFFFFFFu); // the rounded corner shows the white root
   EXPECT_EQ(pixelAt(*image, 5, 20), 0xFFFFFFFFu);     // outside the card
+}
+
+TEST(LayerRenderer, SizesWithoutABitmapRenderNothing) {
+  TestSandbox sandbox;
+  ScopedScreen screen{ScreenProfile{}};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // A frame from a layout that divided by zero, one too large for a bitmap, an empty one.
+  for (CGSize size : {CGSize{nan, nan}, CGSize{40, nan}, CGSize{1e9, 1e9}, CGSize{0, 0}}) {
+    SCOPED_TRACE(NSStringFromCGSize(size));
+    auto view = UIView::create(CGRectMake(0, 0, size.width, size.height));
+    view->setBackgroundColor(UIColor::whiteColor());
+    EXPECT_FALSE(LayerRenderer::writePNG(view->layer(), sandbox.path("none.png")));
+    EXPECT_EQ(CGContext::createBitmap(size, 3, false), nullptr);
+  }
+  EXPECT_EQ(CGContext::createBitmap({-10, -10}, 3, false), nullptr);
+  // An absurd shadow radius still draws.
+  auto root = UIView::create(CGRectMake(0, 0, 20, 20));
+  auto shadowed = UIView::create(CGRectMake(5, 5, 10, 10));
+  shadowed->setBackgroundColor(UIColor::whiteColor());
+  shadowed->layer().setShadowOpacity(1);
+  shadowed->layer().setShadowRadius(1e300);
+  root->addSubview(shadowed);
+  EXPECT_TRUE(LayerRenderer::writePNG(root->layer(), sandbox.path("shadow.png")));
 }
 
 TEST(LayerRenderer, ZOrderClippingAndOpacity) {

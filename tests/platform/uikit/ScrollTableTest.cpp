@@ -137,6 +137,15 @@ TEST_F(Tables, ChangesAndCountsThatDoNotAddUp) {
   auto now = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 1}));
   EXPECT_EQ(now->row, 1);
   EXPECT_EQ(now->reuses, reuses + 1);
+  // An insertion into a section the table lacks, even one whose count happens to match, is a full reload.
+  rows->count = 1;
+  table->insertRowsAtIndexPaths({{-1, 0}}, UITableViewRowAnimation::automatic);
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+  // A negative count from the source is an empty section.
+  rows->count = -7;
+  table->reloadData();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+  EXPECT_TRUE(table->visibleCells().empty());
 }
 
 TEST_F(Tables, TapSelectsADragDoesNotAndSwipeActionsRun) {

@@ -1,5 +1,6 @@
 // The keyboard manager: the edited field moves clear of the keyboard by the distance, moves back when editing
 // ends, a tap outside ends editing, and switched off it does nothing.
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "packages/keyboard/KeyboardManager.h"
 #include "support/TestClock.h"
@@ -40,6 +41,15 @@ TEST(KeyboardManager, MovesTheFieldClearAndTapOutsideEndsEditing) {
   // Moving to a field that is already clear puts the view back.
   EXPECT_TRUE(top->becomeFirstResponder());
   touch.wait(0.3);
+  EXPECT_EQ(root->view()->frame().origin.y, 0);
+
+  // A will-show posted by someone else without the keyboard's frame, or with one of the wrong shape, is survived.
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.postNotificationName(UIKeyboardWillShowNotification, nullptr);
+  center.postNotificationName(UIKeyboardWillShowNotification, nullptr, nlohmann::json::array({1, 2}));
+  center.postNotificationName(UIKeyboardWillShowNotification, nullptr,
+                              nlohmann::json{{UIKeyboardFrameEndUserInfoKey, "tall"}});
+  EXPECT_TRUE(top->isEditing());
   EXPECT_EQ(root->view()->frame().origin.y, 0);
 
   touch.tap({200, 400});  // outside any field
