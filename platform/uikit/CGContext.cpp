@@ -3,6 +3,7 @@
 
 #include "uikit/UIImage.h"
 
+#include <utility>
 #include <cairo.h>
 
 #include <cassert>
@@ -289,6 +290,14 @@ void CGContext::fillOrStroke(bool stroke, bool evenOdd) {
   path_ = CGPath();
 }
 
+// Runs one path operation on `shape` alone; the path being built stays as it was.
+void CGContext::withShape(const CGPath& shape, void (CGContext::*operation)()) {
+  CGPath saved = std::move(path_);
+  path_ = shape;
+  (this->*operation)();
+  path_ = std::move(saved);
+}
+
 void CGContext::fillPath() { fillOrStroke(false, false); }
 void CGContext::eoFillPath() { fillOrStroke(false, true); }
 void CGContext::strokePath() { fillOrStroke(true, false); }
@@ -307,19 +316,15 @@ void CGContext::drawPath(CGPathDrawingMode mode) {
 }
 
 void CGContext::fillRect(CGRect r) {
-  CGPath saved = path_;
-  path_ = CGPath();
-  path_.addRect(r);
-  fillPath();
-  path_ = saved;
+  CGPath shape;
+  shape.addRect(r);
+  withShape(shape, &CGContext::fillPath);
 }
 
 void CGContext::strokeRect(CGRect r) {
-  CGPath saved = path_;
-  path_ = CGPath();
-  path_.addRect(r);
-  strokePath();
-  path_ = saved;
+  CGPath shape;
+  shape.addRect(r);
+  withShape(shape, &CGContext::strokePath);
 }
 
 void CGContext::clearRect(CGRect r) {
@@ -338,19 +343,15 @@ void CGContext::clearRect(CGRect r) {
 }
 
 void CGContext::fillEllipseInRect(CGRect r) {
-  CGPath saved = path_;
-  path_ = CGPath();
-  path_.addEllipseInRect(r);
-  fillPath();
-  path_ = saved;
+  CGPath shape;
+  shape.addEllipseInRect(r);
+  withShape(shape, &CGContext::fillPath);
 }
 
 void CGContext::strokeEllipseInRect(CGRect r) {
-  CGPath saved = path_;
-  path_ = CGPath();
-  path_.addEllipseInRect(r);
-  strokePath();
-  path_ = saved;
+  CGPath shape;
+  shape.addEllipseInRect(r);
+  withShape(shape, &CGContext::strokePath);
 }
 
 void CGContext::clip() {
@@ -371,11 +372,9 @@ void CGContext::eoClip() {
 }
 
 void CGContext::clipToRect(CGRect r) {
-  CGPath saved = path_;
-  path_ = CGPath();
-  path_.addRect(r);
-  clip();
-  path_ = saved;
+  CGPath shape;
+  shape.addRect(r);
+  withShape(shape, &CGContext::clip);
 }
 
 namespace {

@@ -165,6 +165,7 @@ class CGContext {
   void setSource(const UIColor& c);
   void fillOrStroke(bool stroke, bool evenOdd);
   void recordPathOp(CGDrawOp::Kind kind, bool evenOdd);
+  void withShape(const CGPath& shape, void (CGContext::*operation)());
 
   cairo_t* cr_;
   CGSize size_;
