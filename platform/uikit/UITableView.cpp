@@ -458,49 +458,47 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, 
 }
 
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
-  auto source = dataSource.lock();
   std::map<long, long> added;
   for (const auto& p : paths) ++added[p.section];
-  for (const auto& [s, n] : added) {
-    long expected = numberOfRowsInSection(s) + n;
-    // A section the table does not have never adds up (a negative one would index outside the model).
-    long now = source && s >= 0 && s < long(sections_.size()) ? source->numberOfRowsInSection(*this, s) : -1;
-    if (now != expected) {
-      LOG_ERROR("UITableView: inserting {} rows in section {} but the data source now has {} rows, not {}", n, s, now,
-                expected);
-      return reloadData();
-    }
-  }
-  hideSwipeActions();
+  if (!rowChangesAddUp(added, +1, "inserting")) return reloadData();
   // Rows at or after an insertion move down: their cells are asked again.
-  for (auto& [p, cell] : shown_) recycle(p, cell);
-  shown_.clear();
-  selected_.clear();
-  for (const auto& [s, n] : added) rebuildSection(s);
-  recomputeOffsets();
+  rebuildChangedSections(added);
   layoutRows();
 }
 
-void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
+// True when the data source's row count of every changed section equals the table's count moved by `direction`
+// times the rows changed there; a section the table does not have never adds up (a negative one would index
+// outside the model). A mismatch is logged.
+bool UITableView::rowChangesAddUp(const std::map<long, long>& changes, long direction, const char* what) {
   auto source = dataSource.lock();
-  std::map<long, long> removed;
-  for (const auto& p : paths)
-    if (validPath(p)) ++removed[p.section];
-  for (const auto& [s, n] : removed) {
-    long expected = numberOfRowsInSection(s) - n;
-    long now = source ? source->numberOfRowsInSection(*this, s) : -1;
+  for (const auto& [s, n] : changes) {
+    long expected = numberOfRowsInSection(s) + direction * n;
+    long now = source && s >= 0 && s < long(sections_.size()) ? source->numberOfRowsInSection(*this, s) : -1;
     if (now != expected) {
-      LOG_ERROR("UITableView: deleting {} rows in section {} but the data source now has {} rows, not {}", n, s, now,
+      LOG_ERROR("UITableView: {} {} rows in section {} but the data source now has {} rows, not {}", what, n, s, now,
                 expected);
-      return reloadData();
+      return false;
     }
   }
+  return true;
+}
+
+// Gives back every shown cell and rebuilds the model of the changed sections.
+void UITableView::rebuildChangedSections(const std::map<long, long>& changes) {
   hideSwipeActions();
   for (auto& [p, cell] : shown_) recycle(p, cell);
   shown_.clear();
   selected_.clear();
-  for (const auto& [s, n] : removed) rebuildSection(s);
+  for (const auto& [s, n] : changes) rebuildSection(s);
   recomputeOffsets();
+}
+
+void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
+  std::map<long, long> removed;
+  for (const auto& p : paths)
+    if (validPath(p)) ++removed[p.section];
+  if (!rowChangesAddUp(removed, -1, "deleting")) return reloadData();
+  rebuildChangedSections(removed);
   CGPoint o = contentOffset();
   double maxY = maximumContentOffset().y;
   if (o.y > maxY) setContentOffset({o.x, maxY});

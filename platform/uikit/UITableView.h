@@ -154,6 +154,8 @@ class UITableView : public UIScrollView {
   };
   void rebuildModel();
   void rebuildSection(long s);
+  bool rowChangesAddUp(const std::map<long, long>& changes, long direction, const char* what);
+  void rebuildChangedSections(const std::map<long, long>& changes);
   void recomputeOffsets();
   double rowHeightFor(NSIndexPath p, bool* measured);
   double measure(UITableViewCell& cell);
