@@ -16,6 +16,9 @@ find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(ZXing REQUIRED)
 find_library(GIF_LIBRARY gif REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+find_package(litehtml REQUIRED)
 
 # Standalone Asio is header-only; the imported target only carries its define and the thread library.
 add_library(quillory_asio INTERFACE)

@@ -5,9 +5,15 @@
 
 extern "C" {
 // The sanitizer runtimes look these up weakly at start-up; the environment variables still override them.
-const char* __asan_default_options() { return "detect_stack_use_after_return=1:strict_string_checks=1"; }
-const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
-const char* __lsan_default_options() { return "suppressions=" QUILLORY_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
+const char* __asan_default_options() {
+    return "detect_stack_use_after_return=1:strict_string_checks=1";
+}
+const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+const char* __lsan_default_options() {
+    return "suppressions=" QUILLORY_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
 const char* __tsan_default_options() {
     return "halt_on_error=1:second_deadlock_stack=1:suppressions=" QUILLORY_TSAN_SUPPRESSIONS;
 }
@@ -20,8 +26,9 @@ struct TestEnvironment {
         setenv("QUILLORY_SOURCE_DIR", QUILLORY_SOURCE_DIR_DEFAULT, 0);
         // The outside test data sits beside the checkout; a clone made elsewhere finds the workplace's copy.
         const char* testdata = QUILLORY_TESTDATA_DIR_DEFAULT;
-        if (access(testdata, R_OK) != 0 && access("/work/shared/testdata", R_OK) == 0) testdata = "/work/shared/testdata";
+        if (access(testdata, R_OK) != 0 && access("/work/shared/testdata", R_OK) == 0)
+            testdata = "/work/shared/testdata";
         setenv("QUILLORY_TESTDATA_DIR", testdata, 0);
     }
 } testEnvironment;
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@
 #include "foundation/Sandbox.h"
 
 int main(int, char**) {
-    RunLoop::main();  // claims the main thread before anything else runs
+    RunLoop::main(); // claims the main thread before anything else runs
 
     // Every folder of the sandbox is made up front so that later writes can assume it.
     for (const std::string& folder :

@@ -9,13 +9,13 @@
 #include <string>
 
 class ATCacheManager {
- public:
-  static ATCacheManager& shared();
+public:
+    static ATCacheManager& shared();
 
-  // The cached picture, or the bundle's "<name>.gif" decoded and cached; nullptr (and nothing cached) when there
-  // is no such file or it does not decode, so a later call looks again. Names never leave the bundle.
-  UIImagePtr animatedEmojiWithEmojiName(const std::string& name);
+    // The cached picture, or the bundle's "<name>.gif" decoded and cached; nullptr (and nothing cached) when there
+    // is no such file or it does not decode, so a later call looks again. Names never leave the bundle.
+    UIImagePtr animatedEmojiWithEmojiName(const std::string& name);
 
- private:
-  std::map<std::string, UIImagePtr> animatedEmojiCache_;
+private:
+    std::map<std::string, UIImagePtr> animatedEmojiCache_;
 };

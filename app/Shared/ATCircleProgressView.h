@@ -6,27 +6,27 @@
 #include "uikit/UIView.h"
 
 class ATCircleProgressView : public UIView {
- public:
-  // Keeps the origin and forces 50 x 50.
-  explicit ATCircleProgressView(CGRect frame = CGRectZero);
-  static std::shared_ptr<ATCircleProgressView> create(CGRect frame) {
-    return std::make_shared<ATCircleProgressView>(frame);
-  }
-  const char* className() const override { return "ATCircleProgressView"; }
+public:
+    // Keeps the origin and forces 50 x 50.
+    explicit ATCircleProgressView(CGRect frame = CGRectZero);
+    static std::shared_ptr<ATCircleProgressView> create(CGRect frame) {
+        return std::make_shared<ATCircleProgressView>(frame);
+    }
+    const char* className() const override { return "ATCircleProgressView"; }
 
-  double progress() const { return progress_; }
-  // Hides the cross and shows the wedge from 12 o'clock clockwise through progress x 360 degrees.
-  void setProgress(double progress);
-  // Shows the cross and hides the wedge.
-  void showError();
+    double progress() const { return progress_; }
+    // Hides the cross and shows the wedge from 12 o'clock clockwise through progress x 360 degrees.
+    void setProgress(double progress);
+    // Shows the cross and hides the wedge.
+    void showError();
 
-  const std::shared_ptr<CAShapeLayer>& circleLayer() const { return circleLayer_; }
-  const std::shared_ptr<CAShapeLayer>& fanshapedLayer() const { return fanshapedLayer_; }
-  const std::shared_ptr<CAShapeLayer>& errorLayer() const { return errorLayer_; }
+    const std::shared_ptr<CAShapeLayer>& circleLayer() const { return circleLayer_; }
+    const std::shared_ptr<CAShapeLayer>& fanshapedLayer() const { return fanshapedLayer_; }
+    const std::shared_ptr<CAShapeLayer>& errorLayer() const { return errorLayer_; }
 
- private:
-  double progress_ = 0;
-  std::shared_ptr<CAShapeLayer> circleLayer_;
-  std::shared_ptr<CAShapeLayer> fanshapedLayer_;
-  std::shared_ptr<CAShapeLayer> errorLayer_;
+private:
+    double progress_ = 0;
+    std::shared_ptr<CAShapeLayer> circleLayer_;
+    std::shared_ptr<CAShapeLayer> fanshapedLayer_;
+    std::shared_ptr<CAShapeLayer> errorLayer_;
 };

@@ -14,7 +14,9 @@ namespace {
 // a round bound that keeps every later computation finite).
 constexpr double kLargestTimestamp = 1e14;
 
-NSDate now() { return NSDate::date(); }
+NSDate now() {
+    return NSDate::date();
+}
 
 bool sameDay(const NSDateComponents& a, const NSDateComponents& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -30,13 +32,16 @@ std::string clockText(const NSDateComponents& c) {
 // The integer value of a text as the platform reads it: leading blanks, a sign and digits; saturates.
 int intValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
+        if (value > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
     }
     return static_cast<int>(negative ? -value : value);
 }
@@ -47,7 +52,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     for (;;) {
         const std::size_t at = text.find(separator, start);
         pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return pieces;
+        if (at == std::string_view::npos)
+            return pieces;
         start = at + 1;
     }
 }
@@ -64,7 +70,8 @@ std::string rewriteDate(const std::string& formatted, bool withTime, const char*
         timePart = pieces.back();
     }
     const auto fields = split(datePart, '-');
-    if (fields.size() != 3) return {};
+    if (fields.size() != 3)
+        return {};
     char out[96];
     std::snprintf(out, sizeof out, dateFormat, intValue(fields[0]), intValue(fields[1]), intValue(fields[2]));
     std::string result = out;
@@ -83,26 +90,30 @@ std::string formatWithNewFormatter(std::string_view timestamp, const char* patte
 // Whole minutes from the date to now; nothing when that is less than one minute (the future included).
 std::optional<long long> wholeMinutesAgo(NSDate date) {
     const double minutes = now().timeIntervalSinceDate(date) / 60.0;
-    if (minutes < 1) return std::nullopt;
+    if (minutes < 1)
+        return std::nullopt;
     return static_cast<long long>(minutes);
 }
 
-}  // namespace
+} // namespace
 
 NSDate ATDateHelper::dateFromTimestamp(std::string_view timestamp) {
     std::size_t i = 0;
-    while (i < timestamp.size() && (timestamp[i] == ' ' || timestamp[i] == '\t' || timestamp[i] == '\n')) ++i;
-    if (i < timestamp.size() && timestamp[i] == '+') ++i;
+    while (i < timestamp.size() && (timestamp[i] == ' ' || timestamp[i] == '\t' || timestamp[i] == '\n'))
+        ++i;
+    if (i < timestamp.size() && timestamp[i] == '+')
+        ++i;
     double seconds = 0;
     const auto [end, error] = std::from_chars(timestamp.data() + i, timestamp.data() + timestamp.size(), seconds);
     (void)end;
-    if (error != std::errc() || !std::isfinite(seconds) || std::fabs(seconds) > kLargestTimestamp) seconds = 0;
+    if (error != std::errc() || !std::isfinite(seconds) || std::fabs(seconds) > kLargestTimestamp)
+        seconds = 0;
     return NSDate{seconds};
 }
 
 NSCalendar& ATDateHelper::mCalendar() {
     static NSCalendar* calendar = [] {
-        auto* made = new NSCalendar();  // lives for the whole process, like every shared helper object
+        auto* made = new NSCalendar(); // lives for the whole process, like every shared helper object
         made->setFirstWeekday(2);
         return made;
     }();
@@ -117,14 +128,29 @@ NSDateFormatter& ATDateHelper::mDateFormatter() {
 std::string ATDateHelper::dateWithTimestamp(std::string_view timestamp, long type) {
     const char* pattern = "yyyy-MM-dd HH:mm";
     switch (type) {
-        case 1: pattern = "yyyy-MM-dd"; break;
-        case 2: pattern = "HH:mm:ss"; break;
-        case 3: pattern = "HH:mm"; break;
-        case 4: pattern = "yyyy-MM"; break;
-        case 5: pattern = "MM-dd HH:mm:ss"; break;
-        case 6: pattern = "MM-dd HH:mm"; break;
-        case 7: pattern = "yyyy-MM-dd HH:mm:ss"; break;
-        default: break;
+        case 1:
+            pattern = "yyyy-MM-dd";
+            break;
+        case 2:
+            pattern = "HH:mm:ss";
+            break;
+        case 3:
+            pattern = "HH:mm";
+            break;
+        case 4:
+            pattern = "yyyy-MM";
+            break;
+        case 5:
+            pattern = "MM-dd HH:mm:ss";
+            break;
+        case 6:
+            pattern = "MM-dd HH:mm";
+            break;
+        case 7:
+            pattern = "yyyy-MM-dd HH:mm:ss";
+            break;
+        default:
+            break;
     }
     return formatWithNewFormatter(timestamp, pattern);
 }
@@ -139,7 +165,8 @@ std::string ATDateHelper::cellDisplayTime(std::string_view timestamp) {
     const NSDate current = now();
     const NSDateComponents c = calendar.components(date);
     const NSDateComponents n = calendar.components(current);
-    if (sameDay(c, n)) return clockText(c);
+    if (sameDay(c, n))
+        return clockText(c);
     if (const auto yesterday = calendar.dateByAddingUnit(NSCalendarUnit::Day, -1, current);
         yesterday && sameDay(calendar.components(*yesterday), c)) {
         return "昨天 " + clockText(c);
@@ -148,19 +175,25 @@ std::string ATDateHelper::cellDisplayTime(std::string_view timestamp) {
     // December that fall in week 1 of the new year are.
     if (c.weekOfYear == n.weekOfYear && c.yearForWeekOfYear == n.yearForWeekOfYear) {
         static constexpr const char* kNames[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-        if (c.weekday >= 1 && c.weekday <= 7) return kNames[c.weekday - 1];
+        if (c.weekday >= 1 && c.weekday <= 7)
+            return kNames[c.weekday - 1];
     }
     return mDateFormatter().stringFromDate(date);
 }
 
 std::string ATDateHelper::timeForActivityLuckyDisplay(std::string_view timestamp) {
     const auto minutes = wholeMinutesAgo(dateFromTimestamp(timestamp));
-    if (!minutes) return "刚刚";
+    if (!minutes)
+        return "刚刚";
     const long long n = *minutes;
-    if (n <= 59) return std::to_string(n) + "分钟前";
-    if (n <= 1439) return std::to_string(n / 60) + "小时前";
-    if (n <= 43199) return std::to_string(n / 1440) + "天前";
-    if (n < 518400) return std::to_string(n / 43200) + "月前";
+    if (n <= 59)
+        return std::to_string(n) + "分钟前";
+    if (n <= 1439)
+        return std::to_string(n / 60) + "小时前";
+    if (n <= 43199)
+        return std::to_string(n / 1440) + "天前";
+    if (n < 518400)
+        return std::to_string(n / 43200) + "月前";
     return std::to_string(n / 518400) + "年前";
 }
 
@@ -171,17 +204,22 @@ std::string ATDateHelper::timeForVideoCommentsListDisplay(std::string_view times
     const NSDateComponents c = calendar.components(date);
     if (sameDay(c, calendar.components(current))) {
         const auto minutes = wholeMinutesAgo(date);
-        if (!minutes) return "刚刚";
-        if (*minutes <= 59) return std::to_string(*minutes) + "分钟前";
-        if (*minutes <= 1439) return std::to_string(*minutes / 60) + "小时前";
-        return "今天";  // more than 1439 minutes ago and still today: only on a day longer than 24 hours
+        if (!minutes)
+            return "刚刚";
+        if (*minutes <= 59)
+            return std::to_string(*minutes) + "分钟前";
+        if (*minutes <= 1439)
+            return std::to_string(*minutes / 60) + "小时前";
+        return "今天"; // more than 1439 minutes ago and still today: only on a day longer than 24 hours
     }
     const auto dayBefore = [&](int days) {
         const auto then = calendar.dateByAddingUnit(NSCalendarUnit::Day, -days, current);
         return then && sameDay(calendar.components(*then), c);
     };
-    if (dayBefore(1)) return "昨天 " + clockText(c);
-    if (dayBefore(2)) return "一天前 " + clockText(c);
+    if (dayBefore(1))
+        return "昨天 " + clockText(c);
+    if (dayBefore(2))
+        return "一天前 " + clockText(c);
     return mDateFormatter().stringFromDate(date);
 }
 
@@ -202,7 +240,8 @@ std::string ATDateHelper::commonDisplayTime(std::string_view timestamp, bool exi
 
 bool ATDateHelper::isSameDay(std::string_view timestamp1, std::string_view timestamp2) {
     NSCalendar& calendar = mCalendar();
-    return sameDay(calendar.components(dateFromTimestamp(timestamp1)), calendar.components(dateFromTimestamp(timestamp2)));
+    return sameDay(calendar.components(dateFromTimestamp(timestamp1)),
+                   calendar.components(dateFromTimestamp(timestamp2)));
 }
 
 bool ATDateHelper::isSameMonth(std::string_view timestamp1, std::string_view timestamp2) {

@@ -6,7 +6,9 @@
 #include "uikit/UIWindow.h"
 
 bool ATHasHomeIndicatorInset() {
-  if (DeviceProfile::idiom() != DeviceProfile::Idiom::Phone) return false;
-  if (UIWindow* w = UIWindow::keyWindow()) return w->safeAreaInsets().bottom > 0;
-  return UIScreen::mainScreen().safeAreaInsets().bottom > 0;
+    if (DeviceProfile::idiom() != DeviceProfile::Idiom::Phone)
+        return false;
+    if (UIWindow* w = UIWindow::keyWindow())
+        return w->safeAreaInsets().bottom > 0;
+    return UIScreen::mainScreen().safeAreaInsets().bottom > 0;
 }

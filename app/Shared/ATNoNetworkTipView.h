@@ -5,13 +5,13 @@
 #include "uikit/UILabel.h"
 
 class ATNoNetworkTipView : public UIView {
- public:
-  static std::shared_ptr<ATNoNetworkTipView> initWithFrame(CGRect frame);
-  explicit ATNoNetworkTipView(CGRect frame) : UIView(frame) {}
-  const char* className() const override { return "ATNoNetworkTipView"; }
-  std::shared_ptr<UILabel> tipLabel() const { return tipLabel_.lock(); }
+public:
+    static std::shared_ptr<ATNoNetworkTipView> initWithFrame(CGRect frame);
+    explicit ATNoNetworkTipView(CGRect frame) : UIView(frame) {}
+    const char* className() const override { return "ATNoNetworkTipView"; }
+    std::shared_ptr<UILabel> tipLabel() const { return tipLabel_.lock(); }
 
- private:
-  void build();
-  std::weak_ptr<UILabel> tipLabel_;
+private:
+    void build();
+    std::weak_ptr<UILabel> tipLabel_;
 };

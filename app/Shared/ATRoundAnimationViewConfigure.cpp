@@ -2,8 +2,8 @@
 #include "Shared/ATRoundAnimationViewConfigure.h"
 
 ATRoundAnimationViewConfigure ATRoundAnimationViewConfigure::defaultConfigure() {
-  ATRoundAnimationViewConfigure c;
-  c.outBackgroundColor = UIColor::lightGrayColor();
-  c.inBackgroundColor = UIColor::orangeColor();
-  return c;
+    ATRoundAnimationViewConfigure c;
+    c.outBackgroundColor = UIColor::lightGrayColor();
+    c.inBackgroundColor = UIColor::orangeColor();
+    return c;
 }

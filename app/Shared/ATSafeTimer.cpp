@@ -16,7 +16,8 @@ std::shared_ptr<ATSafeTimer> ATSafeTimer::schedule(double interval, std::weak_pt
     auto timer = NSTimer::scheduledTimerWithTimeInterval(
         interval, std::move(userInfo), repeats,
         [proxy = safeTimer->proxy(), selector = std::move(selector)](NSTimer& firing) {
-            if (!proxy->forwardInvocation(selector, firing)) firing.invalidate();  // nobody left to call
+            if (!proxy->forwardInvocation(selector, firing))
+                firing.invalidate(); // nobody left to call
         });
     safeTimer->setATimer(timer);
     RunLoop::current().addTimer(timer, mode);
@@ -24,5 +25,6 @@ std::shared_ptr<ATSafeTimer> ATSafeTimer::schedule(double interval, std::weak_pt
 }
 
 ATSafeTimer::~ATSafeTimer() {
-    if (aTimer_ && aTimer_->isValid()) aTimer_->invalidate();
+    if (aTimer_ && aTimer_->isValid())
+        aTimer_->invalidate();
 }

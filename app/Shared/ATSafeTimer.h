@@ -22,26 +22,29 @@ public:
     // Starts a timer on the current thread's run loop in the default mode and in `mode` (the callers pass
     // NSRunLoopCommonModes, so that the timer keeps firing while a list scrolls).
     template <class T>
-    static std::shared_ptr<ATSafeTimer> at_scheduledTimerWithTimeInterval(double interval, const std::weak_ptr<T>& target,
-                                                                          void (T::*selector)(NSTimer&),
-                                                                          std::any userInfo, bool repeats,
-                                                                          const NSRunLoopMode& mode) {
-        return schedule(interval, std::weak_ptr<void>(target), [selector](const std::shared_ptr<void>& t, NSTimer& timer) {
-            (static_cast<T*>(t.get())->*selector)(timer);
-        }, std::move(userInfo), repeats, mode);
+    static std::shared_ptr<ATSafeTimer>
+    at_scheduledTimerWithTimeInterval(double interval, const std::weak_ptr<T>& target, void (T::*selector)(NSTimer&),
+                                      std::any userInfo, bool repeats, const NSRunLoopMode& mode) {
+        return schedule(
+            interval, std::weak_ptr<void>(target),
+            [selector](const std::shared_ptr<void>& t, NSTimer& timer) {
+                (static_cast<T*>(t.get())->*selector)(timer);
+            },
+            std::move(userInfo), repeats, mode);
     }
     template <class T>
-    static std::shared_ptr<ATSafeTimer> at_scheduledTimerWithTimeInterval(double interval, const std::weak_ptr<T>& target,
-                                                                          void (T::*selector)(), std::any userInfo,
-                                                                          bool repeats, const NSRunLoopMode& mode) {
-        return schedule(interval, std::weak_ptr<void>(target), [selector](const std::shared_ptr<void>& t, NSTimer&) {
-            (static_cast<T*>(t.get())->*selector)();
-        }, std::move(userInfo), repeats, mode);
+    static std::shared_ptr<ATSafeTimer>
+    at_scheduledTimerWithTimeInterval(double interval, const std::weak_ptr<T>& target, void (T::*selector)(),
+                                      std::any userInfo, bool repeats, const NSRunLoopMode& mode) {
+        return schedule(
+            interval, std::weak_ptr<void>(target),
+            [selector](const std::shared_ptr<void>& t, NSTimer&) { (static_cast<T*>(t.get())->*selector)(); },
+            std::move(userInfo), repeats, mode);
     }
     template <class T, class Selector>
-    static std::shared_ptr<ATSafeTimer> at_scheduledTimerWithTimeInterval(double interval, const std::shared_ptr<T>& target,
-                                                                          Selector selector, std::any userInfo,
-                                                                          bool repeats, const NSRunLoopMode& mode) {
+    static std::shared_ptr<ATSafeTimer>
+    at_scheduledTimerWithTimeInterval(double interval, const std::shared_ptr<T>& target, Selector selector,
+                                      std::any userInfo, bool repeats, const NSRunLoopMode& mode) {
         return at_scheduledTimerWithTimeInterval(interval, std::weak_ptr<T>(target), selector, std::move(userInfo),
                                                  repeats, mode);
     }
@@ -61,8 +64,8 @@ public:
 
 private:
     static std::shared_ptr<ATSafeTimer> schedule(double interval, std::weak_ptr<void> target,
-                                                 ATSafeTimerProxy::Invocation selector, std::any userInfo,
-                                                 bool repeats, const NSRunLoopMode& mode);
+                                                 ATSafeTimerProxy::Invocation selector, std::any userInfo, bool repeats,
+                                                 const NSRunLoopMode& mode);
 
     std::shared_ptr<ATSafeTimerProxy> proxy_;
     std::shared_ptr<NSTimer> aTimer_;

@@ -3,7 +3,8 @@
 
 bool ATSafeTimerProxy::forwardInvocation(const Invocation& invocation, NSTimer& timer) const {
     auto target = aTarget_.lock();
-    if (!target || !invocation) return false;
+    if (!target || !invocation)
+        return false;
     invocation(target, timer);
     return true;
 }

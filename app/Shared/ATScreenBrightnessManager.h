@@ -9,34 +9,34 @@
 #include <memory>
 
 class ATScreenBrightnessManager : public std::enable_shared_from_this<ATScreenBrightnessManager> {
- public:
-  static std::shared_ptr<ATScreenBrightnessManager> sharedBrightnessManager();
+public:
+    static std::shared_ptr<ATScreenBrightnessManager> sharedBrightnessManager();
 
-  double preBrightness() const { return preBrightness_; }
-  std::int32_t currentValue() const { return currentValue_; }
-  const std::shared_ptr<NSTimer>& brightnessTimer() const { return timer_; }
+    double preBrightness() const { return preBrightness_; }
+    std::int32_t currentValue() const { return currentValue_; }
+    const std::shared_ptr<NSTimer>& brightnessTimer() const { return timer_; }
 
-  // To be called from the owning screen's matching moments.
-  void didCtlDidLoad();
-  void didCtlWillAppear();
-  void didCtlWillDisappear();
+    // To be called from the owning screen's matching moments.
+    void didCtlDidLoad();
+    void didCtlWillAppear();
+    void didCtlWillDisappear();
 
-  // Start stepping up (only when the found brightness is below 0.9) or down.
-  void didBrightnessShouldUp();
-  void didBrightnessShouldDown();
-  // One step.
-  void timerDidUp();
-  void timerDidDown();
-  void registerObserver();
-  void removeObserver();
+    // Start stepping up (only when the found brightness is below 0.9) or down.
+    void didBrightnessShouldUp();
+    void didBrightnessShouldDown();
+    // One step.
+    void timerDidUp();
+    void timerDidDown();
+    void registerObserver();
+    void removeObserver();
 
-  ATScreenBrightnessManager() = default;
+    ATScreenBrightnessManager() = default;
 
- private:
-  void startTimer(void (ATScreenBrightnessManager::*step)());
-  void stopTimer();
+private:
+    void startTimer(void (ATScreenBrightnessManager::*step)());
+    void stopTimer();
 
-  double preBrightness_ = 0;
-  std::int32_t currentValue_ = 0;
-  std::shared_ptr<NSTimer> timer_;
+    double preBrightness_ = 0;
+    std::int32_t currentValue_ = 0;
+    std::shared_ptr<NSTimer> timer_;
 };

@@ -5,11 +5,11 @@
 #include "uikit/UIButton.h"
 
 class ATVerticalButton : public UIButton {
- public:
-  using UIButton::UIButton;
-  static std::shared_ptr<ATVerticalButton> create(CGRect frame = CGRectZero) {
-    return std::make_shared<ATVerticalButton>(frame);
-  }
-  const char* className() const override { return "ATVerticalButton"; }
-  void layoutSubviews() override;
+public:
+    using UIButton::UIButton;
+    static std::shared_ptr<ATVerticalButton> create(CGRect frame = CGRectZero) {
+        return std::make_shared<ATVerticalButton>(frame);
+    }
+    const char* className() const override { return "ATVerticalButton"; }
+    void layoutSubviews() override;
 };

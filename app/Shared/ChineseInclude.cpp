@@ -6,7 +6,8 @@
 bool ChineseInclude::isIncludeChineseInString(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = Utf16::decodeNext(text, i);
-        if (c > 0x4E00 && c < 0x9FFF) return true;
+        if (c > 0x4E00 && c < 0x9FFF)
+            return true;
     }
     return false;
 }

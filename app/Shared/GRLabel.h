@@ -5,22 +5,22 @@
 #include "uikit/UILabel.h"
 
 class GRLabel : public UILabel {
- public:
-  enum VerticalAlignment : std::int32_t { top = 0, middle = 1, bottom = 2 };
-  // Made in code: middle.
-  explicit GRLabel(CGRect frame = CGRectZero) : UILabel(frame) {}
-  static std::shared_ptr<GRLabel> create(CGRect frame = CGRectZero) { return std::make_shared<GRLabel>(frame); }
-  const char* className() const override { return "GRLabel"; }
+public:
+    enum VerticalAlignment : std::int32_t { top = 0, middle = 1, bottom = 2 };
+    // Made in code: middle.
+    explicit GRLabel(CGRect frame = CGRectZero) : UILabel(frame) {}
+    static std::shared_ptr<GRLabel> create(CGRect frame = CGRectZero) { return std::make_shared<GRLabel>(frame); }
+    const char* className() const override { return "GRLabel"; }
 
-  std::int32_t verticalAlignment() const { return verticalAlignment_; }
-  // Redraws the label.
-  void setVerticalAlignment(std::int32_t a);
+    std::int32_t verticalAlignment() const { return verticalAlignment_; }
+    // Redraws the label.
+    void setVerticalAlignment(std::int32_t a);
 
-  // The platform's rectangle with its y replaced by the alignment's.
-  CGRect textRectForBounds(CGRect bounds, int numberOfLines) const override;
-  // Always draws into textRectForBounds(rect, numberOfLines()).
-  void drawTextInRect(CGRect rect) override;
+    // The platform's rectangle with its y replaced by the alignment's.
+    CGRect textRectForBounds(CGRect bounds, int numberOfLines) const override;
+    // Always draws into textRectForBounds(rect, numberOfLines()).
+    void drawTextInRect(CGRect rect) override;
 
- private:
-  std::int32_t verticalAlignment_ = middle;
+private:
+    std::int32_t verticalAlignment_ = middle;
 };

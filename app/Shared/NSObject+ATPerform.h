@@ -17,9 +17,9 @@ void at_performOnMainThread(std::function<void()> call, bool waitUntilDone);
 template <class T, class R, class A, class B, class X, class Y>
 void performSelectorOnMainThread(const std::shared_ptr<T>& receiver, R (T::*selector)(A, B), X&& first, Y&& second,
                                  bool waitUntilDone) {
-    if (!receiver || !selector) return;
-    at_performOnMainThread(
-        [receiver, selector, a = std::decay_t<A>(std::forward<X>(first)),
-         b = std::decay_t<B>(std::forward<Y>(second))]() mutable { ((*receiver).*selector)(a, b); },
-        waitUntilDone);
+    if (!receiver || !selector)
+        return;
+    at_performOnMainThread([receiver, selector, a = std::decay_t<A>(std::forward<X>(first)),
+                            b = std::decay_t<B>(std::forward<Y>(second))]() mutable { ((*receiver).*selector)(a, b); },
+                           waitUntilDone);
 }

@@ -3,4 +3,6 @@
 
 #include "foundation/MD5.h"
 
-std::string Hash(std::string_view text) { return md5Hex(text); }
+std::string Hash(std::string_view text) {
+    return md5Hex(text);
+}

@@ -1,4 +1,6 @@
 // The bar container's natural size.
 #include "Shared/UIBarCustomView.h"
 
-CGSize UIBarCustomView::intrinsicContentSize() const { return {90, 40}; }
+CGSize UIBarCustomView::intrinsicContentSize() const {
+    return {90, 40};
+}

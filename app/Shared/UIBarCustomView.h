@@ -4,11 +4,11 @@
 #include "uikit/UIView.h"
 
 class UIBarCustomView : public UIView {
- public:
-  using UIView::UIView;
-  static std::shared_ptr<UIBarCustomView> create(CGRect frame = CGRectZero) {
-    return std::make_shared<UIBarCustomView>(frame);
-  }
-  const char* className() const override { return "UIBarCustomView"; }
-  CGSize intrinsicContentSize() const override;
+public:
+    using UIView::UIView;
+    static std::shared_ptr<UIBarCustomView> create(CGRect frame = CGRectZero) {
+        return std::make_shared<UIBarCustomView>(frame);
+    }
+    const char* className() const override { return "UIBarCustomView"; }
+    CGSize intrinsicContentSize() const override;
 };

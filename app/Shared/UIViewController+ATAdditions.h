@@ -19,11 +19,11 @@ void at_installPresentationHook();
 
 // A list screen that loads its next page before the user reaches the end.
 class ATPreloadingScreen {
- public:
-  virtual ~ATPreloadingScreen() = default;
-  bool isScrollPreloading = false;
-  // The rule matched: a list screen starts its load-more here when it is not loading already.
-  virtual void didMatchPreLoadingState() {}
+public:
+    virtual ~ATPreloadingScreen() = default;
+    bool isScrollPreloading = false;
+    // The rule matched: a list screen starts its load-more here when it is not loading already.
+    virtual void didMatchPreLoadingState() {}
 };
 // The preloading rule, from a list's scroll callback: with content height c, view height h and offset y, it
 // fires when c > 1.5 h and c - h - y < 0.75 h. Anything that is not a scroll view does nothing.

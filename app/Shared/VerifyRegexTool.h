@@ -39,7 +39,8 @@ public:
 private:
     template <class Field>
     static std::optional<std::string> textOf(const Field& field) {
-        if (!field) return std::nullopt;
+        if (!field)
+            return std::nullopt;
         return std::optional<std::string>(field->text());
     }
 };

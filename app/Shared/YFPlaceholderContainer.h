@@ -9,31 +9,31 @@
 #include <functional>
 
 class YFPlaceholderContainer : public UIView {
- public:
-  explicit YFPlaceholderContainer(CGRect frame = CGRectZero);
-  const char* className() const override { return "YFPlaceholderContainer"; }
+public:
+    explicit YFPlaceholderContainer(CGRect frame = CGRectZero);
+    const char* className() const override { return "YFPlaceholderContainer"; }
 
-  const std::shared_ptr<UIView>& contentView();
-  std::shared_ptr<UIView> placeHolderView() const { return placeholder_; }
-  void setPlaceHolderView(std::shared_ptr<UIView> view);
-  UIEdgeInsets contentEdgeInsets() const { return insets_; }
-  void setContentEdgeInsets(UIEdgeInsets i) { insets_ = i; }
-  const std::shared_ptr<UITapGestureRecognizer>& tapGesture();
-  void setYf_containerTapHandle(std::function<void()> handler);
-  const std::function<void()>& yf_containerTapHandle() const { return handler_; }
-  void yf_placeholderContainerTaped();
+    const std::shared_ptr<UIView>& contentView();
+    std::shared_ptr<UIView> placeHolderView() const { return placeholder_; }
+    void setPlaceHolderView(std::shared_ptr<UIView> view);
+    UIEdgeInsets contentEdgeInsets() const { return insets_; }
+    void setContentEdgeInsets(UIEdgeInsets i) { insets_ = i; }
+    const std::shared_ptr<UITapGestureRecognizer>& tapGesture();
+    void setYf_containerTapHandle(std::function<void()> handler);
+    const std::function<void()>& yf_containerTapHandle() const { return handler_; }
+    void yf_placeholderContainerTaped();
 
-  // Empties the content view and removes the container's and the content view's constraints.
-  void prepareForReuse();
-  void removeAllConstraints();
-  void setupConstraints();
+    // Empties the content view and removes the container's and the content view's constraints.
+    void prepareForReuse();
+    void removeAllConstraints();
+    void setupConstraints();
 
-  void didMoveToSuperview() override;
+    void didMoveToSuperview() override;
 
- private:
-  std::shared_ptr<UIView> content_;
-  std::shared_ptr<UIView> placeholder_;
-  UIEdgeInsets insets_;
-  std::shared_ptr<UITapGestureRecognizer> tap_;
-  std::function<void()> handler_;
+private:
+    std::shared_ptr<UIView> content_;
+    std::shared_ptr<UIView> placeholder_;
+    UIEdgeInsets insets_;
+    std::shared_ptr<UITapGestureRecognizer> tap_;
+    std::function<void()> handler_;
 };

@@ -8,152 +8,188 @@
 #include <cstdio>
 
 YLBadge::YLBadge(CGRect frame) : UIView(frame) {
-  setUserInteractionEnabled(false);
-  setClipsToBounds(false);
-  backgroundLayer_ = CAShapeLayer::layer();
-  borderLayer_ = CAShapeLayer::layer();
-  for (auto& l : {backgroundLayer_, borderLayer_}) {
-    l->setContentsScale(UIScreen::mainScreen().scale());
-    auto path = CABasicAnimation::animationWithKeyPath("path");
-    path->duration = animationDuration_;
-    path->timingFunction = kCAMediaTimingFunctionLinear;
-    l->actions()["path"] = path;
-    layer().addSublayer(l);
-  }
-  backgroundLayer_->setFillColor(background_);
-  backgroundLayer_->setStrokeColor(std::nullopt);
-  borderLayer_->setFillColor(std::nullopt);
-  borderLayer_->setStrokeColor(borderColor_);
-  borderLayer_->setLineWidth(borderWidth_);
-  label_ = std::make_shared<UILabel>(bounds());
-  label_->setFont(font_);
-  label_->setTextColor(textColor_);
-  label_->setTextAlignment(NSTextAlignment::center);
-  addSubview(label_);
+    setUserInteractionEnabled(false);
+    setClipsToBounds(false);
+    backgroundLayer_ = CAShapeLayer::layer();
+    borderLayer_ = CAShapeLayer::layer();
+    for (auto& l : {backgroundLayer_, borderLayer_}) {
+        l->setContentsScale(UIScreen::mainScreen().scale());
+        auto path = CABasicAnimation::animationWithKeyPath("path");
+        path->duration = animationDuration_;
+        path->timingFunction = kCAMediaTimingFunctionLinear;
+        l->actions()["path"] = path;
+        layer().addSublayer(l);
+    }
+    backgroundLayer_->setFillColor(background_);
+    backgroundLayer_->setStrokeColor(std::nullopt);
+    borderLayer_->setFillColor(std::nullopt);
+    borderLayer_->setStrokeColor(borderColor_);
+    borderLayer_->setLineWidth(borderWidth_);
+    label_ = std::make_shared<UILabel>(bounds());
+    label_->setFont(font_);
+    label_->setTextColor(textColor_);
+    label_->setTextAlignment(NSTextAlignment::center);
+    addSubview(label_);
 }
 
 bool YLBadge::isPureInt(const std::string& text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
 }
 
 void YLBadge::setText(const std::string& text) {
-  std::string shown = text;
-  if (double(shown.size()) > maxDigit_ && isPureInt(shown)) {
-    // 10^maxDigit - 1, kept within what a 64-bit count can hold.
-    double digits = std::clamp(std::floor(maxDigit_), 0.0, 18.0);
-    long long cap = 1;
-    for (int i = 0; i < int(digits); ++i) cap *= 10;
-    shown = std::to_string(cap - 1) + "+";
-  }
-  text_ = shown;
-  label_->setText(shown);
-  adjustBadgeFrameIfNeeded();
+    std::string shown = text;
+    if (double(shown.size()) > maxDigit_ && isPureInt(shown)) {
+        // 10^maxDigit - 1, kept within what a 64-bit count can hold.
+        double digits = std::clamp(std::floor(maxDigit_), 0.0, 18.0);
+        long long cap = 1;
+        for (int i = 0; i < int(digits); ++i)
+            cap *= 10;
+        shown = std::to_string(cap - 1) + "+";
+    }
+    text_ = shown;
+    label_->setText(shown);
+    adjustBadgeFrameIfNeeded();
 }
 
 void YLBadge::setTextColor(const UIColor& c) {
-  textColor_ = c;
-  label_->setTextColor(c);
+    textColor_ = c;
+    label_->setTextColor(c);
 }
 
 void YLBadge::setBackgroundColor(std::optional<UIColor> c) {
-  background_ = c.value_or(UIColor::clearColor());
-  if (backgroundLayer_) backgroundLayer_->setFillColor(background_);
+    background_ = c.value_or(UIColor::clearColor());
+    if (backgroundLayer_)
+        backgroundLayer_->setFillColor(background_);
 }
 
 void YLBadge::setBorderColor(const UIColor& c) {
-  borderColor_ = c;
-  borderLayer_->setStrokeColor(c);
+    borderColor_ = c;
+    borderLayer_->setStrokeColor(c);
 }
 
 void YLBadge::setBorderWidth(double w) {
-  borderWidth_ = w;
-  borderLayer_->setLineWidth(w);
+    borderWidth_ = w;
+    borderLayer_->setLineWidth(w);
 }
 
 void YLBadge::setCornerRadius(double r) {
-  cornerRadius_ = r;
-  updateShapes();
+    cornerRadius_ = r;
+    updateShapes();
 }
 
 void YLBadge::setAlignment(int a) {
-  alignment_ = a;
-  adjustBadgeFrameIfNeeded();
+    alignment_ = a;
+    adjustBadgeFrameIfNeeded();
 }
 void YLBadge::setOffset(CGVector o) {
-  offset_ = o;
-  adjustBadgeFrameIfNeeded();
+    offset_ = o;
+    adjustBadgeFrameIfNeeded();
 }
 void YLBadge::setRelativeRect(CGRect r) {
-  relativeRect_ = r;
-  adjustBadgeFrameIfNeeded();
+    relativeRect_ = r;
+    adjustBadgeFrameIfNeeded();
 }
 void YLBadge::setMaxWidth(double w) {
-  maxWidth_ = w;
-  adjustBadgeFrameIfNeeded();
+    maxWidth_ = w;
+    adjustBadgeFrameIfNeeded();
 }
 
 CGSize YLBadge::sizeForString(const std::string& text, bool autoPadding) const {
-  NSAttributes a;
-  a.font = font_;
-  CGSize s = NSAttributedString(text, a)
-                 .boundingRectWithSize({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin)
-                 .size;
-  if (autoPadding) s.width += 2 * 0.375 * font_.pointSize();
-  return s;
+    NSAttributes a;
+    a.font = font_;
+    CGSize s = NSAttributedString(text, a)
+                   .boundingRectWithSize({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin)
+                   .size;
+    if (autoPadding)
+        s.width += 2 * 0.375 * font_.pointSize();
+    return s;
 }
 
 double YLBadge::effectiveCornerRadius() const {
-  if (std::fabs(cornerRadius_ + 1) < 0.001) return bounds().size.height / 2;
-  return cornerRadius_;
+    if (std::fabs(cornerRadius_ + 1) < 0.001)
+        return bounds().size.height / 2;
+    return cornerRadius_;
 }
 
 void YLBadge::updateShapes() {
-  CGPath path;
-  path.addRoundedRect(bounds(), effectiveCornerRadius());
-  backgroundLayer_->setPath(path);
-  borderLayer_->setPath(path);
+    CGPath path;
+    path.addRoundedRect(bounds(), effectiveCornerRadius());
+    backgroundLayer_->setPath(path);
+    borderLayer_->setPath(path);
 }
 
 void YLBadge::layoutSubviews() {
-  needsAdjust_ = true;
-  adjustBadgeFrameIfNeeded();
+    needsAdjust_ = true;
+    adjustBadgeFrameIfNeeded();
 }
 
 void YLBadge::adjustBadgeFrameIfNeeded() {
-  if (!needsAdjust_) return;
-  double w = frame().size.width, h = frame().size.height;
-  if (!text_.empty()) {
-    h = std::max(h, 14.0);
-    w = std::max({w, 14.0, sizeForString(text_, true).width});
-    w = std::min(w, maxWidth_);
-  }
-  CGRect R = relativeRect_;
-  if (CGRectIsEmpty(R)) {
-    auto parent = superview();
-    R = parent ? CGRectMake(0, 0, parent->frame().size.width, parent->frame().size.height) : CGRectZero;
-  }
-  const double dx = offset_.dx, dy = offset_.dy;
-  double x = frame().origin.x, y = frame().origin.y;
-  switch (alignment_) {
-    case 0: x = CGRectGetMaxX(R) - 8; y = CGRectGetMinY(R) - 3; break;
-    case 1: x = CGRectGetMinX(R) - w / 2 + dx; y = CGRectGetMinY(R) - h / 2 + dy; break;
-    case 2: x = CGRectGetMidX(R) - w / 2 + dx; y = CGRectGetMinY(R) - h / 2 + dy; break;
-    case 3: x = CGRectGetMaxX(R) - w / 2 + dx; y = CGRectGetMinY(R) - h / 2 + dy; break;
-    case 4: x = CGRectGetMinX(R) - w / 2 + dx; y = CGRectGetMidY(R) - h / 2 + dy; break;
-    case 5: x = CGRectGetMaxX(R) - w / 2 + dx; y = CGRectGetMidY(R) - h / 2 + dy; break;
-    case 6: x = CGRectGetMinX(R) - w / 2 + dx; y = CGRectGetMaxY(R) - h / 2 + dy; break;
-    case 7: x = CGRectGetMidX(R) - w / 2 + dx; y = CGRectGetMaxY(R) - h / 2 + dy; break;
-    case 8: x = CGRectGetMaxX(R) - w / 2 + dx; y = CGRectGetMaxY(R) - h / 2 + dy; break;
-    default: break;
-  }
-  setFrame(CGRectMake(x, y, w, h));
-  label_->setFrame(CGRectMake(0, 0, w, h));
-  backgroundLayer_->setFrame(CGRectMake(0, 0, w, h));
-  borderLayer_->setFrame(CGRectMake(0, 0, w, h));
-  updateShapes();
+    if (!needsAdjust_)
+        return;
+    double w = frame().size.width, h = frame().size.height;
+    if (!text_.empty()) {
+        h = std::max(h, 14.0);
+        w = std::max({w, 14.0, sizeForString(text_, true).width});
+        w = std::min(w, maxWidth_);
+    }
+    CGRect R = relativeRect_;
+    if (CGRectIsEmpty(R)) {
+        auto parent = superview();
+        R = parent ? CGRectMake(0, 0, parent->frame().size.width, parent->frame().size.height) : CGRectZero;
+    }
+    const double dx = offset_.dx, dy = offset_.dy;
+    double x = frame().origin.x, y = frame().origin.y;
+    switch (alignment_) {
+        case 0:
+            x = CGRectGetMaxX(R) - 8;
+            y = CGRectGetMinY(R) - 3;
+            break;
+        case 1:
+            x = CGRectGetMinX(R) - w / 2 + dx;
+            y = CGRectGetMinY(R) - h / 2 + dy;
+            break;
+        case 2:
+            x = CGRectGetMidX(R) - w / 2 + dx;
+            y = CGRectGetMinY(R) - h / 2 + dy;
+            break;
+        case 3:
+            x = CGRectGetMaxX(R) - w / 2 + dx;
+            y = CGRectGetMinY(R) - h / 2 + dy;
+            break;
+        case 4:
+            x = CGRectGetMinX(R) - w / 2 + dx;
+            y = CGRectGetMidY(R) - h / 2 + dy;
+            break;
+        case 5:
+            x = CGRectGetMaxX(R) - w / 2 + dx;
+            y = CGRectGetMidY(R) - h / 2 + dy;
+            break;
+        case 6:
+            x = CGRectGetMinX(R) - w / 2 + dx;
+            y = CGRectGetMaxY(R) - h / 2 + dy;
+            break;
+        case 7:
+            x = CGRectGetMidX(R) - w / 2 + dx;
+            y = CGRectGetMaxY(R) - h / 2 + dy;
+            break;
+        case 8:
+            x = CGRectGetMaxX(R) - w / 2 + dx;
+            y = CGRectGetMaxY(R) - h / 2 + dy;
+            break;
+        default:
+            break;
+    }
+    setFrame(CGRectMake(x, y, w, h));
+    label_->setFrame(CGRectMake(0, 0, w, h));
+    backgroundLayer_->setFrame(CGRectMake(0, 0, w, h));
+    borderLayer_->setFrame(CGRectMake(0, 0, w, h));
+    updateShapes();
 }

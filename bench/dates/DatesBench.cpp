@@ -14,11 +14,14 @@
 namespace {
 
 // Dates a month or more old: the path that formats a full date, as most rows of a long list do.
-std::string oldTimestamp(int i) { return std::to_string(1700000000 - 86400 * (40 + i % 300)); }
+std::string oldTimestamp(int i) {
+    return std::to_string(1700000000 - 86400 * (40 + i % 300));
+}
 
 void BM_CellDisplayTimeShared(benchmark::State& state) {
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ATDateHelper::cellDisplayTime(oldTimestamp(i++)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ATDateHelper::cellDisplayTime(oldTimestamp(i++)));
 }
 BENCHMARK(BM_CellDisplayTimeShared);
 
@@ -37,7 +40,7 @@ void BM_CellDisplayTimeNewFormatter(benchmark::State& state) {
 }
 BENCHMARK(BM_CellDisplayTimeNewFormatter);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const ScopedDefaultTimeZone zone("Asia/Shanghai");

@@ -84,11 +84,14 @@ const nlohmann::json* present(const nlohmann::json& data, const char* inner, con
                               const char* innerKey = nullptr) {
     auto lookIn = [&](const nlohmann::json& object) -> const nlohmann::json* {
         auto it = object.find(key);
-        if (it == object.end()) return nullptr;
+        if (it == object.end())
+            return nullptr;
         if (innerKey) {
-            if (!it->is_object()) return nullptr;
+            if (!it->is_object())
+                return nullptr;
             auto jt = it->find(innerKey);
-            if (jt == it->end() || jt->is_null()) return nullptr;
+            if (jt == it->end() || jt->is_null())
+                return nullptr;
             return &*jt;
         }
         return it->is_null() ? nullptr : &*it;
@@ -96,36 +99,45 @@ const nlohmann::json* present(const nlohmann::json& data, const char* inner, con
     if (inner) {
         auto info = data.find(inner);
         if (info != data.end() && info->is_object()) {
-            if (const nlohmann::json* v = lookIn(*info)) return v;
+            if (const nlohmann::json* v = lookIn(*info))
+                return v;
         }
     }
     return lookIn(data);
 }
 
 void text(const nlohmann::json* v, std::optional<std::string>& out) {
-    if (!v) return;
-    if (auto t = Json::toText(*v)) out = std::move(*t);
+    if (!v)
+        return;
+    if (auto t = Json::toText(*v))
+        out = std::move(*t);
 }
 
 Account readByHand(const nlohmann::json& data) {
     Account a;
-    if (auto v = present(data, nullptr, "uid")) a.uid = Json::toInt32(*v).value_or(0);
+    if (auto v = present(data, nullptr, "uid"))
+        a.uid = Json::toInt32(*v).value_or(0);
     text(present(data, nullptr, "session_token"), a.sessionId);
     text(present(data, nullptr, "tel"), a.phone);
     text(present(data, "user_info", "true_name"), a.nickName);
     text(present(data, "user_info", "avatar_url"), a.avatarUrl);
-    if (auto v = present(data, "user_info", "is_attestation")) a.authStatus = Json::toUInt64(*v).value_or(0);
+    if (auto v = present(data, "user_info", "is_attestation"))
+        a.authStatus = Json::toUInt64(*v).value_or(0);
     text(present(data, "user_info", "city_code"), a.cityCode);
-    if (auto v = present(data, "user_info", "profession_state")) a.professionStatus = Json::toInt32(*v).value_or(0);
-    if (auto v = present(data, "user_info", "work_task_state")) a.isWorkOpen = Json::toBool(*v).value_or(false);
+    if (auto v = present(data, "user_info", "profession_state"))
+        a.professionStatus = Json::toInt32(*v).value_or(0);
+    if (auto v = present(data, "user_info", "work_task_state"))
+        a.isWorkOpen = Json::toBool(*v).value_or(false);
     text(present(data, "user_info", "brokerage"), a.brokerage);
-    if (auto v = present(data, "user_info", "is_employee")) a.isEmployee = Json::toBool(*v).value_or(false);
+    if (auto v = present(data, "user_info", "is_employee"))
+        a.isEmployee = Json::toBool(*v).value_or(false);
     text(present(data, "user_info", "official_kf", "uid"), a.officialUid);
     text(present(data, "user_info", "official_kf", "nickname"), a.officialName);
     if (auto v = present(data, "user_info", "user_profession"); v && v->is_array()) {
         std::vector<Profession> list;
         for (const auto& element : *v) {
-            if (!element.is_object()) continue;
+            if (!element.is_object())
+                continue;
             Profession p;
             text(present(element, nullptr, "id"), p.mId);
             text(present(element, nullptr, "role_id"), p.roleId);
@@ -139,7 +151,8 @@ Account readByHand(const nlohmann::json& data) {
 void BM_Mapper(benchmark::State& state) {
     const auto& data = records();
     for (auto _ : state) {
-        for (const auto& record : data) benchmark::DoNotOptimize(Account::keyTable().fromJson(record));
+        for (const auto& record : data)
+            benchmark::DoNotOptimize(Account::keyTable().fromJson(record));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
@@ -148,17 +161,19 @@ BENCHMARK(BM_Mapper);
 void BM_HandWritten(benchmark::State& state) {
     const auto& data = records();
     for (auto _ : state) {
-        for (const auto& record : data) benchmark::DoNotOptimize(readByHand(record));
+        for (const auto& record : data)
+            benchmark::DoNotOptimize(readByHand(record));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_HandWritten);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

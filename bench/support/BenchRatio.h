@@ -12,14 +12,14 @@
 
 class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 secondsPerIteration_[run.benchmark_name()] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
             auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end()) itemsPerSecond_[run.benchmark_name()] = rate->second.value;
+            if (rate != run.counters.end())
+                itemsPerSecond_[run.benchmark_name()] = rate->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -31,8 +31,7 @@ public:
     const std::map<std::string, double>& itemsPerSecond() const { return itemsPerSecond_; }
 
 private:
-    static double lookup(const std::map<std::string, double>& values, const std::string& name)
-    {
+    static double lookup(const std::map<std::string, double>& values, const std::string& name) {
         auto it = values.find(name);
         return it == values.end() ? 0.0 : it->second;
     }

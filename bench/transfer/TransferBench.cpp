@@ -21,19 +21,21 @@ constexpr size_t kFileBytes = 10 * 1024 * 1024;
 
 FakeHttpServer* g_server = nullptr;
 std::string g_filePath;
-double g_ours[2] = { 0, 0 };  // upload, download: bytes per second
-double g_plain[2] = { 0, 0 };
+double g_ours[2] = {0, 0}; // upload, download: bytes per second
+double g_plain[2] = {0, 0};
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
-size_t toFile(char* data, size_t size, size_t count, void* file) { return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size; }
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+size_t toFile(char* data, size_t size, size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
 
-void recordBytes(benchmark::State& state)
-{
+void recordBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 
-void BM_UploadThroughManager(benchmark::State& state)
-{
+void BM_UploadThroughManager(benchmark::State& state) {
     auto manager = ATUdpFileTaskManager::create();
     manager->setupWithProjectType(3, 0);
     double seconds = 0;
@@ -42,7 +44,10 @@ void BM_UploadThroughManager(benchmark::State& state)
         std::int64_t result = 0;
         auto start = std::chrono::steady_clock::now();
         (void)manager->uploadFileWithModuleType(0, g_filePath, 1, nullptr,
-            [&](std::int64_t code, const auto&, const auto&, const auto&) { result = code; done = true; });
+                                                [&](std::int64_t code, const auto&, const auto&, const auto&) {
+                                                    result = code;
+                                                    done = true;
+                                                });
         RunLoop::main().runUntil([&] { return done; }, 60);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (result != ATUdpFileTaskManager::kResultSuccess)
@@ -53,8 +58,7 @@ void BM_UploadThroughManager(benchmark::State& state)
     g_ours[0] = state.iterations() * kFileBytes / seconds;
 }
 
-void BM_UploadPlainCurl(benchmark::State& state)
-{
+void BM_UploadPlainCurl(benchmark::State& state) {
     std::string url = g_server->baseUrl() + "/upload";
     double seconds = 0;
     for (auto _ : state) {
@@ -79,8 +83,7 @@ void BM_UploadPlainCurl(benchmark::State& state)
     g_plain[0] = state.iterations() * kFileBytes / seconds;
 }
 
-void BM_DownloadThroughNetwork(benchmark::State& state)
-{
+void BM_DownloadThroughNetwork(benchmark::State& state) {
     std::string url = g_server->baseUrl() + "/files/big.bin";
     std::string target = Sandbox::documents() + "/ours.bin";
     double seconds = 0;
@@ -88,7 +91,10 @@ void BM_DownloadThroughNetwork(benchmark::State& state)
         bool done = false;
         bool ok = false;
         auto start = std::chrono::steady_clock::now();
-        ATNetwork::reqForDownloadWithUrl(url, target, nullptr, [&](bool success, const auto&, const auto&) { ok = success; done = true; });
+        ATNetwork::reqForDownloadWithUrl(url, target, nullptr, [&](bool success, const auto&, const auto&) {
+            ok = success;
+            done = true;
+        });
         RunLoop::main().runUntil([&] { return done; }, 60);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok)
@@ -98,8 +104,7 @@ void BM_DownloadThroughNetwork(benchmark::State& state)
     g_ours[1] = state.iterations() * kFileBytes / seconds;
 }
 
-void BM_DownloadPlainCurl(benchmark::State& state)
-{
+void BM_DownloadPlainCurl(benchmark::State& state) {
     std::string url = g_server->baseUrl() + "/files/big.bin";
     std::string target = Sandbox::documents() + "/plain.bin";
     double seconds = 0;
@@ -128,8 +133,7 @@ BENCHMARK(BM_DownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     RunLoop::main(); // this thread is the main thread
     char home[] = "/tmp/quillory-transfer-bench-XXXXXX";
     if (!mkdtemp(home))
@@ -150,11 +154,11 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const char* names[2] = { "upload", "download" };
+    const char* names[2] = {"upload", "download"};
     for (int i = 0; i < 2; ++i) {
         if (g_ours[i] > 0 && g_plain[i] > 0)
-            std::printf("10 MB %s: ours %.1f MB/s, plain libcurl %.1f MB/s, ratio %.2f\n", names[i], g_ours[i] / 1e6, g_plain[i] / 1e6,
-                g_ours[i] / g_plain[i]);
+            std::printf("10 MB %s: ours %.1f MB/s, plain libcurl %.1f MB/s, ratio %.2f\n", names[i], g_ours[i] / 1e6,
+                        g_plain[i] / 1e6, g_ours[i] / g_plain[i]);
     }
     benchmark::Shutdown();
     server.stop();

@@ -20,7 +20,7 @@ std::function<double()>& source() {
     return *s;
 }
 
-}  // namespace
+} // namespace
 
 void BackgroundWork::begin() {
     inFlightCount.fetch_add(1);
@@ -29,8 +29,7 @@ void BackgroundWork::begin() {
 void BackgroundWork::end() {
     // Never below zero: an unmatched end is ignored.
     long value = inFlightCount.load();
-    while (value > 0 && !inFlightCount.compare_exchange_weak(value, value - 1)) {
-    }
+    while (value > 0 && !inFlightCount.compare_exchange_weak(value, value - 1)) {}
 }
 
 bool BackgroundWork::inFlight() {

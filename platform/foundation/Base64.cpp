@@ -9,14 +9,16 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::array<int8_t, 256> makeDecodeTable() {
     std::array<int8_t, 256> table{};
-    for (auto& entry : table) entry = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (auto& entry : table)
+        entry = -1;
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     return table;
 }
 
 constexpr auto kDecode = makeDecodeTable();
 
-}  // namespace
+} // namespace
 
 namespace Base64 {
 
@@ -47,16 +49,20 @@ std::string encode(const uint8_t* bytes, size_t length) {
     return out;
 }
 
-std::string encode(const std::vector<uint8_t>& bytes) { return encode(bytes.data(), bytes.size()); }
+std::string encode(const std::vector<uint8_t>& bytes) {
+    return encode(bytes.data(), bytes.size());
+}
 
 std::string encode(std::string_view bytes) {
     return encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::optional<std::vector<uint8_t>> decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
     std::vector<uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
@@ -67,19 +73,23 @@ std::optional<std::vector<uint8_t>> decode(std::string_view text) {
             int value;
             if (c == '=') {
                 // Padding is allowed only in the last group's final one or two places.
-                if (!last || j < 4 - padding) return std::nullopt;
+                if (!last || j < 4 - padding)
+                    return std::nullopt;
                 value = 0;
             } else {
                 value = kDecode[static_cast<uint8_t>(c)];
-                if (value < 0) return std::nullopt;
+                if (value < 0)
+                    return std::nullopt;
             }
             n = (n << 6) | static_cast<uint32_t>(value);
         }
         out.push_back(static_cast<uint8_t>(n >> 16));
-        if (!last || padding < 2) out.push_back(static_cast<uint8_t>(n >> 8));
-        if (!last || padding < 1) out.push_back(static_cast<uint8_t>(n));
+        if (!last || padding < 2)
+            out.push_back(static_cast<uint8_t>(n >> 8));
+        if (!last || padding < 1)
+            out.push_back(static_cast<uint8_t>(n));
     }
     return out;
 }
 
-}  // namespace Base64
+} // namespace Base64

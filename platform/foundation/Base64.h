@@ -19,4 +19,4 @@ std::string encode(std::string_view bytes);
 // whitespace). Anything else gives std::nullopt.
 std::optional<std::vector<uint8_t>> decode(std::string_view text);
 
-}  // namespace Base64
+} // namespace Base64

@@ -39,7 +39,7 @@ Registry& registry() {
     return *r;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<Clock> Clock::current() {
     Registry& r = registry();
@@ -57,17 +57,20 @@ std::shared_ptr<ManualClock> Clock::currentManual() {
 
 std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock) {
     Registry& r = registry();
-    if (!clock) clock = r.systemClock;
+    if (!clock)
+        clock = r.systemClock;
     std::shared_ptr<Clock> previous;
     {
         std::lock_guard lock(r.clockMutex);
         previous = std::exchange(r.current, clock);
     }
-    if (previous == clock) return previous;
+    if (previous == clock)
+        return previous;
     const double shift = clock->now() - previous->now();
     std::lock_guard lock(r.listenerMutex);
     for (auto& [id, listener] : r.listeners) {
-        if (listener.swapped) listener.swapped(shift);
+        if (listener.swapped)
+            listener.swapped(shift);
     }
     return previous;
 }
@@ -90,6 +93,7 @@ void Clock::notifyAdvanced() {
     Registry& r = registry();
     std::lock_guard lock(r.listenerMutex);
     for (auto& [id, listener] : r.listeners) {
-        if (listener.advanced) listener.advanced();
+        if (listener.advanced)
+            listener.advanced();
     }
 }

@@ -19,7 +19,8 @@ ConsoleLogger::~ConsoleLogger() = default;
 void ConsoleLogger::write(const std::string& entry, const LogMessage&) {
     {
         std::lock_guard lock(linesMutex_);
-        if (keepLines_) lines_.push_back(entry);
+        if (keepLines_)
+            lines_.push_back(entry);
     }
     try {
         sink_->log(spdlog::details::log_msg(spdlog::source_loc{}, "", spdlog::level::info, entry));
@@ -31,14 +32,14 @@ void ConsoleLogger::write(const std::string& entry, const LogMessage&) {
 void ConsoleLogger::flush() {
     try {
         sink_->flush();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ConsoleLogger::setKeepsLinesForTesting(bool keep) {
     std::lock_guard lock(linesMutex_);
     keepLines_ = keep;
-    if (!keep) lines_.clear();
+    if (!keep)
+        lines_.clear();
 }
 
 std::vector<std::string> ConsoleLogger::linesForTesting() const {

@@ -14,7 +14,7 @@ public:
     enum class Idiom { Phone, Pad };
 
     struct Values {
-        std::string modelIdentifier = "iPhone12,1";  // the system's "hw.machine"
+        std::string modelIdentifier = "iPhone12,1"; // the system's "hw.machine"
         std::string model = "iPhone";
         std::string name = "iPhone";
         std::string systemName = "iOS";

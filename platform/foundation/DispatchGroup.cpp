@@ -15,12 +15,15 @@ void DispatchGroup::leave() {
     std::vector<std::pair<dispatch_queue_t, dispatch_block_t>> ready;
     {
         std::lock_guard lock(mutex_);
-        if (count_ == 0) return;  // unbalanced leave: ignored
-        if (--count_ > 0) return;
+        if (count_ == 0)
+            return; // unbalanced leave: ignored
+        if (--count_ > 0)
+            return;
         ready.swap(notifications_);
         cv_.notify_all();
     }
-    for (auto& [queue, block] : ready) queue->async(std::move(block), false);
+    for (auto& [queue, block] : ready)
+        queue->async(std::move(block), false);
 }
 
 void DispatchGroup::notify(dispatch_queue_t queue, dispatch_block_t block) {

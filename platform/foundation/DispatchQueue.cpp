@@ -20,7 +20,7 @@ struct RunningScope {
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
-}  // namespace
+} // namespace
 
 DispatchQueue::DispatchQueue(std::string label, Kind kind, bool global)
     : label_(std::move(label)), kind_(kind), global_(global) {}
@@ -39,7 +39,8 @@ void DispatchQueue::runAs(const DispatchQueue* queue, const dispatch_block_t& bl
 }
 
 void DispatchQueue::async(dispatch_block_t block, bool barrier) {
-    if (!block) return;
+    if (!block)
+        return;
     if (kind_ == Kind::main) {
         RunLoop::main().post([self = shared_from_this(), block = std::move(block)] { runAs(self.get(), block); });
         return;
@@ -50,7 +51,8 @@ void DispatchQueue::async(dispatch_block_t block, bool barrier) {
 }
 
 void DispatchQueue::sync(const dispatch_block_t& block, bool barrier) {
-    if (!block) return;
+    if (!block)
+        return;
     // Already inside this queue on this thread: waiting for it would wait for ourselves.
     if (isRunningOnThisThread(this) || (kind_ == Kind::main && RunLoop::isMainThread())) {
         runAs(this, block);
@@ -84,20 +86,24 @@ void DispatchQueue::sync(const dispatch_block_t& block, bool barrier) {
     runAs(this, block);
     std::lock_guard lock(mutex_);
     running_ -= 1;
-    if (exclusive) exclusiveRunning_ = false;
+    if (exclusive)
+        exclusiveRunning_ = false;
     pumpLocked();
 }
 
 void DispatchQueue::suspend() {
-    if (kind_ == Kind::main || global_) return;
+    if (kind_ == Kind::main || global_)
+        return;
     std::lock_guard lock(mutex_);
     ++suspendCount_;
 }
 
 void DispatchQueue::resume() {
-    if (kind_ == Kind::main || global_) return;
+    if (kind_ == Kind::main || global_)
+        return;
     std::lock_guard lock(mutex_);
-    if (suspendCount_ == 0) return;
+    if (suspendCount_ == 0)
+        return;
     --suspendCount_;
     pumpLocked();
 }
@@ -105,11 +111,13 @@ void DispatchQueue::resume() {
 void DispatchQueue::pumpLocked() {
     while (!pending_.empty() && suspendCount_ == 0 && !exclusiveRunning_) {
         Item& front = pending_.front();
-        if (front.exclusive && running_ > 0) break;
+        if (front.exclusive && running_ > 0)
+            break;
         Item item = std::move(front);
         pending_.pop_front();
         ++running_;
-        if (item.exclusive) exclusiveRunning_ = true;
+        if (item.exclusive)
+            exclusiveRunning_ = true;
         if (item.waiter) {
             std::lock_guard lock(item.waiter->mutex);
             item.waiter->granted = true;
@@ -118,13 +126,13 @@ void DispatchQueue::pumpLocked() {
             // Counted from hand-over to the pool until done; blocks held back (suspended, behind a barrier) are not
             // in flight, as they cannot progress by themselves.
             BackgroundWork::begin();
-            WorkerPool::shared().submit([self = shared_from_this(), block = std::move(item.block),
-                                         exclusive = item.exclusive]() mutable {
-                runAs(self.get(), block);
-                block = nullptr;  // release captures before the next block can start
-                self->finished(exclusive);
-                BackgroundWork::end();
-            });
+            WorkerPool::shared().submit(
+                [self = shared_from_this(), block = std::move(item.block), exclusive = item.exclusive]() mutable {
+                    runAs(self.get(), block);
+                    block = nullptr; // release captures before the next block can start
+                    self->finished(exclusive);
+                    BackgroundWork::end();
+                });
         }
     }
 }
@@ -132,6 +140,7 @@ void DispatchQueue::pumpLocked() {
 void DispatchQueue::finished(bool exclusive) {
     std::lock_guard lock(mutex_);
     running_ -= 1;
-    if (exclusive) exclusiveRunning_ = false;
+    if (exclusive)
+        exclusiveRunning_ = false;
     pumpLocked();
 }

@@ -45,7 +45,7 @@ private:
     struct Item {
         dispatch_block_t block;
         bool exclusive;
-        SyncWaiter* waiter;  // sync items: the caller runs the block
+        SyncWaiter* waiter; // sync items: the caller runs the block
     };
 
     void pumpLocked();

@@ -27,6 +27,7 @@ bool DispatchSemaphore::wait(double timeoutSeconds) {
         got = cv_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, timeoutSeconds)), available);
     }
     --waiters_;
-    if (got) --value_;
+    if (got)
+        --value_;
     return got;
 }

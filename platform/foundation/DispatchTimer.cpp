@@ -17,18 +17,18 @@ DispatchTimer& DispatchTimer::shared() {
 }
 
 DispatchTimer::DispatchTimer() {
-    Clock::addListener(Clock::Listener{
-        [this] {
-            std::lock_guard lock(mutex_);
-            ++wakeups_;
-            cv_.notify_all();
-        },
-        [this](double shift) {
-            std::lock_guard lock(mutex_);
-            for (auto& e : heap_) e.deadline += shift;
-            ++wakeups_;
-            cv_.notify_all();
-        }});
+    Clock::addListener(Clock::Listener{[this] {
+                                           std::lock_guard lock(mutex_);
+                                           ++wakeups_;
+                                           cv_.notify_all();
+                                       },
+                                       [this](double shift) {
+                                           std::lock_guard lock(mutex_);
+                                           for (auto& e : heap_)
+                                               e.deadline += shift;
+                                           ++wakeups_;
+                                           cv_.notify_all();
+                                       }});
     BackgroundWork::setNextDeadlineSource([this] { return nextDeadline(); });
     std::thread([this] { threadLoop(); }).detach();
 }
@@ -66,7 +66,8 @@ void DispatchTimer::threadLoop() {
             cv_.wait(lock, woken);
         } else {
             const double wait = heap_.front().deadline - clock->now();
-            if (wait > 0) cv_.wait_for(lock, std::chrono::duration<double>(wait), woken);
+            if (wait > 0)
+                cv_.wait_for(lock, std::chrono::duration<double>(wait), woken);
         }
     }
 }

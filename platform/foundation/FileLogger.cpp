@@ -37,7 +37,8 @@ void FileLogger::setMaximumFileSize(std::uint64_t bytes) {
 
 std::string FileLogger::currentLogFilePath() {
     std::lock_guard lock(mutex_);
-    if (dueToRollLocked()) closeLocked(true);
+    if (dueToRollLocked())
+        closeLocked(true);
     return ensureFileLocked() ? path_ : std::string();
 }
 
@@ -48,29 +49,36 @@ void FileLogger::rollLogFile() {
 
 void FileLogger::write(const std::string& entry, const LogMessage&) {
     std::lock_guard lock(mutex_);
-    if (dueToRollLocked()) closeLocked(true);
-    if (!ensureFileLocked()) return;
+    if (dueToRollLocked())
+        closeLocked(true);
+    if (!ensureFileLocked())
+        return;
     const std::size_t written = std::fwrite(entry.data(), 1, entry.size(), file_);
     const bool newline = std::fputc('\n', file_) != EOF;
     size_ += written + (newline ? 1 : 0);
-    if (maximumFileSize_ > 0 && size_ >= maximumFileSize_) closeLocked(true);
+    if (maximumFileSize_ > 0 && size_ >= maximumFileSize_)
+        closeLocked(true);
 }
 
 void FileLogger::flush() {
     std::lock_guard lock(mutex_);
-    if (file_) std::fflush(file_);
+    if (file_)
+        std::fflush(file_);
 }
 
 bool FileLogger::dueToRollLocked() {
-    if (!file_ || rollingFrequency_ <= 0) return false;
+    if (!file_ || rollingFrequency_ <= 0)
+        return false;
     const double now = Clock::monotonicNow();
     // Another clock was installed since the file opened: its age starts again from here.
-    if (now < openedAt_) openedAt_ = now;
+    if (now < openedAt_)
+        openedAt_ = now;
     return now - openedAt_ >= rollingFrequency_;
 }
 
 void FileLogger::closeLocked(bool rolled) {
-    if (!file_) return;
+    if (!file_)
+        return;
     std::fclose(file_);
     file_ = nullptr;
     rolledSinceOpen_ = rolled;
@@ -87,7 +95,8 @@ bool FileLogger::ensureFileLocked() {
         // The folder moved (a new sandbox): start over there, reusing a fresh file as at a start.
         closeLocked(false);
     }
-    if (file_) return true;
+    if (file_)
+        return true;
     const bool startingOver = path_.empty() || directory != directory_ || !rolledSinceOpen_;
     const double now = Clock::monotonicNow();
 
@@ -99,8 +108,8 @@ bool FileLogger::ensureFileLocked() {
             const auto modified = fs::last_write_time(files.front(), ec);
             const auto bytes = ec ? 0 : fs::file_size(files.front(), ec);
             if (!ec) {
-                const double modifiedWall = std::chrono::duration<double>(
-                    std::chrono::file_clock::to_sys(modified).time_since_epoch()).count();
+                const double modifiedWall =
+                    std::chrono::duration<double>(std::chrono::file_clock::to_sys(modified).time_since_epoch()).count();
                 const double age = Clock::wallTimeNow() - modifiedWall;
                 const bool fresh = age >= 0 && (rollingFrequency_ <= 0 || age < rollingFrequency_);
                 const bool room = maximumFileSize_ == 0 || bytes < maximumFileSize_;
@@ -119,9 +128,11 @@ bool FileLogger::ensureFileLocked() {
     }
 
     auto created = manager_->createNewLogFile();
-    if (!created) return false;
+    if (!created)
+        return false;
     std::FILE* f = std::fopen(created.value().c_str(), "a");
-    if (!f) return false;
+    if (!f)
+        return false;
     file_ = f;
     path_ = created.value();
     directory_ = directory;

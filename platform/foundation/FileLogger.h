@@ -50,8 +50,8 @@ private:
     std::uint64_t maximumFileSize_ = 1024 * 1024;
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string directory_;      // the folder path_ lives in
-    double openedAt_ = 0;        // monotonic clock time the file counts as started
+    std::string directory_; // the folder path_ lives in
+    double openedAt_ = 0;   // monotonic clock time the file counts as started
     std::uint64_t size_ = 0;
-    bool rolledSinceOpen_ = false;  // the last file was closed by a roll (so the next one is always new)
+    bool rolledSinceOpen_ = false; // the last file was closed by a roll (so the next one is always new)
 };

@@ -41,9 +41,9 @@ const nlohmann::json* findPath(const nlohmann::json& value, std::string_view pat
 
 // Strict reads of an object member: std::nullopt when the member is missing or of another type.
 std::optional<std::string> getString(const nlohmann::json& object, std::string_view key);
-std::optional<int64_t> getInt64(const nlohmann::json& object, std::string_view key);  // integers in range only
-std::optional<double> getDouble(const nlohmann::json& object, std::string_view key);  // any number
-std::optional<bool> getBool(const nlohmann::json& object, std::string_view key);      // true/false only
+std::optional<int64_t> getInt64(const nlohmann::json& object, std::string_view key); // integers in range only
+std::optional<double> getDouble(const nlohmann::json& object, std::string_view key); // any number
+std::optional<bool> getBool(const nlohmann::json& object, std::string_view key);     // true/false only
 const nlohmann::json* getObject(const nlohmann::json& object, std::string_view key);
 const nlohmann::json* getArray(const nlohmann::json& object, std::string_view key);
 
@@ -64,4 +64,4 @@ std::optional<double> toDouble(const nlohmann::json& value);
 // without a trailing ".0" ("3", "0.1", "1e+20"); "nan", "inf" and "-inf" for the non-finite values.
 std::string numberText(double value);
 
-}  // namespace Json
+} // namespace Json

@@ -123,7 +123,8 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
             out = static_cast<I>(*n);
         } else {
             auto n = Json::toUInt64(v);
-            if (!n || *n > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
+            if (!n || *n > static_cast<uint64_t>(std::numeric_limits<I>::max()))
+                return false;
             out = static_cast<I>(*n);
         }
         return true;
@@ -136,7 +137,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     using U = std::underlying_type_t<E>;
     static bool read(const nlohmann::json& v, E& out) {
         U raw{};
-        if (!Codec<U>::read(v, raw)) return false;
+        if (!Codec<U>::read(v, raw))
+            return false;
         out = static_cast<E>(raw);
         return true;
     }
@@ -147,7 +149,8 @@ template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool read(const nlohmann::json& v, F& out) {
         auto d = Json::toDouble(v);
-        if (!d) return false;
+        if (!d)
+            return false;
         // Converting a double outside a float's range is undefined behaviour: such values leave the field alone.
         if constexpr (!std::is_same_v<F, double>) {
             if (std::isfinite(*d) && std::fabs(*d) > static_cast<double>(std::numeric_limits<F>::max()))
@@ -166,7 +169,8 @@ struct Codec<nlohmann::json> {
         return true;
     }
     static std::optional<nlohmann::json> write(const nlohmann::json& in) {
-        if (in.is_null()) return std::nullopt;
+        if (in.is_null())
+            return std::nullopt;
         return in;
     }
 };
@@ -181,12 +185,14 @@ template <class T>
 struct Codec<std::optional<T>> {
     static bool read(const nlohmann::json& v, std::optional<T>& out) {
         T value{};
-        if (!Codec<T>::read(v, value)) return false;
+        if (!Codec<T>::read(v, value))
+            return false;
         out = std::move(value);
         return true;
     }
     static std::optional<nlohmann::json> write(const std::optional<T>& in) {
-        if (!in) return std::nullopt;
+        if (!in)
+            return std::nullopt;
         return Codec<T>::write(*in);
     }
 };
@@ -195,12 +201,14 @@ template <class T>
 struct Codec<std::shared_ptr<T>> {
     static bool read(const nlohmann::json& v, std::shared_ptr<T>& out) {
         auto value = std::make_shared<T>();
-        if (!Codec<T>::read(v, *value)) return false;
+        if (!Codec<T>::read(v, *value))
+            return false;
         out = std::move(value);
         return true;
     }
     static std::optional<nlohmann::json> write(const std::shared_ptr<T>& in) {
-        if (!in) return std::nullopt;
+        if (!in)
+            return std::nullopt;
         return Codec<T>::write(*in);
     }
 };
@@ -208,13 +216,16 @@ struct Codec<std::shared_ptr<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
     static bool read(const nlohmann::json& v, std::vector<T>& out) {
-        if (!v.is_array()) return false;
+        if (!v.is_array())
+            return false;
         std::vector<T> items;
         items.reserve(v.size());
         for (const auto& element : v) {
-            if (element.is_null()) continue;
+            if (element.is_null())
+                continue;
             T item{};
-            if (Codec<T>::read(element, item)) items.push_back(std::move(item));
+            if (Codec<T>::read(element, item))
+                items.push_back(std::move(item));
         }
         out = std::move(items);
         return true;
@@ -222,7 +233,8 @@ struct Codec<std::vector<T>> {
     static std::optional<nlohmann::json> write(const std::vector<T>& in) {
         nlohmann::json array = nlohmann::json::array();
         for (const auto& item : in) {
-            if (auto element = Codec<T>::write(item)) array.push_back(std::move(*element));
+            if (auto element = Codec<T>::write(item))
+                array.push_back(std::move(*element));
         }
         return array;
     }
@@ -241,13 +253,14 @@ inline std::vector<std::string> splitKeyPath(std::string_view key) {
     while (true) {
         size_t dot = key.find('.', start);
         names.emplace_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) break;
+        if (dot == std::string_view::npos)
+            break;
         start = dot + 1;
     }
     return names;
 }
 
-}  // namespace jsonmapper_detail
+} // namespace jsonmapper_detail
 
 template <class Record>
 class JsonMapper {
@@ -256,9 +269,10 @@ public:
     class Field {
     public:
         template <class M>
-            requires jsonmapper_detail::Mappable<M>
-        Field(M Record::*member, std::vector<std::string> keys) : keys_(std::move(keys)) {
-            for (const auto& key : keys_) paths_.push_back(jsonmapper_detail::splitKeyPath(key));
+        requires jsonmapper_detail::Mappable<M> Field(M Record::*member, std::vector<std::string> keys)
+            : keys_(std::move(keys)) {
+            for (const auto& key : keys_)
+                paths_.push_back(jsonmapper_detail::splitKeyPath(key));
             read_ = [member](const nlohmann::json& v, Record& record) {
                 jsonmapper_detail::Codec<M>::read(v, record.*member);
             };
@@ -282,9 +296,11 @@ public:
     // Fills the mapped fields of `record` from `object`; fields without a present key keep their values. Returns
     // false, touching nothing, when `object` is not a JSON object.
     bool read(const nlohmann::json& object, Record& record) const {
-        if (!object.is_object()) return false;
+        if (!object.is_object())
+            return false;
         for (const auto& field : fields_) {
-            if (const nlohmann::json* value = firstPresent(object, field)) field.read_(*value, record);
+            if (const nlohmann::json* value = firstPresent(object, field))
+                field.read_(*value, record);
         }
         return true;
     }
@@ -292,17 +308,20 @@ public:
     // A new record read from `object`; std::nullopt when it is not a JSON object.
     std::optional<Record> fromJson(const nlohmann::json& object) const {
         Record record{};
-        if (!read(object, record)) return std::nullopt;
+        if (!read(object, record))
+            return std::nullopt;
         return record;
     }
 
     // One record per object element of `array`; other elements are skipped, a non-array gives no records.
     std::vector<Record> arrayFromJson(const nlohmann::json& array) const {
         std::vector<Record> records;
-        if (!array.is_array()) return records;
+        if (!array.is_array())
+            return records;
         records.reserve(array.size());
         for (const auto& element : array) {
-            if (auto record = fromJson(element)) records.push_back(std::move(*record));
+            if (auto record = fromJson(element))
+                records.push_back(std::move(*record));
         }
         return records;
     }
@@ -311,21 +330,25 @@ public:
     nlohmann::json toJson(const Record& record) const {
         nlohmann::json object = nlohmann::json::object();
         for (const auto& field : fields_) {
-            if (field.paths_.empty()) continue;
+            if (field.paths_.empty())
+                continue;
             auto value = field.write_(record);
-            if (!value) continue;
+            if (!value)
+                continue;
             nlohmann::json* slot = &object;
             const auto& path = field.paths_.front();
             for (size_t i = 0; i + 1 < path.size(); ++i) {
                 nlohmann::json& next = (*slot)[path[i]];
-                if (!next.is_object()) next = nlohmann::json::object();
+                if (!next.is_object())
+                    next = nlohmann::json::object();
                 slot = &next;
             }
             nlohmann::json& target = (*slot)[path.back()];
             if (target.is_object() && value->is_object()) {
                 // Another field's key path already wrote into this object (a whole content dictionary and the
                 // paths into it): keep both, this field's members winning.
-                for (auto it = value->begin(); it != value->end(); ++it) target[it.key()] = std::move(it.value());
+                for (auto it = value->begin(); it != value->end(); ++it)
+                    target[it.key()] = std::move(it.value());
             } else {
                 target = std::move(*value);
             }
@@ -349,7 +372,8 @@ private:
                 }
                 current = &*it;
             }
-            if (current && !current->is_null()) return current;
+            if (current && !current->is_null())
+                return current;
         }
         return nullptr;
     }

@@ -19,15 +19,18 @@ namespace {
 constexpr const char* kFormat = "quillory.keychain";
 constexpr int kVersion = 1;
 
-std::string folderPath() { return Sandbox::library() + "/Keychain"; }
+std::string folderPath() {
+    return Sandbox::library() + "/Keychain";
+}
 
 // Clears a buffer that held secrets before its memory is given back.
 void wipe(std::string& text) {
-    if (!text.empty()) explicit_bzero(text.data(), text.size());
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
     text.clear();
 }
 
-}  // namespace
+} // namespace
 
 Keychain& Keychain::shared() {
     static Keychain keychain;
@@ -42,16 +45,19 @@ std::string Keychain::filePath() const {
 
 void Keychain::ensureLoadedLocked() const {
     uint64_t generation = Sandbox::generation();
-    if (loaded_ && generation == generation_) return;
+    if (loaded_ && generation == generation_)
+        return;
     loaded_ = true;
     generation_ = generation;
     items_.clear();
     path_ = folderPath() + "/keychain.json";
 
     auto& files = NSFileManager::defaultManager();
-    if (!files.fileExistsAtPath(path_)) return;
+    if (!files.fileExistsAtPath(path_))
+        return;
     auto attributes = files.attributesOfItemAtPath(path_);
-    if (attributes && (attributes->permissions & 077) != 0) (void)files.setPermissions(path_, 0600);
+    if (attributes && (attributes->permissions & 077) != 0)
+        (void)files.setPermissions(path_, 0600);
     auto text = files.stringContentsAtPath(path_);
     if (!text) {
         // Unreadable now: leave the file alone, answer nothing.
@@ -66,7 +72,8 @@ void Keychain::ensureLoadedLocked() const {
     if (!valid) {
         // Keep the unreadable file for inspection; the next write would otherwise replace it.
         std::string aside = path_ + ".unreadable";
-        if (files.fileExistsAtPath(aside)) (void)files.removeItemAtPath(aside);
+        if (files.fileExistsAtPath(aside))
+            (void)files.removeItemAtPath(aside);
         auto moved = files.moveItemAtPath(path_, aside);
         LOG_ERROR("keychain file {} is unreadable; {} and starting empty", path_,
                   moved.ok() ? "moved it to " + aside : "could not move it aside (" + moved.error().message + ")");
@@ -76,9 +83,11 @@ void Keychain::ensureLoadedLocked() const {
         auto service = Json::getString(item, "service");
         auto account = Json::getString(item, "account");
         auto data = Json::getString(item, "data");
-        if (!service || !account || !data) continue;
+        if (!service || !account || !data)
+            continue;
         auto bytes = Base64::decode(*data);
-        if (!bytes) continue;
+        if (!bytes)
+            continue;
         items_[{*service, *account}] = std::string(bytes->begin(), bytes->end());
         std::memset(bytes->data(), 0, bytes->size());
     }
@@ -104,7 +113,7 @@ bool Keychain::writeLocked(std::string& error) {
     wipe(text);
     if (!written) {
         error = written.error().message + " (" + written.error().path + ")";
-        LOG_ERROR("cannot write keychain: {}", error);  // names the file only, never an item
+        LOG_ERROR("cannot write keychain: {}", error); // names the file only, never an item
         return false;
     }
     return true;
@@ -119,12 +128,15 @@ KeychainResult<void> Keychain::setPassword(const std::string& service, const std
     auto key = std::make_pair(service, account);
     auto it = items_.find(key);
     std::optional<std::string> previous;
-    if (it != items_.end()) previous = it->second;
+    if (it != items_.end())
+        previous = it->second;
     items_[key] = secret;
     std::string error;
     if (!writeLocked(error)) {
-        if (previous) items_[key] = std::move(*previous);
-        else items_.erase(key);
+        if (previous)
+            items_[key] = std::move(*previous);
+        else
+            items_.erase(key);
         return failure(KeychainError{KeychainError::Code::WriteFailed, "cannot write keychain: " + error});
     }
     return {};
@@ -134,7 +146,8 @@ std::optional<std::string> Keychain::password(const std::string& service, const 
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
     auto it = items_.find({service, account});
-    if (it == items_.end()) return std::nullopt;
+    if (it == items_.end())
+        return std::nullopt;
     return it->second;
 }
 
@@ -142,7 +155,8 @@ KeychainResult<void> Keychain::deletePassword(const std::string& service, const 
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
     auto it = items_.find({service, account});
-    if (it == items_.end()) return {};
+    if (it == items_.end())
+        return {};
     std::string previous = std::move(it->second);
     items_.erase(it);
     std::string error;

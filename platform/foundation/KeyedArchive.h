@@ -54,7 +54,7 @@ class KeyedUnarchiver;
 // A record that writes itself as keyed values and is rebuilt from them.
 template <class T>
 concept KeyedCodable = requires(const T& record, KeyedArchiver& archiver, const KeyedUnarchiver& unarchiver) {
-    { record.encodeWithCoder(archiver) };
+    {record.encodeWithCoder(archiver)};
     { T::initWithCoder(unarchiver) } -> std::same_as<std::optional<T>>;
 };
 
@@ -63,7 +63,7 @@ class KeyedArchiver {
 public:
     void encode(std::string_view key, const std::string& value);
     void encode(std::string_view key, const char* value);
-    void encode(std::string_view key, const std::optional<std::string>& value);  // absent: nothing written
+    void encode(std::string_view key, const std::optional<std::string>& value); // absent: nothing written
     void encode(std::string_view key, int64_t value);
     void encode(std::string_view key, int32_t value) { encode(key, static_cast<int64_t>(value)); }
     void encode(std::string_view key, uint64_t value);
@@ -80,7 +80,8 @@ public:
     }
     template <KeyedCodable T>
     void encodeObject(std::string_view key, const std::optional<T>& record) {
-        if (record) encodeObject(key, *record);
+        if (record)
+            encodeObject(key, *record);
     }
     template <KeyedCodable T>
     void encodeObjects(std::string_view key, const std::vector<T>& records) {
@@ -100,7 +101,8 @@ public:
     template <KeyedCodable T>
     static nlohmann::json taggedRecords(const std::vector<T>& records) {
         nlohmann::json items = nlohmann::json::array();
-        for (const auto& record : records) items.push_back(taggedRecord(record));
+        for (const auto& record : records)
+            items.push_back(taggedRecord(record));
         return nlohmann::json{{"array", std::move(items)}};
     }
 
@@ -126,14 +128,16 @@ public:
     template <KeyedCodable T>
     std::optional<T> decodeObject(std::string_view key) const {
         const nlohmann::json* tagged = find(key);
-        if (!tagged) return std::nullopt;
+        if (!tagged)
+            return std::nullopt;
         return recordFrom<T>(*tagged);
     }
     // The records of an array value; std::nullopt when it is missing, not an array, or any element fails.
     template <KeyedCodable T>
     std::optional<std::vector<T>> decodeObjects(std::string_view key) const {
         const nlohmann::json* tagged = find(key);
-        if (!tagged) return std::nullopt;
+        if (!tagged)
+            return std::nullopt;
         return recordsFrom<T>(*tagged);
     }
 
@@ -141,18 +145,21 @@ public:
     template <KeyedCodable T>
     static std::optional<T> recordFrom(const nlohmann::json& tagged) {
         const nlohmann::json* values = payload(tagged, "record");
-        if (!values || !values->is_object()) return std::nullopt;
+        if (!values || !values->is_object())
+            return std::nullopt;
         return T::initWithCoder(KeyedUnarchiver(*values));
     }
     template <KeyedCodable T>
     static std::optional<std::vector<T>> recordsFrom(const nlohmann::json& tagged) {
         const nlohmann::json* items = payload(tagged, "array");
-        if (!items || !items->is_array()) return std::nullopt;
+        if (!items || !items->is_array())
+            return std::nullopt;
         std::vector<T> records;
         records.reserve(items->size());
         for (const auto& item : *items) {
             auto record = recordFrom<T>(item);
-            if (!record) return std::nullopt;
+            if (!record)
+                return std::nullopt;
             records.push_back(std::move(*record));
         }
         return records;
@@ -186,17 +193,21 @@ public:
     template <KeyedCodable T>
     [[nodiscard]] static ArchiveResult<T> unarchive(const std::vector<uint8_t>& bytes) {
         auto root = unwrap(bytes);
-        if (!root) return failure(root.error());
+        if (!root)
+            return failure(root.error());
         auto record = KeyedUnarchiver::recordFrom<T>(*root);
-        if (!record) return failure(ArchiveError{"archive does not hold a readable record"});
+        if (!record)
+            return failure(ArchiveError{"archive does not hold a readable record"});
         return std::move(*record);
     }
     template <KeyedCodable T>
     [[nodiscard]] static ArchiveResult<std::vector<T>> unarchiveArray(const std::vector<uint8_t>& bytes) {
         auto root = unwrap(bytes);
-        if (!root) return failure(root.error());
+        if (!root)
+            return failure(root.error());
         auto records = KeyedUnarchiver::recordsFrom<T>(*root);
-        if (!records) return failure(ArchiveError{"archive does not hold a readable list of records"});
+        if (!records)
+            return failure(ArchiveError{"archive does not hold a readable list of records"});
         return std::move(*records);
     }
 

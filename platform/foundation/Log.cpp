@@ -23,10 +23,10 @@ thread_local bool onWriterThread = false;
 using LoggerList = std::vector<std::pair<std::shared_ptr<Logger>, std::uint32_t>>;
 
 struct Job {
-    std::shared_ptr<const LoggerList> loggers;        // keeps the loggers of `entries` alive
+    std::shared_ptr<const LoggerList> loggers; // keeps the loggers of `entries` alive
     std::vector<std::pair<Logger*, std::string>> entries;
     LogMessage message;
-    std::uint64_t ticket = 0;  // non-zero: the caller waits until this job is done (and the loggers flushed)
+    std::uint64_t ticket = 0; // non-zero: the caller waits until this job is done (and the loggers flushed)
 };
 
 class Switchboard {
@@ -39,7 +39,8 @@ public:
 
     // The list is copied on change, so that a log call only takes a reference to the current one.
     void addLogger(std::shared_ptr<Logger> logger, std::uint32_t mask) {
-        if (!logger) return;
+        if (!logger)
+            return;
         std::lock_guard lock(mutex_);
         auto list = std::make_shared<LoggerList>(*loggers_);
         bool found = false;
@@ -49,7 +50,8 @@ public:
                 found = true;
             }
         }
-        if (!found) list->emplace_back(std::move(logger), mask);
+        if (!found)
+            list->emplace_back(std::move(logger), mask);
         loggers_ = std::move(list);
     }
 
@@ -69,23 +71,28 @@ public:
 
     void log(bool asynchronous, LogMessage message) {
         // An entry logged by a logger while it writes would wait for itself: dropped.
-        if (onWriterThread) return;
+        if (onWriterThread)
+            return;
         Job job;
         {
             std::lock_guard lock(mutex_);
             job.loggers = loggers_;
         }
         for (const auto& [logger, mask] : *job.loggers) {
-            if (!(mask & message.flag)) continue;
-            if (auto entry = logger->format(message)) job.entries.emplace_back(logger.get(), std::move(*entry));
+            if (!(mask & message.flag))
+                continue;
+            if (auto entry = logger->format(message))
+                job.entries.emplace_back(logger.get(), std::move(*entry));
         }
-        if (job.entries.empty()) return;
+        if (job.entries.empty())
+            return;
         job.message = std::move(message);
         submit(std::move(job), !asynchronous);
     }
 
     void flush() {
-        if (onWriterThread) return;
+        if (onWriterThread)
+            return;
         submit(Job{}, true);
     }
 
@@ -95,17 +102,21 @@ private:
         start();
         spaceCv_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
         std::uint64_t ticket = 0;
-        if (wait) ticket = job.ticket = ++lastTicket_;
+        if (wait)
+            ticket = job.ticket = ++lastTicket_;
         // The writer sleeps only on an empty queue, so only the first entry of a batch needs to wake it.
         const bool wasEmpty = queue_.empty();
         queue_.push_back(std::move(job));
-        if (wasEmpty) workCv_.notify_one();
-        if (wait) doneCv_.wait(lock, [&] { return doneTicket_ >= ticket; });
+        if (wasEmpty)
+            workCv_.notify_one();
+        if (wait)
+            doneCv_.wait(lock, [&] { return doneTicket_ >= ticket; });
     }
 
     // Starts the writer on first use; mutex_ held.
     void start() {
-        if (started_) return;
+        if (started_)
+            return;
         started_ = true;
         std::thread([this] { writerLoop(); }).detach();
         std::atexit([] { Switchboard::shared().flush(); });
@@ -113,9 +124,10 @@ private:
 
     void writerLoop() {
         onWriterThread = true;
-        std::vector<Logger*> dirty;  // alive: the batch's jobs hold their logger lists until it is done
+        std::vector<Logger*> dirty; // alive: the batch's jobs hold their logger lists until it is done
         auto flushDirty = [&] {
-            for (auto& logger : dirty) logger->flush();
+            for (auto& logger : dirty)
+                logger->flush();
             dirty.clear();
         };
         std::unique_lock lock(mutex_);
@@ -129,7 +141,8 @@ private:
             for (auto& job : batch) {
                 for (auto& [logger, entry] : job.entries) {
                     logger->write(entry, job.message);
-                    if (std::find(dirty.begin(), dirty.end(), logger) == dirty.end()) dirty.push_back(logger);
+                    if (std::find(dirty.begin(), dirty.end(), logger) == dirty.end())
+                        dirty.push_back(logger);
                 }
                 if (job.ticket) {
                     // A waiting caller (an error, or flush()) gets its entry and everything before it on disk.
@@ -158,7 +171,7 @@ private:
     bool started_ = false;
 };
 
-}  // namespace
+} // namespace
 
 void Log::addLogger(std::shared_ptr<Logger> logger, std::uint32_t levelMask) {
     Switchboard::shared().addLogger(std::move(logger), levelMask);
@@ -172,9 +185,10 @@ void Log::removeAllLoggers() {
     Switchboard::shared().removeAll();
 }
 
-void Log::log(bool asynchronous, std::uint32_t level, LogFlag flag, int context, const char* file,
-              const char* function, int line, std::string message) {
-    if (!(level & flag)) return;
+void Log::log(bool asynchronous, std::uint32_t level, LogFlag flag, int context, const char* file, const char* function,
+              int line, std::string message) {
+    if (!(level & flag))
+        return;
     LogMessage m;
     m.message = std::move(message);
     m.level = level;

@@ -46,7 +46,7 @@ public:
     }
 };
 
-#define QUILLORY_LOG(async, flag, ...) \
+#define QUILLORY_LOG(async, flag, ...)                                                                                 \
     ::Log::log((async), LOG_LEVEL_DEBUG, (flag), 0, __FILE__, __func__, __LINE__, ::Log::format(__VA_ARGS__))
 
 #define LOG_ERROR(...) QUILLORY_LOG(false, LOG_FLAG_ERROR, __VA_ARGS__)

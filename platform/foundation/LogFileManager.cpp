@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 LogFileManager::LogFileManager(std::string logsDirectory) : logsDirectory_(std::move(logsDirectory)) {
     std::error_code ec;
-    if (!logsDirectory_.empty()) fs::create_directories(logsDirectory_, ec);
+    if (!logsDirectory_.empty())
+        fs::create_directories(logsDirectory_, ec);
 }
 
 std::string LogFileManager::logsDirectory() const {
@@ -31,7 +32,8 @@ void LogFileManager::setMaximumNumberOfLogFiles(std::size_t count) {
 }
 
 long long LogFileManager::wholeSeconds(double secondsSince1970) {
-    if (!(std::fabs(secondsSince1970) < 9e18)) return 0;
+    if (!(std::fabs(secondsSince1970) < 9e18))
+        return 0;
     return static_cast<long long>(std::floor(secondsSince1970));
 }
 
@@ -53,8 +55,10 @@ std::vector<std::string> LogFileManager::unsortedLogFilePaths() const {
     const std::string dir = logsDirectory();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        if (isLogFile(it->path().filename().string())) paths.push_back(it->path().string());
+        if (!it->is_regular_file(typeError))
+            continue;
+        if (isLogFile(it->path().filename().string()))
+            paths.push_back(it->path().string());
     }
     return paths;
 }
@@ -68,7 +72,8 @@ std::vector<std::string> LogFileManager::sortedLogFilePaths() const {
     for (auto& path : unsortedLogFilePaths()) {
         std::error_code ec;
         auto modified = fs::last_write_time(path, ec);
-        if (ec) continue;  // vanished meanwhile
+        if (ec)
+            continue; // vanished meanwhile
         files.push_back(File{std::move(path), modified});
     }
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
@@ -76,13 +81,15 @@ std::vector<std::string> LogFileManager::sortedLogFilePaths() const {
     });
     std::vector<std::string> paths;
     paths.reserve(files.size());
-    for (auto& f : files) paths.push_back(std::move(f.path));
+    for (auto& f : files)
+        paths.push_back(std::move(f.path));
     return paths;
 }
 
 std::vector<std::string> LogFileManager::sortedLogFileNames() const {
     std::vector<std::string> names;
-    for (const auto& path : sortedLogFilePaths()) names.push_back(fs::path(path).filename().string());
+    for (const auto& path : sortedLogFilePaths())
+        names.push_back(fs::path(path).filename().string());
     return names;
 }
 
@@ -90,7 +97,8 @@ Result<std::string, std::string> LogFileManager::createNewLogFile() {
     const std::string dir = logsDirectory();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) return failure("cannot create log folder " + dir + ": " + ec.message());
+    if (ec)
+        return failure("cannot create log folder " + dir + ": " + ec.message());
 
     const std::string name = newLogFileName();
     const fs::path base(name);
@@ -102,7 +110,8 @@ Result<std::string, std::string> LogFileManager::createNewLogFile() {
         // "x": fails when the file exists, so two rolls in one second never share a file.
         std::FILE* f = std::fopen(path.c_str(), "wx");
         if (!f) {
-            if (fs::exists(path, ec)) continue;
+            if (fs::exists(path, ec))
+                continue;
             return failure("cannot create log file " + path);
         }
         std::fclose(f);
@@ -114,7 +123,8 @@ Result<std::string, std::string> LogFileManager::createNewLogFile() {
 
 void LogFileManager::deleteOldLogFiles(const std::string& keepPath) {
     const std::size_t maximum = maximumNumberOfLogFiles();
-    if (maximum == 0) return;
+    if (maximum == 0)
+        return;
     std::vector<std::string> others;
     bool keepListed = false;
     for (auto& path : sortedLogFilePaths()) {

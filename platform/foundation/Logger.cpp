@@ -13,6 +13,7 @@ void Logger::setLogFormatter(std::shared_ptr<LogFormatter> formatter) {
 
 std::optional<std::string> Logger::format(const LogMessage& message) const {
     auto formatter = logFormatter();
-    if (!formatter) return message.message;
+    if (!formatter)
+        return message.message;
     return formatter->formatLogMessage(message);
 }

@@ -12,7 +12,8 @@ double ManualClock::wallNow() const {
 }
 
 void ManualClock::advance(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0))
+        return;
     now_.fetch_add(seconds);
     wall_.fetch_add(seconds);
     notifyAdvanced();
@@ -20,7 +21,8 @@ void ManualClock::advance(double seconds) {
 
 void ManualClock::advanceTo(double deadline) {
     const double current = now_.load();
-    if (deadline > current) advance(deadline - current);
+    if (deadline > current)
+        advance(deadline - current);
 }
 
 void ManualClock::setWall(double secondsSince1970) {

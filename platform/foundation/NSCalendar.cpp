@@ -19,7 +19,7 @@ int field(const icu::Calendar& calendar, UCalendarDateFields which) {
     return U_SUCCESS(status) ? value : NSDateComponentUndefined;
 }
 
-}  // namespace
+} // namespace
 
 NSCalendar::NSCalendar() : NSCalendar(NSLocale::currentLocale()) {}
 
@@ -39,16 +39,19 @@ NSCalendar::NSCalendar(const NSLocale& locale) : locale_(locale) {
 NSCalendar::~NSCalendar() = default;
 
 void NSCalendar::followDeviceZone() const {
-    if (!followsDevice_) return;
+    if (!followsDevice_)
+        return;
     const std::uint64_t generation = NSTimeZone::deviceZoneGeneration();
-    if (generation == zoneGeneration_) return;
+    if (generation == zoneGeneration_)
+        return;
     zoneGeneration_ = generation;
     calendar_->setTimeZone(NSTimeZone::systemTimeZone().icuTimeZone());
 }
 
 void NSCalendar::setTime(NSDate date) const {
     double millis = date.timeIntervalSince1970 * 1000.0;
-    if (std::isnan(millis)) millis = 0;
+    if (std::isnan(millis))
+        millis = 0;
     millis = std::clamp(millis, -kMaxMillis, kMaxMillis);
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(millis, status);
@@ -60,7 +63,8 @@ int NSCalendar::firstWeekday() const {
 }
 
 void NSCalendar::setFirstWeekday(int weekday) {
-    if (weekday < 1 || weekday > 7) return;
+    if (weekday < 1 || weekday > 7)
+        return;
     std::lock_guard guard(lock_);
     calendar_->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(weekday));
 }
@@ -71,7 +75,8 @@ int NSCalendar::minimumDaysInFirstWeek() const {
 }
 
 void NSCalendar::setMinimumDaysInFirstWeek(int days) {
-    if (days < 1 || days > 7) return;
+    if (days < 1 || days > 7)
+        return;
     std::lock_guard guard(lock_);
     calendar_->setMinimalDaysInFirstWeek(static_cast<uint8_t>(days));
 }
@@ -119,20 +124,35 @@ std::optional<NSDate> NSCalendar::dateFromComponents(const NSDateComponents& c) 
                    orDefault(c.minute, 0), orDefault(c.second, 0));
     UErrorCode status = U_ZERO_ERROR;
     const UDate millis = calendar_->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return NSDate{millis / 1000.0};
 }
 
 std::optional<NSDate> NSCalendar::dateByAddingUnit(NSCalendarUnit unit, int value, NSDate date) const {
     UCalendarDateFields which = UCAL_DATE;
     switch (unit) {
-        case NSCalendarUnit::Year: which = UCAL_YEAR; break;
-        case NSCalendarUnit::Month: which = UCAL_MONTH; break;
-        case NSCalendarUnit::Day: which = UCAL_DATE; break;
-        case NSCalendarUnit::Hour: which = UCAL_HOUR_OF_DAY; break;
-        case NSCalendarUnit::Minute: which = UCAL_MINUTE; break;
-        case NSCalendarUnit::Second: which = UCAL_SECOND; break;
-        case NSCalendarUnit::WeekOfYear: which = UCAL_WEEK_OF_YEAR; break;
+        case NSCalendarUnit::Year:
+            which = UCAL_YEAR;
+            break;
+        case NSCalendarUnit::Month:
+            which = UCAL_MONTH;
+            break;
+        case NSCalendarUnit::Day:
+            which = UCAL_DATE;
+            break;
+        case NSCalendarUnit::Hour:
+            which = UCAL_HOUR_OF_DAY;
+            break;
+        case NSCalendarUnit::Minute:
+            which = UCAL_MINUTE;
+            break;
+        case NSCalendarUnit::Second:
+            which = UCAL_SECOND;
+            break;
+        case NSCalendarUnit::WeekOfYear:
+            which = UCAL_WEEK_OF_YEAR;
+            break;
     }
     std::lock_guard guard(lock_);
     followDeviceZone();
@@ -140,7 +160,8 @@ std::optional<NSDate> NSCalendar::dateByAddingUnit(NSCalendarUnit unit, int valu
     UErrorCode status = U_ZERO_ERROR;
     calendar_->add(which, value, status);
     const UDate millis = calendar_->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return NSDate{millis / 1000.0};
 }
 

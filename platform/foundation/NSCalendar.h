@@ -84,6 +84,6 @@ private:
     NSLocale locale_;
     mutable std::mutex lock_;
     std::unique_ptr<icu::Calendar> calendar_;  // guarded by lock_
-    mutable std::uint64_t zoneGeneration_ = 0;  // guarded by lock_
+    mutable std::uint64_t zoneGeneration_ = 0; // guarded by lock_
     bool followsDevice_ = true;                // guarded by lock_
 };

@@ -3,4 +3,6 @@
 
 #include "foundation/Clock.h"
 
-NSDate NSDate::date() { return NSDate{Clock::wallTimeNow()}; }
+NSDate NSDate::date() {
+    return NSDate{Clock::wallTimeNow()};
+}

@@ -20,7 +20,7 @@ icu::UnicodeString toIcu(std::string_view text) {
     return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
 }
 
-}  // namespace
+} // namespace
 
 NSDateFormatter::NSDateFormatter() : NSDateFormatter(std::string_view()) {}
 
@@ -47,9 +47,11 @@ void NSDateFormatter::rebuild() {
 }
 
 void NSDateFormatter::followDeviceZone() const {
-    if (pinnedZone_ || !format_) return;
+    if (pinnedZone_ || !format_)
+        return;
     const std::uint64_t generation = NSTimeZone::deviceZoneGeneration();
-    if (generation == zoneGeneration_) return;
+    if (generation == zoneGeneration_)
+        return;
     zoneGeneration_ = generation;
     format_->setTimeZone(NSTimeZone::systemTimeZone().icuTimeZone());
 }
@@ -62,7 +64,8 @@ std::string NSDateFormatter::dateFormat() const {
 void NSDateFormatter::setDateFormat(std::string_view pattern) {
     std::lock_guard guard(lock_);
     const std::string clean = Utf16::sanitize(pattern);
-    if (clean == pattern_ && format_) return;
+    if (clean == pattern_ && format_)
+        return;
     pattern_ = clean;
     rebuild();
 }
@@ -74,7 +77,8 @@ NSLocale NSDateFormatter::locale() const {
 
 void NSDateFormatter::setLocale(const NSLocale& locale) {
     std::lock_guard guard(lock_);
-    if (locale == locale_) return;
+    if (locale == locale_)
+        return;
     locale_ = locale;
     rebuild();
 }
@@ -87,15 +91,18 @@ NSTimeZone NSDateFormatter::timeZone() const {
 void NSDateFormatter::setTimeZone(const NSTimeZone& zone) {
     std::lock_guard guard(lock_);
     pinnedZone_ = zone;
-    if (format_) format_->setTimeZone(zone.icuTimeZone());
+    if (format_)
+        format_->setTimeZone(zone.icuTimeZone());
 }
 
 std::string NSDateFormatter::stringFromDate(NSDate date) const {
     std::lock_guard guard(lock_);
-    if (!format_) return {};
+    if (!format_)
+        return {};
     followDeviceZone();
     double millis = date.timeIntervalSince1970 * 1000.0;
-    if (std::isnan(millis)) millis = 0;
+    if (std::isnan(millis))
+        millis = 0;
     millis = std::clamp(millis, -kMaxMillis, kMaxMillis);
     icu::UnicodeString out;
     format_->format(millis, out);
@@ -104,11 +111,13 @@ std::string NSDateFormatter::stringFromDate(NSDate date) const {
 
 std::optional<NSDate> NSDateFormatter::dateFromString(std::string_view text) const {
     std::lock_guard guard(lock_);
-    if (!format_ || text.empty()) return std::nullopt;
+    if (!format_ || text.empty())
+        return std::nullopt;
     followDeviceZone();
     const icu::UnicodeString input = toIcu(text);
     icu::ParsePosition position(0);
     const UDate millis = format_->parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
     return NSDate{millis / 1000.0};
 }

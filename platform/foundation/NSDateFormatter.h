@@ -48,9 +48,9 @@ private:
     void followDeviceZone() const;
 
     mutable std::mutex lock_;
-    std::string pattern_;                              // guarded by lock_
-    NSLocale locale_;                                  // guarded by lock_
-    std::optional<NSTimeZone> pinnedZone_;             // guarded by lock_
-    std::unique_ptr<icu::SimpleDateFormat> format_;    // guarded by lock_; null when ICU rejected the pattern
-    mutable std::uint64_t zoneGeneration_ = 0;         // guarded by lock_
+    std::string pattern_;                           // guarded by lock_
+    NSLocale locale_;                               // guarded by lock_
+    std::optional<NSTimeZone> pinnedZone_;          // guarded by lock_
+    std::unique_ptr<icu::SimpleDateFormat> format_; // guarded by lock_; null when ICU rejected the pattern
+    mutable std::uint64_t zoneGeneration_ = 0;      // guarded by lock_
 };

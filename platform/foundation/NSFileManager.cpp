@@ -30,8 +30,10 @@ Failure<FileError> fail(const std::error_code& ec, const std::string& what, cons
 
 std::string parentOf(const std::string& path) {
     auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -40,7 +42,8 @@ bool writeAll(int fd, const char* data, size_t length) {
     while (length > 0) {
         ssize_t n = ::write(fd, data, length);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data += n;
@@ -59,7 +62,8 @@ int openTemporary(const std::string& path, mode_t mode, std::string& temp) {
         std::snprintf(suffix, sizeof suffix, ".tmp-%012llx", static_cast<unsigned long long>(n & 0xFFFFFFFFFFFFull));
         temp = path + suffix;
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
     errno = EEXIST;
     return -1;
@@ -68,12 +72,13 @@ int openTemporary(const std::string& path, mode_t mode, std::string& temp) {
 // The folder's entry is durable only once the folder itself is flushed.
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 NSFileManager& NSFileManager::defaultManager() {
     static NSFileManager manager;
@@ -102,18 +107,22 @@ bool NSFileManager::isDirectoryAtPath(const std::string& path) const {
 
 FileResult<void> NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
                                                       uint32_t permissions) const {
-    if (path.empty()) return fail(EINVAL, "cannot create a folder without a path", path);
+    if (path.empty())
+        return fail(EINVAL, "cannot create a folder without a path", path);
     if (withIntermediateDirectories) {
-        if (isDirectoryAtPath(path)) return {};
+        if (isDirectoryAtPath(path))
+            return {};
         std::string parent = parentOf(path);
         if (parent != path && !isDirectoryAtPath(parent)) {
             auto made = createDirectoryAtPath(parent, true, permissions);
-            if (!made) return made;
+            if (!made)
+                return made;
         }
     }
     if (::mkdir(path.c_str(), static_cast<mode_t>(permissions)) != 0) {
         int code = errno;
-        if (code == EEXIST && withIntermediateDirectories && isDirectoryAtPath(path)) return {};
+        if (code == EEXIST && withIntermediateDirectories && isDirectoryAtPath(path))
+            return {};
         return fail(code, "cannot create folder", path);
     }
     return {};
@@ -121,11 +130,13 @@ FileResult<void> NSFileManager::createDirectoryAtPath(const std::string& path, b
 
 FileResult<void> NSFileManager::writeAtomically(const std::string& path, std::string_view bytes,
                                                 uint32_t permissions) const {
-    if (path.empty() || path.back() == '/') return fail(EINVAL, "cannot write without a file name", path);
+    if (path.empty() || path.back() == '/')
+        return fail(EINVAL, "cannot write without a file name", path);
     std::string folder = parentOf(path);
     std::string temp;
     int fd = openTemporary(path, static_cast<mode_t>(permissions), temp);
-    if (fd < 0) return fail(errno, "cannot create temporary file in " + folder, path);
+    if (fd < 0)
+        return fail(errno, "cannot create temporary file in " + folder, path);
 
     int code = 0;
     std::string what;
@@ -134,8 +145,10 @@ FileResult<void> NSFileManager::writeAtomically(const std::string& path, std::st
     } else if (::fsync(fd) != 0) {
         code = errno, what = "cannot flush file";
     }
-    if (::close(fd) != 0 && code == 0) code = errno, what = "cannot close file";
-    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = errno, what = "cannot replace file";
+    if (::close(fd) != 0 && code == 0)
+        code = errno, what = "cannot close file";
+    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        code = errno, what = "cannot replace file";
     if (code != 0) {
         ::unlink(temp.c_str());
         return fail(code, what, path);
@@ -156,13 +169,15 @@ FileResult<void> NSFileManager::createFileAtPath(const std::string& path, std::s
 
 FileResult<std::vector<uint8_t>> NSFileManager::contentsAtPath(const std::string& path) const {
     auto text = stringContentsAtPath(path);
-    if (!text) return failure(text.error());
+    if (!text)
+        return failure(text.error());
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 FileResult<std::string> NSFileManager::stringContentsAtPath(const std::string& path) const {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno, "cannot open file", path);
+    if (fd < 0)
+        return fail(errno, "cannot open file", path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
@@ -170,17 +185,20 @@ FileResult<std::string> NSFileManager::stringContentsAtPath(const std::string& p
         return fail(code, "cannot read file", path);
     }
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size));
     char buffer[64 * 1024];
     while (true) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             int code = errno;
             ::close(fd);
             return fail(code, "cannot read file", path);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         out.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -189,24 +207,31 @@ FileResult<std::string> NSFileManager::stringContentsAtPath(const std::string& p
 
 FileResult<void> NSFileManager::moveItemAtPath(const std::string& path, const std::string& toPath) const {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return fail(errno, "cannot move missing item", path);
-    if (::lstat(toPath.c_str(), &st) == 0) return fail(EEXIST, "cannot move onto an existing item", toPath);
-    if (::rename(path.c_str(), toPath.c_str()) == 0) return {};
-    if (errno != EXDEV) return fail(errno, "cannot move item to " + toPath, path);
+    if (::lstat(path.c_str(), &st) != 0)
+        return fail(errno, "cannot move missing item", path);
+    if (::lstat(toPath.c_str(), &st) == 0)
+        return fail(EEXIST, "cannot move onto an existing item", toPath);
+    if (::rename(path.c_str(), toPath.c_str()) == 0)
+        return {};
+    if (errno != EXDEV)
+        return fail(errno, "cannot move item to " + toPath, path);
     // Another file system: copy, then remove the original only once the copy is whole.
     auto copied = copyItemAtPath(path, toPath);
-    if (!copied) return copied;
+    if (!copied)
+        return copied;
     return removeItemAtPath(path);
 }
 
 FileResult<void> NSFileManager::copyItemAtPath(const std::string& path, const std::string& toPath) const {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return fail(ENOENT, "cannot copy missing item", path);
-    if (fs::exists(fs::symlink_status(toPath, ec))) return fail(EEXIST, "cannot copy onto an existing item", toPath);
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return fail(ENOENT, "cannot copy missing item", path);
+    if (fs::exists(fs::symlink_status(toPath, ec)))
+        return fail(EEXIST, "cannot copy onto an existing item", toPath);
     fs::copy(path, toPath, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (ec) {
         std::error_code ignored;
-        fs::remove_all(toPath, ignored);  // no half copy left behind
+        fs::remove_all(toPath, ignored); // no half copy left behind
         return fail(ec, "cannot copy item to " + toPath, path);
     }
     return {};
@@ -217,33 +242,39 @@ FileResult<void> NSFileManager::removeItemAtPath(const std::string& path) const 
     if (path.empty() || !fs::exists(fs::symlink_status(path, ec)))
         return fail(ENOENT, "cannot remove missing item", path);
     fs::remove_all(path, ec);
-    if (ec) return fail(ec, "cannot remove item", path);
+    if (ec)
+        return fail(ec, "cannot remove item", path);
     return {};
 }
 
 FileResult<uint64_t> NSFileManager::fileSizeAtPath(const std::string& path) const {
     auto attributes = attributesOfItemAtPath(path);
-    if (!attributes) return failure(attributes.error());
+    if (!attributes)
+        return failure(attributes.error());
     return attributes->size;
 }
 
 FileResult<std::vector<std::string>> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) const {
     std::error_code ec;
     fs::directory_iterator it(path, ec);
-    if (ec) return fail(ec, "cannot list folder", path);
+    if (ec)
+        return fail(ec, "cannot list folder", path);
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return fail(ec, "cannot list folder", path);
+        if (ec)
+            return fail(ec, "cannot list folder", path);
         names.push_back(it->path().filename().string());
     }
-    if (ec) return fail(ec, "cannot list folder", path);
+    if (ec)
+        return fail(ec, "cannot list folder", path);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 FileResult<FileAttributes> NSFileManager::attributesOfItemAtPath(const std::string& path) const {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return fail(errno, "cannot read attributes", path);
+    if (::stat(path.c_str(), &st) != 0)
+        return fail(errno, "cannot read attributes", path);
     FileAttributes attributes;
     attributes.isDirectory = S_ISDIR(st.st_mode);
     attributes.size = attributes.isDirectory ? 0 : static_cast<uint64_t>(st.st_size);
@@ -253,6 +284,7 @@ FileResult<FileAttributes> NSFileManager::attributesOfItemAtPath(const std::stri
 }
 
 FileResult<void> NSFileManager::setPermissions(const std::string& path, uint32_t permissions) const {
-    if (::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0) return fail(errno, "cannot set mode", path);
+    if (::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0)
+        return fail(errno, "cannot set mode", path);
     return {};
 }

@@ -14,19 +14,19 @@
 #include <vector>
 
 struct FileError {
-    int code = 0;          // errno value (ENOENT, EEXIST, ENOSPC...)
-    std::string message;   // what failed, readable
-    std::string path;      // the path involved
+    int code = 0;        // errno value (ENOENT, EEXIST, ENOSPC...)
+    std::string message; // what failed, readable
+    std::string path;    // the path involved
 };
 
 template <class T>
 using FileResult = Result<T, FileError>;
 
 struct FileAttributes {
-    uint64_t size = 0;                // bytes (0 for folders)
-    double modificationDate = 0;      // seconds since 1970, with the fraction
+    uint64_t size = 0;           // bytes (0 for folders)
+    double modificationDate = 0; // seconds since 1970, with the fraction
     bool isDirectory = false;
-    uint32_t permissions = 0;         // mode bits, e.g. 0600
+    uint32_t permissions = 0; // mode bits, e.g. 0600
 };
 
 class NSFileManager {

@@ -15,9 +15,11 @@ DeviceLocale& device() {
     return shared;
 }
 
-}  // namespace
+} // namespace
 
-NSLocale NSLocale::localeWithLocaleIdentifier(std::string_view identifier) { return NSLocale(std::string(identifier)); }
+NSLocale NSLocale::localeWithLocaleIdentifier(std::string_view identifier) {
+    return NSLocale(std::string(identifier));
+}
 
 NSLocale NSLocale::currentLocale() {
     DeviceLocale& d = device();
@@ -35,4 +37,6 @@ ScopedCurrentLocale::ScopedCurrentLocale(std::string_view identifier) : previous
     NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier(identifier));
 }
 
-ScopedCurrentLocale::~ScopedCurrentLocale() { NSLocale::setCurrentLocale(previous_); }
+ScopedCurrentLocale::~ScopedCurrentLocale() {
+    NSLocale::setCurrentLocale(previous_);
+}

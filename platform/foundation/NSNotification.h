@@ -17,13 +17,15 @@ public:
     NSNotificationObject(std::nullptr_t) {}
     template <class T>
     NSNotificationObject(std::shared_ptr<T> object) : identity_(object.get()) {
-        if (object) value_ = std::shared_ptr<T>(std::move(object));
+        if (object)
+            value_ = std::shared_ptr<T>(std::move(object));
     }
 
     // The object as a T, or null when there is none or it is of another type.
     template <class T>
     std::shared_ptr<T> as() const {
-        if (auto p = std::any_cast<std::shared_ptr<T>>(&value_)) return *p;
+        if (auto p = std::any_cast<std::shared_ptr<T>>(&value_))
+            return *p;
         return nullptr;
     }
     const void* identity() const { return identity_; }
@@ -37,5 +39,5 @@ private:
 struct NSNotification {
     std::string name;
     NSNotificationObject object;
-    nlohmann::json userInfo = nlohmann::json::object();  // an empty object when the poster gave none
+    nlohmann::json userInfo = nlohmann::json::object(); // an empty object when the poster gave none
 };

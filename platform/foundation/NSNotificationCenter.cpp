@@ -12,7 +12,8 @@ std::vector<std::shared_ptr<NSNotificationCenter::Observer>> NSNotificationCente
     std::vector<std::shared_ptr<Observer>> taken;
     std::lock_guard lock(mutex_);
     std::erase_if(observers_, [&](const std::shared_ptr<Observer>& o) {
-        if (!match(*o)) return false;
+        if (!match(*o))
+            return false;
         o->removed.store(true);
         taken.push_back(o);
         return true;
@@ -22,13 +23,15 @@ std::vector<std::shared_ptr<NSNotificationCenter::Observer>> NSNotificationCente
 
 NSNotificationToken NSNotificationCenter::addObserver(std::weak_ptr<const void> owner, const std::string& name,
                                                       const NSNotificationObject& object, Block block) {
-    if (!block) return {};
+    if (!block)
+        return {};
     const std::weak_ptr<const void> none;
     const bool owned = owner.owner_before(none) || none.owner_before(owner);
     const void* ownerKey = nullptr;
     if (owned) {
         auto strong = owner.lock();
-        if (!strong) return {};  // the owner is already gone: nothing would ever be delivered
+        if (!strong)
+            return {}; // the owner is already gone: nothing would ever be delivered
         ownerKey = strong.get();
     }
     auto observer = std::make_shared<Observer>();
@@ -46,24 +49,28 @@ NSNotificationToken NSNotificationCenter::addObserver(std::weak_ptr<const void> 
 }
 
 void NSNotificationCenter::removeObserver(const void* owner) {
-    if (!owner) return;
+    if (!owner)
+        return;
     extract([owner](const Observer& o) { return o.ownerKey == owner; });
 }
 
 void NSNotificationCenter::removeObserver(const void* owner, const std::string& name) {
-    if (!owner) return;
+    if (!owner)
+        return;
     extract([owner, &name](const Observer& o) { return o.ownerKey == owner && o.name == name; });
 }
 
 void NSNotificationCenter::removeObserver(NSNotificationToken token) {
-    if (!token) return;
+    if (!token)
+        return;
     extract([id = token.id](const Observer& o) { return o.id == id; });
 }
 
 void NSNotificationCenter::postNotificationName(const std::string& name, const NSNotificationObject& object,
                                                 nlohmann::json userInfo) {
     // No user info reads as an empty dictionary, so observers can look keys up without checking for null.
-    if (userInfo.is_null()) userInfo = nlohmann::json::object();
+    if (userInfo.is_null())
+        userInfo = nlohmann::json::object();
     postNotification(NSNotification{name, object, std::move(userInfo)});
 }
 
@@ -73,14 +80,17 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
     {
         std::lock_guard lock(mutex_);
         for (const auto& o : observers_) {
-            if (!o->name.empty() && o->name != notification.name) continue;
-            if (o->object && o->object != object) continue;
+            if (!o->name.empty() && o->name != notification.name)
+                continue;
+            if (o->object && o->object != object)
+                continue;
             matching.push_back(o);
         }
     }
     bool sawDeadOwner = false;
     for (const auto& o : matching) {
-        if (o->removed.load()) continue;
+        if (o->removed.load())
+            continue;
         if (!o->ownerKey) {
             o->block(notification);
             continue;
@@ -92,14 +102,16 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
             sawDeadOwner = true;
         }
     }
-    if (sawDeadOwner) extract([](const Observer& o) { return o.ownerKey && o.owner.expired(); });
+    if (sawDeadOwner)
+        extract([](const Observer& o) { return o.ownerKey && o.owner.expired(); });
 }
 
 std::size_t NSNotificationCenter::observerCount() const {
     std::lock_guard lock(mutex_);
     std::size_t count = 0;
     for (const auto& o : observers_) {
-        if (!o->ownerKey || !o->owner.expired()) ++count;
+        if (!o->ownerKey || !o->owner.expired())
+            ++count;
     }
     return count;
 }

@@ -44,7 +44,9 @@ public:
     void removeObserver(const void* owner, const std::string& name);
     void removeObserver(NSNotificationToken token);
     template <class T>
-    void removeObserver(const std::shared_ptr<T>& owner) { removeObserver(static_cast<const void*>(owner.get())); }
+    void removeObserver(const std::shared_ptr<T>& owner) {
+        removeObserver(static_cast<const void*>(owner.get()));
+    }
 
     void postNotificationName(const std::string& name, const NSNotificationObject& object = nullptr,
                               nlohmann::json userInfo = nullptr);
@@ -57,11 +59,11 @@ private:
     struct Observer {
         std::uint64_t id;
         std::weak_ptr<const void> owner;
-        const void* ownerKey;  // null when the observer has no owner
-        std::string name;      // empty: every name
-        const void* object;    // null: any object
+        const void* ownerKey; // null when the observer has no owner
+        std::string name;     // empty: every name
+        const void* object;   // null: any object
         Block block;
-        std::atomic<bool> removed{false};  // set on removal so a post in progress skips it
+        std::atomic<bool> removed{false}; // set on removal so a post in progress skips it
     };
     NSNotificationCenter() = default;
     // Takes the observers out (under the lock) that `match` selects; they are destroyed by the caller, unlocked.

@@ -15,10 +15,14 @@ struct NSRange {
     bool operator==(const NSRange&) const = default;
 };
 
-constexpr NSRange NSMakeRange(std::size_t location, std::size_t length) { return NSRange{location, length}; }
+constexpr NSRange NSMakeRange(std::size_t location, std::size_t length) {
+    return NSRange{location, length};
+}
 
 // One past the last unit of the range.
-constexpr std::size_t NSMaxRange(NSRange range) { return range.location + range.length; }
+constexpr std::size_t NSMaxRange(NSRange range) {
+    return range.location + range.length;
+}
 
 constexpr bool NSLocationInRange(std::size_t location, NSRange range) {
     return location >= range.location && location - range.location < range.length;

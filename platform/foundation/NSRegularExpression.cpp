@@ -5,7 +5,6 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-
 #include "foundation/Utf16.h"
 
 struct NSRegularExpression::Compiled {
@@ -25,25 +24,33 @@ std::string fromIcu(const icu::UnicodeString& text) {
 
 uint32_t icuFlags(unsigned options) {
     uint32_t flags = 0;
-    if (options & NSRegularExpressionCaseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
-    if (options & NSRegularExpressionAllowCommentsAndWhitespace) flags |= UREGEX_COMMENTS;
-    if (options & NSRegularExpressionIgnoreMetacharacters) flags |= UREGEX_LITERAL;
-    if (options & NSRegularExpressionDotMatchesLineSeparators) flags |= UREGEX_DOTALL;
-    if (options & NSRegularExpressionAnchorsMatchLines) flags |= UREGEX_MULTILINE;
-    if (options & NSRegularExpressionUseUnixLineSeparators) flags |= UREGEX_UNIX_LINES;
-    if (options & NSRegularExpressionUseUnicodeWordBoundaries) flags |= UREGEX_UWORD;
+    if (options & NSRegularExpressionCaseInsensitive)
+        flags |= UREGEX_CASE_INSENSITIVE;
+    if (options & NSRegularExpressionAllowCommentsAndWhitespace)
+        flags |= UREGEX_COMMENTS;
+    if (options & NSRegularExpressionIgnoreMetacharacters)
+        flags |= UREGEX_LITERAL;
+    if (options & NSRegularExpressionDotMatchesLineSeparators)
+        flags |= UREGEX_DOTALL;
+    if (options & NSRegularExpressionAnchorsMatchLines)
+        flags |= UREGEX_MULTILINE;
+    if (options & NSRegularExpressionUseUnixLineSeparators)
+        flags |= UREGEX_UNIX_LINES;
+    if (options & NSRegularExpressionUseUnicodeWordBoundaries)
+        flags |= UREGEX_UWORD;
     return flags;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<NSRegularExpression> NSRegularExpression::regularExpressionWithPattern(std::string_view pattern,
-                                                                                    unsigned options) {
+                                                                                     unsigned options) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError;
     std::unique_ptr<icu::RegexPattern> compiled(
         icu::RegexPattern::compile(toIcu(pattern), icuFlags(options), parseError, status));
-    if (U_FAILURE(status) || !compiled) return std::nullopt;
+    if (U_FAILURE(status) || !compiled)
+        return std::nullopt;
     NSRegularExpression expression;
     expression.pattern_ = std::string(pattern);
     expression.options_ = options;
@@ -63,13 +70,15 @@ std::vector<NSTextCheckingResult> NSRegularExpression::find(std::string_view tex
     const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher) return results;
+    if (U_FAILURE(status) || !matcher)
+        return results;
     if (range) {
         const auto length = static_cast<std::size_t>(input.length());
         const std::size_t start = std::min(range->location, length);
         const std::size_t end = std::min(length, start + std::min(range->length, length - start));
         matcher->region(static_cast<int64_t>(start), static_cast<int64_t>(end), status);
-        if (U_FAILURE(status)) return results;
+        if (U_FAILURE(status))
+            return results;
     }
     const int32_t groups = matcher->groupCount();
     while (matcher->find(status) && U_SUCCESS(status)) {
@@ -82,11 +91,13 @@ std::vector<NSTextCheckingResult> NSRegularExpression::find(std::string_view tex
                 status = U_ZERO_ERROR;
                 result.ranges.push_back(NSRange{NSNotFound, 0});
             } else {
-                result.ranges.push_back(NSRange{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+                result.ranges.push_back(
+                    NSRange{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
             }
         }
         results.push_back(std::move(result));
-        if (firstOnly) break;
+        if (firstOnly)
+            break;
     }
     return results;
 }
@@ -101,14 +112,16 @@ std::vector<NSTextCheckingResult> NSRegularExpression::matchesInString(std::stri
 
 std::optional<NSTextCheckingResult> NSRegularExpression::firstMatchInString(std::string_view text) const {
     auto results = find(text, std::nullopt, true);
-    if (results.empty()) return std::nullopt;
+    if (results.empty())
+        return std::nullopt;
     return std::move(results.front());
 }
 
 std::optional<NSTextCheckingResult> NSRegularExpression::firstMatchInString(std::string_view text,
                                                                             NSRange range) const {
     auto results = find(text, range, true);
-    if (results.empty()) return std::nullopt;
+    if (results.empty())
+        return std::nullopt;
     return std::move(results.front());
 }
 
@@ -125,19 +138,21 @@ bool NSRegularExpression::matchesWholeString(std::string_view text) const {
     const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher) return false;
+    if (U_FAILURE(status) || !matcher)
+        return false;
     const bool whole = matcher->matches(status);
     return U_SUCCESS(status) && whole;
 }
 
-std::string NSRegularExpression::stringByReplacingMatchesInString(std::string_view text,
-                                                                  std::string_view templ) const {
+std::string NSRegularExpression::stringByReplacingMatchesInString(std::string_view text, std::string_view templ) const {
     const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher) return Utf16::sanitize(text);
+    if (U_FAILURE(status) || !matcher)
+        return Utf16::sanitize(text);
     const icu::UnicodeString replaced = matcher->replaceAll(toIcu(templ), status);
-    if (U_FAILURE(status)) return Utf16::sanitize(text);
+    if (U_FAILURE(status))
+        return Utf16::sanitize(text);
     return fromIcu(replaced);
 }
 
@@ -147,7 +162,8 @@ std::string NSRegularExpression::escapedPatternForString(std::string_view text) 
     const std::string clean = Utf16::sanitize(text);
     out.reserve(clean.size());
     for (const char c : clean) {
-        if (kMeta.find(c) != std::string_view::npos) out += '\\';
+        if (kMeta.find(c) != std::string_view::npos)
+            out += '\\';
         out += c;
     }
     return out;

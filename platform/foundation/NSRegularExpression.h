@@ -38,7 +38,7 @@ class NSRegularExpression {
 public:
     // Nothing for a pattern ICU rejects.
     [[nodiscard]] static std::optional<NSRegularExpression> regularExpressionWithPattern(std::string_view pattern,
-                                                                                        unsigned options = 0);
+                                                                                         unsigned options = 0);
 
     const std::string& pattern() const { return pattern_; }
     unsigned options() const { return options_; }
@@ -70,7 +70,7 @@ private:
     std::string pattern_;
     unsigned options_ = 0;
     struct Compiled;
-    std::shared_ptr<const Compiled> compiled_;  // shared by copies; ICU patterns are safe to share across threads
+    std::shared_ptr<const Compiled> compiled_; // shared by copies; ICU patterns are safe to share across threads
 };
 
 // The "SELF MATCHES pattern" predicate: true when the whole text matches; false for a pattern ICU rejects.

@@ -13,7 +13,8 @@ namespace {
 
 std::shared_ptr<const icu::TimeZone> hostZone() {
     std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    if (!zone) zone.reset(icu::TimeZone::getGMT()->clone());
+    if (!zone)
+        zone.reset(icu::TimeZone::getGMT()->clone());
     return zone;
 }
 
@@ -28,13 +29,14 @@ DeviceZone& device() {
     return shared;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<NSTimeZone> NSTimeZone::timeZoneWithName(std::string_view name) {
     const icu::UnicodeString id = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), int32_t(name.size())));
     std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
     // ICU answers an unknown name with the "Etc/Unknown" zone rather than an error.
-    if (!zone || *zone == icu::TimeZone::getUnknown()) return std::nullopt;
+    if (!zone || *zone == icu::TimeZone::getUnknown())
+        return std::nullopt;
     return NSTimeZone(std::move(zone));
 }
 
@@ -50,13 +52,15 @@ NSTimeZone NSTimeZone::timeZoneForSecondsFromGMT(int seconds) {
 NSTimeZone NSTimeZone::systemTimeZone() {
     DeviceZone& d = device();
     std::lock_guard guard(d.lock);
-    if (!d.zone) d.zone = NSTimeZone(hostZone());
+    if (!d.zone)
+        d.zone = NSTimeZone(hostZone());
     return *d.zone;
 }
 
 bool NSTimeZone::setDefaultTimeZone(std::string_view name) {
     const auto zone = timeZoneWithName(name);
-    if (!zone) return false;
+    if (!zone)
+        return false;
     setDefaultTimeZone(*zone);
     return true;
 }
@@ -68,9 +72,13 @@ void NSTimeZone::setDefaultTimeZone(const NSTimeZone& zone) {
     d.generation.fetch_add(1);
 }
 
-void NSTimeZone::resetDefaultTimeZone() { setDefaultTimeZone(NSTimeZone(hostZone())); }
+void NSTimeZone::resetDefaultTimeZone() {
+    setDefaultTimeZone(NSTimeZone(hostZone()));
+}
 
-std::uint64_t NSTimeZone::deviceZoneGeneration() { return device().generation.load(); }
+std::uint64_t NSTimeZone::deviceZoneGeneration() {
+    return device().generation.load();
+}
 
 std::string NSTimeZone::name() const {
     icu::UnicodeString id;
@@ -93,5 +101,6 @@ ScopedDefaultTimeZone::ScopedDefaultTimeZone(std::string_view name) : previous_(
 }
 
 ScopedDefaultTimeZone::~ScopedDefaultTimeZone() {
-    if (ok_) NSTimeZone::setDefaultTimeZone(previous_);
+    if (ok_)
+        NSTimeZone::setDefaultTimeZone(previous_);
 }

@@ -13,8 +13,7 @@ std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(double interval, bool re
     return timerWithTimeInterval(interval, std::any{}, repeats, std::move(block));
 }
 
-std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(double interval, std::any userInfo, bool repeats,
-                                                        Block block) {
+std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(double interval, std::any userInfo, bool repeats, Block block) {
     return std::make_shared<NSTimer>(Private{}, interval, repeats, std::move(userInfo), std::move(block));
 }
 
@@ -33,7 +32,8 @@ void NSTimer::invalidate() {
     std::shared_ptr<const Block> released;
     {
         std::lock_guard lock(mutex_);
-        if (!valid_.exchange(false)) return;
+        if (!valid_.exchange(false))
+            return;
         ++generation_;
         released = std::move(block_);
     }
@@ -44,12 +44,15 @@ void NSTimer::fire() {
     std::shared_ptr<const Block> block;
     {
         std::lock_guard lock(mutex_);
-        if (!valid_.load()) return;
+        if (!valid_.load())
+            return;
         block = block_;
     }
-    auto self = shared_from_this();  // the callback may drop the last other owner
-    if (block) (*block)(*this);
-    if (!repeats_) invalidate();
+    auto self = shared_from_this(); // the callback may drop the last other owner
+    if (block)
+        (*block)(*this);
+    if (!repeats_)
+        invalidate();
 }
 
 double NSTimer::fireDate() const {
@@ -61,7 +64,8 @@ void NSTimer::setFireDate(double date) {
     RunLoop* loop;
     {
         std::lock_guard lock(mutex_);
-        if (!valid_.load() || !loop_) return;
+        if (!valid_.load() || !loop_)
+            return;
         fireDate_ = date;
         ++generation_;
         loop = loop_;
@@ -71,8 +75,10 @@ void NSTimer::setFireDate(double date) {
 
 bool NSTimer::runsIn(const NSRunLoopMode& mode) const {
     for (const auto& m : modes_) {
-        if (m == mode) return true;
-        if (m == NSRunLoopCommonModes && (mode == NSDefaultRunLoopMode || mode == UITrackingRunLoopMode)) return true;
+        if (m == mode)
+            return true;
+        if (m == NSRunLoopCommonModes && (mode == NSDefaultRunLoopMode || mode == UITrackingRunLoopMode))
+            return true;
     }
     return false;
 }

@@ -93,8 +93,8 @@ public:
 
 private:
     template <class T, class Call>
-    static std::shared_ptr<NSTimer> makeTargeted(double interval, const std::shared_ptr<T>& target,
-                                                 std::any userInfo, bool repeats, Call call) {
+    static std::shared_ptr<NSTimer> makeTargeted(double interval, const std::shared_ptr<T>& target, std::any userInfo,
+                                                 bool repeats, Call call) {
         std::weak_ptr<T> weak = target;
         return timerWithTimeInterval(interval, std::move(userInfo), repeats, [weak, call](NSTimer& timer) {
             if (auto strong = weak.lock()) {
@@ -114,10 +114,10 @@ private:
     std::atomic<bool> valid_{true};
 
     mutable std::mutex mutex_;
-    std::shared_ptr<const Block> block_;        // cleared by invalidate()
-    RunLoop* loop_ = nullptr;                   // the loop it was first added to
+    std::shared_ptr<const Block> block_; // cleared by invalidate()
+    RunLoop* loop_ = nullptr;            // the loop it was first added to
     std::vector<NSRunLoopMode> modes_;
     double fireDate_ = 0;
-    std::uint64_t generation_ = 0;              // bumped on every reschedule; stale heap entries are skipped
-    const void* performTarget_ = nullptr;       // delayed calls: the object cancelPerforms() looks for
+    std::uint64_t generation_ = 0;        // bumped on every reschedule; stale heap entries are skipped
+    const void* performTarget_ = nullptr; // delayed calls: the object cancelPerforms() looks for
 };

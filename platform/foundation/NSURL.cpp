@@ -16,20 +16,24 @@ struct UrlHandleFree {
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleFree>;
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // RFC 3986's characters: unreserved, reserved, and "%" starting a two-digit escape.
 bool isUrlText(std::string_view text) {
-    static const NSCharacterSet alphabet = NSCharacterSet::alphanumericASCIICharacterSet().setByAddingCharactersInString(
-        "-._~:/?#[]@!$&'()*+,;=");
+    static const NSCharacterSet alphabet =
+        NSCharacterSet::alphanumericASCIICharacterSet().setByAddingCharactersInString("-._~:/?#[]@!$&'()*+,;=");
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%') {
-            if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return false;
+            if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+                return false;
             i += 2;
         } else if (!alphabet.characterIsMember(static_cast<unsigned char>(c))) {
             return false;
@@ -41,11 +45,14 @@ bool isUrlText(std::string_view text) {
 // The length of a leading "scheme:" (without the colon), or 0 when the text does not start with one.
 std::size_t schemeLength(std::string_view text) {
     auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (text.empty() || !isAlpha(text[0])) return 0;
+    if (text.empty() || !isAlpha(text[0]))
+        return 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == ':') return i;
-        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return 0;
+        if (c == ':')
+            return i;
+        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return 0;
     }
     return 0;
 }
@@ -53,16 +60,20 @@ std::size_t schemeLength(std::string_view text) {
 std::string lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
 
-std::string decodedOrRaw(std::string_view raw) { return stringByRemovingPercentEncoding(raw).value_or(std::string(raw)); }
+std::string decodedOrRaw(std::string_view raw) {
+    return stringByRemovingPercentEncoding(raw).value_or(std::string(raw));
+}
 
 std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
+    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || value == nullptr)
+        return std::nullopt;
     std::string out(value);
     curl_free(value);
     return out;
@@ -70,16 +81,21 @@ std::optional<std::string> part(CURLU* h, CURLUPart which, unsigned flags = 0) {
 
 // The whole address held by `h` as text. curl keeps the host decoded ("%E4%B8%AD.com" as raw UTF-8, "%AD" as a
 // raw byte); the host is escaped again so the text stays within the URL alphabet and parses back to the same host.
-std::optional<std::string> addressText(CURLU* h) { return part(h, CURLUPART_URL, CURLU_URLENCODE); }
+std::optional<std::string> addressText(CURLU* h) {
+    return part(h, CURLUPART_URL, CURLU_URLENCODE);
+}
 
-}  // namespace
+} // namespace
 
 std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
-    if (text.empty() || !isUrlText(text)) return std::nullopt;
+    if (text.empty() || !isUrlText(text))
+        return std::nullopt;
     const std::size_t schemeEnd = schemeLength(text);
-    if (schemeEnd == 0) return std::nullopt;  // a relative reference needs a base
+    if (schemeEnd == 0)
+        return std::nullopt; // a relative reference needs a base
     const std::string_view rest = text.substr(schemeEnd + 1);
-    if (rest.starts_with("//")) return parseHierarchical(std::string(text), false);
+    if (rest.starts_with("//"))
+        return parseHierarchical(std::string(text), false);
 
     // An opaque address: the rest splits into path, query and fragment by the first "?" and "#".
     NSURL url;
@@ -100,10 +116,14 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
 }
 
 std::optional<NSURL> NSURL::URLWithString(std::string_view text, const NSURL& base) {
-    if (text.empty()) return base;  // the empty reference is the base itself
-    if (!isUrlText(text)) return std::nullopt;
-    if (schemeLength(text) != 0) return URLWithString(text);
-    if (base.host_.empty() && !base.resourceSpecifier_.starts_with("//")) return std::nullopt;
+    if (text.empty())
+        return base; // the empty reference is the base itself
+    if (!isUrlText(text))
+        return std::nullopt;
+    if (schemeLength(text) != 0)
+        return URLWithString(text);
+    if (base.host_.empty() && !base.resourceSpecifier_.starts_with("//"))
+        return std::nullopt;
     UrlHandle h(curl_url());
     if (!h || curl_url_set(h.get(), CURLUPART_URL, base.absolute_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
@@ -114,7 +134,8 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text, const NSURL& ba
         // "t://o/#"), so the text agrees with the path it parses to.
         curl_url_set(h.get(), CURLUPART_FRAGMENT, nullptr, 0);
         const auto whole = addressText(h.get());
-        if (!whole) return std::nullopt;
+        if (!whole)
+            return std::nullopt;
         return parseHierarchical(*whole + std::string(text), true);
     }
     // A relative path whose first segment holds a ":" (".x:/y") is no scheme, since a scheme starts with a letter;
@@ -122,13 +143,15 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text, const NSURL& ba
     std::string reference(text);
     if (reference.front() != '/' && reference.front() != '?') {
         const std::size_t segmentEnd = reference.find_first_of("/?#");
-        if (reference.find(':') < segmentEnd) reference.insert(0, "./");
+        if (reference.find(':') < segmentEnd)
+            reference.insert(0, "./");
     }
     if (curl_url_set(h.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
     const auto resolved = addressText(h.get());
-    if (!resolved) return std::nullopt;
+    if (!resolved)
+        return std::nullopt;
     return parseHierarchical(*resolved, true);
 }
 
@@ -136,7 +159,8 @@ std::optional<NSURL> NSURL::parseHierarchical(const std::string& text, bool reso
     UrlHandle h(curl_url());
     // Dot segments stay as written in an address given whole; resolution removes them, as RFC 3986 merges paths.
     const unsigned flags = CURLU_NON_SUPPORT_SCHEME | (resolved ? 0 : CURLU_PATH_AS_IS);
-    if (!h || curl_url_set(h.get(), CURLUPART_URL, text.c_str(), flags) != CURLUE_OK) return std::nullopt;
+    if (!h || curl_url_set(h.get(), CURLUPART_URL, text.c_str(), flags) != CURLUE_OK)
+        return std::nullopt;
 
     NSURL url;
     url.absolute_ = text;
@@ -184,10 +208,12 @@ std::optional<std::string> stringByRemovingPercentEncoding(std::string_view text
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return std::nullopt;
+        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+            return std::nullopt;
         out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
         i += 2;
     }
-    if (!Utf16::isValidUtf8(out)) return std::nullopt;
+    if (!Utf16::isValidUtf8(out))
+        return std::nullopt;
     return out;
 }

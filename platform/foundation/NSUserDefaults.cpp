@@ -23,13 +23,14 @@ constexpr int kVersion = 1;
 void setAside(const std::string& path) {
     auto& files = NSFileManager::defaultManager();
     std::string aside = path + ".unreadable";
-    if (files.fileExistsAtPath(aside)) (void)files.removeItemAtPath(aside);
+    if (files.fileExistsAtPath(aside))
+        (void)files.removeItemAtPath(aside);
     auto moved = files.moveItemAtPath(path, aside);
     LOG_ERROR("user defaults file {} is unreadable; {} and starting empty", path,
               moved.ok() ? "moved it to " + aside : "could not move it aside (" + moved.error().message + ")");
 }
 
-}  // namespace
+} // namespace
 
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
     static NSUserDefaults defaults;
@@ -44,8 +45,10 @@ std::string NSUserDefaults::filePath() const {
 
 void NSUserDefaults::ensureLoadedLocked() const {
     uint64_t generation = Sandbox::generation();
-    if (loaded_ && generation == generation_) return;
-    if (loaded_) registered_ = nlohmann::json::object();  // a new sandbox is a new launch
+    if (loaded_ && generation == generation_)
+        return;
+    if (loaded_)
+        registered_ = nlohmann::json::object(); // a new sandbox is a new launch
     generation_ = generation;
     loadLocked();
 }
@@ -56,7 +59,8 @@ void NSUserDefaults::loadLocked() const {
     values_ = nlohmann::json::object();
     path_ = Sandbox::preferences() + "/" + NSBundle::mainBundle().bundleIdentifier() + ".json";
     auto& files = NSFileManager::defaultManager();
-    if (!files.fileExistsAtPath(path_)) return;
+    if (!files.fileExistsAtPath(path_))
+        return;
     auto text = files.stringContentsAtPath(path_);
     if (!text) {
         // Unreadable now (permissions, I/O): keep the file untouched and start empty.
@@ -73,7 +77,8 @@ void NSUserDefaults::loadLocked() const {
     values_ = *Json::getObject(*parsed, "values");
     if (const nlohmann::json* data = Json::getObject(*parsed, "data")) {
         for (auto it = data->begin(); it != data->end(); ++it) {
-            if (!it.value().is_string()) continue;
+            if (!it.value().is_string())
+                continue;
             if (auto bytes = Base64::decode(it.value().get_ref<const std::string&>()))
                 values_[it.key()] = nlohmann::json::binary(std::move(*bytes));
         }
@@ -82,7 +87,8 @@ void NSUserDefaults::loadLocked() const {
 
 const nlohmann::json* NSUserDefaults::findLocked(const std::string& key) const {
     ensureLoadedLocked();
-    if (const nlohmann::json* v = Json::find(values_, key)) return v;
+    if (const nlohmann::json* v = Json::find(values_, key))
+        return v;
     return Json::find(registered_, key);
 }
 
@@ -97,13 +103,14 @@ bool NSUserDefaults::writeLocked() {
             values[it.key()] = it.value();
         }
     }
-    nlohmann::json file = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)},
-                           {"data", std::move(data)}};
+    nlohmann::json file = {
+        {"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}, {"data", std::move(data)}};
     // The folder may have been removed since the file was read (a cleared cache, a test): make it again.
     (void)NSFileManager::defaultManager().createDirectoryAtPath(path_.substr(0, path_.find_last_of('/')));
     auto written = NSFileManager::defaultManager().writeAtomically(path_, Json::dump(file, 2) + "\n");
     dirty_ = !written.ok();
-    if (!written) LOG_ERROR("cannot write user defaults: {} ({})", written.error().message, path_);
+    if (!written)
+        LOG_ERROR("cannot write user defaults: {} ({})", written.error().message, path_);
     return written.ok();
 }
 
@@ -117,21 +124,24 @@ void NSUserDefaults::changedLocked() {
 std::optional<nlohmann::json> NSUserDefaults::objectForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v) return std::nullopt;
+    if (!v)
+        return std::nullopt;
     return *v;
 }
 
 std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_string()) return std::nullopt;
+    if (!v || !v->is_string())
+        return std::nullopt;
     return v->get<std::string>();
 }
 
 std::optional<std::vector<uint8_t>> NSUserDefaults::dataForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_binary()) return std::nullopt;
+    if (!v || !v->is_binary())
+        return std::nullopt;
     const auto& bytes = v->get_binary();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -139,37 +149,44 @@ std::optional<std::vector<uint8_t>> NSUserDefaults::dataForKey(const std::string
 std::optional<nlohmann::json> NSUserDefaults::arrayForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_array()) return std::nullopt;
+    if (!v || !v->is_array())
+        return std::nullopt;
     return *v;
 }
 
 std::optional<nlohmann::json> NSUserDefaults::dictionaryForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_object()) return std::nullopt;
+    if (!v || !v->is_object())
+        return std::nullopt;
     return *v;
 }
 
 bool NSUserDefaults::boolForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v) return false;
-    if (v->is_boolean()) return v->get<bool>();
-    if (v->is_number()) return v->get<double>() != 0.0;
+    if (!v)
+        return false;
+    if (v->is_boolean())
+        return v->get<bool>();
+    if (v->is_number())
+        return v->get<double>() != 0.0;
     return false;
 }
 
 int64_t NSUserDefaults::integerForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_number()) return 0;
+    if (!v || !v->is_number())
+        return 0;
     return Json::toInt64(*v).value_or(0);
 }
 
 double NSUserDefaults::doubleForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = findLocked(key);
-    if (!v || !v->is_number()) return 0.0;
+    if (!v || !v->is_number())
+        return 0.0;
     return v->get<double>();
 }
 
@@ -184,36 +201,47 @@ void NSUserDefaults::setObject(const nlohmann::json& value, const std::string& k
     changedLocked();
 }
 
-void NSUserDefaults::setString(const std::string& value, const std::string& key) { setObject(value, key); }
+void NSUserDefaults::setString(const std::string& value, const std::string& key) {
+    setObject(value, key);
+}
 void NSUserDefaults::setData(const std::vector<uint8_t>& value, const std::string& key) {
     setObject(nlohmann::json::binary(value), key);
 }
-void NSUserDefaults::setBool(bool value, const std::string& key) { setObject(value, key); }
-void NSUserDefaults::setInteger(int64_t value, const std::string& key) { setObject(value, key); }
+void NSUserDefaults::setBool(bool value, const std::string& key) {
+    setObject(value, key);
+}
+void NSUserDefaults::setInteger(int64_t value, const std::string& key) {
+    setObject(value, key);
+}
 void NSUserDefaults::setDouble(double value, const std::string& key) {
     // JSON has no text for NaN or infinity; such a value would come back as null, so it is not stored.
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
     setObject(value, key);
 }
 
 void NSUserDefaults::removeObjectForKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
-    if (values_.erase(key) == 0) return;
+    if (values_.erase(key) == 0)
+        return;
     changedLocked();
 }
 
 void NSUserDefaults::registerDefaults(const nlohmann::json& dictionary) {
-    if (!dictionary.is_object()) return;
+    if (!dictionary.is_object())
+        return;
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
-    for (auto it = dictionary.begin(); it != dictionary.end(); ++it) registered_[it.key()] = it.value();
+    for (auto it = dictionary.begin(); it != dictionary.end(); ++it)
+        registered_[it.key()] = it.value();
 }
 
 bool NSUserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
-    if (!dirty_) return true;
+    if (!dirty_)
+        return true;
     return writeLocked();
 }
 
@@ -221,6 +249,6 @@ void NSUserDefaults::resetForTesting() {
     std::lock_guard lock(mutex_);
     registered_ = nlohmann::json::object();
     values_ = nlohmann::json::object();
-    loaded_ = false;  // read again on next use, from whatever sandbox is current then
+    loaded_ = false; // read again on next use, from whatever sandbox is current then
     dirty_ = false;
 }

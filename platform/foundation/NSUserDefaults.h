@@ -73,7 +73,7 @@ private:
     mutable bool loaded_ = false;
     mutable uint64_t generation_ = 0;
     mutable std::string path_;
-    mutable nlohmann::json values_ = nlohmann::json::object();      // stored domain
-    mutable nlohmann::json registered_ = nlohmann::json::object();  // registration domain
+    mutable nlohmann::json values_ = nlohmann::json::object();     // stored domain
+    mutable nlohmann::json registered_ = nlohmann::json::object(); // registration domain
     mutable bool dirty_ = false;
 };

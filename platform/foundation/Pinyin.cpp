@@ -13,7 +13,7 @@ namespace {
 
 struct Converter {
     std::mutex lock;
-    std::unique_ptr<icu::Transliterator> transliterator;  // null when ICU's data lacks Han-Latin
+    std::unique_ptr<icu::Transliterator> transliterator; // null when ICU's data lacks Han-Latin
 
     Converter() {
         // NFD splits ǚ into u, U+0308 and the tone mark, so "u" + U+0308 becomes "v" before the marks go.
@@ -23,7 +23,8 @@ struct Converter {
         UParseError parseError;
         transliterator.reset(icu::Transliterator::createFromRules("QuilloryPinyin", icu::UnicodeString(kRules),
                                                                   UTRANS_FORWARD, parseError, status));
-        if (U_FAILURE(status)) transliterator.reset();
+        if (U_FAILURE(status))
+            transliterator.reset();
     }
 
     // Pinyin of a run of Han characters, syllables separated by single blanks as ICU writes them.
@@ -31,7 +32,8 @@ struct Converter {
         icu::UnicodeString text(run.data(), static_cast<int32_t>(run.size()));
         {
             std::lock_guard guard(lock);
-            if (transliterator) transliterator->transliterate(text);
+            if (transliterator)
+                transliterator->transliterate(text);
         }
         return Utf16::toUtf8(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
     }
@@ -67,7 +69,7 @@ void appendRun(std::string& out, const std::u16string& run, std::string_view sep
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string Pinyin::convert(std::string_view text, std::string_view separator) {
     std::string out;
@@ -85,18 +87,22 @@ std::string Pinyin::convert(std::string_view text, std::string_view separator) {
         }
         Utf16::appendUtf8(out, c);
     }
-    if (!run.empty()) appendRun(out, run, separator);
+    if (!run.empty())
+        appendRun(out, run, separator);
     return out;
 }
 
 std::optional<std::string> Pinyin::reading(char32_t c) {
-    if (!isHan(c)) return std::nullopt;
+    if (!isHan(c))
+        return std::nullopt;
     std::u16string one;
     appendUtf16(one, c);
     std::string result = converter().transliterate(one);
-    if (result.empty()) return std::nullopt;
+    if (result.empty())
+        return std::nullopt;
     for (const char ch : result) {
-        if (ch < 'a' || ch > 'z') return std::nullopt;  // left unread, or not plain pinyin
+        if (ch < 'a' || ch > 'z')
+            return std::nullopt; // left unread, or not plain pinyin
     }
     return result;
 }

@@ -21,7 +21,7 @@ Source& source() {
     return shared;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t Random::next() {
     Source& s = source();
@@ -30,12 +30,14 @@ std::uint32_t Random::next() {
 }
 
 std::uint32_t Random::uniform(std::uint32_t upperBound) {
-    if (upperBound < 2) return 0;
+    if (upperBound < 2)
+        return 0;
     // Values below `threshold` would make the low residues more likely; 2^32 - threshold is a multiple of n.
     const std::uint32_t threshold = static_cast<std::uint32_t>(-upperBound) % upperBound;
     for (;;) {
         const std::uint32_t r = next();
-        if (r >= threshold) return r % upperBound;
+        if (r >= threshold)
+            return r % upperBound;
     }
 }
 

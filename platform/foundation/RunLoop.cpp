@@ -33,7 +33,7 @@ MainRecord& mainRecord() {
     return record;
 }
 
-}  // namespace
+} // namespace
 
 struct RunLoop::TimerEntry {
     double deadline;
@@ -53,10 +53,10 @@ struct RunLoop::State {
 
     mutable std::mutex mutex;
     std::condition_variable cv;
-    std::uint64_t wakeups = 0;  // bumped by anything that may end a wait
+    std::uint64_t wakeups = 0; // bumped by anything that may end a wait
     std::deque<std::function<void()>> posted;
     std::vector<Entry> heap;
-    std::vector<Entry> parked;  // fell due while their modes were not running
+    std::vector<Entry> parked; // fell due while their modes were not running
     std::vector<NSRunLoopMode> modeStack;
     std::uint64_t nextSeq = 1;
     bool stopRequested = false;
@@ -72,7 +72,8 @@ struct RunLoop::State {
         std::push_heap(heap.begin(), heap.end(), Later{});
     }
     void unparkLocked() {
-        for (auto& e : parked) pushLocked(std::move(e));
+        for (auto& e : parked)
+            pushLocked(std::move(e));
         parked.clear();
     }
     NSRunLoopMode modeLocked() const { return modeStack.empty() ? NSDefaultRunLoopMode : modeStack.back(); }
@@ -85,23 +86,23 @@ bool RunLoop::isLive(const TimerEntry& e) {
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {
     State* s = state_.get();
-    state_->clockListener = Clock::addListener(Clock::Listener{
-        [s] {
-            std::lock_guard lock(s->mutex);
-            s->wakeLocked();
-        },
-        [s](double shift) {
-            std::lock_guard lock(s->mutex);
-            // A uniform shift keeps the heap order.
-            for (auto* list : {&s->heap, &s->parked}) {
-                for (auto& e : *list) {
-                    e.deadline += shift;
-                    std::lock_guard timerLock(e.timer->mutex_);
-                    if (e.timer->generation_ == e.generation) e.timer->fireDate_ = e.deadline;
-                }
-            }
-            s->wakeLocked();
-        }});
+    state_->clockListener = Clock::addListener(Clock::Listener{[s] {
+                                                                   std::lock_guard lock(s->mutex);
+                                                                   s->wakeLocked();
+                                                               },
+                                                               [s](double shift) {
+                                                                   std::lock_guard lock(s->mutex);
+                                                                   // A uniform shift keeps the heap order.
+                                                                   for (auto* list : {&s->heap, &s->parked}) {
+                                                                       for (auto& e : *list) {
+                                                                           e.deadline += shift;
+                                                                           std::lock_guard timerLock(e.timer->mutex_);
+                                                                           if (e.timer->generation_ == e.generation)
+                                                                               e.timer->fireDate_ = e.deadline;
+                                                                       }
+                                                                   }
+                                                                   s->wakeLocked();
+                                                               }});
 }
 
 RunLoop::~RunLoop() {
@@ -128,7 +129,8 @@ namespace {
 struct ThreadLoopHolder {
     RunLoop* loop = nullptr;
     ~ThreadLoopHolder() {
-        if (loop) loop->discardPendingWork();
+        if (loop)
+            loop->discardPendingWork();
     }
 };
 
@@ -142,15 +144,16 @@ std::vector<RunLoop*>& allLoops() {
     return *loops;
 }
 
-}  // namespace
+} // namespace
 
 RunLoop& RunLoop::current() {
-    if (isMainThread()) return *mainRecord().loop.load();
+    if (isMainThread())
+        return *mainRecord().loop.load();
     thread_local ThreadLoopHolder holder;
     if (!holder.loop) {
         holder.loop = new RunLoop;
         std::lock_guard lock(allLoopsMutex());
-        allLoops().push_back(holder.loop);  // kept reachable; references to it stay valid
+        allLoops().push_back(holder.loop); // kept reachable; references to it stay valid
     }
     return *holder.loop;
 }
@@ -160,7 +163,8 @@ bool RunLoop::isMainThread() {
 }
 
 void RunLoop::post(std::function<void()> fn) {
-    if (!fn) return;
+    if (!fn)
+        return;
     std::lock_guard lock(state_->mutex);
     state_->posted.push_back(std::move(fn));
     state_->wakeLocked();
@@ -172,18 +176,21 @@ void RunLoop::postAfter(double delaySeconds, std::function<void()> fn, const std
 
 void RunLoop::performAfter(std::weak_ptr<void> target, double delaySeconds, std::function<void()> fn,
                            const std::vector<NSRunLoopMode>& modes) {
-    if (!fn) return;
+    if (!fn)
+        return;
     // An empty weak pointer (never pointed anywhere) means no target; an expired one means a target that died.
     const std::weak_ptr<void> none;
     const bool targeted = target.owner_before(none) || none.owner_before(target);
     const void* key = nullptr;
     if (targeted) {
         auto strong = target.lock();
-        if (!strong) return;  // aimed at an object that is already gone
+        if (!strong)
+            return; // aimed at an object that is already gone
         key = strong.get();
     }
     auto call = targeted ? std::function<void()>([target, fn = std::move(fn)] {
-        if (auto strong = target.lock()) fn();
+        if (auto strong = target.lock())
+            fn();
     })
                          : std::move(fn);
     auto timer = std::make_shared<NSTimer>(NSTimer::Private{}, std::max(0.0, delaySeconds), false, std::any{},
@@ -198,28 +205,34 @@ void RunLoop::performAfter(std::weak_ptr<void> target, double delaySeconds, std:
 }
 
 void RunLoop::cancelPerforms(const void* target) {
-    if (!target) return;
+    if (!target)
+        return;
     std::vector<std::shared_ptr<NSTimer>> cancelled;
     {
         std::lock_guard lock(state_->mutex);
         for (auto* list : {&state_->heap, &state_->parked}) {
             for (auto& e : *list) {
                 std::lock_guard timerLock(e.timer->mutex_);
-                if (e.timer->performTarget_ == target) cancelled.push_back(e.timer);
+                if (e.timer->performTarget_ == target)
+                    cancelled.push_back(e.timer);
             }
         }
     }
     // Invalidated outside the loop's lock: releasing a block may run destructors that use the loop.
-    for (auto& timer : cancelled) timer->invalidate();
+    for (auto& timer : cancelled)
+        timer->invalidate();
 }
 
 void RunLoop::addTimer(const std::shared_ptr<NSTimer>& timer, const NSRunLoopMode& mode) {
-    if (!timer) return;
+    if (!timer)
+        return;
     const double now = Clock::monotonicNow();
     std::lock_guard lock(state_->mutex);
     std::lock_guard timerLock(timer->mutex_);
-    if (!timer->valid_.load()) return;
-    if (timer->loop_ && timer->loop_ != this) return;
+    if (!timer->valid_.load())
+        return;
+    if (timer->loop_ && timer->loop_ != this)
+        return;
     if (std::find(timer->modes_.begin(), timer->modes_.end(), mode) == timer->modes_.end()) {
         timer->modes_.push_back(mode);
     }
@@ -237,14 +250,15 @@ void RunLoop::addTimer(const std::shared_ptr<NSTimer>& timer, const NSRunLoopMod
 void RunLoop::reschedule(const std::shared_ptr<NSTimer>& timer) {
     std::lock_guard lock(state_->mutex);
     std::lock_guard timerLock(timer->mutex_);
-    if (!timer->valid_.load() || timer->loop_ != this) return;
+    if (!timer->valid_.load() || timer->loop_ != this)
+        return;
     state_->pushLocked(State::Entry{timer->fireDate_, state_->nextSeq++, timer, timer->generation_});
     state_->wakeLocked();
 }
 
 bool RunLoop::runOnce() {
     State& s = *state_;
-    const double now = Clock::monotonicNow();  // one reading per turn
+    const double now = Clock::monotonicNow(); // one reading per turn
 
     std::deque<std::function<void()>> batch;
     {
@@ -252,11 +266,12 @@ bool RunLoop::runOnce() {
         batch.swap(s.posted);
     }
     bool worked = !batch.empty();
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        fn();
     batch.clear();
 
     std::vector<State::Entry> due;
-    std::vector<State::Entry> dropped;  // released after unlocking (their destructors may use the loop)
+    std::vector<State::Entry> dropped; // released after unlocking (their destructors may use the loop)
     {
         std::lock_guard lock(s.mutex);
         const NSRunLoopMode mode = s.modeLocked();
@@ -280,24 +295,29 @@ bool RunLoop::runOnce() {
         {
             std::lock_guard timerLock(timer.mutex_);
             // Re-checked on delivery: an earlier firing of this turn may have invalidated or moved it.
-            if (!timer.valid_.load() || timer.generation_ != e.generation) continue;
+            if (!timer.valid_.load() || timer.generation_ != e.generation)
+                continue;
             block = timer.block_;
             if (timer.repeats_) {
                 double next = timer.fireDate_ + timer.interval_;
                 if (timer.interval_ <= 0) {
-                    next = now;  // pushed after this turn's collection, so it fires next turn
+                    next = now; // pushed after this turn's collection, so it fires next turn
                 } else if (next <= now) {
-                    next = timer.fireDate_ + (std::floor((now - timer.fireDate_) / timer.interval_) + 1) * timer.interval_;
+                    next =
+                        timer.fireDate_ + (std::floor((now - timer.fireDate_) / timer.interval_) + 1) * timer.interval_;
                 }
                 timer.fireDate_ = next;
                 ++timer.generation_;
                 reschedule = true;
             }
         }
-        if (reschedule) this->reschedule(e.timer);
+        if (reschedule)
+            this->reschedule(e.timer);
         worked = true;
-        if (block) (*block)(timer);
-        if (!timer.repeats_) timer.invalidate();
+        if (block)
+            (*block)(timer);
+        if (!timer.repeats_)
+            timer.invalidate();
     }
     due.clear();
     dropped.clear();
@@ -326,18 +346,22 @@ void RunLoop::run() {
     for (;;) {
         runOnce();
         std::unique_lock lock(s.mutex);
-        if (s.stopRequested) break;
-        if (!s.posted.empty()) continue;
+        if (s.stopRequested)
+            break;
+        if (!s.posted.empty())
+            continue;
         const std::uint64_t seen = s.wakeups;
         auto woken = [&] { return s.wakeups != seen || s.stopRequested; };
         const double next = s.heap.empty() ? kInfinity : s.heap.front().deadline;
         if (next == kInfinity || Clock::currentManual()) {
-            s.cv.wait(lock, woken);  // a manual clock wakes us when it moves
+            s.cv.wait(lock, woken); // a manual clock wakes us when it moves
         } else {
             const double wait = next - Clock::monotonicNow();
-            if (wait > 0) s.cv.wait_for(lock, std::chrono::duration<double>(wait), woken);
+            if (wait > 0)
+                s.cv.wait_for(lock, std::chrono::duration<double>(wait), woken);
         }
-        if (s.stopRequested) break;
+        if (s.stopRequested)
+            break;
     }
     std::lock_guard lock(s.mutex);
     s.stopRequested = false;
@@ -357,14 +381,19 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
     const double virtualLimit = Clock::monotonicNow() + std::max(0.0, timeoutSeconds);
 
     for (;;) {
-        if (predicate()) return true;
+        if (predicate())
+            return true;
         const bool worked = runOnce();
-        if (predicate()) return true;
-        if (worked) continue;
-        if (steady::now() >= realDeadline) return false;
+        if (predicate())
+            return true;
+        if (worked)
+            continue;
+        if (steady::now() >= realDeadline)
+            return false;
 
         std::unique_lock lock(s.mutex);
-        if (!s.posted.empty()) continue;
+        if (!s.posted.empty())
+            continue;
         // Drop stale entries at the front so the next deadline is a real one.
         std::vector<State::Entry> dropped;
         while (!s.heap.empty() && !isLive(s.heap.front())) {
@@ -383,7 +412,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
                 continue;
             }
             const double next = std::min(localNext, backgroundNext);
-            if (next <= manual->now()) continue;  // due already: the next turn fires it
+            if (next <= manual->now())
+                continue; // due already: the next turn fires it
             if (next <= virtualLimit) {
                 lock.unlock();
                 dropped.clear();
@@ -395,8 +425,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
             auto until = realDeadline;
             if (localNext != kInfinity) {
                 const double wait = std::max(0.0, localNext - Clock::monotonicNow());
-                const auto timerAt = steady::now() + std::chrono::duration_cast<steady::duration>(
-                                                         std::chrono::duration<double>(wait));
+                const auto timerAt =
+                    steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(wait));
                 until = std::min(until, timerAt);
             }
             s.cv.wait_until(lock, until, woken);
@@ -418,7 +448,8 @@ void RunLoop::pushMode(const NSRunLoopMode& mode) {
 
 void RunLoop::popMode() {
     std::lock_guard lock(state_->mutex);
-    if (state_->modeStack.empty()) return;
+    if (state_->modeStack.empty())
+        return;
     state_->modeStack.pop_back();
     state_->unparkLocked();
     state_->wakeLocked();
@@ -444,12 +475,14 @@ void RunLoop::discardPendingWork() {
         std::lock_guard lock(state_->mutex);
         posted.swap(state_->posted);
         entries.swap(state_->heap);
-        for (auto& e : state_->parked) entries.push_back(std::move(e));
+        for (auto& e : state_->parked)
+            entries.push_back(std::move(e));
         state_->parked.clear();
         state_->modeStack.clear();
         state_->wakeLocked();
     }
-    for (auto& e : entries) e.timer->invalidate();
+    for (auto& e : entries)
+        e.timer->invalidate();
 }
 
 void RunLoop::beginExternalWork() {

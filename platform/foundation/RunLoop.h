@@ -62,14 +62,20 @@ public:
     void performAfter(const std::shared_ptr<T>& target, double delaySeconds, std::function<void(T&)> fn,
                       const std::vector<NSRunLoopMode>& modes = {NSDefaultRunLoopMode}) {
         std::weak_ptr<T> weak = target;
-        performAfter(std::weak_ptr<void>(target), delaySeconds, [weak, fn = std::move(fn)] {
-            if (auto strong = weak.lock()) fn(*strong);
-        }, modes);
+        performAfter(
+            std::weak_ptr<void>(target), delaySeconds,
+            [weak, fn = std::move(fn)] {
+                if (auto strong = weak.lock())
+                    fn(*strong);
+            },
+            modes);
     }
     // Cancels every delayed call aimed at `target` (the object's address is its identity). Timers are not touched.
     void cancelPerforms(const void* target);
     template <class T>
-    void cancelPerforms(const std::shared_ptr<T>& target) { cancelPerforms(static_cast<const void*>(target.get())); }
+    void cancelPerforms(const std::shared_ptr<T>& target) {
+        cancelPerforms(static_cast<const void*>(target.get()));
+    }
 
     // Schedules `timer` on this loop for `mode` (adding a further mode to a timer already here is fine). A timer
     // belongs to the first loop it is added to; adding it to another loop is ignored. The loop keeps the timer alive

@@ -10,11 +10,12 @@
 namespace {
 
 std::mutex gMutex;
-std::string gHome;          // guarded by gMutex; empty until first use
-uint64_t gGeneration = 1;   // guarded by gMutex
+std::string gHome;        // guarded by gMutex; empty until first use
+uint64_t gGeneration = 1; // guarded by gMutex
 
 std::string environmentHome() {
-    if (const char* env = std::getenv("QUILLORY_HOME"); env && *env) return env;
+    if (const char* env = std::getenv("QUILLORY_HOME"); env && *env)
+        return env;
     std::string userHome;
     if (const char* env = std::getenv("HOME"); env && *env) {
         userHome = env;
@@ -27,12 +28,14 @@ std::string environmentHome() {
 }
 
 std::string trimmed(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
 std::string homeLocked() {
-    if (gHome.empty()) gHome = trimmed(environmentHome());
+    if (gHome.empty())
+        gHome = trimmed(environmentHome());
     return gHome;
 }
 
@@ -52,7 +55,7 @@ std::string inHome(const char* relative) {
     return ensured(home + "/" + relative);
 }
 
-}  // namespace
+} // namespace
 
 std::string Sandbox::home() {
     std::string home;
@@ -68,11 +71,21 @@ std::string Sandbox::homePath() {
     return homeLocked();
 }
 
-std::string Sandbox::documents() { return inHome("Documents"); }
-std::string Sandbox::library() { return inHome("Library"); }
-std::string Sandbox::preferences() { return inHome("Library/Preferences"); }
-std::string Sandbox::caches() { return inHome("Library/Caches"); }
-std::string Sandbox::tmp() { return inHome("tmp"); }
+std::string Sandbox::documents() {
+    return inHome("Documents");
+}
+std::string Sandbox::library() {
+    return inHome("Library");
+}
+std::string Sandbox::preferences() {
+    return inHome("Library/Preferences");
+}
+std::string Sandbox::caches() {
+    return inHome("Library/Caches");
+}
+std::string Sandbox::tmp() {
+    return inHome("tmp");
+}
 
 void Sandbox::setHome(const std::string& path) {
     std::lock_guard lock(gMutex);

@@ -11,14 +11,14 @@
 
 class Sandbox {
 public:
-    static std::string home();         // <home>
+    static std::string home(); // <home>
     // The home folder's path without creating anything.
     static std::string homePath();
-    static std::string documents();    // <home>/Documents
-    static std::string library();      // <home>/Library
-    static std::string preferences();  // <home>/Library/Preferences
-    static std::string caches();       // <home>/Library/Caches
-    static std::string tmp();          // <home>/tmp
+    static std::string documents();   // <home>/Documents
+    static std::string library();     // <home>/Library
+    static std::string preferences(); // <home>/Library/Preferences
+    static std::string caches();      // <home>/Library/Caches
+    static std::string tmp();         // <home>/tmp
 
     // Points the sandbox at `path` (created when missing); an empty path goes back to the environment's choice.
     // Stores that cache sandbox files (user defaults, keychain) reload from the new home on their next use.

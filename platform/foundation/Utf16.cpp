@@ -7,9 +7,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-std::size_t unitsOf(char32_t c) { return c >= 0x10000 ? 2 : 1; }
+std::size_t unitsOf(char32_t c) {
+    return c >= 0x10000 ? 2 : 1;
+}
 
-}  // namespace
+} // namespace
 
 char32_t decodeNext(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -28,13 +30,17 @@ char32_t decodeNext(std::string_view s, std::size_t& i) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         need = 2;
         cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        if (b0 == 0xED)
+            hi = 0x9F;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         need = 3;
         cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        if (b0 == 0xF4)
+            hi = 0x8F;
     } else {
         ++i;
         return kReplacement;
@@ -61,7 +67,8 @@ char32_t decodeNext(std::string_view s, std::size_t& i) {
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        c = kReplacement;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -81,7 +88,8 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::size_t length(std::string_view utf8) {
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) units += unitsOf(decodeNext(utf8, i));
+    for (std::size_t i = 0; i < utf8.size();)
+        units += unitsOf(decodeNext(utf8, i));
     return units;
 }
 
@@ -97,10 +105,12 @@ bool isValidUtf8(std::string_view text) {
 }
 
 std::string sanitize(std::string_view text) {
-    if (isValidUtf8(text)) return std::string(text);
+    if (isValidUtf8(text))
+        return std::string(text);
     std::string out;
     out.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size();) appendUtf8(out, decodeNext(text, i));
+    for (std::size_t i = 0; i < text.size();)
+        appendUtf8(out, decodeNext(text, i));
     return out;
 }
 
@@ -128,7 +138,7 @@ std::string toUtf8(std::u16string_view utf16) {
             appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00));
             ++i;
         } else {
-            appendUtf8(out, u);  // a lone surrogate turns into U+FFFD here
+            appendUtf8(out, u); // a lone surrogate turns into U+FFFD here
         }
     }
     return out;
@@ -145,12 +155,15 @@ std::string substring(std::string_view utf8, NSRange range) {
         const std::size_t next = unit + unitsOf(c);
         // Kept when the code point ends after the start (so a start inside a pair keeps the pair) and does not
         // reach past the end (so an end inside a pair drops it).
-        if (next > start && next <= end) appendUtf8(out, c);
+        if (next > start && next <= end)
+            appendUtf8(out, c);
         unit = next;
     }
     return out;
 }
 
-std::string truncate(std::string_view utf8, std::size_t maxUnits) { return substring(utf8, NSRange{0, maxUnits}); }
+std::string truncate(std::string_view utf8, std::size_t maxUnits) {
+    return substring(utf8, NSRange{0, maxUnits});
+}
 
-}  // namespace Utf16
+} // namespace Utf16

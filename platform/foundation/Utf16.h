@@ -40,4 +40,4 @@ std::string substring(std::string_view utf8, NSRange range);
 // The longest prefix of at most `maxUnits` UTF-16 units that ends on a code point boundary.
 std::string truncate(std::string_view utf8, std::size_t maxUnits);
 
-}  // namespace Utf16
+} // namespace Utf16

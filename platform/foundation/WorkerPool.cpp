@@ -8,7 +8,7 @@
 namespace {
 // How long a thread beyond the base count waits for work before it ends.
 constexpr auto kIdleLifetime = std::chrono::seconds(10);
-}  // namespace
+} // namespace
 
 WorkerPool& WorkerPool::shared() {
     // Never destroyed: its threads are detached and may still be waiting while the process exits.
@@ -46,13 +46,14 @@ void WorkerPool::workerLoop() {
                 --threads_;
                 return;
             }
-            if (!gotWork) continue;
+            if (!gotWork)
+                continue;
         }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
         job();
-        job = nullptr;  // release what the job captured before taking the lock again
+        job = nullptr; // release what the job captured before taking the lock again
         lock.lock();
     }
 }

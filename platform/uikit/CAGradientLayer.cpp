@@ -4,13 +4,14 @@
 #include "uikit/CGContext.h"
 
 void CAGradientLayer::drawInContext(CGContext& ctx) {
-  if (colors.empty()) return;
-  CGRect b = bounds();
-  CGGradient g{colors, locations};
-  ctx.saveGState();
-  ctx.clipToRect(b);
-  ctx.drawLinearGradient(g, {b.origin.x + startPoint.x * b.size.width, b.origin.y + startPoint.y * b.size.height},
-                         {b.origin.x + endPoint.x * b.size.width, b.origin.y + endPoint.y * b.size.height},
-                         kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation);
-  ctx.restoreGState();
+    if (colors.empty())
+        return;
+    CGRect b = bounds();
+    CGGradient g{colors, locations};
+    ctx.saveGState();
+    ctx.clipToRect(b);
+    ctx.drawLinearGradient(g, {b.origin.x + startPoint.x * b.size.width, b.origin.y + startPoint.y * b.size.height},
+                           {b.origin.x + endPoint.x * b.size.width, b.origin.y + endPoint.y * b.size.height},
+                           kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation);
+    ctx.restoreGState();
 }

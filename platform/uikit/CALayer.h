@@ -22,10 +22,10 @@ class CGContext;
 
 // The owner of a view's layer: draws its content and lays out its sublayers.
 class CALayerDelegate {
- public:
-  virtual ~CALayerDelegate() = default;
-  virtual void drawLayerInContext(CALayer& layer, CGContext& ctx) = 0;
-  virtual void layoutSublayersOfLayer(CALayer& layer) = 0;
+public:
+    virtual ~CALayerDelegate() = default;
+    virtual void drawLayerInContext(CALayer& layer, CGContext& ctx) = 0;
+    virtual void layoutSublayersOfLayer(CALayer& layer) = 0;
 };
 
 constexpr const char* kCAGravityResize = "resize";
@@ -34,146 +34,146 @@ constexpr const char* kCAGravityResizeAspectFill = "resizeAspectFill";
 constexpr const char* kCAGravityCenter = "center";
 
 class CALayer : public std::enable_shared_from_this<CALayer> {
- public:
-  static std::shared_ptr<CALayer> layer() { return std::make_shared<CALayer>(); }
-  CALayer() = default;
-  virtual ~CALayer();
-  CALayer(const CALayer&) = delete;
-  CALayer& operator=(const CALayer&) = delete;
+public:
+    static std::shared_ptr<CALayer> layer() { return std::make_shared<CALayer>(); }
+    CALayer() = default;
+    virtual ~CALayer();
+    CALayer(const CALayer&) = delete;
+    CALayer& operator=(const CALayer&) = delete;
 
-  // Geometry. frame is derived from bounds, position, anchor point and transform.
-  CGRect bounds() const { return bounds_; }
-  void setBounds(CGRect b);
-  CGPoint position() const { return position_; }
-  void setPosition(CGPoint p);
-  CGPoint anchorPoint() const { return anchorPoint_; }
-  void setAnchorPoint(CGPoint p);
-  CGAffineTransform affineTransform() const { return transform_; }
-  void setAffineTransform(const CGAffineTransform& t);
-  CGRect frame() const;
-  void setFrame(CGRect f);
-  double zPosition() const { return zPosition_; }
-  void setZPosition(double z) { zPosition_ = z; }
+    // Geometry. frame is derived from bounds, position, anchor point and transform.
+    CGRect bounds() const { return bounds_; }
+    void setBounds(CGRect b);
+    CGPoint position() const { return position_; }
+    void setPosition(CGPoint p);
+    CGPoint anchorPoint() const { return anchorPoint_; }
+    void setAnchorPoint(CGPoint p);
+    CGAffineTransform affineTransform() const { return transform_; }
+    void setAffineTransform(const CGAffineTransform& t);
+    CGRect frame() const;
+    void setFrame(CGRect f);
+    double zPosition() const { return zPosition_; }
+    void setZPosition(double z) { zPosition_ = z; }
 
-  // Appearance.
-  std::optional<UIColor> backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<UIColor> c);
-  double cornerRadius() const { return cornerRadius_; }
-  void setCornerRadius(double r);
-  double borderWidth() const { return borderWidth_; }
-  void setBorderWidth(double w);
-  UIColor borderColor() const { return borderColor_; }
-  void setBorderColor(const UIColor& c);
-  float opacity() const { return opacity_; }
-  void setOpacity(float o);
-  bool isHidden() const { return hidden_; }
-  void setHidden(bool h);
-  bool masksToBounds() const { return masksToBounds_; }
-  void setMasksToBounds(bool m);
-  std::optional<UIColor> shadowColor() const { return shadowColor_; }
-  void setShadowColor(std::optional<UIColor> c) { shadowColor_ = c; }
-  float shadowOpacity() const { return shadowOpacity_; }
-  void setShadowOpacity(float o) { shadowOpacity_ = std::clamp(o, 0.0f, 1.0f); }
-  CGSize shadowOffset() const { return shadowOffset_; }
-  void setShadowOffset(CGSize s) { shadowOffset_ = s; }
-  double shadowRadius() const { return shadowRadius_; }
-  void setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
-  const std::optional<CGPath>& shadowPath() const { return shadowPath_; }
-  void setShadowPath(std::optional<CGPath> p) { shadowPath_ = std::move(p); }
-  // A layer whose alpha decides where this layer shows; its frame is in this layer's coordinates.
-  std::shared_ptr<CALayer> mask() const { return mask_; }
-  void setMask(std::shared_ptr<CALayer> m) { mask_ = std::move(m); }
-  UIImagePtr contents() const { return contents_; }
-  void setContents(UIImagePtr image);
-  std::string contentsGravity() const { return contentsGravity_; }
-  void setContentsGravity(const std::string& g) { contentsGravity_ = g; }
-  double contentsScale() const { return contentsScale_; }
-  void setContentsScale(double s) { contentsScale_ = s > 0 ? s : 1; }
-  const std::string& name() const { return name_; }
-  void setName(const std::string& n) { name_ = n; }
+    // Appearance.
+    std::optional<UIColor> backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<UIColor> c);
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double r);
+    double borderWidth() const { return borderWidth_; }
+    void setBorderWidth(double w);
+    UIColor borderColor() const { return borderColor_; }
+    void setBorderColor(const UIColor& c);
+    float opacity() const { return opacity_; }
+    void setOpacity(float o);
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool h);
+    bool masksToBounds() const { return masksToBounds_; }
+    void setMasksToBounds(bool m);
+    std::optional<UIColor> shadowColor() const { return shadowColor_; }
+    void setShadowColor(std::optional<UIColor> c) { shadowColor_ = c; }
+    float shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(float o) { shadowOpacity_ = std::clamp(o, 0.0f, 1.0f); }
+    CGSize shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(CGSize s) { shadowOffset_ = s; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
+    const std::optional<CGPath>& shadowPath() const { return shadowPath_; }
+    void setShadowPath(std::optional<CGPath> p) { shadowPath_ = std::move(p); }
+    // A layer whose alpha decides where this layer shows; its frame is in this layer's coordinates.
+    std::shared_ptr<CALayer> mask() const { return mask_; }
+    void setMask(std::shared_ptr<CALayer> m) { mask_ = std::move(m); }
+    UIImagePtr contents() const { return contents_; }
+    void setContents(UIImagePtr image);
+    std::string contentsGravity() const { return contentsGravity_; }
+    void setContentsGravity(const std::string& g) { contentsGravity_ = g; }
+    double contentsScale() const { return contentsScale_; }
+    void setContentsScale(double s) { contentsScale_ = s > 0 ? s : 1; }
+    const std::string& name() const { return name_; }
+    void setName(const std::string& n) { name_ = n; }
 
-  // Tree.
-  CALayer* superlayer() const { return superlayer_; }
-  const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
-  void addSublayer(const std::shared_ptr<CALayer>& layer);
-  void insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index);
-  void insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
-  void insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
-  void removeFromSuperlayer();
-  void replaceSublayer(const CALayer* old, const std::shared_ptr<CALayer>& with);
-  std::size_t indexOfSublayer(const CALayer* layer) const;
+    // Tree.
+    CALayer* superlayer() const { return superlayer_; }
+    const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
+    void addSublayer(const std::shared_ptr<CALayer>& layer);
+    void insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index);
+    void insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
+    void insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
+    void removeFromSuperlayer();
+    void replaceSublayer(const CALayer* old, const std::shared_ptr<CALayer>& with);
+    std::size_t indexOfSublayer(const CALayer* layer) const;
 
-  // Display and layout.
-  void setNeedsDisplay() { needsDisplay_ = true; }
-  bool needsDisplay() const { return needsDisplay_; }
-  void setNeedsLayout();
-  void layoutIfNeeded();
-  virtual void layoutSublayers();
-  // Draws this layer's own content (contents image excluded) in its bounds' coordinates: the delegate's drawing
-  // for a view's layer; the path or gradient for shape and gradient layers.
-  virtual void drawInContext(CGContext& ctx);
-  CALayerDelegate* delegate() const { return delegate_; }
-  void setDelegate(CALayerDelegate* d) { delegate_ = d; }
-  void clearNeedsDisplay() { needsDisplay_ = false; }
+    // Display and layout.
+    void setNeedsDisplay() { needsDisplay_ = true; }
+    bool needsDisplay() const { return needsDisplay_; }
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    virtual void layoutSublayers();
+    // Draws this layer's own content (contents image excluded) in its bounds' coordinates: the delegate's drawing
+    // for a view's layer; the path or gradient for shape and gradient layers.
+    virtual void drawInContext(CGContext& ctx);
+    CALayerDelegate* delegate() const { return delegate_; }
+    void setDelegate(CALayerDelegate* d) { delegate_ = d; }
+    void clearNeedsDisplay() { needsDisplay_ = false; }
 
-  // Animations.
-  void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key);
-  std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
-  void removeAnimationForKey(const std::string& key);
-  void removeAllAnimations();
-  std::vector<std::string> animationKeys() const;
-  // Implicit animations: when a property with an entry here changes, a copy of the entry is added under the
-  // property's key with the old and new values (basic animations only).
-  std::map<std::string, std::shared_ptr<CAAnimation>>& actions() { return actions_; }
+    // Animations.
+    void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key);
+    std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    std::vector<std::string> animationKeys() const;
+    // Implicit animations: when a property with an entry here changes, a copy of the entry is added under the
+    // property's key with the old and new values (basic animations only).
+    std::map<std::string, std::shared_ptr<CAAnimation>>& actions() { return actions_; }
 
-  // Coordinates.
-  CGAffineTransform transformToSuperlayer() const;
-  CGPoint convertPointToLayer(CGPoint p, const CALayer* other) const;
-  CGRect convertRectToLayer(CGRect r, const CALayer* other) const;
-  // The deepest visible layer containing the point (in the superlayer's coordinates), or nullptr.
-  CALayer* hitTest(CGPoint p);
-  bool containsPoint(CGPoint p) const;
+    // Coordinates.
+    CGAffineTransform transformToSuperlayer() const;
+    CGPoint convertPointToLayer(CGPoint p, const CALayer* other) const;
+    CGRect convertRectToLayer(CGRect r, const CALayer* other) const;
+    // The deepest visible layer containing the point (in the superlayer's coordinates), or nullptr.
+    CALayer* hitTest(CGPoint p);
+    bool containsPoint(CGPoint p) const;
 
- protected:
-  // Called by subclasses when a property with an implicit action changes.
-  void runAction(const std::string& key, const CAAnimationValue& from, const CAAnimationValue& to);
+protected:
+    // Called by subclasses when a property with an implicit action changes.
+    void runAction(const std::string& key, const CAAnimationValue& from, const CAAnimationValue& to);
 
- private:
-  struct Attached {
-    std::string key;
-    std::shared_ptr<CAAnimation> animation;
-    std::uint64_t id;
-  };
-  void finishAnimation(std::uint64_t id);
-  CGAffineTransform transformFromRoot() const;
+private:
+    struct Attached {
+        std::string key;
+        std::shared_ptr<CAAnimation> animation;
+        std::uint64_t id;
+    };
+    void finishAnimation(std::uint64_t id);
+    CGAffineTransform transformFromRoot() const;
 
-  CGRect bounds_;
-  CGPoint position_;
-  CGPoint anchorPoint_{0.5, 0.5};
-  CGAffineTransform transform_;
-  double zPosition_ = 0;
-  std::optional<UIColor> backgroundColor_;
-  double cornerRadius_ = 0;
-  double borderWidth_ = 0;
-  UIColor borderColor_ = UIColor::blackColor();
-  float opacity_ = 1;
-  bool hidden_ = false;
-  bool masksToBounds_ = false;
-  std::optional<UIColor> shadowColor_ = UIColor::blackColor();
-  float shadowOpacity_ = 0;
-  CGSize shadowOffset_{0, -3};
-  double shadowRadius_ = 3;
-  std::optional<CGPath> shadowPath_;
-  std::shared_ptr<CALayer> mask_;
-  UIImagePtr contents_;
-  std::string contentsGravity_ = kCAGravityResize;
-  double contentsScale_ = 1;
-  std::string name_;
-  CALayer* superlayer_ = nullptr;
-  std::vector<std::shared_ptr<CALayer>> sublayers_;
-  CALayerDelegate* delegate_ = nullptr;
-  bool needsDisplay_ = false;
-  bool needsLayout_ = false;
-  std::vector<Attached> animations_;
-  std::map<std::string, std::shared_ptr<CAAnimation>> actions_;
+    CGRect bounds_;
+    CGPoint position_;
+    CGPoint anchorPoint_{0.5, 0.5};
+    CGAffineTransform transform_;
+    double zPosition_ = 0;
+    std::optional<UIColor> backgroundColor_;
+    double cornerRadius_ = 0;
+    double borderWidth_ = 0;
+    UIColor borderColor_ = UIColor::blackColor();
+    float opacity_ = 1;
+    bool hidden_ = false;
+    bool masksToBounds_ = false;
+    std::optional<UIColor> shadowColor_ = UIColor::blackColor();
+    float shadowOpacity_ = 0;
+    CGSize shadowOffset_{0, -3};
+    double shadowRadius_ = 3;
+    std::optional<CGPath> shadowPath_;
+    std::shared_ptr<CALayer> mask_;
+    UIImagePtr contents_;
+    std::string contentsGravity_ = kCAGravityResize;
+    double contentsScale_ = 1;
+    std::string name_;
+    CALayer* superlayer_ = nullptr;
+    std::vector<std::shared_ptr<CALayer>> sublayers_;
+    CALayerDelegate* delegate_ = nullptr;
+    bool needsDisplay_ = false;
+    bool needsLayout_ = false;
+    std::vector<Attached> animations_;
+    std::map<std::string, std::shared_ptr<CAAnimation>> actions_;
 };

@@ -15,49 +15,49 @@ constexpr const char* kCALineJoinRound = "round";
 constexpr const char* kCALineJoinBevel = "bevel";
 
 class CAShapeLayer : public CALayer {
- public:
-  static std::shared_ptr<CAShapeLayer> layer() { return std::make_shared<CAShapeLayer>(); }
+public:
+    static std::shared_ptr<CAShapeLayer> layer() { return std::make_shared<CAShapeLayer>(); }
 
-  const std::optional<CGPath>& path() const { return path_; }
-  // Runs the "path" action when one is set (an animated change of shape).
-  void setPath(std::optional<CGPath> p);
-  std::optional<UIColor> fillColor() const { return fillColor_; }
-  void setFillColor(std::optional<UIColor> c) { fillColor_ = c; }
-  std::optional<UIColor> strokeColor() const { return strokeColor_; }
-  void setStrokeColor(std::optional<UIColor> c) { strokeColor_ = c; }
-  double lineWidth() const { return lineWidth_; }
-  void setLineWidth(double w) { lineWidth_ = std::max(0.0, w); }
-  double strokeStart() const { return strokeStart_; }
-  void setStrokeStart(double v) { strokeStart_ = std::clamp(v, 0.0, 1.0); }
-  double strokeEnd() const { return strokeEnd_; }
-  void setStrokeEnd(double v) { strokeEnd_ = std::clamp(v, 0.0, 1.0); }
-  const std::string& lineCap() const { return lineCap_; }
-  void setLineCap(const std::string& c) { lineCap_ = c; }
-  const std::string& lineJoin() const { return lineJoin_; }
-  void setLineJoin(const std::string& j) { lineJoin_ = j; }
-  const std::string& fillRule() const { return fillRule_; }
-  void setFillRule(const std::string& r) { fillRule_ = r; }
-  const std::vector<double>& lineDashPattern() const { return dash_; }
-  void setLineDashPattern(std::vector<double> d) { dash_ = std::move(d); }
-  double lineDashPhase() const { return dashPhase_; }
-  void setLineDashPhase(double p) { dashPhase_ = p; }
+    const std::optional<CGPath>& path() const { return path_; }
+    // Runs the "path" action when one is set (an animated change of shape).
+    void setPath(std::optional<CGPath> p);
+    std::optional<UIColor> fillColor() const { return fillColor_; }
+    void setFillColor(std::optional<UIColor> c) { fillColor_ = c; }
+    std::optional<UIColor> strokeColor() const { return strokeColor_; }
+    void setStrokeColor(std::optional<UIColor> c) { strokeColor_ = c; }
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double w) { lineWidth_ = std::max(0.0, w); }
+    double strokeStart() const { return strokeStart_; }
+    void setStrokeStart(double v) { strokeStart_ = std::clamp(v, 0.0, 1.0); }
+    double strokeEnd() const { return strokeEnd_; }
+    void setStrokeEnd(double v) { strokeEnd_ = std::clamp(v, 0.0, 1.0); }
+    const std::string& lineCap() const { return lineCap_; }
+    void setLineCap(const std::string& c) { lineCap_ = c; }
+    const std::string& lineJoin() const { return lineJoin_; }
+    void setLineJoin(const std::string& j) { lineJoin_ = j; }
+    const std::string& fillRule() const { return fillRule_; }
+    void setFillRule(const std::string& r) { fillRule_ = r; }
+    const std::vector<double>& lineDashPattern() const { return dash_; }
+    void setLineDashPattern(std::vector<double> d) { dash_ = std::move(d); }
+    double lineDashPhase() const { return dashPhase_; }
+    void setLineDashPhase(double p) { dashPhase_ = p; }
 
-  // The part of the path between strokeStart and strokeEnd (by length); the whole path for 0 and 1. A path that
-  // is one arc stays an arc with shortened angles.
-  CGPath strokedPath() const;
+    // The part of the path between strokeStart and strokeEnd (by length); the whole path for 0 and 1. A path that
+    // is one arc stays an arc with shortened angles.
+    CGPath strokedPath() const;
 
-  void drawInContext(CGContext& ctx) override;
+    void drawInContext(CGContext& ctx) override;
 
- private:
-  std::optional<CGPath> path_;
-  std::optional<UIColor> fillColor_ = UIColor::blackColor();
-  std::optional<UIColor> strokeColor_;
-  double lineWidth_ = 1;
-  double strokeStart_ = 0;
-  double strokeEnd_ = 1;
-  std::string lineCap_ = kCALineCapButt;
-  std::string lineJoin_ = kCALineJoinMiter;
-  std::string fillRule_ = kCAFillRuleNonZero;
-  std::vector<double> dash_;
-  double dashPhase_ = 0;
+private:
+    std::optional<CGPath> path_;
+    std::optional<UIColor> fillColor_ = UIColor::blackColor();
+    std::optional<UIColor> strokeColor_;
+    double lineWidth_ = 1;
+    double strokeStart_ = 0;
+    double strokeEnd_ = 1;
+    std::string lineCap_ = kCALineCapButt;
+    std::string lineJoin_ = kCALineJoinMiter;
+    std::string fillRule_ = kCAFillRuleNonZero;
+    std::vector<double> dash_;
+    double dashPhase_ = 0;
 };

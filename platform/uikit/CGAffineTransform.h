@@ -5,8 +5,8 @@
 #include "uikit/CGGeometry.h"
 
 struct CGAffineTransform {
-  CGFloat a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-  bool operator==(const CGAffineTransform&) const = default;
+    CGFloat a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const CGAffineTransform&) const = default;
 };
 
 constexpr CGAffineTransform CGAffineTransformIdentity{};

@@ -12,35 +12,35 @@ using CGFloat = double;
 constexpr CGFloat CGFLOAT_MAX_VALUE = std::numeric_limits<double>::max();
 
 struct CGPoint {
-  CGFloat x = 0;
-  CGFloat y = 0;
-  bool operator==(const CGPoint&) const = default;
+    CGFloat x = 0;
+    CGFloat y = 0;
+    bool operator==(const CGPoint&) const = default;
 };
 
 struct CGSize {
-  CGFloat width = 0;
-  CGFloat height = 0;
-  bool operator==(const CGSize&) const = default;
+    CGFloat width = 0;
+    CGFloat height = 0;
+    bool operator==(const CGSize&) const = default;
 };
 
 struct CGVector {
-  CGFloat dx = 0;
-  CGFloat dy = 0;
-  bool operator==(const CGVector&) const = default;
+    CGFloat dx = 0;
+    CGFloat dy = 0;
+    bool operator==(const CGVector&) const = default;
 };
 
 struct CGRect {
-  CGPoint origin;
-  CGSize size;
-  bool operator==(const CGRect&) const = default;
+    CGPoint origin;
+    CGSize size;
+    bool operator==(const CGRect&) const = default;
 };
 
 struct UIEdgeInsets {
-  CGFloat top = 0;
-  CGFloat left = 0;
-  CGFloat bottom = 0;
-  CGFloat right = 0;
-  bool operator==(const UIEdgeInsets&) const = default;
+    CGFloat top = 0;
+    CGFloat left = 0;
+    CGFloat bottom = 0;
+    CGFloat right = 0;
+    bool operator==(const UIEdgeInsets&) const = default;
 };
 
 constexpr CGPoint CGPointZero{};
@@ -48,11 +48,21 @@ constexpr CGSize CGSizeZero{};
 constexpr CGRect CGRectZero{};
 constexpr UIEdgeInsets UIEdgeInsetsZero{};
 
-inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return {x, y}; }
-inline CGSize CGSizeMake(CGFloat w, CGFloat h) { return {w, h}; }
-inline CGVector CGVectorMake(CGFloat dx, CGFloat dy) { return {dx, dy}; }
-inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return {{x, y}, {w, h}}; }
-inline UIEdgeInsets UIEdgeInsetsMake(CGFloat t, CGFloat l, CGFloat b, CGFloat r) { return {t, l, b, r}; }
+inline CGPoint CGPointMake(CGFloat x, CGFloat y) {
+    return {x, y};
+}
+inline CGSize CGSizeMake(CGFloat w, CGFloat h) {
+    return {w, h};
+}
+inline CGVector CGVectorMake(CGFloat dx, CGFloat dy) {
+    return {dx, dy};
+}
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
+    return {{x, y}, {w, h}};
+}
+inline UIEdgeInsets UIEdgeInsetsMake(CGFloat t, CGFloat l, CGFloat b, CGFloat r) {
+    return {t, l, b, r};
+}
 
 // The rectangle with a non-negative width and height covering the same area.
 CGRect CGRectStandardize(CGRect r);
@@ -62,8 +72,12 @@ CGFloat CGRectGetMaxX(CGRect r);
 CGFloat CGRectGetMinY(CGRect r);
 CGFloat CGRectGetMidY(CGRect r);
 CGFloat CGRectGetMaxY(CGRect r);
-inline CGFloat CGRectGetWidth(CGRect r) { return std::fabs(r.size.width); }
-inline CGFloat CGRectGetHeight(CGRect r) { return std::fabs(r.size.height); }
+inline CGFloat CGRectGetWidth(CGRect r) {
+    return std::fabs(r.size.width);
+}
+inline CGFloat CGRectGetHeight(CGRect r) {
+    return std::fabs(r.size.height);
+}
 // True when the width or the height is 0 (the null rectangle is not modelled).
 bool CGRectIsEmpty(CGRect r);
 bool CGRectContainsPoint(CGRect r, CGPoint p);

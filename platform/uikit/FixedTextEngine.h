@@ -12,13 +12,13 @@
 #include "uikit/TextEngine.h"
 
 class FixedTextEngine : public TextEngine {
- public:
-  const char* name() const override { return "fixed"; }
-  FontMetrics metrics(const UIFont& font) override;
-  std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;
-  LineMeasure measureLine(const NSAttributedString& line) override;
-  void drawLine(const NSAttributedString& line, CGContext& ctx, CGPoint baseline) override;
+public:
+    const char* name() const override { return "fixed"; }
+    FontMetrics metrics(const UIFont& font) override;
+    std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;
+    LineMeasure measureLine(const NSAttributedString& line) override;
+    void drawLine(const NSAttributedString& line, CGContext& ctx, CGPoint baseline) override;
 
-  // The advance of one code point in a font of `size` points.
-  static double advance(char32_t c, double size);
+    // The advance of one code point in a font of `size` points.
+    static double advance(char32_t c, double size);
 };

@@ -19,290 +19,313 @@ namespace {
 constexpr std::uint64_t kMaxPixels = 40'000'000;
 constexpr std::uint64_t kMaxGifPixels = 64'000'000;
 
-bool sizeAllowed(std::uint64_t w, std::uint64_t h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384 && w * h <= kMaxPixels; }
+bool sizeAllowed(std::uint64_t w, std::uint64_t h) {
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384 && w * h <= kMaxPixels;
+}
 
 void putPixel(cairo_surface_t* s, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  std::uint32_t pr = r * a / 255, pg = g * a / 255, pb = b * a / 255;
-  *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = (std::uint32_t(a) << 24) | (pr << 16) | (pg << 8) | pb;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t pr = r * a / 255, pg = g * a / 255, pb = b * a / 255;
+    *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) =
+        (std::uint32_t(a) << 24) | (pr << 16) | (pg << 8) | pb;
 }
 
 // --- PNG -----------------------------------------------------------------------------------------------------------
 
 struct PngReader {
-  const std::vector<std::uint8_t>* bytes;
-  size_t pos = 0;
+    const std::vector<std::uint8_t>* bytes;
+    size_t pos = 0;
 };
 
 void pngRead(png_structp png, png_bytep out, png_size_t len) {
-  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
-  if (r->pos + len > r->bytes->size()) png_error(png, "truncated");
-  std::memcpy(out, r->bytes->data() + r->pos, len);
-  r->pos += len;
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (r->pos + len > r->bytes->size())
+        png_error(png, "truncated");
+    std::memcpy(out, r->bytes->data() + r->pos, len);
+    r->pos += len;
 }
 
 void pngWrite(png_structp png, png_bytep data, png_size_t len) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + len);
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + len);
 }
 void pngFlush(png_structp) {}
 
 // --- JPEG ----------------------------------------------------------------------------------------------------------
 
 struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
 };
 
 void jpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-  std::longjmp(err->jump, 1);
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::longjmp(err->jump, 1);
 }
 void jpegSilence(j_common_ptr, int) {}
 
 // --- GIF -----------------------------------------------------------------------------------------------------------
 
 struct GifReader {
-  const std::vector<std::uint8_t>* bytes;
-  size_t pos = 0;
+    const std::vector<std::uint8_t>* bytes;
+    size_t pos = 0;
 };
 
 int gifRead(GifFileType* gif, GifByteType* out, int len) {
-  auto* r = static_cast<GifReader*>(gif->UserData);
-  size_t n = std::min<size_t>(len, r->bytes->size() - r->pos);
-  std::memcpy(out, r->bytes->data() + r->pos, n);
-  r->pos += n;
-  return int(n);
+    auto* r = static_cast<GifReader*>(gif->UserData);
+    size_t n = std::min<size_t>(len, r->bytes->size() - r->pos);
+    std::memcpy(out, r->bytes->data() + r->pos, n);
+    r->pos += n;
+    return int(n);
 }
 
-}  // namespace
+} // namespace
 
 ImageCodec::Format ImageCodec::sniff(const std::vector<std::uint8_t>& b) {
-  if (b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0) return Format::png;
-  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Format::jpeg;
-  if (b.size() >= 6 && std::memcmp(b.data(), "GIF8", 4) == 0) return Format::gif;
-  return Format::unknown;
+    if (b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0)
+        return Format::png;
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        return Format::jpeg;
+    if (b.size() >= 6 && std::memcmp(b.data(), "GIF8", 4) == 0)
+        return Format::gif;
+    return Format::unknown;
 }
 
 CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
-  if (sniff(bytes) != Format::png) return nullptr;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return nullptr;
-  png_infop info = png_create_info_struct(png);
-  PngReader reader{&bytes};
-  // Rows live in a plain buffer owned outside the setjmp scope so that a longjmp leaks nothing.
-  std::vector<std::uint8_t> pixels;
-  std::vector<png_bytep> rows;
-  png_uint_32 w = 0, h = 0;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return nullptr;
-  }
-  png_set_read_fn(png, &reader, pngRead);
-  png_read_info(png, info);
-  w = png_get_image_width(png, info);
-  h = png_get_image_height(png, info);
-  if (!sizeAllowed(w, h)) png_error(png, "size");
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  pixels.resize(size_t(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-
-  auto img = CGImage::create(int(w), int(h));
-  if (!img) return nullptr;
-  for (png_uint_32 y = 0; y < h; ++y)
-    for (png_uint_32 x = 0; x < w; ++x) {
-      const std::uint8_t* p = rows[y] + x * 4;
-      putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], p[3]);
+    if (sniff(bytes) != Format::png)
+        return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    PngReader reader{&bytes};
+    // Rows live in a plain buffer owned outside the setjmp scope so that a longjmp leaks nothing.
+    std::vector<std::uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    png_uint_32 w = 0, h = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
     }
-  cairo_surface_mark_dirty(img->surface());
-  return img;
+    png_set_read_fn(png, &reader, pngRead);
+    png_read_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+    if (!sizeAllowed(w, h))
+        png_error(png, "size");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    pixels.resize(size_t(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = pixels.data() + size_t(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    auto img = CGImage::create(int(w), int(h));
+    if (!img)
+        return nullptr;
+    for (png_uint_32 y = 0; y < h; ++y)
+        for (png_uint_32 x = 0; x < w; ++x) {
+            const std::uint8_t* p = rows[y] + x * 4;
+            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], p[3]);
+        }
+    cairo_surface_mark_dirty(img->surface());
+    return img;
 }
 
 CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
-  if (sniff(bytes) != Format::jpeg) return nullptr;
-  jpeg_decompress_struct cinfo;
-  JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpegErrorExit;
-  err.mgr.emit_message = jpegSilence;
-  std::vector<std::uint8_t> pixels;
-  unsigned w = 0, h = 0;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return nullptr;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  w = cinfo.output_width;
-  h = cinfo.output_height;
-  if (!sizeAllowed(w, h) || cinfo.output_components != 3) {
-    jpeg_destroy_decompress(&cinfo);
-    return nullptr;
-  }
-  pixels.resize(size_t(w) * h * 3);
-  while (cinfo.output_scanline < h) {
-    JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * w * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-
-  auto img = CGImage::create(int(w), int(h));
-  if (!img) return nullptr;
-  for (unsigned y = 0; y < h; ++y)
-    for (unsigned x = 0; x < w; ++x) {
-      const std::uint8_t* p = pixels.data() + (size_t(y) * w + x) * 3;
-      putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], 255);
+    if (sniff(bytes) != Format::jpeg)
+        return nullptr;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    std::vector<std::uint8_t> pixels;
+    unsigned w = 0, h = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
     }
-  cairo_surface_mark_dirty(img->surface());
-  return img;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    w = cinfo.output_width;
+    h = cinfo.output_height;
+    if (!sizeAllowed(w, h) || cinfo.output_components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    pixels.resize(size_t(w) * h * 3);
+    while (cinfo.output_scanline < h) {
+        JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * w * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+
+    auto img = CGImage::create(int(w), int(h));
+    if (!img)
+        return nullptr;
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const std::uint8_t* p = pixels.data() + (size_t(y) * w + x) * 3;
+            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], 255);
+        }
+    cairo_surface_mark_dirty(img->surface());
+    return img;
 }
 
 GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
-  GIFFrames out;
-  if (sniff(bytes) != Format::gif) return out;
-  GifReader reader{&bytes};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&reader, gifRead, &error);
-  if (!gif) return out;
-  if (DGifSlurp(gif) != GIF_OK || gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 8192 ||
-      gif->SHeight > 8192 || gif->ImageCount <= 0) {
+    GIFFrames out;
+    if (sniff(bytes) != Format::gif)
+        return out;
+    GifReader reader{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, gifRead, &error);
+    if (!gif)
+        return out;
+    if (DGifSlurp(gif) != GIF_OK || gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 8192 ||
+        gif->SHeight > 8192 || gif->ImageCount <= 0) {
+        DGifCloseFile(gif, &error);
+        return out;
+    }
+    const int W = gif->SWidth, H = gif->SHeight;
+    std::uint64_t budget = kMaxGifPixels;
+    std::vector<std::uint32_t> canvas(size_t(W) * H, 0), previous; // RGBA, not premultiplied
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& frame = gif->SavedImages[i];
+        GraphicsControlBlock gcb{};
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS)
+            previous = canvas;
+        const auto& d = frame.ImageDesc;
+        if (std::uint64_t(W) * H > budget)
+            break; // the frames so far are kept
+        budget -= std::uint64_t(W) * H;
+        // Only the part of the frame that lies on the canvas is read.
+        const int y0 = std::max(0, -d.Top), y1 = std::min(d.Height, H - d.Top);
+        const int x0 = std::max(0, -d.Left), x1 = std::min(d.Width, W - d.Left);
+        for (int y = y0; y < y1 && map; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int cx = d.Left + x, cy = d.Top + y;
+                int idx = frame.RasterBits[size_t(y) * d.Width + x];
+                if (idx == gcb.TransparentColor || idx >= map->ColorCount)
+                    continue;
+                const GifColorType& c = map->Colors[idx];
+                canvas[size_t(cy) * W + cx] = (std::uint32_t(c.Red) << 24) | (c.Green << 16) | (c.Blue << 8) | 0xFF;
+            }
+        auto img = CGImage::create(W, H);
+        if (!img)
+            break;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                std::uint32_t p = canvas[size_t(y) * W + x];
+                putPixel(img->surface(), x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+            }
+        cairo_surface_mark_dirty(img->surface());
+        out.frames.push_back(img);
+        // A zero delay plays as 0.1 s, as browsers and the platform do.
+        out.delays.push_back(gcb.DelayTime > 0 ? gcb.DelayTime / 100.0 : 0.1);
+        if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    canvas[size_t(d.Top + y) * W + (d.Left + x)] = 0;
+        } else if (gcb.DisposalMode == DISPOSE_PREVIOUS && !previous.empty()) {
+            canvas = previous;
+        }
+    }
     DGifCloseFile(gif, &error);
     return out;
-  }
-  const int W = gif->SWidth, H = gif->SHeight;
-  std::uint64_t budget = kMaxGifPixels;
-  std::vector<std::uint32_t> canvas(size_t(W) * H, 0), previous;  // RGBA, not premultiplied
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& frame = gif->SavedImages[i];
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &gcb);
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    if (gcb.DisposalMode == DISPOSE_PREVIOUS) previous = canvas;
-    const auto& d = frame.ImageDesc;
-    if (std::uint64_t(W) * H > budget) break;  // the frames so far are kept
-    budget -= std::uint64_t(W) * H;
-    // Only the part of the frame that lies on the canvas is read.
-    const int y0 = std::max(0, -d.Top), y1 = std::min(d.Height, H - d.Top);
-    const int x0 = std::max(0, -d.Left), x1 = std::min(d.Width, W - d.Left);
-    for (int y = y0; y < y1 && map; ++y)
-      for (int x = x0; x < x1; ++x) {
-        int cx = d.Left + x, cy = d.Top + y;
-        int idx = frame.RasterBits[size_t(y) * d.Width + x];
-        if (idx == gcb.TransparentColor || idx >= map->ColorCount) continue;
-        const GifColorType& c = map->Colors[idx];
-        canvas[size_t(cy) * W + cx] = (std::uint32_t(c.Red) << 24) | (c.Green << 16) | (c.Blue << 8) | 0xFF;
-      }
-    auto img = CGImage::create(W, H);
-    if (!img) break;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        std::uint32_t p = canvas[size_t(y) * W + x];
-        putPixel(img->surface(), x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-      }
-    cairo_surface_mark_dirty(img->surface());
-    out.frames.push_back(img);
-    // A zero delay plays as 0.1 s, as browsers and the platform do.
-    out.delays.push_back(gcb.DelayTime > 0 ? gcb.DelayTime / 100.0 : 0.1);
-    if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) canvas[size_t(d.Top + y) * W + (d.Left + x)] = 0;
-    } else if (gcb.DisposalMode == DISPOSE_PREVIOUS && !previous.empty()) {
-      canvas = previous;
-    }
-  }
-  DGifCloseFile(gif, &error);
-  return out;
 }
 
 std::vector<std::uint8_t> ImageCodec::encodePNG(const CGImage& image) {
-  std::vector<std::uint8_t> out;
-  const int w = image.width(), h = image.height();
-  std::vector<std::uint8_t> pixels(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t p = image.pixelRGBA(x, y);
-      std::uint8_t* q = pixels.data() + (size_t(y) * w + x) * 4;
-      q[0] = p >> 24;
-      q[1] = (p >> 16) & 0xff;
-      q[2] = (p >> 8) & 0xff;
-      q[3] = p & 0xff;
+    std::vector<std::uint8_t> out;
+    const int w = image.width(), h = image.height();
+    std::vector<std::uint8_t> pixels(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = image.pixelRGBA(x, y);
+            std::uint8_t* q = pixels.data() + (size_t(y) * w + x) * 4;
+            q[0] = p >> 24;
+            q[1] = (p >> 16) & 0xff;
+            q[2] = (p >> 8) & 0xff;
+            q[3] = p & 0xff;
+        }
+    std::vector<png_bytep> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[y] = pixels.data() + size_t(y) * w * 4;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
     }
-  std::vector<png_bytep> rows(h);
-  for (int y = 0; y < h; ++y) rows[y] = pixels.data() + size_t(y) * w * 4;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return {};
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
+    png_set_write_fn(png, &out, pngWrite, pngFlush);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, pngWrite, pngFlush);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+    return out;
 }
 
 std::vector<std::uint8_t> ImageCodec::encodeJPEG(const CGImage& image, double quality) {
-  const int w = image.width(), h = image.height();
-  std::vector<std::uint8_t> rgb(size_t(w) * h * 3);
-  const unsigned char* data = cairo_image_surface_get_data(image.surface());
-  int stride = cairo_image_surface_get_stride(image.surface());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      // Premultiplied pixels are already "laid over black".
-      std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-      std::uint8_t* q = rgb.data() + (size_t(y) * w + x) * 3;
-      q[0] = (p >> 16) & 0xff;
-      q[1] = (p >> 8) & 0xff;
-      q[2] = p & 0xff;
+    const int w = image.width(), h = image.height();
+    std::vector<std::uint8_t> rgb(size_t(w) * h * 3);
+    const unsigned char* data = cairo_image_surface_get_data(image.surface());
+    int stride = cairo_image_surface_get_stride(image.surface());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Premultiplied pixels are already "laid over black".
+            std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+            std::uint8_t* q = rgb.data() + (size_t(y) * w + x) * 3;
+            q[0] = (p >> 16) & 0xff;
+            q[1] = (p >> 8) & 0xff;
+            q[2] = p & 0xff;
+        }
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        return {};
     }
-  jpeg_compress_struct cinfo;
-  JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpegErrorExit;
-  err.mgr.emit_message = jpegSilence;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  if (setjmp(err.jump)) {
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = unsigned(w);
+    cinfo.image_height = unsigned(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, int(std::clamp(quality, 0.0, 1.0) * 100 + 0.5), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = rgb.data() + size_t(cinfo.next_scanline) * w * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
     std::free(buffer);
-    return {};
-  }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = unsigned(w);
-  cinfo.image_height = unsigned(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, int(std::clamp(quality, 0.0, 1.0) * 100 + 0.5), TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = rgb.data() + size_t(cinfo.next_scanline) * w * 3;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<std::uint8_t> out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+    return out;
 }

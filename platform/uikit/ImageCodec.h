@@ -10,22 +10,22 @@
 #include <vector>
 
 struct GIFFrames {
-  std::vector<CGImageRef> frames;  // each frame fully composed, at the canvas size
-  std::vector<double> delays;      // seconds per frame
+    std::vector<CGImageRef> frames; // each frame fully composed, at the canvas size
+    std::vector<double> delays;     // seconds per frame
 };
 
 class ImageCodec {
- public:
-  enum class Format { unknown, png, jpeg, gif };
-  static Format sniff(const std::vector<std::uint8_t>& bytes);
+public:
+    enum class Format { unknown, png, jpeg, gif };
+    static Format sniff(const std::vector<std::uint8_t>& bytes);
 
-  static CGImageRef decodePNG(const std::vector<std::uint8_t>& bytes);
-  static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes);
-  // Every frame of a GIF; an empty list for bytes that do not decode.
-  static GIFFrames decodeGIF(const std::vector<std::uint8_t>& bytes);
+    static CGImageRef decodePNG(const std::vector<std::uint8_t>& bytes);
+    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes);
+    // Every frame of a GIF; an empty list for bytes that do not decode.
+    static GIFFrames decodeGIF(const std::vector<std::uint8_t>& bytes);
 
-  // Empty on failure.
-  static std::vector<std::uint8_t> encodePNG(const CGImage& image);
-  // Quality from 0 to 1 (clamped), mapped to libjpeg's 0-100 scale. Translucent pixels are laid over black.
-  static std::vector<std::uint8_t> encodeJPEG(const CGImage& image, double quality);
+    // Empty on failure.
+    static std::vector<std::uint8_t> encodePNG(const CGImage& image);
+    // Quality from 0 to 1 (clamped), mapped to libjpeg's 0-100 scale. Translucent pixels are laid over black.
+    static std::vector<std::uint8_t> encodeJPEG(const CGImage& image, double quality);
 };

@@ -12,154 +12,169 @@ namespace {
 
 // Keeps one saveGState paired with its restore.
 class SavedState {
- public:
-  explicit SavedState(CGContext& c) : c_(c) { c_.saveGState(); }
-  ~SavedState() { c_.restoreGState(); }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
+public:
+    explicit SavedState(CGContext& c) : c_(c) { c_.saveGState(); }
+    ~SavedState() { c_.restoreGState(); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
 
- private:
-  CGContext& c_;
+private:
+    CGContext& c_;
 };
 
 CGPath roundedBounds(const CALayer& l) {
-  CGPath p;
-  p.addRoundedRect(l.bounds(), l.cornerRadius());
-  return p;
+    CGPath p;
+    p.addRoundedRect(l.bounds(), l.cornerRadius());
+    return p;
 }
 
 void drawContents(CALayer& l, CGContext& ctx) {
-  auto image = l.contents();
-  if (!image) return;
-  CGRect b = l.bounds();
-  CGSize s = image->size();
-  CGRect dst = b;
-  const std::string& g = l.contentsGravity();
-  if (g == kCAGravityCenter) {
-    dst = CGRectMake(CGRectGetMidX(b) - s.width / 2, CGRectGetMidY(b) - s.height / 2, s.width, s.height);
-  } else if ((g == kCAGravityResizeAspect || g == kCAGravityResizeAspectFill) && s.width > 0 && s.height > 0) {
-    double k = g == kCAGravityResizeAspect ? std::min(b.size.width / s.width, b.size.height / s.height)
-                                           : std::max(b.size.width / s.width, b.size.height / s.height);
-    dst = CGRectMake(CGRectGetMidX(b) - s.width * k / 2, CGRectGetMidY(b) - s.height * k / 2, s.width * k,
-                     s.height * k);
-  }
-  ctx.drawImage(dst, *image);
+    auto image = l.contents();
+    if (!image)
+        return;
+    CGRect b = l.bounds();
+    CGSize s = image->size();
+    CGRect dst = b;
+    const std::string& g = l.contentsGravity();
+    if (g == kCAGravityCenter) {
+        dst = CGRectMake(CGRectGetMidX(b) - s.width / 2, CGRectGetMidY(b) - s.height / 2, s.width, s.height);
+    } else if ((g == kCAGravityResizeAspect || g == kCAGravityResizeAspectFill) && s.width > 0 && s.height > 0) {
+        double k = g == kCAGravityResizeAspect ? std::min(b.size.width / s.width, b.size.height / s.height)
+                                               : std::max(b.size.width / s.width, b.size.height / s.height);
+        dst = CGRectMake(CGRectGetMidX(b) - s.width * k / 2, CGRectGetMidY(b) - s.height * k / 2, s.width * k,
+                         s.height * k);
+    }
+    ctx.drawImage(dst, *image);
 }
 
 void drawShadow(CALayer& l, CGContext& ctx) {
-  if (l.shadowOpacity() <= 0 || !l.shadowColor()) return;
-  CGPath shape;
-  if (l.shadowPath()) shape = *l.shadowPath();
-  else if (l.backgroundColor() && l.backgroundColor()->alpha() > 0) shape = roundedBounds(l);
-  else return;
-  SavedState guard(ctx);
-  UIColor c = l.shadowColor()->colorWithAlphaComponent(l.shadowColor()->alpha() * l.shadowOpacity());
-  ctx.translateCTM(l.shadowOffset().width, l.shadowOffset().height);
-  // A blur approximated by a few widening, fading strokes around the offset shape.
-  double r = l.shadowRadius();
-  int steps = r > 0 ? int(std::clamp(r, 1.0, 6.0)) : 0;
-  for (int i = steps; i >= 1; --i) {
-    ctx.setStrokeColor(c.colorWithAlphaComponent(c.alpha() / (steps + 1)));
-    ctx.setLineWidth(2 * r * i / steps);
+    if (l.shadowOpacity() <= 0 || !l.shadowColor())
+        return;
+    CGPath shape;
+    if (l.shadowPath())
+        shape = *l.shadowPath();
+    else if (l.backgroundColor() && l.backgroundColor()->alpha() > 0)
+        shape = roundedBounds(l);
+    else
+        return;
+    SavedState guard(ctx);
+    UIColor c = l.shadowColor()->colorWithAlphaComponent(l.shadowColor()->alpha() * l.shadowOpacity());
+    ctx.translateCTM(l.shadowOffset().width, l.shadowOffset().height);
+    // A blur approximated by a few widening, fading strokes around the offset shape.
+    double r = l.shadowRadius();
+    int steps = r > 0 ? int(std::clamp(r, 1.0, 6.0)) : 0;
+    for (int i = steps; i >= 1; --i) {
+        ctx.setStrokeColor(c.colorWithAlphaComponent(c.alpha() / (steps + 1)));
+        ctx.setLineWidth(2 * r * i / steps);
+        ctx.beginPath();
+        ctx.addPath(shape);
+        ctx.strokePath();
+    }
+    ctx.setFillColor(c);
     ctx.beginPath();
     ctx.addPath(shape);
-    ctx.strokePath();
-  }
-  ctx.setFillColor(c);
-  ctx.beginPath();
-  ctx.addPath(shape);
-  ctx.fillPath();
+    ctx.fillPath();
 }
 
 void drawBody(CALayer& l, CGContext& ctx) {
-  drawShadow(l, ctx);
-  if (l.backgroundColor() && l.backgroundColor()->alpha() > 0) {
-    ctx.setFillColor(*l.backgroundColor());
-    ctx.beginPath();
-    ctx.addPath(roundedBounds(l));
-    ctx.fillPath();
-  }
-  {
-    SavedState guard(ctx);
-    if (l.masksToBounds()) {
-      ctx.beginPath();
-      ctx.addPath(roundedBounds(l));
-      ctx.clip();
+    drawShadow(l, ctx);
+    if (l.backgroundColor() && l.backgroundColor()->alpha() > 0) {
+        ctx.setFillColor(*l.backgroundColor());
+        ctx.beginPath();
+        ctx.addPath(roundedBounds(l));
+        ctx.fillPath();
     }
-    drawContents(l, ctx);
     {
-      SavedState own(ctx);
-      l.drawInContext(ctx);
+        SavedState guard(ctx);
+        if (l.masksToBounds()) {
+            ctx.beginPath();
+            ctx.addPath(roundedBounds(l));
+            ctx.clip();
+        }
+        drawContents(l, ctx);
+        {
+            SavedState own(ctx);
+            l.drawInContext(ctx);
+        }
+        // Sublayers by z-position, keeping their order among equals.
+        std::vector<CALayer*> order;
+        for (const auto& s : l.sublayers())
+            order.push_back(s.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](const CALayer* a, const CALayer* b) { return a->zPosition() < b->zPosition(); });
+        for (CALayer* s : order)
+            LayerRenderer::render(*s, ctx);
     }
-    // Sublayers by z-position, keeping their order among equals.
-    std::vector<CALayer*> order;
-    for (const auto& s : l.sublayers()) order.push_back(s.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CALayer* a, const CALayer* b) { return a->zPosition() < b->zPosition(); });
-    for (CALayer* s : order) LayerRenderer::render(*s, ctx);
-  }
-  if (l.borderWidth() > 0 && l.borderColor().alpha() > 0) {
-    double w = l.borderWidth();
-    CGRect inner = CGRectInset(l.bounds(), w / 2, w / 2);
-    CGPath p;
-    p.addRoundedRect(inner, std::max(0.0, l.cornerRadius() - w / 2));
-    ctx.setStrokeColor(l.borderColor());
-    ctx.setLineWidth(w);
-    ctx.beginPath();
-    ctx.addPath(p);
-    ctx.strokePath();
-  }
+    if (l.borderWidth() > 0 && l.borderColor().alpha() > 0) {
+        double w = l.borderWidth();
+        CGRect inner = CGRectInset(l.bounds(), w / 2, w / 2);
+        CGPath p;
+        p.addRoundedRect(inner, std::max(0.0, l.cornerRadius() - w / 2));
+        ctx.setStrokeColor(l.borderColor());
+        ctx.setLineWidth(w);
+        ctx.beginPath();
+        ctx.addPath(p);
+        ctx.strokePath();
+    }
 }
 
 void drawLayerInOwnSpace(CALayer& l, CGContext& ctx) {
-  const bool group = l.opacity() < 1;
-  if (group) {
-    ctx.setAlpha(l.opacity());
-    ctx.beginTransparencyLayer();
-  }
-  if (auto mask = l.mask()) {
-    ctx.beginMaskedGroup();
-    drawBody(l, ctx);
-    ctx.beginMask();
-    LayerRenderer::render(*mask, ctx);
-    ctx.endMaskedGroup();
-  } else {
-    drawBody(l, ctx);
-  }
-  if (group) ctx.endTransparencyLayer();
+    const bool group = l.opacity() < 1;
+    if (group) {
+        ctx.setAlpha(l.opacity());
+        ctx.beginTransparencyLayer();
+    }
+    if (auto mask = l.mask()) {
+        ctx.beginMaskedGroup();
+        drawBody(l, ctx);
+        ctx.beginMask();
+        LayerRenderer::render(*mask, ctx);
+        ctx.endMaskedGroup();
+    } else {
+        drawBody(l, ctx);
+    }
+    if (group)
+        ctx.endTransparencyLayer();
 }
 
-}  // namespace
+} // namespace
 
 void LayerRenderer::render(CALayer& layer, CGContext& ctx) {
-  if (layer.isHidden() || layer.opacity() <= 0) return;
-  SavedState guard(ctx);
-  ctx.concatCTM(layer.transformToSuperlayer());
-  drawLayerInOwnSpace(layer, ctx);
+    if (layer.isHidden() || layer.opacity() <= 0)
+        return;
+    SavedState guard(ctx);
+    ctx.concatCTM(layer.transformToSuperlayer());
+    drawLayerInOwnSpace(layer, ctx);
 }
 
 void LayerRenderer::renderContent(CALayer& layer, CGContext& ctx) {
-  if (layer.isHidden() || layer.opacity() <= 0) return;
-  SavedState guard(ctx);
-  ctx.translateCTM(-layer.bounds().origin.x, -layer.bounds().origin.y);
-  drawLayerInOwnSpace(layer, ctx);
+    if (layer.isHidden() || layer.opacity() <= 0)
+        return;
+    SavedState guard(ctx);
+    ctx.translateCTM(-layer.bounds().origin.x, -layer.bounds().origin.y);
+    drawLayerInOwnSpace(layer, ctx);
 }
 
 std::shared_ptr<UIImage> LayerRenderer::image(CALayer& layer, double scale) {
-  if (scale <= 0) scale = UIScreen::mainScreen().scale();
-  auto ctx = CGContext::createBitmap(layer.bounds().size, scale, false);
-  if (!ctx) return nullptr;
-  renderContent(layer, *ctx);
-  return ctx->makeImage();
+    if (scale <= 0)
+        scale = UIScreen::mainScreen().scale();
+    auto ctx = CGContext::createBitmap(layer.bounds().size, scale, false);
+    if (!ctx)
+        return nullptr;
+    renderContent(layer, *ctx);
+    return ctx->makeImage();
 }
 
 bool LayerRenderer::writePNG(CALayer& layer, const std::string& path, double scale) {
-  auto img = image(layer, scale);
-  if (!img) return false;
-  auto bytes = UIImagePNGRepresentation(img);
-  if (bytes.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return static_cast<bool>(out);
+    auto img = image(layer, scale);
+    if (!img)
+        return false;
+    auto bytes = UIImagePNGRepresentation(img);
+    if (bytes.empty())
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return static_cast<bool>(out);
 }

@@ -13,273 +13,304 @@ using Expr = LayoutSolver::Expression;
 using Rel = LayoutSolver::Relation;
 
 double clean(double v) {
-  // Drop solver noise (1e-12 and the like) so that frames read exactly.
-  double r = std::round(v * 1e6) / 1e6;
-  return r == 0 ? 0 : r;
+    // Drop solver noise (1e-12 and the like) so that frames read exactly.
+    double r = std::round(v * 1e6) / 1e6;
+    return r == 0 ? 0 : r;
 }
 
 std::array<double, 4> insetsOf(const UIView* v, bool safe) {
-  if (!v || !safe) return {0, 0, 0, 0};
-  UIEdgeInsets i = v->safeAreaInsets();
-  return {i.top, i.left, i.bottom, i.right};
+    if (!v || !safe)
+        return {0, 0, 0, 0};
+    UIEdgeInsets i = v->safeAreaInsets();
+    return {i.top, i.left, i.bottom, i.right};
 }
 
 Rel relationOf(NSLayoutRelation r) {
-  switch (r) {
-    case NSLayoutRelation::lessThanOrEqual: return Rel::lessOrEqual;
-    case NSLayoutRelation::greaterThanOrEqual: return Rel::greaterOrEqual;
-    default: return Rel::equal;
-  }
+    switch (r) {
+        case NSLayoutRelation::lessThanOrEqual:
+            return Rel::lessOrEqual;
+        case NSLayoutRelation::greaterThanOrEqual:
+            return Rel::greaterOrEqual;
+        default:
+            return Rel::equal;
+    }
 }
 
-}  // namespace
+} // namespace
 
 void LayoutEngine::solveIfNeeded(UIView& root) {
-  if (solvedGeneration_ == UIView::layoutGeneration()) return;
-  solve(root);
-  solvedGeneration_ = UIView::layoutGeneration();
+    if (solvedGeneration_ == UIView::layoutGeneration())
+        return;
+    solve(root);
+    solvedGeneration_ = UIView::layoutGeneration();
 }
 
 LayoutEngine::ViewVars& LayoutEngine::varsFor(UIView* v) {
-  auto it = vars_.find(v);
-  if (it != vars_.end()) {
-    // A view not owned by a shared_ptr cannot be told from a successor at its address; take it as the same.
-    if (!it->second.owned || it->second.view.lock().get() == v) return it->second;
-    // The address belongs to a new view now: forget the old one's constraints.
-    clearSystem(it->second);
-    vars_.erase(it);
-  }
-  ViewVars vv;
-  vv.view = std::static_pointer_cast<UIView>(v->weak_from_this().lock());
-  vv.owned = !vv.view.expired();
-  vv.x = solver_.newVariable();
-  vv.y = solver_.newVariable();
-  vv.w = solver_.newVariable();
-  vv.h = solver_.newVariable();
-  return vars_.emplace(v, vv).first->second;
+    auto it = vars_.find(v);
+    if (it != vars_.end()) {
+        // A view not owned by a shared_ptr cannot be told from a successor at its address; take it as the same.
+        if (!it->second.owned || it->second.view.lock().get() == v)
+            return it->second;
+        // The address belongs to a new view now: forget the old one's constraints.
+        clearSystem(it->second);
+        vars_.erase(it);
+    }
+    ViewVars vv;
+    vv.view = std::static_pointer_cast<UIView>(v->weak_from_this().lock());
+    vv.owned = !vv.view.expired();
+    vv.x = solver_.newVariable();
+    vv.y = solver_.newVariable();
+    vv.w = solver_.newVariable();
+    vv.h = solver_.newVariable();
+    return vars_.emplace(v, vv).first->second;
 }
 
 void LayoutEngine::clearSystem(ViewVars& vv) {
-  for (auto& f : vv.system) {
-    if (f.id) solver_.removeConstraint(f.id);
-    f = Fixed{};
-  }
-  vv.kind = 0;
+    for (auto& f : vv.system) {
+        if (f.id)
+            solver_.removeConstraint(f.id);
+        f = Fixed{};
+    }
+    vv.kind = 0;
 }
 
 void LayoutEngine::setSystem(ViewVars& vv, int slot, const Expr& e, Rel r, double value, double priority) {
-  Fixed& f = vv.system[slot];
-  if (f.id && f.value == value && f.priority == priority) return;
-  if (f.id) solver_.removeConstraint(f.id);
-  f.id = solver_.addConstraint(e, r, priority);
-  f.value = value;
-  f.priority = priority;
+    Fixed& f = vv.system[slot];
+    if (f.id && f.value == value && f.priority == priority)
+        return;
+    if (f.id)
+        solver_.removeConstraint(f.id);
+    f.id = solver_.addConstraint(e, r, priority);
+    f.value = value;
+    f.priority = priority;
 }
 
 void LayoutEngine::applyIntrinsic(ViewVars& vv, double w, double h, const UIView& v) {
-  auto axis = [&](int slot, LayoutSolver::Variable var, double size, UILayoutConstraintAxis ax) {
-    if (size < 0) {
-      for (int k = slot; k < slot + 2; ++k)
-        if (vv.system[k].id) {
-          solver_.removeConstraint(vv.system[k].id);
-          vv.system[k] = Fixed{};
+    auto axis = [&](int slot, LayoutSolver::Variable var, double size, UILayoutConstraintAxis ax) {
+        if (size < 0) {
+            for (int k = slot; k < slot + 2; ++k)
+                if (vv.system[k].id) {
+                    solver_.removeConstraint(vv.system[k].id);
+                    vv.system[k] = Fixed{};
+                }
+            return;
         }
-      return;
-    }
-    setSystem(vv, slot, Expr{{{var, 1}}, -size}, Rel::greaterOrEqual, size,
-              v.contentCompressionResistancePriorityForAxis(ax));
-    setSystem(vv, slot + 1, Expr{{{var, 1}}, -size}, Rel::lessOrEqual, size, v.contentHuggingPriorityForAxis(ax));
-  };
-  axis(0, vv.w, w, UILayoutConstraintAxis::horizontal);
-  axis(2, vv.h, h, UILayoutConstraintAxis::vertical);
+        setSystem(vv, slot, Expr{{{var, 1}}, -size}, Rel::greaterOrEqual, size,
+                  v.contentCompressionResistancePriorityForAxis(ax));
+        setSystem(vv, slot + 1, Expr{{{var, 1}}, -size}, Rel::lessOrEqual, size, v.contentHuggingPriorityForAxis(ax));
+    };
+    axis(0, vv.w, w, UILayoutConstraintAxis::horizontal);
+    axis(2, vv.h, h, UILayoutConstraintAxis::vertical);
 }
 
 void LayoutEngine::syncSystem(UIView* v, UIView* root, ViewVars& vv) {
-  int kind = v == root ? 1 : v->translatesAutoresizingMaskIntoConstraints() ? 2 : 3;
-  UIView* parent = v->superviewPointer();
-  if (kind != vv.kind || parent != vv.parent) {
-    clearSystem(vv);
-    vv.kind = kind;
-    vv.parent = parent;
-  }
-  if (kind == 1) {
-    CGRect b = v->bounds();
-    setSystem(vv, 0, Expr{{{vv.x, 1}}, 0}, Rel::equal, 0, LayoutSolver::kRequired);
-    setSystem(vv, 1, Expr{{{vv.y, 1}}, 0}, Rel::equal, 0, LayoutSolver::kRequired);
-    setSystem(vv, 2, Expr{{{vv.w, 1}}, -b.size.width}, Rel::equal, b.size.width, LayoutSolver::kRequired);
-    setSystem(vv, 3, Expr{{{vv.h, 1}}, -b.size.height}, Rel::equal, b.size.height, LayoutSolver::kRequired);
-  } else if (kind == 2) {
-    const ViewVars& pv = vars_.at(parent);
-    CGRect f = v->frame();
-    CGRect pb = parent->bounds();
-    double dx = f.origin.x - pb.origin.x, dy = f.origin.y - pb.origin.y;
-    setSystem(vv, 0, Expr{{{vv.x, 1}, {pv.x, -1}}, -dx}, Rel::equal, dx, LayoutSolver::kRequired);
-    setSystem(vv, 1, Expr{{{vv.y, 1}, {pv.y, -1}}, -dy}, Rel::equal, dy, LayoutSolver::kRequired);
-    setSystem(vv, 2, Expr{{{vv.w, 1}}, -f.size.width}, Rel::equal, f.size.width, LayoutSolver::kRequired);
-    setSystem(vv, 3, Expr{{{vv.h, 1}}, -f.size.height}, Rel::equal, f.size.height, LayoutSolver::kRequired);
-  } else {
-    CGSize s = v->intrinsicContentSize();
-    applyIntrinsic(vv, s.width, s.height, *v);
-  }
+    int kind = v == root ? 1 : v->translatesAutoresizingMaskIntoConstraints() ? 2 : 3;
+    UIView* parent = v->superviewPointer();
+    if (kind != vv.kind || parent != vv.parent) {
+        clearSystem(vv);
+        vv.kind = kind;
+        vv.parent = parent;
+    }
+    if (kind == 1) {
+        CGRect b = v->bounds();
+        setSystem(vv, 0, Expr{{{vv.x, 1}}, 0}, Rel::equal, 0, LayoutSolver::kRequired);
+        setSystem(vv, 1, Expr{{{vv.y, 1}}, 0}, Rel::equal, 0, LayoutSolver::kRequired);
+        setSystem(vv, 2, Expr{{{vv.w, 1}}, -b.size.width}, Rel::equal, b.size.width, LayoutSolver::kRequired);
+        setSystem(vv, 3, Expr{{{vv.h, 1}}, -b.size.height}, Rel::equal, b.size.height, LayoutSolver::kRequired);
+    } else if (kind == 2) {
+        const ViewVars& pv = vars_.at(parent);
+        CGRect f = v->frame();
+        CGRect pb = parent->bounds();
+        double dx = f.origin.x - pb.origin.x, dy = f.origin.y - pb.origin.y;
+        setSystem(vv, 0, Expr{{{vv.x, 1}, {pv.x, -1}}, -dx}, Rel::equal, dx, LayoutSolver::kRequired);
+        setSystem(vv, 1, Expr{{{vv.y, 1}, {pv.y, -1}}, -dy}, Rel::equal, dy, LayoutSolver::kRequired);
+        setSystem(vv, 2, Expr{{{vv.w, 1}}, -f.size.width}, Rel::equal, f.size.width, LayoutSolver::kRequired);
+        setSystem(vv, 3, Expr{{{vv.h, 1}}, -f.size.height}, Rel::equal, f.size.height, LayoutSolver::kRequired);
+    } else {
+        CGSize s = v->intrinsicContentSize();
+        applyIntrinsic(vv, s.width, s.height, *v);
+    }
 }
 
 LayoutSolver::Expression LayoutEngine::attribute(const ViewVars& vv, NSLayoutAttribute a,
                                                  const std::array<double, 4>& in) const {
-  // in = top, left, bottom, right
-  switch (a) {
-    case NSLayoutAttribute::left:
-    case NSLayoutAttribute::leading: return Expr{{{vv.x, 1}}, in[1]};
-    case NSLayoutAttribute::right:
-    case NSLayoutAttribute::trailing: return Expr{{{vv.x, 1}, {vv.w, 1}}, -in[3]};
-    case NSLayoutAttribute::top: return Expr{{{vv.y, 1}}, in[0]};
-    case NSLayoutAttribute::bottom: return Expr{{{vv.y, 1}, {vv.h, 1}}, -in[2]};
-    case NSLayoutAttribute::width: return Expr{{{vv.w, 1}}, -in[1] - in[3]};
-    case NSLayoutAttribute::height: return Expr{{{vv.h, 1}}, -in[0] - in[2]};
-    case NSLayoutAttribute::centerX: return Expr{{{vv.x, 1}, {vv.w, 0.5}}, (in[1] - in[3]) / 2};
-    case NSLayoutAttribute::centerY: return Expr{{{vv.y, 1}, {vv.h, 0.5}}, (in[0] - in[2]) / 2};
-    case NSLayoutAttribute::notAnAttribute: break;
-  }
-  return Expr{};
+    // in = top, left, bottom, right
+    switch (a) {
+        case NSLayoutAttribute::left:
+        case NSLayoutAttribute::leading:
+            return Expr{{{vv.x, 1}}, in[1]};
+        case NSLayoutAttribute::right:
+        case NSLayoutAttribute::trailing:
+            return Expr{{{vv.x, 1}, {vv.w, 1}}, -in[3]};
+        case NSLayoutAttribute::top:
+            return Expr{{{vv.y, 1}}, in[0]};
+        case NSLayoutAttribute::bottom:
+            return Expr{{{vv.y, 1}, {vv.h, 1}}, -in[2]};
+        case NSLayoutAttribute::width:
+            return Expr{{{vv.w, 1}}, -in[1] - in[3]};
+        case NSLayoutAttribute::height:
+            return Expr{{{vv.h, 1}}, -in[0] - in[2]};
+        case NSLayoutAttribute::centerX:
+            return Expr{{{vv.x, 1}, {vv.w, 0.5}}, (in[1] - in[3]) / 2};
+        case NSLayoutAttribute::centerY:
+            return Expr{{{vv.y, 1}, {vv.h, 0.5}}, (in[0] - in[2]) / 2};
+        case NSLayoutAttribute::notAnAttribute:
+            break;
+    }
+    return Expr{};
 }
 
 void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView* first, UIView* second) {
-  auto fi = insetsOf(first, c->firstUsesSafeArea());
-  auto si = insetsOf(second, c->secondUsesSafeArea());
-  auto it = installed_.find(c.get());
-  if (it != installed_.end()) {
-    Installed& in = it->second;
-    if (in.constraint.lock() == c && in.first == first && in.second == second && in.multiplier == c->multiplier() &&
-        in.constant == c->constant() && in.priority == c->priority() && in.firstInsets == fi &&
-        in.secondInsets == si && solver_.hasConstraint(in.id)) {
-      in.seen = true;
-      return;
+    auto fi = insetsOf(first, c->firstUsesSafeArea());
+    auto si = insetsOf(second, c->secondUsesSafeArea());
+    auto it = installed_.find(c.get());
+    if (it != installed_.end()) {
+        Installed& in = it->second;
+        if (in.constraint.lock() == c && in.first == first && in.second == second && in.multiplier == c->multiplier() &&
+            in.constant == c->constant() && in.priority == c->priority() && in.firstInsets == fi &&
+            in.secondInsets == si && solver_.hasConstraint(in.id)) {
+            in.seen = true;
+            return;
+        }
+        if (in.id)
+            solver_.removeConstraint(in.id);
+        installed_.erase(it);
     }
-    if (in.id) solver_.removeConstraint(in.id);
-    installed_.erase(it);
-  }
-  Expr e = attribute(vars_.at(first), c->firstAttribute(), fi);
-  e.constant -= c->constant();
-  if (second) {
-    Expr s = attribute(vars_.at(second), c->secondAttribute(), si);
-    for (auto t : s.terms) e.terms.push_back({t.variable, -t.coefficient * c->multiplier()});
-    e.constant -= s.constant * c->multiplier();
-  }
-  Installed in;
-  in.constraint = c;
-  in.first = first;
-  in.second = second;
-  in.multiplier = c->multiplier();
-  in.constant = c->constant();
-  in.priority = c->priority();
-  in.firstInsets = fi;
-  in.secondInsets = si;
-  in.seen = true;
-  in.id = solver_.addConstraint(e, relationOf(c->relation()), c->priority());
-  if (!in.id) {
-    // The platform breaks a conflicting required constraint and carries on; so do we, keeping it as a strong wish.
-    LOG_WARN("LayoutEngine: unsatisfiable constraint on {}, kept at priority 999", first->className());
-    in.id = solver_.addConstraint(e, relationOf(c->relation()), 999);
-  }
-  installed_[c.get()] = in;
+    Expr e = attribute(vars_.at(first), c->firstAttribute(), fi);
+    e.constant -= c->constant();
+    if (second) {
+        Expr s = attribute(vars_.at(second), c->secondAttribute(), si);
+        for (auto t : s.terms)
+            e.terms.push_back({t.variable, -t.coefficient * c->multiplier()});
+        e.constant -= s.constant * c->multiplier();
+    }
+    Installed in;
+    in.constraint = c;
+    in.first = first;
+    in.second = second;
+    in.multiplier = c->multiplier();
+    in.constant = c->constant();
+    in.priority = c->priority();
+    in.firstInsets = fi;
+    in.secondInsets = si;
+    in.seen = true;
+    in.id = solver_.addConstraint(e, relationOf(c->relation()), c->priority());
+    if (!in.id) {
+        // The platform breaks a conflicting required constraint and carries on; so do we, keeping it as a strong wish.
+        LOG_WARN("LayoutEngine: unsatisfiable constraint on {}, kept at priority 999", first->className());
+        in.id = solver_.addConstraint(e, relationOf(c->relation()), 999);
+    }
+    installed_[c.get()] = in;
 }
 
 void LayoutEngine::applyFrames(const std::vector<UIView*>& order) {
-  for (UIView* v : order) {
-    if (v->translatesAutoresizingMaskIntoConstraints() || !v->superviewPointer()) continue;
-    const ViewVars& vv = vars_.at(v);
-    UIView* p = v->superviewPointer();
-    const ViewVars& pv = vars_.at(p);
-    CGRect pb = p->bounds();
-    v->setFrame(CGRectMake(clean(solver_.value(vv.x) - solver_.value(pv.x) + pb.origin.x),
-                           clean(solver_.value(vv.y) - solver_.value(pv.y) + pb.origin.y),
-                           clean(std::max(0.0, solver_.value(vv.w))), clean(std::max(0.0, solver_.value(vv.h)))));
-  }
+    for (UIView* v : order) {
+        if (v->translatesAutoresizingMaskIntoConstraints() || !v->superviewPointer())
+            continue;
+        const ViewVars& vv = vars_.at(v);
+        UIView* p = v->superviewPointer();
+        const ViewVars& pv = vars_.at(p);
+        CGRect pb = p->bounds();
+        v->setFrame(CGRectMake(clean(solver_.value(vv.x) - solver_.value(pv.x) + pb.origin.x),
+                               clean(solver_.value(vv.y) - solver_.value(pv.y) + pb.origin.y),
+                               clean(std::max(0.0, solver_.value(vv.w))), clean(std::max(0.0, solver_.value(vv.h)))));
+    }
 }
 
 void LayoutEngine::solve(UIView& root) {
-  // 1. The tree's views, parents before children, and the constraints that can be solved within it.
-  std::vector<UIView*> all;
-  std::vector<UIView*> stack{&root};
-  while (!stack.empty()) {
-    UIView* v = stack.back();
-    stack.pop_back();
-    all.push_back(v);
-    for (auto it = v->subviews().rbegin(); it != v->subviews().rend(); ++it) stack.push_back(it->get());
-  }
-  struct Use {
-    std::shared_ptr<NSLayoutConstraint> c;
-    UIView* first;
-    UIView* second;
-  };
-  std::vector<Use> uses;
-  std::unordered_set<const UIView*> participants;
-  for (UIView* v : all) {
-    for (const auto& c : v->constraints()) {
-      UIView* second = nullptr;
-      if (c->hasSecondItem()) {
-        auto s = c->secondItem();
-        if (!s || s->rootView() != &root) continue;  // gone, or in another tree: nothing to solve against
-        second = s.get();
-      }
-      uses.push_back({c, v, second});
-      participants.insert(v);
-      if (second) participants.insert(second);
+    // 1. The tree's views, parents before children, and the constraints that can be solved within it.
+    std::vector<UIView*> all;
+    std::vector<UIView*> stack{&root};
+    while (!stack.empty()) {
+        UIView* v = stack.back();
+        stack.pop_back();
+        all.push_back(v);
+        for (auto it = v->subviews().rbegin(); it != v->subviews().rend(); ++it)
+            stack.push_back(it->get());
     }
-  }
-  if (uses.empty() && installed_.empty() && vars_.empty()) return;
-
-  // 2. Every participant's ancestors take part too: positions are solved in the root's space.
-  std::unordered_set<const UIView*> inTree(participants);
-  for (const UIView* p : participants)
-    for (const UIView* a = p->superviewPointer(); a && inTree.insert(a).second; a = a->superviewPointer()) {
+    struct Use {
+        std::shared_ptr<NSLayoutConstraint> c;
+        UIView* first;
+        UIView* second;
+    };
+    std::vector<Use> uses;
+    std::unordered_set<const UIView*> participants;
+    for (UIView* v : all) {
+        for (const auto& c : v->constraints()) {
+            UIView* second = nullptr;
+            if (c->hasSecondItem()) {
+                auto s = c->secondItem();
+                if (!s || s->rootView() != &root)
+                    continue; // gone, or in another tree: nothing to solve against
+                second = s.get();
+            }
+            uses.push_back({c, v, second});
+            participants.insert(v);
+            if (second)
+                participants.insert(second);
+        }
     }
-  inTree.insert(&root);
-  std::vector<UIView*> order;
-  for (UIView* v : all)
-    if (inTree.count(v)) order.push_back(v);
+    if (uses.empty() && installed_.empty() && vars_.empty())
+        return;
 
-  for (auto& [k, vv] : vars_) vv.seen = false;
-  for (UIView* v : order) {
-    ViewVars& vv = varsFor(v);
-    vv.seen = true;
-    syncSystem(v, &root, vv);
-  }
-  for (auto it = vars_.begin(); it != vars_.end();) {
-    if (!it->second.seen) {
-      clearSystem(it->second);
-      it = vars_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+    // 2. Every participant's ancestors take part too: positions are solved in the root's space.
+    std::unordered_set<const UIView*> inTree(participants);
+    for (const UIView* p : participants)
+        for (const UIView* a = p->superviewPointer(); a && inTree.insert(a).second; a = a->superviewPointer()) {}
+    inTree.insert(&root);
+    std::vector<UIView*> order;
+    for (UIView* v : all)
+        if (inTree.count(v))
+            order.push_back(v);
 
-  // 3. User constraints: keep the unchanged, replace the changed, drop the ones no longer active.
-  for (auto& [k, in] : installed_) in.seen = false;
-  for (const auto& u : uses) install(u.c, u.first, u.second);
-  for (auto it = installed_.begin(); it != installed_.end();) {
-    if (!it->second.seen) {
-      if (it->second.id) solver_.removeConstraint(it->second.id);
-      it = installed_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-
-  // 4. Frames, then a second round for text whose height depends on the width it got.
-  applyFrames(order);
-  for (int round = 0; round < 3; ++round) {
-    bool changed = false;
+    for (auto& [k, vv] : vars_)
+        vv.seen = false;
     for (UIView* v : order) {
-      if (v->translatesAutoresizingMaskIntoConstraints() || !v->intrinsicContentSizeDependsOnWidth()) continue;
-      ViewVars& vv = vars_.at(v);
-      CGSize s = v->intrinsicContentSizeForWidth(solver_.value(vv.w));
-      if (vv.system[2].value != s.height || !vv.system[2].id) {
-        double w = vv.system[0].id ? vv.system[0].value : -1;
-        applyIntrinsic(vv, w, s.height, *v);
-        changed = true;
-      }
+        ViewVars& vv = varsFor(v);
+        vv.seen = true;
+        syncSystem(v, &root, vv);
     }
-    if (!changed) break;
+    for (auto it = vars_.begin(); it != vars_.end();) {
+        if (!it->second.seen) {
+            clearSystem(it->second);
+            it = vars_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // 3. User constraints: keep the unchanged, replace the changed, drop the ones no longer active.
+    for (auto& [k, in] : installed_)
+        in.seen = false;
+    for (const auto& u : uses)
+        install(u.c, u.first, u.second);
+    for (auto it = installed_.begin(); it != installed_.end();) {
+        if (!it->second.seen) {
+            if (it->second.id)
+                solver_.removeConstraint(it->second.id);
+            it = installed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // 4. Frames, then a second round for text whose height depends on the width it got.
     applyFrames(order);
-  }
+    for (int round = 0; round < 3; ++round) {
+        bool changed = false;
+        for (UIView* v : order) {
+            if (v->translatesAutoresizingMaskIntoConstraints() || !v->intrinsicContentSizeDependsOnWidth())
+                continue;
+            ViewVars& vv = vars_.at(v);
+            CGSize s = v->intrinsicContentSizeForWidth(solver_.value(vv.w));
+            if (vv.system[2].value != s.height || !vv.system[2].id) {
+                double w = vv.system[0].id ? vv.system[0].value : -1;
+                applyIntrinsic(vv, w, s.height, *v);
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+        applyFrames(order);
+    }
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 struct NSIndexPath {
-  long section = 0;
-  long row = 0;
-  long item() const { return row; }
-  static NSIndexPath indexPathForRow(long row, long section) { return {section, row}; }
-  static NSIndexPath indexPathForItem(long item, long section) { return {section, item}; }
-  auto operator<=>(const NSIndexPath&) const = default;
-  std::string description() const { return "{" + std::to_string(section) + ", " + std::to_string(row) + "}"; }
+    long section = 0;
+    long row = 0;
+    long item() const { return row; }
+    static NSIndexPath indexPathForRow(long row, long section) { return {section, row}; }
+    static NSIndexPath indexPathForItem(long item, long section) { return {section, item}; }
+    auto operator<=>(const NSIndexPath&) const = default;
+    std::string description() const { return "{" + std::to_string(section) + ", " + std::to_string(row) + "}"; }
 };

@@ -8,19 +8,20 @@
 #include <memory>
 
 class NSTextAttachment {
- public:
-  static std::shared_ptr<NSTextAttachment> create(UIImagePtr image = nullptr, CGRect bounds = CGRectZero) {
-    auto a = std::make_shared<NSTextAttachment>();
-    a->image = std::move(image);
-    a->bounds = bounds;
-    return a;
-  }
-  UIImagePtr image;
-  CGRect bounds;
-  // The rectangle used for layout: bounds, or the image's size at the baseline when bounds is empty.
-  CGRect layoutBounds() const {
-    if (!CGRectIsEmpty(bounds) || !image) return bounds;
-    return CGRect{{0, 0}, image->size()};
-  }
+public:
+    static std::shared_ptr<NSTextAttachment> create(UIImagePtr image = nullptr, CGRect bounds = CGRectZero) {
+        auto a = std::make_shared<NSTextAttachment>();
+        a->image = std::move(image);
+        a->bounds = bounds;
+        return a;
+    }
+    UIImagePtr image;
+    CGRect bounds;
+    // The rectangle used for layout: bounds, or the image's size at the baseline when bounds is empty.
+    CGRect layoutBounds() const {
+        if (!CGRectIsEmpty(bounds) || !image)
+            return bounds;
+        return CGRect{{0, 0}, image->size()};
+    }
 };
 using NSTextAttachmentPtr = std::shared_ptr<NSTextAttachment>;

@@ -6,10 +6,10 @@
 #include "uikit/TextEngine.h"
 
 class PangoTextEngine : public TextEngine {
- public:
-  const char* name() const override { return "pango"; }
-  FontMetrics metrics(const UIFont& font) override;
-  std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;
-  LineMeasure measureLine(const NSAttributedString& line) override;
-  void drawLine(const NSAttributedString& line, CGContext& ctx, CGPoint baseline) override;
+public:
+    const char* name() const override { return "pango"; }
+    FontMetrics metrics(const UIFont& font) override;
+    std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;
+    LineMeasure measureLine(const NSAttributedString& line) override;
+    void drawLine(const NSAttributedString& line, CGContext& ctx, CGPoint baseline) override;
 };

@@ -17,4 +17,4 @@ std::string replace(const std::string& text, NSRange range, const std::string& r
 // What the backspace key removes: the selection, or the code point before the caret.
 NSRange backspaceRange(const std::string& text, NSRange selection);
 
-}  // namespace TextEditing
+} // namespace TextEditing

@@ -6,20 +6,24 @@
 
 namespace {
 TextEngine*& currentEngine() {
-  static TextEngine* engine = &TextEngine::pango();
-  return engine;
+    static TextEngine* engine = &TextEngine::pango();
+    return engine;
 }
-}  // namespace
+} // namespace
 
 TextEngine& TextEngine::pango() {
-  static PangoTextEngine engine;
-  return engine;
+    static PangoTextEngine engine;
+    return engine;
 }
 
 TextEngine& TextEngine::fixed() {
-  static FixedTextEngine engine;
-  return engine;
+    static FixedTextEngine engine;
+    return engine;
 }
 
-TextEngine& TextEngine::current() { return *currentEngine(); }
-void TextEngine::setCurrent(TextEngine& engine) { currentEngine() = &engine; }
+TextEngine& TextEngine::current() {
+    return *currentEngine();
+}
+void TextEngine::setCurrent(TextEngine& engine) {
+    currentEngine() = &engine;
+}

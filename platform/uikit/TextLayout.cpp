@@ -10,345 +10,388 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+bool isLineBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool isSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0x3000;
+}
 
 NSAttributedString withDefaults(const NSAttributedString& src, const UIFont& font, const UIColor& color) {
-  NSAttributedString out;
-  for (const auto& run : src.runs()) {
-    NSAttributes a = run.attributes;
-    if (!a.font) a.font = font;
-    if (!a.foregroundColor) a.foregroundColor = color;
-    out.appendAttributedString(
-        NSAttributedString::fromUtf16(src.utf16().substr(run.range.location, run.range.length), a));
-  }
-  return out;
+    NSAttributedString out;
+    for (const auto& run : src.runs()) {
+        NSAttributes a = run.attributes;
+        if (!a.font)
+            a.font = font;
+        if (!a.foregroundColor)
+            a.foregroundColor = color;
+        out.appendAttributedString(
+            NSAttributedString::fromUtf16(src.utf16().substr(run.range.location, run.range.length), a));
+    }
+    return out;
 }
 
 struct Candidate {
-  NSRange range;           // source range of the line
-  std::size_t paraEnd;     // end of its paragraph (before the line break)
-  bool endsParagraph;
-  bool firstOfParagraph;
-  NSParagraphStyle style;
-  NSLineBreakMode mode;
+    NSRange range;       // source range of the line
+    std::size_t paraEnd; // end of its paragraph (before the line break)
+    bool endsParagraph;
+    bool firstOfParagraph;
+    NSParagraphStyle style;
+    NSLineBreakMode mode;
 };
 
 // Code-point boundaries of a text: 0, ..., length.
 std::vector<std::size_t> boundaries(const std::u16string& t) {
-  std::vector<std::size_t> b;
-  for (std::size_t i = 0; i < t.size(); ++i)
-    if (!isLowSurrogate(t[i])) b.push_back(i);
-  b.push_back(t.size());
-  return b;
+    std::vector<std::size_t> b;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (!isLowSurrogate(t[i]))
+            b.push_back(i);
+    b.push_back(t.size());
+    return b;
 }
 
 std::size_t trimTrailingSpaces(const std::u16string& t, std::size_t end) {
-  while (end > 0 && isSpace(t[end - 1])) --end;
-  return end;
+    while (end > 0 && isSpace(t[end - 1]))
+        --end;
+    return end;
 }
 
 struct Truncated {
-  NSAttributedString content;
-  std::vector<std::size_t> sourceIndex;
+    NSAttributedString content;
+    std::vector<std::size_t> sourceIndex;
 };
 
 Truncated truncate(TextEngine& eng, const NSAttributedString& remaining, std::size_t sourceStart,
                    const NSAttributedString& token, double avail, NSLineBreakMode mode) {
-  const auto& t = remaining.utf16();
-  auto b = boundaries(t);
-  auto fits = [&](const NSAttributedString& s) {
-    auto m = eng.measureLine(s);
-    return m.width - m.trailingWhitespace <= avail + kEpsilon;
-  };
-  auto build = [&](std::size_t headEnd, std::size_t tailStart, bool tokenFirst) {
-    Truncated r;
-    NSAttributedString head = remaining.attributedSubstringFromRange(NSMakeRange(0, headEnd));
-    NSAttributedString tail = remaining.attributedSubstringFromRange(NSMakeRange(tailStart, t.size() - tailStart));
-    if (tokenFirst) {
-      r.content = token;
-      r.content.appendAttributedString(tail);
-      r.sourceIndex.assign(token.length(), NSNotFound);
-      for (std::size_t i = tailStart; i < t.size(); ++i) r.sourceIndex.push_back(sourceStart + i);
-    } else {
-      r.content = head;
-      for (std::size_t i = 0; i < headEnd; ++i) r.sourceIndex.push_back(sourceStart + i);
-      r.content.appendAttributedString(token);
-      r.sourceIndex.insert(r.sourceIndex.end(), token.length(), NSNotFound);
-      r.content.appendAttributedString(tail);
-      for (std::size_t i = tailStart; i < t.size(); ++i) r.sourceIndex.push_back(sourceStart + i);
+    const auto& t = remaining.utf16();
+    auto b = boundaries(t);
+    auto fits = [&](const NSAttributedString& s) {
+        auto m = eng.measureLine(s);
+        return m.width - m.trailingWhitespace <= avail + kEpsilon;
+    };
+    auto build = [&](std::size_t headEnd, std::size_t tailStart, bool tokenFirst) {
+        Truncated r;
+        NSAttributedString head = remaining.attributedSubstringFromRange(NSMakeRange(0, headEnd));
+        NSAttributedString tail = remaining.attributedSubstringFromRange(NSMakeRange(tailStart, t.size() - tailStart));
+        if (tokenFirst) {
+            r.content = token;
+            r.content.appendAttributedString(tail);
+            r.sourceIndex.assign(token.length(), NSNotFound);
+            for (std::size_t i = tailStart; i < t.size(); ++i)
+                r.sourceIndex.push_back(sourceStart + i);
+        } else {
+            r.content = head;
+            for (std::size_t i = 0; i < headEnd; ++i)
+                r.sourceIndex.push_back(sourceStart + i);
+            r.content.appendAttributedString(token);
+            r.sourceIndex.insert(r.sourceIndex.end(), token.length(), NSNotFound);
+            r.content.appendAttributedString(tail);
+            for (std::size_t i = tailStart; i < t.size(); ++i)
+                r.sourceIndex.push_back(sourceStart + i);
+        }
+        return r;
+    };
+    const std::size_t n = b.size() - 1; // number of code points
+    // Largest count k of kept code points that fits; widths grow with k, so a binary search finds it.
+    auto candidateFor = [&](std::size_t k) {
+        switch (mode) {
+            case NSLineBreakMode::byTruncatingHead:
+                return build(0, b[n - k], true);
+            case NSLineBreakMode::byTruncatingMiddle: {
+                std::size_t left = (k + 1) / 2, right = k / 2;
+                return build(trimTrailingSpaces(t, b[left]), b[n - right], false);
+            }
+            default:
+                return build(trimTrailingSpaces(t, b[k]), t.size(), false);
+        }
+    };
+    std::size_t lo = 0, hi = n; // invariant: candidateFor(lo) is the best known
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (fits(candidateFor(mid).content))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
-    return r;
-  };
-  const std::size_t n = b.size() - 1;  // number of code points
-  // Largest count k of kept code points that fits; widths grow with k, so a binary search finds it.
-  auto candidateFor = [&](std::size_t k) {
-    switch (mode) {
-      case NSLineBreakMode::byTruncatingHead: return build(0, b[n - k], true);
-      case NSLineBreakMode::byTruncatingMiddle: {
-        std::size_t left = (k + 1) / 2, right = k / 2;
-        return build(trimTrailingSpaces(t, b[left]), b[n - right], false);
-      }
-      default: return build(trimTrailingSpaces(t, b[k]), t.size(), false);
-    }
-  };
-  std::size_t lo = 0, hi = n;  // invariant: candidateFor(lo) is the best known
-  while (lo < hi) {
-    std::size_t mid = (lo + hi + 1) / 2;
-    if (fits(candidateFor(mid).content)) lo = mid;
-    else hi = mid - 1;
-  }
-  return candidateFor(lo);
+    return candidateFor(lo);
 }
 
-}  // namespace
+} // namespace
 
 TextLayout TextLayout::make(const NSAttributedString& source, const TextLayoutOptions& o) {
-  TextLayout layout;
-  TextEngine& eng = o.engine ? *o.engine : TextEngine::current();
-  layout.engine_ = &eng;
-  const NSAttributedString src = withDefaults(source, o.defaultFont, o.defaultColor);
-  const std::u16string& t = src.utf16();
-  if (t.empty()) return layout;
+    TextLayout layout;
+    TextEngine& eng = o.engine ? *o.engine : TextEngine::current();
+    layout.engine_ = &eng;
+    const NSAttributedString src = withDefaults(source, o.defaultFont, o.defaultColor);
+    const std::u16string& t = src.utf16();
+    if (t.empty())
+        return layout;
 
-  const double maxW = o.singleLine ? CGFLOAT_MAX_VALUE : o.size.width;
-  const double maxH = o.size.height;
+    const double maxW = o.singleLine ? CGFLOAT_MAX_VALUE : o.size.width;
+    const double maxH = o.size.height;
 
-  // 1. Paragraphs and their wrapped lines.
-  std::vector<Candidate> candidates;
-  std::size_t start = 0;
-  while (start <= t.size()) {
-    std::size_t end = start;
-    while (end < t.size() && !isLineBreak(t[end])) ++end;
-    std::size_t next = end;
-    if (end < t.size()) next = (t[end] == u'\r' && end + 1 < t.size() && t[end + 1] == u'\n') ? end + 2 : end + 1;
-    NSAttributes pa = src.attributesAtIndex(start < t.size() ? start : t.size() - 1);
-    NSParagraphStyle style = pa.paragraphStyle.value_or(NSParagraphStyle{});
-    NSLineBreakMode mode = o.lineBreakMode.value_or(style.lineBreakMode);
-    if (end == start) {
-      // An empty paragraph still takes a line of the font at that place.
-      candidates.push_back({NSMakeRange(start, 0), end, true, true, style, mode});
-    } else {
-      NSAttributedString para = src.attributedSubstringFromRange(NSMakeRange(start, end - start));
-      std::vector<NSRange> ranges;
-      double widthForLines = maxW;
-      if (widthForLines < CGFLOAT_MAX_VALUE / 2) widthForLines -= std::max(style.firstLineHeadIndent, style.headIndent);
-      if (widthForLines >= CGFLOAT_MAX_VALUE / 2)
-        ranges.push_back(NSMakeRange(0, para.length()));
-      else
-        ranges = eng.breakLines(para, std::max(widthForLines, 0.0), mode == NSLineBreakMode::byCharWrapping);
-      for (std::size_t i = 0; i < ranges.size(); ++i)
-        candidates.push_back({NSMakeRange(start + ranges[i].location, ranges[i].length), end,
-                              i + 1 == ranges.size(), i == 0, style, mode});
+    // 1. Paragraphs and their wrapped lines.
+    std::vector<Candidate> candidates;
+    std::size_t start = 0;
+    while (start <= t.size()) {
+        std::size_t end = start;
+        while (end < t.size() && !isLineBreak(t[end]))
+            ++end;
+        std::size_t next = end;
+        if (end < t.size())
+            next = (t[end] == u'\r' && end + 1 < t.size() && t[end + 1] == u'\n') ? end + 2 : end + 1;
+        NSAttributes pa = src.attributesAtIndex(start < t.size() ? start : t.size() - 1);
+        NSParagraphStyle style = pa.paragraphStyle.value_or(NSParagraphStyle{});
+        NSLineBreakMode mode = o.lineBreakMode.value_or(style.lineBreakMode);
+        if (end == start) {
+            // An empty paragraph still takes a line of the font at that place.
+            candidates.push_back({NSMakeRange(start, 0), end, true, true, style, mode});
+        } else {
+            NSAttributedString para = src.attributedSubstringFromRange(NSMakeRange(start, end - start));
+            std::vector<NSRange> ranges;
+            double widthForLines = maxW;
+            if (widthForLines < CGFLOAT_MAX_VALUE / 2)
+                widthForLines -= std::max(style.firstLineHeadIndent, style.headIndent);
+            if (widthForLines >= CGFLOAT_MAX_VALUE / 2)
+                ranges.push_back(NSMakeRange(0, para.length()));
+            else
+                ranges = eng.breakLines(para, std::max(widthForLines, 0.0), mode == NSLineBreakMode::byCharWrapping);
+            for (std::size_t i = 0; i < ranges.size(); ++i)
+                candidates.push_back({NSMakeRange(start + ranges[i].location, ranges[i].length), end,
+                                      i + 1 == ranges.size(), i == 0, style, mode});
+        }
+        if (end >= t.size())
+            break;
+        start = next;
+        if (start == t.size())
+            break; // a final line break adds no empty line
     }
-    if (end >= t.size()) break;
-    start = next;
-    if (start == t.size()) break;  // a final line break adds no empty line
-  }
 
-  // 2. Line limits: count and height. At least one line is always kept.
-  std::size_t keep = candidates.size();
-  if (o.numberOfLines > 0) keep = std::min<std::size_t>(keep, o.numberOfLines);
-  double top = 0;
-  std::vector<double> heights;
-  std::vector<LineMeasure> measures;
-  for (std::size_t i = 0; i < keep; ++i) {
-    const auto& c = candidates[i];
-    NSAttributedString lineText =
-        c.range.length ? src.attributedSubstringFromRange(c.range)
-                       : NSAttributedString(" ", src.attributesAtIndex(c.range.location ? c.range.location - 1 : 0));
-    LineMeasure m = eng.measureLine(lineText);
-    double h = m.ascent + m.descent + m.leading;
-    if (c.style.lineHeightMultiple > 0) h *= c.style.lineHeightMultiple;
-    if (c.style.minimumLineHeight > 0) h = std::max(h, c.style.minimumLineHeight);
-    if (c.style.maximumLineHeight > 0) h = std::min(h, c.style.maximumLineHeight);
-    if (i > 0 && top + h > maxH + 0.01) {
-      keep = i;
-      break;
+    // 2. Line limits: count and height. At least one line is always kept.
+    std::size_t keep = candidates.size();
+    if (o.numberOfLines > 0)
+        keep = std::min<std::size_t>(keep, o.numberOfLines);
+    double top = 0;
+    std::vector<double> heights;
+    std::vector<LineMeasure> measures;
+    for (std::size_t i = 0; i < keep; ++i) {
+        const auto& c = candidates[i];
+        NSAttributedString lineText =
+            c.range.length
+                ? src.attributedSubstringFromRange(c.range)
+                : NSAttributedString(" ", src.attributesAtIndex(c.range.location ? c.range.location - 1 : 0));
+        LineMeasure m = eng.measureLine(lineText);
+        double h = m.ascent + m.descent + m.leading;
+        if (c.style.lineHeightMultiple > 0)
+            h *= c.style.lineHeightMultiple;
+        if (c.style.minimumLineHeight > 0)
+            h = std::max(h, c.style.minimumLineHeight);
+        if (c.style.maximumLineHeight > 0)
+            h = std::min(h, c.style.maximumLineHeight);
+        if (i > 0 && top + h > maxH + 0.01) {
+            keep = i;
+            break;
+        }
+        heights.push_back(h);
+        measures.push_back(std::move(m));
+        top += h + c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0);
     }
-    heights.push_back(h);
-    measures.push_back(std::move(m));
-    top += h + c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0);
-  }
-  layout.hidden_ = keep < candidates.size();
+    layout.hidden_ = keep < candidates.size();
 
-  // 3. Lines, with the last one truncated when text is left over and the mode asks for it.
-  top = 0;
-  double usedW = 0;
-  for (std::size_t i = 0; i < keep; ++i) {
-    const Candidate& c = candidates[i];
-    TextLine line;
-    line.range = c.range;
-    double indent = c.firstOfParagraph ? c.style.firstLineHeadIndent : c.style.headIndent;
-    bool truncMode = c.mode == NSLineBreakMode::byTruncatingHead || c.mode == NSLineBreakMode::byTruncatingMiddle ||
-                     c.mode == NSLineBreakMode::byTruncatingTail;
-    bool last = i + 1 == keep;
-    if (last && layout.hidden_ && (truncMode || o.truncatesLastVisibleLine || c.mode == NSLineBreakMode::byClipping)) {
-      NSRange rest = NSMakeRange(c.range.location, c.paraEnd - c.range.location);
-      NSAttributedString remaining = src.attributedSubstringFromRange(rest);
-      if (c.mode == NSLineBreakMode::byClipping && !o.truncatesLastVisibleLine) {
-        // Clipping shows the rest of the paragraph on the last line, cut off by the view.
-        line.range = rest;
-        line.content = remaining;
-        for (std::size_t k = 0; k < rest.length; ++k) line.sourceIndex.push_back(rest.location + k);
-      } else {
-        NSAttributes tokenAttrs = src.attributesAtIndex(NSMaxRange(rest) ? NSMaxRange(rest) - 1 : 0);
-        tokenAttrs.attachment.reset();
-        tokenAttrs.link.reset();
-        NSAttributedString token = o.truncationToken ? withDefaults(*o.truncationToken, *tokenAttrs.font,
-                                                                    *tokenAttrs.foregroundColor)
-                                                     : NSAttributedString("\u2026", tokenAttrs);
-        NSLineBreakMode tm = truncMode ? c.mode : NSLineBreakMode::byTruncatingTail;
-        double avail = (maxW >= CGFLOAT_MAX_VALUE / 2 ? CGFLOAT_MAX_VALUE : maxW - indent);
-        Truncated tr = truncate(eng, remaining, rest.location, token, avail, tm);
-        line.content = tr.content;
-        line.sourceIndex = tr.sourceIndex;
-        line.truncated = true;
-        std::size_t lo = NSNotFound, hi = 0;
-        for (auto s : tr.sourceIndex)
-          if (s != NSNotFound) {
-            lo = std::min(lo, s);
-            hi = std::max(hi, s + 1);
-          }
-        line.range = lo == NSNotFound ? NSMakeRange(rest.location, 0) : NSMakeRange(lo, hi - lo);
-        layout.truncated_ = true;
-      }
-      measures[i] = eng.measureLine(line.content);
-    } else {
-      line.content = c.range.length ? src.attributedSubstringFromRange(c.range) : NSAttributedString();
-      for (std::size_t k = 0; k < c.range.length; ++k) line.sourceIndex.push_back(c.range.location + k);
+    // 3. Lines, with the last one truncated when text is left over and the mode asks for it.
+    top = 0;
+    double usedW = 0;
+    for (std::size_t i = 0; i < keep; ++i) {
+        const Candidate& c = candidates[i];
+        TextLine line;
+        line.range = c.range;
+        double indent = c.firstOfParagraph ? c.style.firstLineHeadIndent : c.style.headIndent;
+        bool truncMode = c.mode == NSLineBreakMode::byTruncatingHead || c.mode == NSLineBreakMode::byTruncatingMiddle ||
+                         c.mode == NSLineBreakMode::byTruncatingTail;
+        bool last = i + 1 == keep;
+        if (last && layout.hidden_ &&
+            (truncMode || o.truncatesLastVisibleLine || c.mode == NSLineBreakMode::byClipping)) {
+            NSRange rest = NSMakeRange(c.range.location, c.paraEnd - c.range.location);
+            NSAttributedString remaining = src.attributedSubstringFromRange(rest);
+            if (c.mode == NSLineBreakMode::byClipping && !o.truncatesLastVisibleLine) {
+                // Clipping shows the rest of the paragraph on the last line, cut off by the view.
+                line.range = rest;
+                line.content = remaining;
+                for (std::size_t k = 0; k < rest.length; ++k)
+                    line.sourceIndex.push_back(rest.location + k);
+            } else {
+                NSAttributes tokenAttrs = src.attributesAtIndex(NSMaxRange(rest) ? NSMaxRange(rest) - 1 : 0);
+                tokenAttrs.attachment.reset();
+                tokenAttrs.link.reset();
+                NSAttributedString token =
+                    o.truncationToken ? withDefaults(*o.truncationToken, *tokenAttrs.font, *tokenAttrs.foregroundColor)
+                                      : NSAttributedString("\u2026", tokenAttrs);
+                NSLineBreakMode tm = truncMode ? c.mode : NSLineBreakMode::byTruncatingTail;
+                double avail = (maxW >= CGFLOAT_MAX_VALUE / 2 ? CGFLOAT_MAX_VALUE : maxW - indent);
+                Truncated tr = truncate(eng, remaining, rest.location, token, avail, tm);
+                line.content = tr.content;
+                line.sourceIndex = tr.sourceIndex;
+                line.truncated = true;
+                std::size_t lo = NSNotFound, hi = 0;
+                for (auto s : tr.sourceIndex)
+                    if (s != NSNotFound) {
+                        lo = std::min(lo, s);
+                        hi = std::max(hi, s + 1);
+                    }
+                line.range = lo == NSNotFound ? NSMakeRange(rest.location, 0) : NSMakeRange(lo, hi - lo);
+                layout.truncated_ = true;
+            }
+            measures[i] = eng.measureLine(line.content);
+        } else {
+            line.content = c.range.length ? src.attributedSubstringFromRange(c.range) : NSAttributedString();
+            for (std::size_t k = 0; k < c.range.length; ++k)
+                line.sourceIndex.push_back(c.range.location + k);
+        }
+        const LineMeasure& m = measures[i];
+        line.caretX = line.content.length() ? m.caretX : std::vector<double>{0};
+        if (line.caretX.size() != line.content.length() + 1)
+            line.caretX.resize(line.content.length() + 1, m.width);
+        line.width = line.content.length() ? m.width - m.trailingWhitespace : 0;
+        line.ascent = m.ascent;
+        line.descent = m.descent;
+        line.leading = m.leading;
+        line.height = heights[i];
+        line.top = top;
+        line.origin = {indent, top + line.height - m.descent};
+        for (const auto& run : line.content.runs()) {
+            TextRun r;
+            std::size_t s = run.range.location, e = NSMaxRange(run.range);
+            r.range = line.sourceIndex[s] == NSNotFound ? NSMakeRange(NSNotFound, 0)
+                                                        : NSMakeRange(line.sourceIndex[s], run.range.length);
+            r.attributes = run.attributes;
+            r.x = line.caretX[s];
+            r.width = line.caretX[e] - line.caretX[s];
+            line.runs.push_back(std::move(r));
+        }
+        usedW = std::max(usedW, indent + line.width);
+        top += line.height + (last ? 0 : c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0));
+        layout.lines_.push_back(std::move(line));
     }
-    const LineMeasure& m = measures[i];
-    line.caretX = line.content.length() ? m.caretX : std::vector<double>{0};
-    if (line.caretX.size() != line.content.length() + 1) line.caretX.resize(line.content.length() + 1, m.width);
-    line.width = line.content.length() ? m.width - m.trailingWhitespace : 0;
-    line.ascent = m.ascent;
-    line.descent = m.descent;
-    line.leading = m.leading;
-    line.height = heights[i];
-    line.top = top;
-    line.origin = {indent, top + line.height - m.descent};
-    for (const auto& run : line.content.runs()) {
-      TextRun r;
-      std::size_t s = run.range.location, e = NSMaxRange(run.range);
-      r.range = line.sourceIndex[s] == NSNotFound ? NSMakeRange(NSNotFound, 0)
-                                                  : NSMakeRange(line.sourceIndex[s], run.range.length);
-      r.attributes = run.attributes;
-      r.x = line.caretX[s];
-      r.width = line.caretX[e] - line.caretX[s];
-      line.runs.push_back(std::move(r));
-    }
-    usedW = std::max(usedW, indent + line.width);
-    top += line.height + (last ? 0 : c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0));
-    layout.lines_.push_back(std::move(line));
-  }
-  layout.used_ = {usedW, top};
+    layout.used_ = {usedW, top};
 
-  // 4. Alignment within the room given, or within the widest line when the room is unlimited.
-  const double container = maxW < CGFLOAT_MAX_VALUE / 2 ? maxW : usedW;
-  for (std::size_t i = 0; i < layout.lines_.size(); ++i) {
-    auto& line = layout.lines_[i];
-    NSTextAlignment a = o.alignment.value_or(candidates[i].style.alignment);
-    double room = container - line.origin.x - line.width;
-    if (a == NSTextAlignment::center) line.origin.x += room / 2;
-    else if (a == NSTextAlignment::right) line.origin.x += room;
-  }
-  return layout;
+    // 4. Alignment within the room given, or within the widest line when the room is unlimited.
+    const double container = maxW < CGFLOAT_MAX_VALUE / 2 ? maxW : usedW;
+    for (std::size_t i = 0; i < layout.lines_.size(); ++i) {
+        auto& line = layout.lines_[i];
+        NSTextAlignment a = o.alignment.value_or(candidates[i].style.alignment);
+        double room = container - line.origin.x - line.width;
+        if (a == NSTextAlignment::center)
+            line.origin.x += room / 2;
+        else if (a == NSTextAlignment::right)
+            line.origin.x += room;
+    }
+    return layout;
 }
 
 std::size_t TextLayout::characterIndexAtPoint(CGPoint p) const {
-  for (const auto& line : lines_) {
-    if (p.y < line.top || p.y >= line.top + line.height) continue;
-    double x = p.x - line.origin.x;
-    for (std::size_t i = 0; i + 1 < line.caretX.size(); ++i)
-      if (x >= line.caretX[i] && x < line.caretX[i + 1]) return line.sourceIndex[i];
+    for (const auto& line : lines_) {
+        if (p.y < line.top || p.y >= line.top + line.height)
+            continue;
+        double x = p.x - line.origin.x;
+        for (std::size_t i = 0; i + 1 < line.caretX.size(); ++i)
+            if (x >= line.caretX[i] && x < line.caretX[i + 1])
+                return line.sourceIndex[i];
+        return NSNotFound;
+    }
     return NSNotFound;
-  }
-  return NSNotFound;
 }
 
 std::size_t TextLayout::caretIndexAtPoint(CGPoint p) const {
-  if (lines_.empty()) return 0;
-  const TextLine* best = &lines_.back();
-  for (const auto& line : lines_)
-    if (p.y < line.top + line.height) {
-      best = &line;
-      break;
+    if (lines_.empty())
+        return 0;
+    const TextLine* best = &lines_.back();
+    for (const auto& line : lines_)
+        if (p.y < line.top + line.height) {
+            best = &line;
+            break;
+        }
+    double x = p.x - best->origin.x;
+    std::size_t bestIndex = 0;
+    double bestDist = CGFLOAT_MAX_VALUE;
+    for (std::size_t i = 0; i < best->caretX.size(); ++i) {
+        if (i < best->sourceIndex.size() && best->sourceIndex[i] == NSNotFound)
+            continue;
+        double d = std::fabs(best->caretX[i] - x);
+        if (d < bestDist) {
+            bestDist = d;
+            bestIndex = i;
+        }
     }
-  double x = p.x - best->origin.x;
-  std::size_t bestIndex = 0;
-  double bestDist = CGFLOAT_MAX_VALUE;
-  for (std::size_t i = 0; i < best->caretX.size(); ++i) {
-    if (i < best->sourceIndex.size() && best->sourceIndex[i] == NSNotFound) continue;
-    double d = std::fabs(best->caretX[i] - x);
-    if (d < bestDist) {
-      bestDist = d;
-      bestIndex = i;
-    }
-  }
-  if (bestIndex < best->sourceIndex.size()) return best->sourceIndex[bestIndex];
-  return NSMaxRange(best->range);
+    if (bestIndex < best->sourceIndex.size())
+        return best->sourceIndex[bestIndex];
+    return NSMaxRange(best->range);
 }
 
 std::vector<CGRect> TextLayout::rectsForRange(NSRange range) const {
-  std::vector<CGRect> out;
-  for (const auto& line : lines_) {
-    double x0 = CGFLOAT_MAX_VALUE, x1 = -CGFLOAT_MAX_VALUE;
-    for (std::size_t i = 0; i < line.sourceIndex.size(); ++i) {
-      std::size_t s = line.sourceIndex[i];
-      if (s == NSNotFound || !NSLocationInRange(s, range)) continue;
-      x0 = std::min(x0, line.caretX[i]);
-      x1 = std::max(x1, line.caretX[i + 1]);
+    std::vector<CGRect> out;
+    for (const auto& line : lines_) {
+        double x0 = CGFLOAT_MAX_VALUE, x1 = -CGFLOAT_MAX_VALUE;
+        for (std::size_t i = 0; i < line.sourceIndex.size(); ++i) {
+            std::size_t s = line.sourceIndex[i];
+            if (s == NSNotFound || !NSLocationInRange(s, range))
+                continue;
+            x0 = std::min(x0, line.caretX[i]);
+            x1 = std::max(x1, line.caretX[i + 1]);
+        }
+        if (x0 <= x1)
+            out.push_back(CGRectMake(line.origin.x + x0, line.top, x1 - x0, line.height));
     }
-    if (x0 <= x1) out.push_back(CGRectMake(line.origin.x + x0, line.top, x1 - x0, line.height));
-  }
-  return out;
+    return out;
 }
 
 void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
-  for (const auto& line : lines_) {
-    CGPoint baseline{origin.x + line.origin.x, origin.y + line.origin.y};
-    for (const auto& run : line.runs) {
-      if (!run.attributes.backgroundColor) continue;
-      ctx.saveGState();
-      ctx.setFillColor(*run.attributes.backgroundColor);
-      ctx.fillRect(CGRectMake(baseline.x + run.x, origin.y + line.top, run.width, line.height));
-      ctx.restoreGState();
-    }
-    CGDrawOp op;
-    op.kind = CGDrawOp::Kind::text;
-    op.text = line.content.string();
-    op.bounds = ctx.toPointSpace(CGRectMake(baseline.x, baseline.y - line.ascent, line.width, line.ascent + line.descent));
-    if (!line.runs.empty() && line.runs.front().attributes.foregroundColor)
-      op.color = *line.runs.front().attributes.foregroundColor;
-    ctx.record(op);
-    engine_->drawLine(line.content, ctx, baseline);
-    for (const auto& run : line.runs) {
-      const auto& a = run.attributes;
-      if (a.attachment) {
-        CGRect b = a.attachment->layoutBounds();
-        if (a.attachment->image)
-          ctx.drawImage(CGRectMake(baseline.x + run.x, baseline.y - (b.origin.y + b.size.height), b.size.width,
-                                   b.size.height),
-                        *a.attachment->image);
-      }
-      if ((a.underlineStyle && *a.underlineStyle) || (a.strikethroughStyle && *a.strikethroughStyle)) {
-        double size = a.font ? a.font->pointSize() : 12;
-        ctx.saveGState();
-        ctx.setStrokeColor(a.foregroundColor.value_or(UIColor::blackColor()));
-        ctx.setLineWidth(std::max(1.0, size / 14));
-        if (a.underlineStyle && *a.underlineStyle) {
-          ctx.moveToPoint(baseline.x + run.x, baseline.y + size * 0.12);
-          ctx.addLineToPoint(baseline.x + run.x + run.width, baseline.y + size * 0.12);
+    for (const auto& line : lines_) {
+        CGPoint baseline{origin.x + line.origin.x, origin.y + line.origin.y};
+        for (const auto& run : line.runs) {
+            if (!run.attributes.backgroundColor)
+                continue;
+            ctx.saveGState();
+            ctx.setFillColor(*run.attributes.backgroundColor);
+            ctx.fillRect(CGRectMake(baseline.x + run.x, origin.y + line.top, run.width, line.height));
+            ctx.restoreGState();
         }
-        if (a.strikethroughStyle && *a.strikethroughStyle) {
-          ctx.moveToPoint(baseline.x + run.x, baseline.y - size * 0.3);
-          ctx.addLineToPoint(baseline.x + run.x + run.width, baseline.y - size * 0.3);
+        CGDrawOp op;
+        op.kind = CGDrawOp::Kind::text;
+        op.text = line.content.string();
+        op.bounds =
+            ctx.toPointSpace(CGRectMake(baseline.x, baseline.y - line.ascent, line.width, line.ascent + line.descent));
+        if (!line.runs.empty() && line.runs.front().attributes.foregroundColor)
+            op.color = *line.runs.front().attributes.foregroundColor;
+        ctx.record(op);
+        engine_->drawLine(line.content, ctx, baseline);
+        for (const auto& run : line.runs) {
+            const auto& a = run.attributes;
+            if (a.attachment) {
+                CGRect b = a.attachment->layoutBounds();
+                if (a.attachment->image)
+                    ctx.drawImage(CGRectMake(baseline.x + run.x, baseline.y - (b.origin.y + b.size.height),
+                                             b.size.width, b.size.height),
+                                  *a.attachment->image);
+            }
+            if ((a.underlineStyle && *a.underlineStyle) || (a.strikethroughStyle && *a.strikethroughStyle)) {
+                double size = a.font ? a.font->pointSize() : 12;
+                ctx.saveGState();
+                ctx.setStrokeColor(a.foregroundColor.value_or(UIColor::blackColor()));
+                ctx.setLineWidth(std::max(1.0, size / 14));
+                if (a.underlineStyle && *a.underlineStyle) {
+                    ctx.moveToPoint(baseline.x + run.x, baseline.y + size * 0.12);
+                    ctx.addLineToPoint(baseline.x + run.x + run.width, baseline.y + size * 0.12);
+                }
+                if (a.strikethroughStyle && *a.strikethroughStyle) {
+                    ctx.moveToPoint(baseline.x + run.x, baseline.y - size * 0.3);
+                    ctx.addLineToPoint(baseline.x + run.x + run.width, baseline.y - size * 0.3);
+                }
+                ctx.strokePath();
+                ctx.restoreGState();
+            }
         }
-        ctx.strokePath();
-        ctx.restoreGState();
-      }
     }
-  }
 }

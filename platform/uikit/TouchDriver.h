@@ -14,29 +14,29 @@
 class UIWindow;
 
 class TouchDriver {
- public:
-  explicit TouchDriver(std::shared_ptr<UIWindow> window);
+public:
+    explicit TouchDriver(std::shared_ptr<UIWindow> window);
 
-  // Single phases; a touch is identified by the index touchDown returns.
-  std::size_t touchDown(CGPoint windowPoint, int tapCount = 1);
-  void touchMove(std::size_t finger, CGPoint windowPoint);
-  void touchUp(std::size_t finger);
-  void touchCancel(std::size_t finger);
+    // Single phases; a touch is identified by the index touchDown returns.
+    std::size_t touchDown(CGPoint windowPoint, int tapCount = 1);
+    void touchMove(std::size_t finger, CGPoint windowPoint);
+    void touchUp(std::size_t finger);
+    void touchCancel(std::size_t finger);
 
-  // Gestures. Each leaves every finger up.
-  void tap(CGPoint p, int taps = 1);
-  void longPress(CGPoint p, double duration = 1.0);
-  // Moves from `from` to `to` in `steps` moves over `duration` seconds. With `holdAtEnd` the finger rests before
-  // lifting (no fling: the release velocity is zero).
-  void pan(CGPoint from, CGPoint to, double duration = 0.3, int steps = 10, bool holdAtEnd = false);
-  void swipe(CGPoint from, CGPoint to) { pan(from, to, 0.1, 5); }
-  void pinch(CGPoint center, double fromDistance, double toDistance, double duration = 0.3, int steps = 10);
+    // Gestures. Each leaves every finger up.
+    void tap(CGPoint p, int taps = 1);
+    void longPress(CGPoint p, double duration = 1.0);
+    // Moves from `from` to `to` in `steps` moves over `duration` seconds. With `holdAtEnd` the finger rests before
+    // lifting (no fling: the release velocity is zero).
+    void pan(CGPoint from, CGPoint to, double duration = 0.3, int steps = 10, bool holdAtEnd = false);
+    void swipe(CGPoint from, CGPoint to) { pan(from, to, 0.1, 5); }
+    void pinch(CGPoint center, double fromDistance, double toDistance, double duration = 0.3, int steps = 10);
 
-  // Moves the clock by `seconds` and runs what fell due.
-  void wait(double seconds);
+    // Moves the clock by `seconds` and runs what fell due.
+    void wait(double seconds);
 
- private:
-  void send();
-  std::shared_ptr<UIWindow> window_;
-  std::vector<std::shared_ptr<UITouch>> fingers_;
+private:
+    void send();
+    std::shared_ptr<UIWindow> window_;
+    std::vector<std::shared_ptr<UITouch>> fingers_;
 };

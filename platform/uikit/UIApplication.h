@@ -31,89 +31,91 @@ enum class UIApplicationState { active, inactive, background };
 enum class UIStatusBarStyle { defaultStyle, lightContent, darkContent };
 
 class UIApplicationDelegate {
- public:
-  virtual ~UIApplicationDelegate() = default;
-  virtual bool didFinishLaunchingWithOptions(UIApplication&, const nlohmann::json& /*options*/) { return true; }
-  virtual void applicationWillResignActive(UIApplication&) {}
-  virtual void applicationDidBecomeActive(UIApplication&) {}
-  virtual void applicationDidEnterBackground(UIApplication&) {}
-  virtual void applicationWillEnterForeground(UIApplication&) {}
-  virtual void applicationWillTerminate(UIApplication&) {}
-  // A URL handed to the app from outside; true when handled.
-  virtual bool openURL(UIApplication&, const std::string& /*url*/, const nlohmann::json& /*options*/) { return false; }
+public:
+    virtual ~UIApplicationDelegate() = default;
+    virtual bool didFinishLaunchingWithOptions(UIApplication&, const nlohmann::json& /*options*/) { return true; }
+    virtual void applicationWillResignActive(UIApplication&) {}
+    virtual void applicationDidBecomeActive(UIApplication&) {}
+    virtual void applicationDidEnterBackground(UIApplication&) {}
+    virtual void applicationWillEnterForeground(UIApplication&) {}
+    virtual void applicationWillTerminate(UIApplication&) {}
+    // A URL handed to the app from outside; true when handled.
+    virtual bool openURL(UIApplication&, const std::string& /*url*/, const nlohmann::json& /*options*/) {
+        return false;
+    }
 };
 
 class UIApplication {
- public:
-  UIApplication() = default;
-  virtual ~UIApplication() = default;
-  static UIApplication& sharedApplication();
-  // Installs the process-wide instance (null puts a plain one back).
-  static void setShared(std::shared_ptr<UIApplication> app);
+public:
+    UIApplication() = default;
+    virtual ~UIApplication() = default;
+    static UIApplication& sharedApplication();
+    // Installs the process-wide instance (null puts a plain one back).
+    static void setShared(std::shared_ptr<UIApplication> app);
 
-  std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(const std::shared_ptr<UIApplicationDelegate>& d) { delegate_ = d; }
+    std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<UIApplicationDelegate>& d) { delegate_ = d; }
 
-  // Life cycle: launch calls the delegate and posts the launch notification, then becomes active.
-  bool launch(const nlohmann::json& options = nlohmann::json::object());
-  UIApplicationState applicationState() const { return state_; }
-  // Moves to background (resign active, enter background) or back (enter foreground, become active), calling the
-  // delegate and posting each notification.
-  void enterBackground();
-  void enterForeground();
-  void resignActive();
-  void becomeActive();
-  void terminate();
+    // Life cycle: launch calls the delegate and posts the launch notification, then becomes active.
+    bool launch(const nlohmann::json& options = nlohmann::json::object());
+    UIApplicationState applicationState() const { return state_; }
+    // Moves to background (resign active, enter background) or back (enter foreground, become active), calling the
+    // delegate and posting each notification.
+    void enterBackground();
+    void enterForeground();
+    void resignActive();
+    void becomeActive();
+    void terminate();
 
-  UIWindow* keyWindow() const;
+    UIWindow* keyWindow() const;
 
-  // Touches: delivered to the gesture recognisers of the touched view and its ancestors, then to the view.
-  virtual void sendEvent(UIEvent& event);
+    // Touches: delivered to the gesture recognisers of the touched view and its ancestors, then to the view.
+    virtual void sendEvent(UIEvent& event);
 
-  // URLs: canOpenURL answers from the installed schemes ("http" and "https" always); openURL records the URL and
-  // completes with whether it could be opened.
-  void setInstalledSchemes(std::set<std::string> schemes) { schemes_ = std::move(schemes); }
-  bool canOpenURL(const std::string& url) const;
-  void openURL(const std::string& url, const nlohmann::json& options = nlohmann::json::object(),
-               std::function<void(bool success)> completion = nullptr);
-  const std::vector<std::string>& openedURLs() const { return opened_; }
+    // URLs: canOpenURL answers from the installed schemes ("http" and "https" always); openURL records the URL and
+    // completes with whether it could be opened.
+    void setInstalledSchemes(std::set<std::string> schemes) { schemes_ = std::move(schemes); }
+    bool canOpenURL(const std::string& url) const;
+    void openURL(const std::string& url, const nlohmann::json& options = nlohmann::json::object(),
+                 std::function<void(bool success)> completion = nullptr);
+    const std::vector<std::string>& openedURLs() const { return opened_; }
 
-  long applicationIconBadgeNumber() const { return badge_; }
-  void setApplicationIconBadgeNumber(long n) { badge_ = n < 0 ? 0 : n; }
-  bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
-  void setIdleTimerDisabled(bool d) { idleTimerDisabled_ = d; }
-  UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-  void setStatusBarStyle(UIStatusBarStyle s) { statusBarStyle_ = s; }
-  bool isStatusBarHidden() const { return statusBarHidden_; }
-  void setStatusBarHidden(bool h) { statusBarHidden_ = h; }
-  bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
-  void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
+    long applicationIconBadgeNumber() const { return badge_; }
+    void setApplicationIconBadgeNumber(long n) { badge_ = n < 0 ? 0 : n; }
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool d) { idleTimerDisabled_ = d; }
+    UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(UIStatusBarStyle s) { statusBarStyle_ = s; }
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool h) { statusBarHidden_ = h; }
+    bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+    void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
 
-  // Ends the process through the exit hook (std::exit unless a test installed one). Returns only when a hook
-  // returns.
-  void exitProcess(int code);
-  static void setExitHook(std::function<void(int code)> hook);
+    // Ends the process through the exit hook (std::exit unless a test installed one). Returns only when a hook
+    // returns.
+    void exitProcess(int code);
+    static void setExitHook(std::function<void(int code)> hook);
 
- private:
-  struct Tracked {
-    std::shared_ptr<UITouch> touch;
-    std::shared_ptr<UIView> view;
-    std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
-    bool cancelledForView = false;
-  };
-  void post(const std::string& name);
-  void beginTouch(const std::shared_ptr<UITouch>& touch, bool newSequence);
-  Tracked* find(const UITouch* touch);
-  void cancelViewTouchesIfClaimed(Tracked& t, UIEvent& event);
+private:
+    struct Tracked {
+        std::shared_ptr<UITouch> touch;
+        std::shared_ptr<UIView> view;
+        std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
+        bool cancelledForView = false;
+    };
+    void post(const std::string& name);
+    void beginTouch(const std::shared_ptr<UITouch>& touch, bool newSequence);
+    Tracked* find(const UITouch* touch);
+    void cancelViewTouchesIfClaimed(Tracked& t, UIEvent& event);
 
-  std::weak_ptr<UIApplicationDelegate> delegate_;
-  UIApplicationState state_ = UIApplicationState::inactive;
-  std::set<std::string> schemes_;
-  std::vector<std::string> opened_;
-  long badge_ = 0;
-  bool idleTimerDisabled_ = false;
-  UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::defaultStyle;
-  bool statusBarHidden_ = false;
-  bool networkActivity_ = false;
-  std::vector<Tracked> tracked_;
+    std::weak_ptr<UIApplicationDelegate> delegate_;
+    UIApplicationState state_ = UIApplicationState::inactive;
+    std::set<std::string> schemes_;
+    std::vector<std::string> opened_;
+    long badge_ = 0;
+    bool idleTimerDisabled_ = false;
+    UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::defaultStyle;
+    bool statusBarHidden_ = false;
+    bool networkActivity_ = false;
+    std::vector<Tracked> tracked_;
 };

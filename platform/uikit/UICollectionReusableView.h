@@ -7,12 +7,12 @@
 #include <string>
 
 class UICollectionReusableView : public UIView {
- public:
-  explicit UICollectionReusableView(const std::string& reuseIdentifier = "") : reuseIdentifier_(reuseIdentifier) {}
-  const char* className() const override { return "UICollectionReusableView"; }
-  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
-  virtual void prepareForReuse() {}
+public:
+    explicit UICollectionReusableView(const std::string& reuseIdentifier = "") : reuseIdentifier_(reuseIdentifier) {}
+    const char* className() const override { return "UICollectionReusableView"; }
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    virtual void prepareForReuse() {}
 
- private:
-  std::string reuseIdentifier_;
+private:
+    std::string reuseIdentifier_;
 };

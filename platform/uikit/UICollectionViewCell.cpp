@@ -3,7 +3,9 @@
 
 UICollectionViewCell::UICollectionViewCell(const std::string& reuseIdentifier)
     : UICollectionReusableView(reuseIdentifier), contentView_(UIView::create()) {
-  addSubview(contentView_);
+    addSubview(contentView_);
 }
 
-void UICollectionViewCell::layoutSubviews() { contentView_->setFrame(bounds()); }
+void UICollectionViewCell::layoutSubviews() {
+    contentView_->setFrame(bounds());
+}

@@ -4,5 +4,5 @@
 #include "uikit/UICollectionView.h"
 
 bool UICollectionViewLayout::shouldInvalidateLayoutForBoundsChange(CGRect newBounds) const {
-  return collectionView_ && newBounds.size != collectionView_->bounds().size;
+    return collectionView_ && newBounds.size != collectionView_->bounds().size;
 }

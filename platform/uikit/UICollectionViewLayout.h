@@ -4,8 +4,8 @@
 // view weakly.
 #pragma once
 
-#include "uikit/NSIndexPath.h"
 #include "uikit/CGGeometry.h"
+#include "uikit/NSIndexPath.h"
 
 #include <memory>
 #include <optional>
@@ -20,29 +20,30 @@ inline const std::string UICollectionElementKindSectionFooter = "UICollectionEle
 enum class UICollectionElementCategory { cell, supplementaryView };
 
 struct UICollectionViewLayoutAttributes {
-  NSIndexPath indexPath;
-  CGRect frame;
-  UICollectionElementCategory representedElementCategory = UICollectionElementCategory::cell;
-  std::string representedElementKind;  // for supplementary views
-  long zIndex = 0;
-  bool hidden = false;
+    NSIndexPath indexPath;
+    CGRect frame;
+    UICollectionElementCategory representedElementCategory = UICollectionElementCategory::cell;
+    std::string representedElementKind; // for supplementary views
+    long zIndex = 0;
+    bool hidden = false;
 };
 
 class UICollectionViewLayout {
- public:
-  virtual ~UICollectionViewLayout() = default;
-  UICollectionView* collectionView() const { return collectionView_; }
-  // Works out the geometry; called before the layout is asked anything after an invalidation.
-  virtual void prepareLayout() {}
-  virtual CGSize collectionViewContentSize() const = 0;
-  virtual std::vector<UICollectionViewLayoutAttributes> layoutAttributesForElementsInRect(CGRect rect) const = 0;
-  virtual std::optional<UICollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(NSIndexPath path) const = 0;
-  virtual bool shouldInvalidateLayoutForBoundsChange(CGRect newBounds) const;
-  void invalidateLayout() { valid_ = false; }
-  bool isValid() const { return valid_; }
+public:
+    virtual ~UICollectionViewLayout() = default;
+    UICollectionView* collectionView() const { return collectionView_; }
+    // Works out the geometry; called before the layout is asked anything after an invalidation.
+    virtual void prepareLayout() {}
+    virtual CGSize collectionViewContentSize() const = 0;
+    virtual std::vector<UICollectionViewLayoutAttributes> layoutAttributesForElementsInRect(CGRect rect) const = 0;
+    virtual std::optional<UICollectionViewLayoutAttributes>
+    layoutAttributesForItemAtIndexPath(NSIndexPath path) const = 0;
+    virtual bool shouldInvalidateLayoutForBoundsChange(CGRect newBounds) const;
+    void invalidateLayout() { valid_ = false; }
+    bool isValid() const { return valid_; }
 
- private:
-  friend class UICollectionView;
-  UICollectionView* collectionView_ = nullptr;  // set and cleared by the collection view that owns the layout
-  bool valid_ = false;
+private:
+    friend class UICollectionView;
+    UICollectionView* collectionView_ = nullptr; // set and cleared by the collection view that owns the layout
+    bool valid_ = false;
 };

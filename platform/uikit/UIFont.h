@@ -18,38 +18,38 @@ constexpr UIFontWeight UIFontWeightHeavy = 0.56;
 constexpr UIFontWeight UIFontWeightBlack = 0.62;
 
 class UIFont {
- public:
-  UIFont() : UIFont(systemFontOfSize(17)) {}
-  static UIFont systemFontOfSize(double pointSize);
-  static UIFont boldSystemFontOfSize(double pointSize);
-  static UIFont systemFontOfSize(double pointSize, UIFontWeight weight);
-  // The face of that name, or nothing when the name is not one of the installed faces.
-  static std::optional<UIFont> fontWithName(const std::string& name, double pointSize);
+public:
+    UIFont() : UIFont(systemFontOfSize(17)) {}
+    static UIFont systemFontOfSize(double pointSize);
+    static UIFont boldSystemFontOfSize(double pointSize);
+    static UIFont systemFontOfSize(double pointSize, UIFontWeight weight);
+    // The face of that name, or nothing when the name is not one of the installed faces.
+    static std::optional<UIFont> fontWithName(const std::string& name, double pointSize);
 
-  UIFont fontWithSize(double pointSize) const;
+    UIFont fontWithSize(double pointSize) const;
 
-  const std::string& fontName() const { return fontName_; }
-  // The installed family that draws this face ("Noto Sans CJK SC").
-  const std::string& familyName() const { return family_; }
-  double pointSize() const { return pointSize_; }
-  // CSS-style weight 100-900 handed to fontconfig.
-  int cssWeight() const { return cssWeight_; }
+    const std::string& fontName() const { return fontName_; }
+    // The installed family that draws this face ("Noto Sans CJK SC").
+    const std::string& familyName() const { return family_; }
+    double pointSize() const { return pointSize_; }
+    // CSS-style weight 100-900 handed to fontconfig.
+    int cssWeight() const { return cssWeight_; }
 
-  double ascender() const;
-  // Negative, as on the device.
-  double descender() const;
-  double leading() const;
-  double lineHeight() const;
-  double capHeight() const;
+    double ascender() const;
+    // Negative, as on the device.
+    double descender() const;
+    double leading() const;
+    double lineHeight() const;
+    double capHeight() const;
 
-  bool operator==(const UIFont& o) const {
-    return fontName_ == o.fontName_ && pointSize_ == o.pointSize_ && cssWeight_ == o.cssWeight_;
-  }
+    bool operator==(const UIFont& o) const {
+        return fontName_ == o.fontName_ && pointSize_ == o.pointSize_ && cssWeight_ == o.cssWeight_;
+    }
 
- private:
-  UIFont(std::string name, std::string family, int cssWeight, double size);
-  std::string fontName_;
-  std::string family_;
-  int cssWeight_ = 400;
-  double pointSize_ = 17;
+private:
+    UIFont(std::string name, std::string family, int cssWeight, double size);
+    std::string fontName_;
+    std::string family_;
+    int cssWeight_ = 400;
+    double pointSize_ = 17;
 };

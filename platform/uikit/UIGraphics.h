@@ -21,9 +21,9 @@ void UIGraphicsPopContext();
 
 // Pushes a context for a scope.
 class ScopedGraphicsContext {
- public:
-  explicit ScopedGraphicsContext(CGContext* ctx) { UIGraphicsPushContext(ctx); }
-  ~ScopedGraphicsContext() { UIGraphicsPopContext(); }
-  ScopedGraphicsContext(const ScopedGraphicsContext&) = delete;
-  ScopedGraphicsContext& operator=(const ScopedGraphicsContext&) = delete;
+public:
+    explicit ScopedGraphicsContext(CGContext* ctx) { UIGraphicsPushContext(ctx); }
+    ~ScopedGraphicsContext() { UIGraphicsPopContext(); }
+    ScopedGraphicsContext(const ScopedGraphicsContext&) = delete;
+    ScopedGraphicsContext& operator=(const ScopedGraphicsContext&) = delete;
 };

@@ -32,31 +32,31 @@ inline const std::string UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAni
 inline const std::string UIKeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
 
 class UIKeyboard {
- public:
-  static UIKeyboard& shared();
-  static constexpr double kAnimationDuration = 0.25;
-  static constexpr int kAnimationCurve = 7;
+public:
+    static UIKeyboard& shared();
+    static constexpr double kAnimationDuration = 0.25;
+    static constexpr int kAnimationCurve = 7;
 
-  bool isVisible() const { return visible_; }
-  // Where the keyboard is (off the bottom of the screen while hidden).
-  CGRect frame() const;
-  // The frame the keyboard takes when shown on the current screen.
-  static CGRect shownFrame();
+    bool isVisible() const { return visible_; }
+    // Where the keyboard is (off the bottom of the screen while hidden).
+    CGRect frame() const;
+    // The frame the keyboard takes when shown on the current screen.
+    static CGRect shownFrame();
 
-  // Text inputs call these when they gain and lose first-responder status.
-  void inputDidBeginEditing(UIResponder& input);
-  void inputDidEndEditing(UIResponder& input);
+    // Text inputs call these when they gain and lose first-responder status.
+    void inputDidBeginEditing(UIResponder& input);
+    void inputDidEndEditing(UIResponder& input);
 
-  // A frame as the notifications carry it, and back.
-  static nlohmann::json frameValue(CGRect r);
-  static CGRect frameFromValue(const nlohmann::json& v);
+    // A frame as the notifications carry it, and back.
+    static nlohmann::json frameValue(CGRect r);
+    static CGRect frameFromValue(const nlohmann::json& v);
 
-  // For tests between cases: hidden, no notifications.
-  void reset();
+    // For tests between cases: hidden, no notifications.
+    void reset();
 
- private:
-  void post(const std::string& name, CGRect from, CGRect to);
-  void hideIfNoInput();
-  bool visible_ = false;
-  std::uint64_t generation_ = 0;
+private:
+    void post(const std::string& name, CGRect from, CGRect to);
+    void hideIfNoInput();
+    bool visible_ = false;
+    std::uint64_t generation_ = 0;
 };

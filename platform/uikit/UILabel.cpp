@@ -6,161 +6,181 @@
 #include <cmath>
 
 namespace {
-double ceilPoint(double v) { return std::ceil(v - 1e-9); }
-}  // namespace
+double ceilPoint(double v) {
+    return std::ceil(v - 1e-9);
+}
+} // namespace
 
 UILabel::UILabel(CGRect frame) : UIView(frame) {
-  setUserInteractionEnabled(false);
-  setOpaque(false);
+    setUserInteractionEnabled(false);
+    setOpaque(false);
 }
 
 void UILabel::changed() {
-  setNeedsDisplay();
-  invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+    invalidateIntrinsicContentSize();
 }
 
 void UILabel::setText(const std::string& text) {
-  if (text == text_ && !attributed_) return;
-  text_ = text;
-  attributed_.reset();
-  changed();
+    if (text == text_ && !attributed_)
+        return;
+    text_ = text;
+    attributed_.reset();
+    changed();
 }
 
 void UILabel::setAttributedText(const std::optional<NSAttributedString>& text) {
-  attributed_ = text;
-  text_ = text ? text->string() : std::string();
-  changed();
+    attributed_ = text;
+    text_ = text ? text->string() : std::string();
+    changed();
 }
 
-NSAttributedString UILabel::attributedText() const { return displayText(1); }
+NSAttributedString UILabel::attributedText() const {
+    return displayText(1);
+}
 
 void UILabel::setFont(const UIFont& f) {
-  if (f == font_) return;
-  font_ = f;
-  changed();
+    if (f == font_)
+        return;
+    font_ = f;
+    changed();
 }
 void UILabel::setTextColor(const UIColor& c) {
-  textColor_ = c;
-  setNeedsDisplay();
+    textColor_ = c;
+    setNeedsDisplay();
 }
 void UILabel::setTextAlignment(NSTextAlignment a) {
-  alignment_ = a;
-  setNeedsDisplay();
+    alignment_ = a;
+    setNeedsDisplay();
 }
 void UILabel::setNumberOfLines(int n) {
-  if (n == numberOfLines_) return;
-  numberOfLines_ = std::max(0, n);
-  changed();
+    if (n == numberOfLines_)
+        return;
+    numberOfLines_ = std::max(0, n);
+    changed();
 }
 void UILabel::setLineBreakMode(NSLineBreakMode m) {
-  lineBreakMode_ = m;
-  changed();
+    lineBreakMode_ = m;
+    changed();
 }
 void UILabel::setAdjustsFontSizeToFitWidth(bool a) {
-  adjustsFontSize_ = a;
-  setNeedsDisplay();
+    adjustsFontSize_ = a;
+    setNeedsDisplay();
 }
 void UILabel::setMinimumScaleFactor(double f) {
-  minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
-  setNeedsDisplay();
+    minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
+    setNeedsDisplay();
 }
 void UILabel::setPreferredMaxLayoutWidth(double w) {
-  preferredMaxLayoutWidth_ = std::max(0.0, w);
-  changed();
+    preferredMaxLayoutWidth_ = std::max(0.0, w);
+    changed();
 }
 void UILabel::setEnabled(bool e) {
-  enabled_ = e;
-  setNeedsDisplay();
+    enabled_ = e;
+    setNeedsDisplay();
 }
 
 NSAttributedString UILabel::displayText(double scale) const {
-  NSAttributes base;
-  base.font = scale == 1 ? font_ : font_.fontWithSize(font_.pointSize() * scale);
-  base.foregroundColor = enabled_ ? textColor_ : textColor_.colorWithAlphaComponent(textColor_.alpha() * 0.5);
-  if (!attributed_) return NSAttributedString(text_, base);
-  // Attributed text keeps its own attributes; the label's fill in what a run leaves unset.
-  NSAttributedString out;
-  for (const auto& run : attributed_->runs()) {
-    NSAttributes a = base;
-    a.merge(run.attributes);
-    if (scale != 1 && run.attributes.font) a.font = run.attributes.font->fontWithSize(run.attributes.font->pointSize() * scale);
-    out.appendAttributedString(NSAttributedString::fromUtf16(
-        attributed_->utf16().substr(run.range.location, run.range.length), a));
-  }
-  return out;
+    NSAttributes base;
+    base.font = scale == 1 ? font_ : font_.fontWithSize(font_.pointSize() * scale);
+    base.foregroundColor = enabled_ ? textColor_ : textColor_.colorWithAlphaComponent(textColor_.alpha() * 0.5);
+    if (!attributed_)
+        return NSAttributedString(text_, base);
+    // Attributed text keeps its own attributes; the label's fill in what a run leaves unset.
+    NSAttributedString out;
+    for (const auto& run : attributed_->runs()) {
+        NSAttributes a = base;
+        a.merge(run.attributes);
+        if (scale != 1 && run.attributes.font)
+            a.font = run.attributes.font->fontWithSize(run.attributes.font->pointSize() * scale);
+        out.appendAttributedString(
+            NSAttributedString::fromUtf16(attributed_->utf16().substr(run.range.location, run.range.length), a));
+    }
+    return out;
 }
 
 TextLayoutOptions UILabel::options(CGSize size, int lines) const {
-  TextLayoutOptions o;
-  o.size = size;
-  o.numberOfLines = lines;
-  o.defaultFont = font_;
-  o.defaultColor = textColor_;
-  // Plain text follows the label's mode and alignment; attributed text its own paragraph styles when it has them.
-  bool styled = false;
-  if (attributed_)
-    for (const auto& run : attributed_->runs()) styled = styled || run.attributes.paragraphStyle.has_value();
-  if (!styled) {
-    o.lineBreakMode = lineBreakMode_;
-    o.alignment = alignment_;
-  } else {
-    // The label's truncation still applies to the last line of multi-line attributed text.
-    if (lineBreakMode_ == NSLineBreakMode::byTruncatingTail || lineBreakMode_ == NSLineBreakMode::byTruncatingHead ||
-        lineBreakMode_ == NSLineBreakMode::byTruncatingMiddle)
-      o.truncatesLastVisibleLine = true;
-  }
-  return o;
+    TextLayoutOptions o;
+    o.size = size;
+    o.numberOfLines = lines;
+    o.defaultFont = font_;
+    o.defaultColor = textColor_;
+    // Plain text follows the label's mode and alignment; attributed text its own paragraph styles when it has them.
+    bool styled = false;
+    if (attributed_)
+        for (const auto& run : attributed_->runs())
+            styled = styled || run.attributes.paragraphStyle.has_value();
+    if (!styled) {
+        o.lineBreakMode = lineBreakMode_;
+        o.alignment = alignment_;
+    } else {
+        // The label's truncation still applies to the last line of multi-line attributed text.
+        if (lineBreakMode_ == NSLineBreakMode::byTruncatingTail ||
+            lineBreakMode_ == NSLineBreakMode::byTruncatingHead ||
+            lineBreakMode_ == NSLineBreakMode::byTruncatingMiddle)
+            o.truncatesLastVisibleLine = true;
+    }
+    return o;
 }
 
 double UILabel::fontScaleForWidth(double width) const {
-  if (!adjustsFontSize_ || numberOfLines_ != 1 || width <= 0) return 1;
-  TextLayoutOptions o = options({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, 1);
-  double natural = TextLayout::make(displayText(1), o).usedSize().width;
-  if (natural <= width) return 1;
-  return std::max(width / natural, minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.0);
+    if (!adjustsFontSize_ || numberOfLines_ != 1 || width <= 0)
+        return 1;
+    TextLayoutOptions o = options({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, 1);
+    double natural = TextLayout::make(displayText(1), o).usedSize().width;
+    if (natural <= width)
+        return 1;
+    return std::max(width / natural, minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.0);
 }
 
 TextLayout UILabel::textLayoutForSize(CGSize size) const {
-  double scale = fontScaleForWidth(size.width);
-  return TextLayout::make(displayText(scale), options(size, numberOfLines_));
+    double scale = fontScaleForWidth(size.width);
+    return TextLayout::make(displayText(scale), options(size, numberOfLines_));
 }
 
 CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
-  CGSize room = bounds.size;
-  TextLayout layout = TextLayout::make(displayText(fontScaleForWidth(room.width)), options(room, lines));
-  CGSize used = layout.usedSize();
-  return CGRect{bounds.origin, {std::min(ceilPoint(used.width), bounds.size.width), std::min(ceilPoint(used.height), bounds.size.height)}};
+    CGSize room = bounds.size;
+    TextLayout layout = TextLayout::make(displayText(fontScaleForWidth(room.width)), options(room, lines));
+    CGSize used = layout.usedSize();
+    return CGRect{
+        bounds.origin,
+        {std::min(ceilPoint(used.width), bounds.size.width), std::min(ceilPoint(used.height), bounds.size.height)}};
 }
 
 void UILabel::drawTextInRect(CGRect rect) {
-  CGContext* ctx = UIGraphicsGetCurrentContext();
-  if (!ctx || text_.empty()) return;
-  TextLayout layout = textLayoutForSize(rect.size);
-  double y = rect.origin.y + (rect.size.height - layout.usedSize().height) / 2;
-  layout.draw(*ctx, {rect.origin.x, y});
+    CGContext* ctx = UIGraphicsGetCurrentContext();
+    if (!ctx || text_.empty())
+        return;
+    TextLayout layout = textLayoutForSize(rect.size);
+    double y = rect.origin.y + (rect.size.height - layout.usedSize().height) / 2;
+    layout.draw(*ctx, {rect.origin.x, y});
 }
 
-void UILabel::drawRect(CGRect) { drawTextInRect(bounds()); }
+void UILabel::drawRect(CGRect) {
+    drawTextInRect(bounds());
+}
 
 CGSize UILabel::sizeThatFits(CGSize size) const {
-  if (text_.empty()) return CGSizeZero;
-  CGSize room{size.width > 0 ? size.width : CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE};
-  CGSize used = TextLayout::make(displayText(1), options(room, numberOfLines_)).usedSize();
-  return {ceilPoint(used.width), ceilPoint(used.height)};
+    if (text_.empty())
+        return CGSizeZero;
+    CGSize room{size.width > 0 ? size.width : CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE};
+    CGSize used = TextLayout::make(displayText(1), options(room, numberOfLines_)).usedSize();
+    return {ceilPoint(used.width), ceilPoint(used.height)};
 }
 
 CGSize UILabel::intrinsicContentSize() const {
-  double w = (numberOfLines_ != 1 && preferredMaxLayoutWidth_ > 0) ? preferredMaxLayoutWidth_ : 0;
-  return sizeThatFits({w, 0});
+    double w = (numberOfLines_ != 1 && preferredMaxLayoutWidth_ > 0) ? preferredMaxLayoutWidth_ : 0;
+    return sizeThatFits({w, 0});
 }
 
 CGSize UILabel::intrinsicContentSizeForWidth(double width) const {
-  if (!intrinsicContentSizeDependsOnWidth()) return intrinsicContentSize();
-  CGSize s = sizeThatFits({std::max(width, 1.0), 0});
-  CGSize natural = intrinsicContentSize();
-  return {natural.width, s.height};
+    if (!intrinsicContentSizeDependsOnWidth())
+        return intrinsicContentSize();
+    CGSize s = sizeThatFits({std::max(width, 1.0), 0});
+    CGSize natural = intrinsicContentSize();
+    return {natural.width, s.height};
 }
 
 bool UILabel::intrinsicContentSizeDependsOnWidth() const {
-  return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0;
+    return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0;
 }

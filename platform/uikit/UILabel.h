@@ -8,67 +8,67 @@
 #include "uikit/UIView.h"
 
 class UILabel : public UIView {
- public:
-  explicit UILabel(CGRect frame = CGRectZero);
-  static std::shared_ptr<UILabel> create(CGRect frame = CGRectZero) { return std::make_shared<UILabel>(frame); }
-  const char* className() const override { return "UILabel"; }
+public:
+    explicit UILabel(CGRect frame = CGRectZero);
+    static std::shared_ptr<UILabel> create(CGRect frame = CGRectZero) { return std::make_shared<UILabel>(frame); }
+    const char* className() const override { return "UILabel"; }
 
-  const std::string& text() const { return text_; }
-  // Plain text; replaces any attributed text.
-  void setText(const std::string& text);
-  // The attributed text shown (plain text gets the label's attributes).
-  NSAttributedString attributedText() const;
-  void setAttributedText(const std::optional<NSAttributedString>& text);
-  const UIFont& font() const { return font_; }
-  void setFont(const UIFont& f);
-  const UIColor& textColor() const { return textColor_; }
-  void setTextColor(const UIColor& c);
-  NSTextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(NSTextAlignment a);
-  int numberOfLines() const { return numberOfLines_; }
-  void setNumberOfLines(int n);
-  NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
-  void setLineBreakMode(NSLineBreakMode m);
-  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-  void setAdjustsFontSizeToFitWidth(bool a);
-  double minimumScaleFactor() const { return minimumScaleFactor_; }
-  void setMinimumScaleFactor(double f);
-  double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
-  void setPreferredMaxLayoutWidth(double w);
-  bool isEnabled() const { return enabled_; }
-  void setEnabled(bool e);
+    const std::string& text() const { return text_; }
+    // Plain text; replaces any attributed text.
+    void setText(const std::string& text);
+    // The attributed text shown (plain text gets the label's attributes).
+    NSAttributedString attributedText() const;
+    void setAttributedText(const std::optional<NSAttributedString>& text);
+    const UIFont& font() const { return font_; }
+    void setFont(const UIFont& f);
+    const UIColor& textColor() const { return textColor_; }
+    void setTextColor(const UIColor& c);
+    NSTextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(NSTextAlignment a);
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int n);
+    NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(NSLineBreakMode m);
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool a);
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double f);
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double w);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool e);
 
-  // The rectangle the text takes within `bounds` with at most `numberOfLines` lines (0: any): its origin is the
-  // bounds' origin, its size the text's (rounded up to whole points).
-  virtual CGRect textRectForBounds(CGRect bounds, int numberOfLines) const;
-  // Lays the text out in `rect` and draws it centred vertically there.
-  virtual void drawTextInRect(CGRect rect);
+    // The rectangle the text takes within `bounds` with at most `numberOfLines` lines (0: any): its origin is the
+    // bounds' origin, its size the text's (rounded up to whole points).
+    virtual CGRect textRectForBounds(CGRect bounds, int numberOfLines) const;
+    // Lays the text out in `rect` and draws it centred vertically there.
+    virtual void drawTextInRect(CGRect rect);
 
-  // The layout drawing uses for a rectangle: lines, runs and truncation, for tests and hit testing.
-  TextLayout textLayoutForSize(CGSize size) const;
-  // The font scale drawing applies when the text must shrink to fit (1 when it fits or shrinking is off).
-  double fontScaleForWidth(double width) const;
+    // The layout drawing uses for a rectangle: lines, runs and truncation, for tests and hit testing.
+    TextLayout textLayoutForSize(CGSize size) const;
+    // The font scale drawing applies when the text must shrink to fit (1 when it fits or shrinking is off).
+    double fontScaleForWidth(double width) const;
 
-  CGSize sizeThatFits(CGSize size) const override;
-  CGSize intrinsicContentSize() const override;
-  CGSize intrinsicContentSizeForWidth(double width) const override;
-  bool intrinsicContentSizeDependsOnWidth() const override;
-  void drawRect(CGRect rect) override;
+    CGSize sizeThatFits(CGSize size) const override;
+    CGSize intrinsicContentSize() const override;
+    CGSize intrinsicContentSizeForWidth(double width) const override;
+    bool intrinsicContentSizeDependsOnWidth() const override;
+    void drawRect(CGRect rect) override;
 
- private:
-  NSAttributedString displayText(double fontScale) const;
-  TextLayoutOptions options(CGSize size, int lines) const;
-  void changed();
+private:
+    NSAttributedString displayText(double fontScale) const;
+    TextLayoutOptions options(CGSize size, int lines) const;
+    void changed();
 
-  std::string text_;
-  std::optional<NSAttributedString> attributed_;
-  UIFont font_ = UIFont::systemFontOfSize(17);
-  UIColor textColor_ = UIColor::blackColor();
-  NSTextAlignment alignment_ = NSTextAlignment::natural;
-  int numberOfLines_ = 1;
-  NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
-  bool adjustsFontSize_ = false;
-  double minimumScaleFactor_ = 0;
-  double preferredMaxLayoutWidth_ = 0;
-  bool enabled_ = true;
+    std::string text_;
+    std::optional<NSAttributedString> attributed_;
+    UIFont font_ = UIFont::systemFontOfSize(17);
+    UIColor textColor_ = UIColor::blackColor();
+    NSTextAlignment alignment_ = NSTextAlignment::natural;
+    int numberOfLines_ = 1;
+    NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
+    bool adjustsFontSize_ = false;
+    double minimumScaleFactor_ = 0;
+    double preferredMaxLayoutWidth_ = 0;
+    bool enabled_ = true;
 };

@@ -6,19 +6,19 @@
 #include "uikit/UIGestureRecognizer.h"
 
 class UILongPressGestureRecognizer : public UIGestureRecognizer {
- public:
-  const char* className() const override { return "UILongPressGestureRecognizer"; }
-  double minimumPressDuration = 0.5;
-  double allowableMovement = 10;
-  int numberOfTouchesRequired = 1;
+public:
+    const char* className() const override { return "UILongPressGestureRecognizer"; }
+    double minimumPressDuration = 0.5;
+    double allowableMovement = 10;
+    int numberOfTouchesRequired = 1;
 
- protected:
-  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  void reset() override;
+protected:
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void reset() override;
 
- private:
-  CGPoint start_;
-  std::uint64_t generation_ = 0;
+private:
+    CGPoint start_;
+    std::uint64_t generation_ = 0;
 };

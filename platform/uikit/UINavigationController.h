@@ -18,71 +18,76 @@ enum class UINavigationControllerOperation { none, push, pop };
 class UINavigationController;
 
 class UINavigationControllerDelegate {
- public:
-  virtual ~UINavigationControllerDelegate() = default;
-  virtual void willShowViewController(UINavigationController&, UIViewController&, bool /*animated*/) {}
-  virtual void didShowViewController(UINavigationController&, UIViewController&, bool /*animated*/) {}
-  virtual std::shared_ptr<UIViewControllerAnimatedTransitioning> animationControllerForOperation(
-      UINavigationController&, UINavigationControllerOperation, UIViewController& /*from*/, UIViewController& /*to*/) {
-    return nullptr;
-  }
+public:
+    virtual ~UINavigationControllerDelegate() = default;
+    virtual void willShowViewController(UINavigationController&, UIViewController&, bool /*animated*/) {}
+    virtual void didShowViewController(UINavigationController&, UIViewController&, bool /*animated*/) {}
+    virtual std::shared_ptr<UIViewControllerAnimatedTransitioning>
+    animationControllerForOperation(UINavigationController&, UINavigationControllerOperation,
+                                    UIViewController& /*from*/, UIViewController& /*to*/) {
+        return nullptr;
+    }
 };
 
 class UINavigationController : public UIViewController {
- public:
-  UINavigationController() = default;
-  // Call initWithRootViewController after making the container (it needs its shared self).
-  static std::shared_ptr<UINavigationController> create(const std::shared_ptr<UIViewController>& root);
-  void initWithRootViewController(const std::shared_ptr<UIViewController>& root);
-  const char* className() const override { return "UINavigationController"; }
+public:
+    UINavigationController() = default;
+    // Call initWithRootViewController after making the container (it needs its shared self).
+    static std::shared_ptr<UINavigationController> create(const std::shared_ptr<UIViewController>& root);
+    void initWithRootViewController(const std::shared_ptr<UIViewController>& root);
+    const char* className() const override { return "UINavigationController"; }
 
-  const std::vector<std::shared_ptr<UIViewController>>& viewControllers() const { return stack_; }
-  std::shared_ptr<UIViewController> topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
-  // The top controller, or what it presents.
-  std::shared_ptr<UIViewController> visibleViewController() const;
+    const std::vector<std::shared_ptr<UIViewController>>& viewControllers() const { return stack_; }
+    std::shared_ptr<UIViewController> topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
+    // The top controller, or what it presents.
+    std::shared_ptr<UIViewController> visibleViewController() const;
 
-  virtual void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
-  // The popped controller, or nullptr when only the root is left.
-  virtual std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated);
-  // The controllers popped (above `controller`); empty when it is not in the stack.
-  std::vector<std::shared_ptr<UIViewController>> popToViewController(const std::shared_ptr<UIViewController>& controller,
-                                                                     bool animated);
-  std::vector<std::shared_ptr<UIViewController>> popToRootViewControllerAnimated(bool animated);
-  virtual void setViewControllers(const std::vector<std::shared_ptr<UIViewController>>& controllers, bool animated);
-  bool isTransitioning() const { return transitionEnd_ != nullptr; }
-  // Ends a running transition now.
-  void finishTransition();
+    virtual void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    // The popped controller, or nullptr when only the root is left.
+    virtual std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated);
+    // The controllers popped (above `controller`); empty when it is not in the stack.
+    std::vector<std::shared_ptr<UIViewController>>
+    popToViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    std::vector<std::shared_ptr<UIViewController>> popToRootViewControllerAnimated(bool animated);
+    virtual void setViewControllers(const std::vector<std::shared_ptr<UIViewController>>& controllers, bool animated);
+    bool isTransitioning() const { return transitionEnd_ != nullptr; }
+    // Ends a running transition now.
+    void finishTransition();
 
-  const std::shared_ptr<UINavigationBar>& navigationBar();
-  bool isNavigationBarHidden() const { return barHidden_; }
-  void setNavigationBarHidden(bool hidden, bool animated);
-  const std::shared_ptr<UIScreenEdgePanGestureRecognizer>& interactivePopGestureRecognizer();
-  bool interactivePopFromAnywhere = false;
-  std::weak_ptr<UINavigationControllerDelegate> delegate;
+    const std::shared_ptr<UINavigationBar>& navigationBar();
+    bool isNavigationBarHidden() const { return barHidden_; }
+    void setNavigationBarHidden(bool hidden, bool animated);
+    const std::shared_ptr<UIScreenEdgePanGestureRecognizer>& interactivePopGestureRecognizer();
+    bool interactivePopFromAnywhere = false;
+    std::weak_ptr<UINavigationControllerDelegate> delegate;
 
-  bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
-  std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
-  std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override { return topViewController(); }
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const override {
+        return topViewController();
+    }
+    std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override {
+        return topViewController();
+    }
 
-  void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewDidAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
-  void viewDidLayoutSubviews() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
- private:
-  void transition(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
-                  UINavigationControllerOperation op, bool animated,
-                  std::vector<std::shared_ptr<UIViewController>> removed);
-  void install(const std::shared_ptr<UIViewController>& controller);
-  void updateBar();
-  CGRect contentFrame();
+private:
+    void transition(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
+                    UINavigationControllerOperation op, bool animated,
+                    std::vector<std::shared_ptr<UIViewController>> removed);
+    void install(const std::shared_ptr<UIViewController>& controller);
+    void updateBar();
+    CGRect contentFrame();
 
-  std::vector<std::shared_ptr<UIViewController>> stack_;
-  std::shared_ptr<UINavigationBar> bar_;
-  bool barHidden_ = false;
-  std::shared_ptr<UIScreenEdgePanGestureRecognizer> popGesture_;
-  std::shared_ptr<UIGestureRecognizerDelegate> popGestureDelegate_;
-  std::function<void()> transitionEnd_;
+    std::vector<std::shared_ptr<UIViewController>> stack_;
+    std::shared_ptr<UINavigationBar> bar_;
+    bool barHidden_ = false;
+    std::shared_ptr<UIScreenEdgePanGestureRecognizer> popGesture_;
+    std::shared_ptr<UIGestureRecognizerDelegate> popGestureDelegate_;
+    std::function<void()> transitionEnd_;
 };

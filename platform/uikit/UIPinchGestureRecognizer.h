@@ -5,22 +5,22 @@
 #include "uikit/UIGestureRecognizer.h"
 
 class UIPinchGestureRecognizer : public UIGestureRecognizer {
- public:
-  const char* className() const override { return "UIPinchGestureRecognizer"; }
-  double scale() const { return scale_; }
-  void setScale(double s);
-  double velocity() const { return velocity_; }
+public:
+    const char* className() const override { return "UIPinchGestureRecognizer"; }
+    double scale() const { return scale_; }
+    void setScale(double s);
+    double velocity() const { return velocity_; }
 
- protected:
-  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  void reset() override;
+protected:
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void reset() override;
 
- private:
-  double distance() const;
-  double base_ = 0;
-  double scale_ = 1;
-  double velocity_ = 0;
-  double lastTime_ = 0;
+private:
+    double distance() const;
+    double base_ = 0;
+    double scale_ = 1;
+    double velocity_ = 0;
+    double lastTime_ = 0;
 };

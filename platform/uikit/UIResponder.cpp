@@ -3,52 +3,67 @@
 
 namespace {
 std::weak_ptr<UIResponder>& firstResponderSlot() {
-  static std::weak_ptr<UIResponder> slot;
-  return slot;
+    static std::weak_ptr<UIResponder> slot;
+    return slot;
 }
 bool& forcedSlot() {
-  static bool forced = false;
-  return forced;
+    static bool forced = false;
+    return forced;
 }
-}  // namespace
+} // namespace
 
-bool UIResponder::isResignForced() { return forcedSlot(); }
+bool UIResponder::isResignForced() {
+    return forcedSlot();
+}
 
-std::shared_ptr<UIResponder> UIResponder::currentFirstResponder() { return firstResponderSlot().lock(); }
+std::shared_ptr<UIResponder> UIResponder::currentFirstResponder() {
+    return firstResponderSlot().lock();
+}
 
-bool UIResponder::isFirstResponder() const { return firstResponderSlot().lock().get() == this; }
+bool UIResponder::isFirstResponder() const {
+    return firstResponderSlot().lock().get() == this;
+}
 
 bool UIResponder::becomeFirstResponder() {
-  if (!canBecomeFirstResponder()) return false;
-  auto current = currentFirstResponder();
-  if (current.get() == this) return true;
-  // A responder not owned by a shared_ptr cannot be held weakly, so it cannot become first responder.
-  std::weak_ptr<UIResponder> self = weak_from_this();
-  if (self.expired()) return false;
-  if (current && !current->resignFirstResponder()) return false;
-  firstResponderSlot() = self;
-  return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto current = currentFirstResponder();
+    if (current.get() == this)
+        return true;
+    // A responder not owned by a shared_ptr cannot be held weakly, so it cannot become first responder.
+    std::weak_ptr<UIResponder> self = weak_from_this();
+    if (self.expired())
+        return false;
+    if (current && !current->resignFirstResponder())
+        return false;
+    firstResponderSlot() = self;
+    return true;
 }
 
 bool UIResponder::resignFirstResponder() {
-  if (firstResponderSlot().lock().get() == this) {
-    if (!canResignFirstResponder() && !forcedSlot()) return false;
-    firstResponderSlot().reset();
-  }
-  return true;
+    if (firstResponderSlot().lock().get() == this) {
+        if (!canResignFirstResponder() && !forcedSlot())
+            return false;
+        firstResponderSlot().reset();
+    }
+    return true;
 }
 
 #include "uikit/UIView.h"
 
 bool UIView::endEditing(bool force) {
-  auto current = UIResponder::currentFirstResponder();
-  auto* view = dynamic_cast<UIView*>(current.get());
-  if (!view || !view->isDescendantOfView(this)) return true;
-  if (current->resignFirstResponder()) return true;
-  if (!force) return false;
-  forcedSlot() = true;
-  bool resigned = current->resignFirstResponder();
-  forcedSlot() = false;
-  if (!resigned) firstResponderSlot().reset();
-  return true;
+    auto current = UIResponder::currentFirstResponder();
+    auto* view = dynamic_cast<UIView*>(current.get());
+    if (!view || !view->isDescendantOfView(this))
+        return true;
+    if (current->resignFirstResponder())
+        return true;
+    if (!force)
+        return false;
+    forcedSlot() = true;
+    bool resigned = current->resignFirstResponder();
+    forcedSlot() = false;
+    if (!resigned)
+        firstResponderSlot().reset();
+    return true;
 }

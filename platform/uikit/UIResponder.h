@@ -15,32 +15,36 @@ struct UIEvent;
 using UITouchSet = std::vector<std::shared_ptr<UITouch>>;
 
 class UIResponder : public std::enable_shared_from_this<UIResponder> {
- public:
-  virtual ~UIResponder() = default;
-  // The next responder in the chain, or nullptr at its end.
-  virtual UIResponder* nextResponder() const { return nullptr; }
-  virtual bool canBecomeFirstResponder() const { return false; }
-  // Makes this the first responder; overrides call the base and act on its answer.
-  virtual bool becomeFirstResponder();
-  virtual bool canResignFirstResponder() const { return true; }
-  // Gives up first-responder status (true also when this was not the first responder).
-  virtual bool resignFirstResponder();
-  virtual bool isFirstResponder() const;
-  // The first responder now, or nullptr.
-  static std::shared_ptr<UIResponder> currentFirstResponder();
-  // True while a forced end of editing runs (UIView::endEditing(true)): inputs resign without asking delegates.
-  static bool isResignForced();
+public:
+    virtual ~UIResponder() = default;
+    // The next responder in the chain, or nullptr at its end.
+    virtual UIResponder* nextResponder() const { return nullptr; }
+    virtual bool canBecomeFirstResponder() const { return false; }
+    // Makes this the first responder; overrides call the base and act on its answer.
+    virtual bool becomeFirstResponder();
+    virtual bool canResignFirstResponder() const { return true; }
+    // Gives up first-responder status (true also when this was not the first responder).
+    virtual bool resignFirstResponder();
+    virtual bool isFirstResponder() const;
+    // The first responder now, or nullptr.
+    static std::shared_ptr<UIResponder> currentFirstResponder();
+    // True while a forced end of editing runs (UIView::endEditing(true)): inputs resign without asking delegates.
+    static bool isResignForced();
 
-  virtual void touchesBegan(const UITouchSet& touches, UIEvent* event) {
-    if (auto n = nextResponder()) n->touchesBegan(touches, event);
-  }
-  virtual void touchesMoved(const UITouchSet& touches, UIEvent* event) {
-    if (auto n = nextResponder()) n->touchesMoved(touches, event);
-  }
-  virtual void touchesEnded(const UITouchSet& touches, UIEvent* event) {
-    if (auto n = nextResponder()) n->touchesEnded(touches, event);
-  }
-  virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event) {
-    if (auto n = nextResponder()) n->touchesCancelled(touches, event);
-  }
+    virtual void touchesBegan(const UITouchSet& touches, UIEvent* event) {
+        if (auto n = nextResponder())
+            n->touchesBegan(touches, event);
+    }
+    virtual void touchesMoved(const UITouchSet& touches, UIEvent* event) {
+        if (auto n = nextResponder())
+            n->touchesMoved(touches, event);
+    }
+    virtual void touchesEnded(const UITouchSet& touches, UIEvent* event) {
+        if (auto n = nextResponder())
+            n->touchesEnded(touches, event);
+    }
+    virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event) {
+        if (auto n = nextResponder())
+            n->touchesCancelled(touches, event);
+    }
 };

@@ -5,16 +5,16 @@
 #include "uikit/UIPanGestureRecognizer.h"
 
 enum UIRectEdge : unsigned {
-  UIRectEdgeNone = 0,
-  UIRectEdgeTop = 1 << 0,
-  UIRectEdgeLeft = 1 << 1,
-  UIRectEdgeBottom = 1 << 2,
-  UIRectEdgeRight = 1 << 3,
-  UIRectEdgeAll = 0xF,
+    UIRectEdgeNone = 0,
+    UIRectEdgeTop = 1 << 0,
+    UIRectEdgeLeft = 1 << 1,
+    UIRectEdgeBottom = 1 << 2,
+    UIRectEdgeRight = 1 << 3,
+    UIRectEdgeAll = 0xF,
 };
 
 class UIScreenEdgePanGestureRecognizer : public UIPanGestureRecognizer {
- public:
-  const char* className() const override { return "UIScreenEdgePanGestureRecognizer"; }
-  unsigned edges = UIRectEdgeLeft;
+public:
+    const char* className() const override { return "UIScreenEdgePanGestureRecognizer"; }
+    unsigned edges = UIRectEdgeLeft;
 };

@@ -15,96 +15,96 @@
 class UIScrollView;
 
 class UIScrollViewDelegate {
- public:
-  virtual ~UIScrollViewDelegate() = default;
-  virtual void scrollViewDidScroll(UIScrollView&) {}
-  virtual void scrollViewWillBeginDragging(UIScrollView&) {}
-  virtual void scrollViewWillEndDragging(UIScrollView&, CGPoint /*velocity*/, CGPoint* /*targetContentOffset*/) {}
-  virtual void scrollViewDidEndDragging(UIScrollView&, bool /*willDecelerate*/) {}
-  virtual void scrollViewWillBeginDecelerating(UIScrollView&) {}
-  virtual void scrollViewDidEndDecelerating(UIScrollView&) {}
-  virtual void scrollViewDidEndScrollingAnimation(UIScrollView&) {}
-  virtual std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) { return nullptr; }
-  virtual void scrollViewWillBeginZooming(UIScrollView&, UIView*) {}
-  virtual void scrollViewDidZoom(UIScrollView&) {}
-  virtual void scrollViewDidEndZooming(UIScrollView&, UIView*, double /*scale*/) {}
+public:
+    virtual ~UIScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(UIScrollView&) {}
+    virtual void scrollViewWillBeginDragging(UIScrollView&) {}
+    virtual void scrollViewWillEndDragging(UIScrollView&, CGPoint /*velocity*/, CGPoint* /*targetContentOffset*/) {}
+    virtual void scrollViewDidEndDragging(UIScrollView&, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(UIScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(UIScrollView&) {}
+    virtual void scrollViewDidEndScrollingAnimation(UIScrollView&) {}
+    virtual std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) { return nullptr; }
+    virtual void scrollViewWillBeginZooming(UIScrollView&, UIView*) {}
+    virtual void scrollViewDidZoom(UIScrollView&) {}
+    virtual void scrollViewDidEndZooming(UIScrollView&, UIView*, double /*scale*/) {}
 };
 
 enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
 
 class UIScrollView : public UIView {
- public:
-  explicit UIScrollView(CGRect frame = CGRectZero);
-  const char* className() const override { return "UIScrollView"; }
-  // Wires the recognisers; make scroll views with create() or call it once after make_shared.
-  static std::shared_ptr<UIScrollView> create(CGRect frame = CGRectZero);
-  void didMoveToSuperview() override;
+public:
+    explicit UIScrollView(CGRect frame = CGRectZero);
+    const char* className() const override { return "UIScrollView"; }
+    // Wires the recognisers; make scroll views with create() or call it once after make_shared.
+    static std::shared_ptr<UIScrollView> create(CGRect frame = CGRectZero);
+    void didMoveToSuperview() override;
 
-  CGSize contentSize() const { return contentSize_; }
-  void setContentSize(CGSize s);
-  CGPoint contentOffset() const { return bounds().origin; }
-  // Moves the content; tells the delegate (didScroll) when the offset changed.
-  void setContentOffset(CGPoint offset);
-  void setContentOffset(CGPoint offset, bool animated);
-  UIEdgeInsets contentInset() const { return contentInset_; }
-  void setContentInset(UIEdgeInsets i);
-  UIEdgeInsets adjustedContentInset() const { return contentInset_; }
-  // The offsets the content may rest at (insets included).
-  CGPoint minimumContentOffset() const;
-  CGPoint maximumContentOffset() const;
-  void scrollRectToVisible(CGRect rect, bool animated);
+    CGSize contentSize() const { return contentSize_; }
+    void setContentSize(CGSize s);
+    CGPoint contentOffset() const { return bounds().origin; }
+    // Moves the content; tells the delegate (didScroll) when the offset changed.
+    void setContentOffset(CGPoint offset);
+    void setContentOffset(CGPoint offset, bool animated);
+    UIEdgeInsets contentInset() const { return contentInset_; }
+    void setContentInset(UIEdgeInsets i);
+    UIEdgeInsets adjustedContentInset() const { return contentInset_; }
+    // The offsets the content may rest at (insets included).
+    CGPoint minimumContentOffset() const;
+    CGPoint maximumContentOffset() const;
+    void scrollRectToVisible(CGRect rect, bool animated);
 
-  bool isScrollEnabled() const { return scrollEnabled_; }
-  void setScrollEnabled(bool e);
-  bool pagingEnabled = false;
-  bool bounces = true;
-  bool alwaysBounceVertical = false;
-  bool alwaysBounceHorizontal = false;
-  bool showsVerticalScrollIndicator = true;
-  bool showsHorizontalScrollIndicator = true;
-  bool scrollsToTop = true;
-  UIScrollViewKeyboardDismissMode keyboardDismissMode = UIScrollViewKeyboardDismissMode::none;
-  double decelerationRate = 0.998;
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool e);
+    bool pagingEnabled = false;
+    bool bounces = true;
+    bool alwaysBounceVertical = false;
+    bool alwaysBounceHorizontal = false;
+    bool showsVerticalScrollIndicator = true;
+    bool showsHorizontalScrollIndicator = true;
+    bool scrollsToTop = true;
+    UIScrollViewKeyboardDismissMode keyboardDismissMode = UIScrollViewKeyboardDismissMode::none;
+    double decelerationRate = 0.998;
 
-  bool isTracking() const { return tracking_; }
-  bool isDragging() const { return dragging_; }
-  bool isDecelerating() const { return decelerating_; }
+    bool isTracking() const { return tracking_; }
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
 
-  // Zoom (needs the delegate's view for zooming and a range above 1).
-  double minimumZoomScale = 1;
-  double maximumZoomScale = 1;
-  double zoomScale() const { return zoomScale_; }
-  void setZoomScale(double scale, bool animated = false);
-  bool isZooming() const { return zooming_; }
+    // Zoom (needs the delegate's view for zooming and a range above 1).
+    double minimumZoomScale = 1;
+    double maximumZoomScale = 1;
+    double zoomScale() const { return zoomScale_; }
+    void setZoomScale(double scale, bool animated = false);
+    bool isZooming() const { return zooming_; }
 
-  std::weak_ptr<UIScrollViewDelegate> delegate;
-  const std::shared_ptr<UIPanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
-  const std::shared_ptr<UIPinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
+    std::weak_ptr<UIScrollViewDelegate> delegate;
+    const std::shared_ptr<UIPanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
+    const std::shared_ptr<UIPinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
 
- protected:
-  // Called after every offset change, before the delegate hears of it (lists lay out their rows here).
-  virtual void contentOffsetDidChange() {}
+protected:
+    // Called after every offset change, before the delegate hears of it (lists lay out their rows here).
+    virtual void contentOffsetDidChange() {}
 
- private:
-  void wire();
-  void handlePan(UIPanGestureRecognizer& pan);
-  void handlePinch(UIPinchGestureRecognizer& pinch);
-  CGPoint clamp(CGPoint p) const;
-  CGPoint rubberBand(CGPoint p) const;
-  bool canScrollHorizontally() const;
-  bool canScrollVertically() const;
-  CGPoint targetForRelease(CGPoint velocity) const;
-  void endScrolling();
+private:
+    void wire();
+    void handlePan(UIPanGestureRecognizer& pan);
+    void handlePinch(UIPinchGestureRecognizer& pinch);
+    CGPoint clamp(CGPoint p) const;
+    CGPoint rubberBand(CGPoint p) const;
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+    CGPoint targetForRelease(CGPoint velocity) const;
+    void endScrolling();
 
-  CGSize contentSize_;
-  UIEdgeInsets contentInset_;
-  bool scrollEnabled_ = true;
-  bool tracking_ = false, dragging_ = false, decelerating_ = false, zooming_ = false;
-  bool inTrackingMode_ = false;
-  double zoomScale_ = 1;
-  double pinchStartScale_ = 1;
-  CGPoint dragStartOffset_;
-  std::uint64_t scrollGeneration_ = 0;
-  std::shared_ptr<UIPanGestureRecognizer> pan_;
-  std::shared_ptr<UIPinchGestureRecognizer> pinch_;
+    CGSize contentSize_;
+    UIEdgeInsets contentInset_;
+    bool scrollEnabled_ = true;
+    bool tracking_ = false, dragging_ = false, decelerating_ = false, zooming_ = false;
+    bool inTrackingMode_ = false;
+    double zoomScale_ = 1;
+    double pinchStartScale_ = 1;
+    CGPoint dragStartOffset_;
+    std::uint64_t scrollGeneration_ = 0;
+    std::shared_ptr<UIPanGestureRecognizer> pan_;
+    std::shared_ptr<UIPinchGestureRecognizer> pinch_;
 };

@@ -5,22 +5,22 @@
 #include "uikit/UIControl.h"
 
 class UISlider : public UIControl {
- public:
-  explicit UISlider(CGRect frame = CGRectZero) : UIControl(frame) { setOpaque(false); }
-  const char* className() const override { return "UISlider"; }
-  float value() const { return value_; }
-  void setValue(float v, bool animated = false);
-  float minimumValue = 0;
-  float maximumValue = 1;
-  bool continuous = true;
-  std::optional<UIColor> minimumTrackTintColor, maximumTrackTintColor;
-  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  void drawRect(CGRect rect) override;
+public:
+    explicit UISlider(CGRect frame = CGRectZero) : UIControl(frame) { setOpaque(false); }
+    const char* className() const override { return "UISlider"; }
+    float value() const { return value_; }
+    void setValue(float v, bool animated = false);
+    float minimumValue = 0;
+    float maximumValue = 1;
+    bool continuous = true;
+    std::optional<UIColor> minimumTrackTintColor, maximumTrackTintColor;
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void drawRect(CGRect rect) override;
 
- private:
-  void track(const UITouchSet& touches, bool send);
-  float value_ = 0;
-  bool changed_ = false;
+private:
+    void track(const UITouchSet& touches, bool send);
+    float value_ = 0;
+    bool changed_ = false;
 };

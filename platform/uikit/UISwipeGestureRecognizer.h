@@ -5,25 +5,25 @@
 #include "uikit/UIGestureRecognizer.h"
 
 enum UISwipeGestureRecognizerDirection : unsigned {
-  UISwipeGestureRecognizerDirectionRight = 1 << 0,
-  UISwipeGestureRecognizerDirectionLeft = 1 << 1,
-  UISwipeGestureRecognizerDirectionUp = 1 << 2,
-  UISwipeGestureRecognizerDirectionDown = 1 << 3,
+    UISwipeGestureRecognizerDirectionRight = 1 << 0,
+    UISwipeGestureRecognizerDirectionLeft = 1 << 1,
+    UISwipeGestureRecognizerDirectionUp = 1 << 2,
+    UISwipeGestureRecognizerDirectionDown = 1 << 3,
 };
 
 class UISwipeGestureRecognizer : public UIGestureRecognizer {
- public:
-  const char* className() const override { return "UISwipeGestureRecognizer"; }
-  unsigned direction = UISwipeGestureRecognizerDirectionRight;
-  static constexpr double kMinimumDistance = 50;
-  static constexpr double kMaximumDuration = 0.5;
+public:
+    const char* className() const override { return "UISwipeGestureRecognizer"; }
+    unsigned direction = UISwipeGestureRecognizerDirectionRight;
+    static constexpr double kMinimumDistance = 50;
+    static constexpr double kMaximumDuration = 0.5;
 
- protected:
-  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+protected:
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
- private:
-  CGPoint start_;
-  double startTime_ = 0;
+private:
+    CGPoint start_;
+    double startTime_ = 0;
 };

@@ -5,16 +5,16 @@
 #include "uikit/UIControl.h"
 
 class UISwitch : public UIControl {
- public:
-  explicit UISwitch(CGRect frame = CGRectZero);
-  const char* className() const override { return "UISwitch"; }
-  bool isOn() const { return on_; }
-  void setOn(bool on, bool animated = false);
-  std::optional<UIColor> onTintColor;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  CGSize intrinsicContentSize() const override { return {51, 31}; }
-  void drawRect(CGRect rect) override;
+public:
+    explicit UISwitch(CGRect frame = CGRectZero);
+    const char* className() const override { return "UISwitch"; }
+    bool isOn() const { return on_; }
+    void setOn(bool on, bool animated = false);
+    std::optional<UIColor> onTintColor;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    CGSize intrinsicContentSize() const override { return {51, 31}; }
+    void drawRect(CGRect rect) override;
 
- private:
-  bool on_ = false;
+private:
+    bool on_ = false;
 };

@@ -3,23 +3,28 @@
 
 UITableViewCell::UITableViewCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UIView(CGRectMake(0, 0, 320, 44)), style_(style), reuseIdentifier_(reuseIdentifier) {
-  setBackgroundColor(UIColor::whiteColor());
-  contentView_ = std::make_shared<UIView>(bounds());
-  addSubview(contentView_);
+    setBackgroundColor(UIColor::whiteColor());
+    contentView_ = std::make_shared<UIView>(bounds());
+    addSubview(contentView_);
 }
 
 void UITableViewCell::setAccessoryType(UITableViewCellAccessoryType t) {
-  if (t == accessoryType_) return;
-  accessoryType_ = t;
-  setNeedsLayout();
+    if (t == accessoryType_)
+        return;
+    accessoryType_ = t;
+    setNeedsLayout();
 }
 
-void UITableViewCell::setSelected(bool selected, bool) { selected_ = selected; }
-void UITableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = highlighted; }
+void UITableViewCell::setSelected(bool selected, bool) {
+    selected_ = selected;
+}
+void UITableViewCell::setHighlighted(bool highlighted, bool) {
+    highlighted_ = highlighted;
+}
 
 void UITableViewCell::layoutSubviews() {
-  // A built-in accessory takes 38 points on the right, as on the device.
-  double accessory = accessoryType_ == UITableViewCellAccessoryType::none ? 0 : 38;
-  CGRect b = bounds();
-  contentView_->setFrame(CGRectMake(0, 0, std::max(0.0, b.size.width - accessory), b.size.height));
+    // A built-in accessory takes 38 points on the right, as on the device.
+    double accessory = accessoryType_ == UITableViewCellAccessoryType::none ? 0 : 38;
+    CGRect b = bounds();
+    contentView_->setFrame(CGRectMake(0, 0, std::max(0.0, b.size.width - accessory), b.size.height));
 }

@@ -11,32 +11,32 @@ enum class UITableViewCellSelectionStyle { none, blue, gray, defaultStyle };
 enum class UITableViewCellAccessoryType { none, disclosureIndicator, detailDisclosureButton, checkmark, detailButton };
 
 class UITableViewCell : public UIView {
- public:
-  UITableViewCell(UITableViewCellStyle style, const std::string& reuseIdentifier);
-  const char* className() const override { return "UITableViewCell"; }
+public:
+    UITableViewCell(UITableViewCellStyle style, const std::string& reuseIdentifier);
+    const char* className() const override { return "UITableViewCell"; }
 
-  const std::string& reuseIdentifier() const { return reuseIdentifier_; }
-  UITableViewCellStyle style() const { return style_; }
-  const std::shared_ptr<UIView>& contentView() const { return contentView_; }
-  UITableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
-  void setSelectionStyle(UITableViewCellSelectionStyle s) { selectionStyle_ = s; }
-  UITableViewCellAccessoryType accessoryType() const { return accessoryType_; }
-  void setAccessoryType(UITableViewCellAccessoryType t);
-  bool isSelected() const { return selected_; }
-  virtual void setSelected(bool selected, bool animated);
-  bool isHighlighted() const { return highlighted_; }
-  virtual void setHighlighted(bool highlighted, bool animated);
-  // Called before the cell is handed out again by its list.
-  virtual void prepareForReuse() {}
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    UITableViewCellStyle style() const { return style_; }
+    const std::shared_ptr<UIView>& contentView() const { return contentView_; }
+    UITableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(UITableViewCellSelectionStyle s) { selectionStyle_ = s; }
+    UITableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(UITableViewCellAccessoryType t);
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected, bool animated);
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted, bool animated);
+    // Called before the cell is handed out again by its list.
+    virtual void prepareForReuse() {}
 
-  void layoutSubviews() override;
+    void layoutSubviews() override;
 
- private:
-  UITableViewCellStyle style_;
-  std::string reuseIdentifier_;
-  std::shared_ptr<UIView> contentView_;
-  UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::defaultStyle;
-  UITableViewCellAccessoryType accessoryType_ = UITableViewCellAccessoryType::none;
-  bool selected_ = false;
-  bool highlighted_ = false;
+private:
+    UITableViewCellStyle style_;
+    std::string reuseIdentifier_;
+    std::shared_ptr<UIView> contentView_;
+    UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::defaultStyle;
+    UITableViewCellAccessoryType accessoryType_ = UITableViewCellAccessoryType::none;
+    bool selected_ = false;
+    bool highlighted_ = false;
 };

@@ -6,26 +6,26 @@
 #include "uikit/UIGestureRecognizer.h"
 
 class UITapGestureRecognizer : public UIGestureRecognizer {
- public:
-  const char* className() const override { return "UITapGestureRecognizer"; }
-  int numberOfTapsRequired = 1;
-  int numberOfTouchesRequired = 1;
-  static constexpr double kMaximumTapInterval = 0.35;
-  static constexpr double kAllowableMovement = 10;
+public:
+    const char* className() const override { return "UITapGestureRecognizer"; }
+    int numberOfTapsRequired = 1;
+    int numberOfTouchesRequired = 1;
+    static constexpr double kMaximumTapInterval = 0.35;
+    static constexpr double kAllowableMovement = 10;
 
-  CGPoint locationInView(const UIView* view) const override;
+    CGPoint locationInView(const UIView* view) const override;
 
- protected:
-  void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-  void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  void reset() override;
+protected:
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void reset() override;
 
- private:
-  void armTimeout();
-  int taps_ = 0;
-  std::size_t down_ = 0;
-  CGPoint start_;
-  CGPoint last_;
-  std::uint64_t generation_ = 0;
+private:
+    void armTimeout();
+    int taps_ = 0;
+    std::size_t down_ = 0;
+    CGPoint start_;
+    CGPoint last_;
+    std::uint64_t generation_ = 0;
 };

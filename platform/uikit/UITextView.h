@@ -16,71 +16,71 @@ inline const std::string UITextViewTextDidChangeNotification = "UITextViewTextDi
 inline const std::string UITextViewTextDidEndEditingNotification = "UITextViewTextDidEndEditingNotification";
 
 class UITextViewDelegate : public UIScrollViewDelegate {
- public:
-  virtual std::optional<bool> textViewShouldBeginEditing(UITextView&) { return std::nullopt; }
-  virtual void textViewDidBeginEditing(UITextView&) {}
-  virtual std::optional<bool> textViewShouldEndEditing(UITextView&) { return std::nullopt; }
-  virtual void textViewDidEndEditing(UITextView&) {}
-  virtual std::optional<bool> shouldChangeTextInRange(UITextView&, NSRange, const std::string& /*replacement*/) {
-    return std::nullopt;
-  }
-  virtual void textViewDidChange(UITextView&) {}
-  virtual void textViewDidChangeSelection(UITextView&) {}
+public:
+    virtual std::optional<bool> textViewShouldBeginEditing(UITextView&) { return std::nullopt; }
+    virtual void textViewDidBeginEditing(UITextView&) {}
+    virtual std::optional<bool> textViewShouldEndEditing(UITextView&) { return std::nullopt; }
+    virtual void textViewDidEndEditing(UITextView&) {}
+    virtual std::optional<bool> shouldChangeTextInRange(UITextView&, NSRange, const std::string& /*replacement*/) {
+        return std::nullopt;
+    }
+    virtual void textViewDidChange(UITextView&) {}
+    virtual void textViewDidChangeSelection(UITextView&) {}
 };
 
 class UITextView : public UIScrollView {
- public:
-  explicit UITextView(CGRect frame = CGRectZero);
-  static std::shared_ptr<UITextView> create(CGRect frame = CGRectZero);
-  const char* className() const override { return "UITextView"; }
+public:
+    explicit UITextView(CGRect frame = CGRectZero);
+    static std::shared_ptr<UITextView> create(CGRect frame = CGRectZero);
+    const char* className() const override { return "UITextView"; }
 
-  const std::string& text() const { return text_; }
-  void setText(const std::string& text);
-  NSAttributedString attributedText() const;
-  void setAttributedText(const std::optional<NSAttributedString>& text);
-  const UIFont& font() const { return font_; }
-  void setFont(const UIFont& f);
-  void setTextColor(const UIColor& c);
-  bool editable = true;
-  bool selectable = true;
-  UIEdgeInsets textContainerInset{8, 5, 8, 5};
-  std::shared_ptr<UITextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
-  // Also the scroll view's delegate.
-  void setDelegate(const std::shared_ptr<UITextViewDelegate>& d);
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    NSAttributedString attributedText() const;
+    void setAttributedText(const std::optional<NSAttributedString>& text);
+    const UIFont& font() const { return font_; }
+    void setFont(const UIFont& f);
+    void setTextColor(const UIColor& c);
+    bool editable = true;
+    bool selectable = true;
+    UIEdgeInsets textContainerInset{8, 5, 8, 5};
+    std::shared_ptr<UITextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
+    // Also the scroll view's delegate.
+    void setDelegate(const std::shared_ptr<UITextViewDelegate>& d);
 
-  NSRange selectedRange() const { return selection_; }
-  void setSelectedRange(NSRange r);
-  std::optional<NSRange> markedTextRange() const { return marked_; }
-  bool isEditing() const { return editing_; }
+    NSRange selectedRange() const { return selection_; }
+    void setSelectedRange(NSRange r);
+    std::optional<NSRange> markedTextRange() const { return marked_; }
+    bool isEditing() const { return editing_; }
 
-  void insertText(const std::string& text);
-  void deleteBackward();
-  void setMarkedText(const std::string& text, NSRange selectedWithinMarked);
-  void unmarkText() { marked_.reset(); }
-  // Scrolls so that the lines of `range` are on screen.
-  void scrollRangeToVisible(NSRange range);
-  // The rectangle the characters of `range` take, in content coordinates (whole lines).
-  CGRect rectForRange(NSRange range) const;
+    void insertText(const std::string& text);
+    void deleteBackward();
+    void setMarkedText(const std::string& text, NSRange selectedWithinMarked);
+    void unmarkText() { marked_.reset(); }
+    // Scrolls so that the lines of `range` are on screen.
+    void scrollRangeToVisible(NSRange range);
+    // The rectangle the characters of `range` take, in content coordinates (whole lines).
+    CGRect rectForRange(NSRange range) const;
 
-  bool canBecomeFirstResponder() const override { return editable || selectable; }
-  bool becomeFirstResponder() override;
-  bool resignFirstResponder() override;
-  void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-  void layoutSubviews() override;
-  CGSize sizeThatFits(CGSize size) const override;
+    bool canBecomeFirstResponder() const override { return editable || selectable; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void layoutSubviews() override;
+    CGSize sizeThatFits(CGSize size) const override;
 
- private:
-  bool replace(NSRange range, const std::string& replacement, bool marked);
-  void refresh();
-  void post(const std::string& name);
+private:
+    bool replace(NSRange range, const std::string& replacement, bool marked);
+    void refresh();
+    void post(const std::string& name);
 
-  std::string text_;
-  std::optional<NSAttributedString> attributed_;
-  UIFont font_ = UIFont::systemFontOfSize(12);
-  UIColor textColor_ = UIColor::blackColor();
-  NSRange selection_;
-  std::optional<NSRange> marked_;
-  bool editing_ = false;
-  std::weak_ptr<UITextViewDelegate> textDelegate_;
-  std::shared_ptr<UILabel> label_;
+    std::string text_;
+    std::optional<NSAttributedString> attributed_;
+    UIFont font_ = UIFont::systemFontOfSize(12);
+    UIColor textColor_ = UIColor::blackColor();
+    NSRange selection_;
+    std::optional<NSRange> marked_;
+    bool editing_ = false;
+    std::weak_ptr<UITextViewDelegate> textDelegate_;
+    std::shared_ptr<UILabel> label_;
 };

@@ -6,47 +6,56 @@
 
 namespace {
 UIWindow*& keyWindowSlot() {
-  static UIWindow* key = nullptr;
-  return key;
+    static UIWindow* key = nullptr;
+    return key;
 }
-}  // namespace
+} // namespace
 
 UIWindow::UIWindow(CGRect frame) : UIView(frame) {}
 UIWindow::UIWindow() : UIView(UIScreen::mainScreen().bounds()) {}
 
 UIWindow::~UIWindow() {
-  if (keyWindowSlot() == this) keyWindowSlot() = nullptr;
+    if (keyWindowSlot() == this)
+        keyWindowSlot() = nullptr;
 }
 
-void UIWindow::makeKeyWindow() { keyWindowSlot() = this; }
+void UIWindow::makeKeyWindow() {
+    keyWindowSlot() = this;
+}
 
 void UIWindow::makeKeyAndVisible() {
-  makeKeyWindow();
-  setHidden(false);
-  scheduleUpdate();
+    makeKeyWindow();
+    setHidden(false);
+    scheduleUpdate();
 }
 
-UIWindow* UIWindow::keyWindow() { return keyWindowSlot(); }
+UIWindow* UIWindow::keyWindow() {
+    return keyWindowSlot();
+}
 
 UIEdgeInsets UIWindow::safeAreaInsets() const {
-  const auto& screen = UIScreen::mainScreen();
-  if (frame().size.height + 0.5 < screen.bounds().size.height) return UIEdgeInsetsZero;
-  return screen.safeAreaInsets();
+    const auto& screen = UIScreen::mainScreen();
+    if (frame().size.height + 0.5 < screen.bounds().size.height)
+        return UIEdgeInsetsZero;
+    return screen.safeAreaInsets();
 }
 
 void UIWindow::scheduleUpdate() {
-  if (updateScheduled_) return;
-  std::weak_ptr<UIResponder> weakSelf = weak_from_this();
-  if (weakSelf.expired()) return;  // still being made: the first layoutIfNeeded will do the work
-  updateScheduled_ = true;
-  std::weak_ptr<UIView> weak = shared();
-  RunLoop::main().post([weak] {
-    if (auto w = std::static_pointer_cast<UIWindow>(weak.lock())) w->updateIfNeeded();
-  });
+    if (updateScheduled_)
+        return;
+    std::weak_ptr<UIResponder> weakSelf = weak_from_this();
+    if (weakSelf.expired())
+        return; // still being made: the first layoutIfNeeded will do the work
+    updateScheduled_ = true;
+    std::weak_ptr<UIView> weak = shared();
+    RunLoop::main().post([weak] {
+        if (auto w = std::static_pointer_cast<UIWindow>(weak.lock()))
+            w->updateIfNeeded();
+    });
 }
 
 void UIWindow::updateIfNeeded() {
-  updateScheduled_ = false;
-  layoutIfNeeded();
-  // Drawing happens when the tree is rendered; the display pass only settles the marks.
+    updateScheduled_ = false;
+    layoutIfNeeded();
+    // Drawing happens when the tree is rendered; the display pass only settles the marks.
 }

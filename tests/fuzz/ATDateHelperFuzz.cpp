@@ -24,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const NSDate date = ATDateHelper::dateFromTimestamp(first);
     FUZZ_CHECK(std::isfinite(date.timeIntervalSince1970) && std::fabs(date.timeIntervalSince1970) <= 1e14);
 
-    for (const std::string& text : {ATDateHelper::dateWithTimestamp(first, type),
-             ATDateHelper::dateForChineseWithTimestamp(first), ATDateHelper::cellDisplayTime(first),
-             ATDateHelper::timeForActivityLuckyDisplay(first), ATDateHelper::timeForVideoCommentsListDisplay(first),
-             ATDateHelper::orderDisplayTime(first), ATDateHelper::weekTranslateWithWeekday(weekday),
-             ATDateHelper::commonDisplayTime(first, true), ATDateHelper::commonDisplayTime(first, false)}) {
+    for (const std::string& text :
+         {ATDateHelper::dateWithTimestamp(first, type), ATDateHelper::dateForChineseWithTimestamp(first),
+          ATDateHelper::cellDisplayTime(first), ATDateHelper::timeForActivityLuckyDisplay(first),
+          ATDateHelper::timeForVideoCommentsListDisplay(first), ATDateHelper::orderDisplayTime(first),
+          ATDateHelper::weekTranslateWithWeekday(weekday), ATDateHelper::commonDisplayTime(first, true),
+          ATDateHelper::commonDisplayTime(first, false)}) {
         FUZZ_CHECK(Utf16::isValidUtf8(text));
     }
     FUZZ_CHECK(ATDateHelper::isSameDay(first, first));

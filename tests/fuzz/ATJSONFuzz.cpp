@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto asText = at_JSONString(bytes);
     FUZZ_CHECK(asText.has_value() == Utf16::isValidUtf8(std::string_view(text)));
-    if (asText) FUZZ_CHECK(*asText == text);
+    if (asText)
+        FUZZ_CHECK(*asText == text);
     return 0;
 }

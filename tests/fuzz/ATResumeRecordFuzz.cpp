@@ -3,9 +3,9 @@
 //
 // Properties: nothing throws; a decoded record encodes to bytes that decode to the same record; the agent's resume
 // check accepts nothing that does not decode.
-#include "FuzzCheck.h"
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATResumeRecord.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record) {
         auto again = ATResumeRecord::decode(record->encoded());
         FUZZ_CHECK(again.has_value());
-        FUZZ_CHECK(again->url == record->url && again->received == record->received &&
-                   again->etag == record->etag && again->lastModified == record->lastModified);
+        FUZZ_CHECK(again->url == record->url && again->received == record->received && again->etag == record->etag &&
+                   again->lastModified == record->lastModified);
     }
-    if (ATNetworkUtils::validateResumeData(bytes)) FUZZ_CHECK(record.has_value());
+    if (ATNetworkUtils::validateResumeData(bytes))
+        FUZZ_CHECK(record.has_value());
     return 0;
 }

@@ -4,8 +4,8 @@
 // Input (FuzzedDataProvider): a transport code (mostly 0, so the body is read), then the body.
 // Properties: nothing throws; a success has code 0 and no error code; the transport failures and an empty body
 // fail without data; the leading number of a text that starts with digits is those digits, clamped.
-#include "FuzzCheck.h"
 #include "Classes/Network/ATUdpNetwork.h"
+#include "FuzzCheck.h"
 #include "foundation/Json.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -20,14 +20,16 @@ namespace {
 int32_t leadingDigits(const std::string& text) {
     int64_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') break;
+        if (c < '0' || c > '9')
+            break;
         value = value * 10 + (c - '0');
-        if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+        if (value > std::numeric_limits<int32_t>::max())
+            return std::numeric_limits<int32_t>::max();
     }
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
@@ -45,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const int32_t leading = ATUdpNetwork::leadingInteger(body);
-    if (!body.empty() && body[0] >= '0' && body[0] <= '9') FUZZ_CHECK(leading == leadingDigits(body));
+    if (!body.empty() && body[0] >= '0' && body[0] <= '9')
+        FUZZ_CHECK(leading == leadingDigits(body));
 
     auto params = Json::parse(body);
-    if (params) (void)ATUdpNetwork::parameterText(*params);
+    if (params)
+        (void)ATUdpNetwork::parameterText(*params);
     return 0;
 }

@@ -14,19 +14,22 @@
 
 namespace {
 
-bool unit(double v) { return std::isfinite(v) && v >= 0 && v <= 1; }
+bool unit(double v) {
+    return std::isfinite(v) && v >= 0 && v <= 1;
+}
 
 void checkColor(const UIColor& color) {
     FUZZ_CHECK(unit(color.red()) && unit(color.green()) && unit(color.blue()) && unit(color.alpha()));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const double alpha = input.ConsumeProbability<double>();
     const std::string text = input.ConsumeRemainingBytesAsString();
-    if (auto color = UIColor_colorWithHexString(text)) checkColor(*color);
+    if (auto color = UIColor_colorWithHexString(text))
+        checkColor(*color);
     checkColor(UIColor_colorWithHexString(text, alpha));
     return 0;
 }

@@ -12,12 +12,13 @@
 namespace {
 
 void checkImage(const CGImageRef& image) {
-    if (!image) return;
+    if (!image)
+        return;
     FUZZ_CHECK(image->width() > 0 && image->width() <= 16384);
     FUZZ_CHECK(image->height() > 0 && image->height() <= 16384);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);

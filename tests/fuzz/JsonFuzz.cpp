@@ -16,10 +16,12 @@
 namespace {
 
 bool hasNonFinite(const nlohmann::json& value) {
-    if (value.is_number_float()) return !std::isfinite(value.get<double>());
+    if (value.is_number_float())
+        return !std::isfinite(value.get<double>());
     if (value.is_structured()) {
         for (const auto& element : value) {
-            if (hasNonFinite(element)) return true;
+            if (hasNonFinite(element))
+                return true;
         }
     }
     return false;
@@ -32,8 +34,10 @@ void checkCoercions(const nlohmann::json& value) {
     const auto i64 = Json::toInt64(value);
     const auto i32 = Json::toInt32(value);
     const auto u64 = Json::toUInt64(value);
-    if (i32) FUZZ_CHECK(i64 && *i64 == *i32);
-    if (i64 && u64 && *i64 >= 0) FUZZ_CHECK(static_cast<uint64_t>(*i64) == *u64);
+    if (i32)
+        FUZZ_CHECK(i64 && *i64 == *i32);
+    if (i64 && u64 && *i64 >= 0)
+        FUZZ_CHECK(static_cast<uint64_t>(*i64) == *u64);
     if (value.is_number_float()) {
         const double d = value.get<double>();
         if (std::isfinite(d)) {
@@ -50,20 +54,27 @@ void checkMembers(const nlohmann::json& value) {
             const std::string& key = it.key();
             FUZZ_CHECK(Json::find(value, key) == &*it);
             (void)Json::findPath(value, key);
-            if (auto text = Json::getString(value, key)) FUZZ_CHECK(it->is_string() && *text == *it);
-            if (Json::getInt64(value, key)) FUZZ_CHECK(it->is_number_integer());
-            if (Json::getDouble(value, key)) FUZZ_CHECK(it->is_number());
-            if (Json::getBool(value, key)) FUZZ_CHECK(it->is_boolean());
-            if (Json::getObject(value, key)) FUZZ_CHECK(it->is_object());
-            if (Json::getArray(value, key)) FUZZ_CHECK(it->is_array());
+            if (auto text = Json::getString(value, key))
+                FUZZ_CHECK(it->is_string() && *text == *it);
+            if (Json::getInt64(value, key))
+                FUZZ_CHECK(it->is_number_integer());
+            if (Json::getDouble(value, key))
+                FUZZ_CHECK(it->is_number());
+            if (Json::getBool(value, key))
+                FUZZ_CHECK(it->is_boolean());
+            if (Json::getObject(value, key))
+                FUZZ_CHECK(it->is_object());
+            if (Json::getArray(value, key))
+                FUZZ_CHECK(it->is_array());
             checkCoercions(*it);
         }
     } else if (value.is_array()) {
-        for (const auto& element : value) checkCoercions(element);
+        for (const auto& element : value)
+            checkCoercions(element);
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -76,13 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const nlohmann::json& value = parsed.value();
     const bool comparable = !hasNonFinite(value);
-    if (comparable) FUZZ_CHECK(fromBytes.value() == value);
+    if (comparable)
+        FUZZ_CHECK(fromBytes.value() == value);
 
     for (int indent : {-1, 2}) {
         const std::string printed = Json::dump(value, indent);
         auto again = Json::parse(printed);
         FUZZ_CHECK(again.ok());
-        if (comparable) FUZZ_CHECK(again.value() == value);
+        if (comparable)
+            FUZZ_CHECK(again.value() == value);
     }
     checkMembers(value);
     return 0;

@@ -4,8 +4,8 @@
 // Properties: reading never throws and gives a record exactly for a JSON object; a record written back to JSON and
 // read again writes the same JSON (the table is a fixed point after one round); the records' derived values
 // (categories, card values, display time) never crash on what was read.
-#include "FuzzCheck.h"
 #include "Classes/Manager/Account/ATAccount.h"
+#include "FuzzCheck.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "foundation/Json.h"
@@ -25,16 +25,18 @@ void checkRoundTrip(const JsonMapper<Record>& table, const Record& record) {
     FUZZ_CHECK(table.toJson(*again) == written);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto parsed = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!parsed) return 0;
+    if (!parsed)
+        return 0;
     const nlohmann::json& value = parsed.value();
 
     auto account = ATAccount::accountWithJson(value);
     FUZZ_CHECK((account != nullptr) == value.is_object());
-    if (account) checkRoundTrip(ATAccount::keyTable(), *account);
+    if (account)
+        checkRoundTrip(ATAccount::keyTable(), *account);
     (void)ATAccount::keyTable().arrayFromJson(value);
 
     auto message = ATMessageItem::parserOnlineMessage(value);

@@ -3,8 +3,8 @@
 //
 // Properties: decoding never throws; what decodes archives again to bytes that decode to the same archive (so the
 // second archive equals the first); a decoded record archives and decodes back equal.
-#include "FuzzCheck.h"
 #include "Classes/Manager/Account/ATUserProfessionItem.h"
+#include "FuzzCheck.h"
 #include "foundation/KeyedArchive.h"
 
 #include <cstdint>
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(KeyedArchive::archivedData(again.value()) == archived);
     }
 
-    if (auto root = KeyedArchive::unwrap(bytes)) (void)KeyedArchive::untaggedValue(root.value());
+    if (auto root = KeyedArchive::unwrap(bytes))
+        (void)KeyedArchive::untaggedValue(root.value());
 
     auto record = KeyedArchive::unarchive<ATUserProfessionItem>(bytes);
     if (record) {

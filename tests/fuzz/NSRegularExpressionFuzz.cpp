@@ -25,7 +25,8 @@ void checkMatches(const NSRegularExpression& regex, const std::string& text, NSR
         FUZZ_CHECK(match.numberOfRanges() == regex.numberOfCaptureGroups() + 1);
         for (size_t i = 1; i < match.numberOfRanges(); ++i) {
             const NSRange group = match.rangeAtIndex(i);
-            if (group.location != NSNotFound) FUZZ_CHECK(group.location + group.length <= units);
+            if (group.location != NSNotFound)
+                FUZZ_CHECK(group.location + group.length <= units);
         }
     }
     if (range.location <= units && range.length <= units - range.location) {
@@ -40,7 +41,7 @@ void checkMatches(const NSRegularExpression& regex, const std::string& text, NSR
     (void)regex.firstMatchInString(text);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);

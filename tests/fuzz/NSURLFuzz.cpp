@@ -17,8 +17,10 @@
 namespace {
 
 void checkUrl(const NSURL& url) {
-    for (char c : url.scheme()) FUZZ_CHECK(!(c >= 'A' && c <= 'Z'));
-    if (auto port = url.port()) FUZZ_CHECK(*port >= 0 && *port <= 65535);
+    for (char c : url.scheme())
+        FUZZ_CHECK(!(c >= 'A' && c <= 'Z'));
+    if (auto port = url.port())
+        FUZZ_CHECK(*port >= 0 && *port <= 65535);
     auto again = NSURL::URLWithString(url.absoluteString());
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->absoluteString() == url.absoluteString());
@@ -27,25 +29,28 @@ void checkUrl(const NSURL& url) {
 
 void checkEscaping(std::string_view text) {
     const std::string sanitised = Utf16::sanitize(text);
-    for (const auto& allowed : {NSCharacterSet::URLQueryAllowedCharacterSet(),
-             NSCharacterSet::URLPathAllowedCharacterSet(), NSCharacterSet::URLHostAllowedCharacterSet(),
-             NSCharacterSet::alphanumericASCIICharacterSet()}) {
+    for (const auto& allowed :
+         {NSCharacterSet::URLQueryAllowedCharacterSet(), NSCharacterSet::URLPathAllowedCharacterSet(),
+          NSCharacterSet::URLHostAllowedCharacterSet(), NSCharacterSet::alphanumericASCIICharacterSet()}) {
         const std::string escaped = stringByAddingPercentEncodingWithAllowedCharacters(text, allowed);
-        for (unsigned char c : escaped) FUZZ_CHECK(c < 0x80);
+        for (unsigned char c : escaped)
+            FUZZ_CHECK(c < 0x80);
         if (!allowed.characterIsMember(U'%')) {
             auto back = stringByRemovingPercentEncoding(escaped);
             FUZZ_CHECK(back.has_value() && *back == sanitised);
         }
     }
-    if (auto decoded = stringByRemovingPercentEncoding(text)) FUZZ_CHECK(Utf16::isValidUtf8(*decoded));
+    if (auto decoded = stringByRemovingPercentEncoding(text))
+        FUZZ_CHECK(Utf16::isValidUtf8(*decoded));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto whole = NSURL::URLWithString(text);
-    if (whole) checkUrl(*whole);
+    if (whole)
+        checkUrl(*whole);
 
     const size_t newline = text.find('\n');
     if (newline != std::string_view::npos) {
@@ -53,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (base) {
             checkUrl(*base);
             auto resolved = NSURL::URLWithString(text.substr(newline + 1), *base);
-            if (resolved) checkUrl(*resolved);
+            if (resolved)
+                checkUrl(*resolved);
         }
     }
     checkEscaping(text);

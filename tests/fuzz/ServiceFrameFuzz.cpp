@@ -23,7 +23,8 @@ using Status = FrameReader::Status;
 void drain(FrameReader& reader, std::vector<std::pair<Status, std::string>>& results) {
     for (;;) {
         FrameReader::Result result = reader.next();
-        if (result.status == Status::NeedMore) return;
+        if (result.status == Status::NeedMore)
+            return;
         if (result.status == Status::Frame) {
             FUZZ_CHECK(result.payload.is_object());
             auto type = result.payload.find("type");
@@ -44,7 +45,7 @@ void drain(FrameReader& reader, std::vector<std::pair<Status, std::string>>& res
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string piece = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<size_t>(0, 64));
         stream += piece;
         pieces.feed(piece.data(), piece.size());
-        if (!oversized) drain(pieces, piecewise);
+        if (!oversized)
+            drain(pieces, piecewise);
         oversized = !piecewise.empty() && piecewise.back().first == Status::Oversized;
     }
 
@@ -67,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::pair<Status, std::string>> atOnce;
     drain(whole, atOnce);
     FUZZ_CHECK(atOnce == piecewise);
-    if (!oversized) FUZZ_CHECK(whole.bufferedBytes() == pieces.bufferedBytes());
+    if (!oversized)
+        FUZZ_CHECK(whole.bufferedBytes() == pieces.bufferedBytes());
     return 0;
 }

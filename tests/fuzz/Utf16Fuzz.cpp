@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string clean = Utf16::sanitize(text);
     FUZZ_CHECK(Utf16::isValidUtf8(clean));
     FUZZ_CHECK(Utf16::length(clean) == units);
-    if (Utf16::isValidUtf8(text)) FUZZ_CHECK(clean == text);
+    if (Utf16::isValidUtf8(text))
+        FUZZ_CHECK(clean == text);
 
     const std::u16string wide = Utf16::fromUtf8(text);
     FUZZ_CHECK(wide.size() == units);

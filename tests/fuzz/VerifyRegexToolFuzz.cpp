@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (VerifyRegexTool::isVaildIDCardNo(text)) {
         FUZZ_CHECK(text.size() == 18);
-        for (size_t i = 0; i < 17; ++i) FUZZ_CHECK(text[i] >= '0' && text[i] <= '9');
+        for (size_t i = 0; i < 17; ++i)
+            FUZZ_CHECK(text[i] >= '0' && text[i] <= '9');
         FUZZ_CHECK((text[17] >= '0' && text[17] <= '9') || text[17] == 'X');
     }
     return 0;

@@ -14,7 +14,8 @@ TestSandbox::TestSandbox() {
     previousHome_ = Sandbox::homePath();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillory-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary sandbox in " + pattern);
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary sandbox in " + pattern);
     home_ = pattern;
     Sandbox::setHome(home_);
     relaunch();
@@ -27,7 +28,9 @@ TestSandbox::~TestSandbox() {
     std::filesystem::remove_all(home_, ignored);
 }
 
-std::string TestSandbox::path(const std::string& relative) const { return home_ + "/" + relative; }
+std::string TestSandbox::path(const std::string& relative) const {
+    return home_ + "/" + relative;
+}
 
 void TestSandbox::relaunch() {
     NSUserDefaults::standardUserDefaults().resetForTesting();

@@ -3,29 +3,25 @@
 
 #include "Shared/ATDateHelper.h"
 
-ATLogFileItem ATLogFileItem::factoryFileItem(const std::string& filename, const std::string& filePathName)
-{
+ATLogFileItem ATLogFileItem::factoryFileItem(const std::string& filename, const std::string& filePathName) {
     ATLogFileItem item;
     item.filename = filename;
     item.filePathName = filePathName;
     return item;
 }
 
-std::string ATLogFileItem::dateWithTimestamp(const std::string& timestamp)
-{
+std::string ATLogFileItem::dateWithTimestamp(const std::string& timestamp) {
     return ATDateHelper::dateWithTimestamp(timestamp, 0);
 }
 
-void ATLogFileItem::encodeWithCoder(KeyedArchiver& coder) const
-{
+void ATLogFileItem::encodeWithCoder(KeyedArchiver& coder) const {
     coder.encode("filename", filename);
     coder.encode("filePath", filePath);
     coder.encode("filePathName", filePathName);
     coder.encode("fileUrl", fileUrl);
 }
 
-std::optional<ATLogFileItem> ATLogFileItem::initWithCoder(const KeyedUnarchiver& coder)
-{
+std::optional<ATLogFileItem> ATLogFileItem::initWithCoder(const KeyedUnarchiver& coder) {
     ATLogFileItem item;
     item.filename = coder.decodeString("filename").value_or("");
     item.filePath = coder.decodeString("filePath").value_or("");

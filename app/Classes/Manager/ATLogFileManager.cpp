@@ -8,7 +8,8 @@ ATLogFileManager::ATLogFileManager(std::string logsDirectory)
     : LogFileManager(logsDirectory), fixedDirectory_(std::move(logsDirectory)) {}
 
 std::string ATLogFileManager::logsDirectory() const {
-    if (!fixedDirectory_.empty()) return fixedDirectory_;
+    if (!fixedDirectory_.empty())
+        return fixedDirectory_;
     std::lock_guard lock(mutex_);
     // Asked at every log write: the path is worked out again only when the sandbox moved.
     const std::uint64_t generation = Sandbox::generation();

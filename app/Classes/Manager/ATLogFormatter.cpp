@@ -7,18 +7,23 @@ ATLogFormatter::ATLogFormatter(bool outputIcon) : outputIcon_(outputIcon) {}
 
 std::string ATLogFormatter::markForFlag(LogFlag flag, bool outputIcon) {
     switch (flag) {
-    case LOG_FLAG_ERROR: return outputIcon ? "\U0001F525" : "Error";
-    case LOG_FLAG_WARNING: return outputIcon ? "\u26A0\uFE0F" : "Warning";
-    case LOG_FLAG_INFO: return outputIcon ? "\u2139\uFE0F" : "Info";
-    case LOG_FLAG_DEBUG: return outputIcon ? "\U0001F4E3" : "Debug";
-    case LOG_FLAG_VERBOSE: return outputIcon ? "\U0001F41E" : "Verbose";
+        case LOG_FLAG_ERROR:
+            return outputIcon ? "\U0001F525" : "Error";
+        case LOG_FLAG_WARNING:
+            return outputIcon ? "\u26A0\uFE0F" : "Warning";
+        case LOG_FLAG_INFO:
+            return outputIcon ? "\u2139\uFE0F" : "Info";
+        case LOG_FLAG_DEBUG:
+            return outputIcon ? "\U0001F4E3" : "Debug";
+        case LOG_FLAG_VERBOSE:
+            return outputIcon ? "\U0001F41E" : "Verbose";
     }
     return "";
 }
 
 std::string ATLogFormatter::timeText(double timestamp) {
     if (!(std::fabs(timestamp) < 1e15)) {
-        return dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(timestamp));  // the formatter clamps
+        return dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(timestamp)); // the formatter clamps
     }
     const long long second = static_cast<long long>(std::floor(timestamp));
     const std::uint64_t zone = NSTimeZone::deviceZoneGeneration();

@@ -35,5 +35,5 @@ private:
     std::mutex cacheMutex_;
     long long cachedSecond_ = 0;
     std::uint64_t cachedZoneGeneration_ = 0;
-    std::string cachedText_;  // empty: nothing cached
+    std::string cachedText_; // empty: nothing cached
 };

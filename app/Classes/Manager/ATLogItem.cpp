@@ -1,8 +1,7 @@
 // One log-pull request.
 #include "Classes/Manager/ATLogItem.h"
 
-void ATLogItem::encodeWithCoder(KeyedArchiver& coder) const
-{
+void ATLogItem::encodeWithCoder(KeyedArchiver& coder) const {
     coder.encode("pullId", pullId);
     coder.encode("startTime", startTime);
     coder.encode("endTime", endTime);
@@ -10,8 +9,7 @@ void ATLogItem::encodeWithCoder(KeyedArchiver& coder) const
         coder.encodeObjects("logFileList", logFileList);
 }
 
-std::optional<ATLogItem> ATLogItem::initWithCoder(const KeyedUnarchiver& coder)
-{
+std::optional<ATLogItem> ATLogItem::initWithCoder(const KeyedUnarchiver& coder) {
     ATLogItem item;
     item.pullId = coder.decodeString("pullId").value_or("");
     item.startTime = coder.decodeString("startTime").value_or("");

@@ -18,8 +18,7 @@
 namespace {
 
 // The number a name starts with, up to its first "." (0 when there is none).
-long long leadingNumber(const std::string& text)
-{
+long long leadingNumber(const std::string& text) {
     std::string head = text.substr(0, text.find('.'));
     char* end = nullptr;
     long long value = std::strtoll(head.c_str(), &end, 10);
@@ -27,13 +26,11 @@ long long leadingNumber(const std::string& text)
 }
 
 // A name that stays inside the log folder.
-bool isPlainFileName(const std::string& name)
-{
+bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-ATLogManager::LogFolder currentLogFolder()
-{
+ATLogManager::LogFolder currentLogFolder() {
     ATLogManager::LogFolder folder;
     auto logger = ATLoggerManager::getCurrentFileLogger();
     if (!logger || !logger->logFileManager())
@@ -45,30 +42,24 @@ ATLogManager::LogFolder currentLogFolder()
 
 } // namespace
 
-std::shared_ptr<ATLogManager> ATLogManager::sharedLogManager()
-{
+std::shared_ptr<ATLogManager> ATLogManager::sharedLogManager() {
     static std::shared_ptr<ATLogManager> instance = create(currentLogFolder, ATUdpFileTaskManager::shared());
     return instance;
 }
 
-std::shared_ptr<ATLogManager> ATLogManager::create(LogFolderSource logFolder, std::shared_ptr<ATUdpFileTaskManager> uploader)
-{
+std::shared_ptr<ATLogManager> ATLogManager::create(LogFolderSource logFolder,
+                                                   std::shared_ptr<ATUdpFileTaskManager> uploader) {
     return std::shared_ptr<ATLogManager>(new ATLogManager(std::move(logFolder), std::move(uploader)));
 }
 
 ATLogManager::ATLogManager(LogFolderSource logFolder, std::shared_ptr<ATUdpFileTaskManager> uploader)
-    : m_logFolder(std::move(logFolder))
-    , m_uploader(std::move(uploader))
-{
-}
+    : logFolder_(std::move(logFolder)), uploader_(std::move(uploader)) {}
 
-std::string ATLogManager::logListArchiverPath() const
-{
+std::string ATLogManager::logListArchiverPath() const {
     return Sandbox::documents() + "/LogManagerData";
 }
 
-std::vector<ATLogItem> ATLogManager::readQueue() const
-{
+std::vector<ATLogItem> ATLogManager::readQueue() const {
     auto bytes = NSFileManager::defaultManager().contentsAtPath(logListArchiverPath());
     if (!bytes)
         return {};
@@ -76,27 +67,24 @@ std::vector<ATLogItem> ATLogManager::readQueue() const
     return items ? std::move(items.value()) : std::vector<ATLogItem>();
 }
 
-void ATLogManager::writeQueue(const std::vector<ATLogItem>& items) const
-{
-    auto written = NSFileManager::defaultManager().writeAtomically(logListArchiverPath(), KeyedArchive::archivedData(items));
+void ATLogManager::writeQueue(const std::vector<ATLogItem>& items) const {
+    auto written =
+        NSFileManager::defaultManager().writeAtomically(logListArchiverPath(), KeyedArchive::archivedData(items));
     if (!written)
         LOG_ERROR("日志__保存拉取队列失败={}", written.error().message);
 }
 
-std::vector<ATLogItem> ATLogManager::queuedLogItems() const
-{
+std::vector<ATLogItem> ATLogManager::queuedLogItems() const {
     return readQueue();
 }
 
-void ATLogManager::addLogItem(const ATLogItem& item)
-{
+void ATLogManager::addLogItem(const ATLogItem& item) {
     auto items = readQueue();
     items.push_back(item);
     writeQueue(items);
 }
 
-void ATLogManager::removeLogItem(const ATLogItem& item)
-{
+void ATLogManager::removeLogItem(const ATLogItem& item) {
     if (item.pullId.empty())
         return;
     auto items = readQueue();
@@ -104,8 +92,7 @@ void ATLogManager::removeLogItem(const ATLogItem& item)
     writeQueue(items);
 }
 
-void ATLogManager::replaceFirstLogItem(const ATLogItem& item)
-{
+void ATLogManager::replaceFirstLogItem(const ATLogItem& item) {
     auto items = readQueue();
     if (!items.empty())
         items.erase(items.begin());
@@ -113,29 +100,26 @@ void ATLogManager::replaceFirstLogItem(const ATLogItem& item)
     writeQueue(items);
 }
 
-void ATLogManager::dropFirstLogItem()
-{
+void ATLogManager::dropFirstLogItem() {
     auto items = readQueue();
     if (!items.empty())
         items.erase(items.begin());
     writeQueue(items);
 }
 
-void ATLogManager::storeCurrentProgress()
-{
-    if (!m_currentLogItem)
+void ATLogManager::storeCurrentProgress() {
+    if (!currentLogItem_)
         return;
     // In place, by pull id: the current request need not be the first queued one any more.
     auto items = readQueue();
     for (auto& queued : items) {
-        if (queued.pullId == m_currentLogItem->pullId)
-            queued = *m_currentLogItem;
+        if (queued.pullId == currentLogItem_->pullId)
+            queued = *currentLogItem_;
     }
     writeQueue(items);
 }
 
-void ATLogManager::didReceivePullLogReq(const ATLogItem& item)
-{
+void ATLogManager::didReceivePullLogReq(const ATLogItem& item) {
     LOG_INFO("日志__收到拉取通知");
     if (item.pullId.empty()) {
         // Without an id the request could never be told apart, reported or removed from the queue.
@@ -146,14 +130,13 @@ void ATLogManager::didReceivePullLogReq(const ATLogItem& item)
     startReadLog();
 }
 
-void ATLogManager::appLaunchFinish()
-{
-    RunLoop::main().performAfter<ATLogManager>(shared_from_this(), 10.0, [](ATLogManager& self) { self.startReadLog(); });
+void ATLogManager::appLaunchFinish() {
+    RunLoop::main().performAfter<ATLogManager>(shared_from_this(), 10.0,
+                                               [](ATLogManager& self) { self.startReadLog(); });
 }
 
-void ATLogManager::startReadLog()
-{
-    if (m_currentLogItem) {
+void ATLogManager::startReadLog() {
+    if (currentLogItem_) {
         LOG_INFO("日志__有文件正在上传中");
         return;
     }
@@ -171,30 +154,30 @@ void ATLogManager::startReadLog()
             dropFirstLogItem();
             continue;
         }
-        m_currentLogItem = item;
+        currentLogItem_ = item;
         if (!item.logFileList.empty()) {
             startLogFileUpload();
             return;
         }
         auto files = readLogFileList(item);
         if (!files.empty()) {
-            m_currentLogItem->logFileList = files;
+            currentLogItem_->logFileList = files;
             std::string names;
             for (const auto& file : files)
                 names += (names.empty() ? "" : ",") + file.filePathName;
             LOG_INFO("日志__找到对应拉取日志={}", names);
-            replaceFirstLogItem(*m_currentLogItem);
+            replaceFirstLogItem(*currentLogItem_);
             startLogFileUpload();
             return;
         }
         LOG_INFO("日志__没有找到合适的日志文件");
         removeLogItem(item);
-        m_currentLogItem.reset();
+        currentLogItem_.reset();
     }
 }
 
-std::vector<std::string> ATLogManager::chooseLogFileNames(const std::vector<std::string>& names, long long startTime, long long endTime)
-{
+std::vector<std::string> ATLogManager::chooseLogFileNames(const std::vector<std::string>& names, long long startTime,
+                                                          long long endTime) {
     std::vector<std::pair<long long, std::string>> files;
     for (const auto& name : names)
         files.emplace_back(leadingNumber(name), name);
@@ -212,11 +195,11 @@ std::vector<std::string> ATLogManager::chooseLogFileNames(const std::vector<std:
     return chosen;
 }
 
-std::vector<ATLogFileItem> ATLogManager::readLogFileList(const ATLogItem& item) const
-{
-    LogFolder folder = m_logFolder ? m_logFolder() : LogFolder {};
+std::vector<ATLogFileItem> ATLogManager::readLogFileList(const ATLogItem& item) const {
+    LogFolder folder = logFolder_ ? logFolder_() : LogFolder{};
     std::vector<ATLogFileItem> files;
-    for (const auto& name : chooseLogFileNames(folder.names, leadingNumber(item.startTime), leadingNumber(item.endTime))) {
+    for (const auto& name :
+         chooseLogFileNames(folder.names, leadingNumber(item.startTime), leadingNumber(item.endTime))) {
         std::string timeText = name.substr(0, name.find('.'));
         auto file = ATLogFileItem::factoryFileItem(ATLogFileItem::dateWithTimestamp(timeText), name);
         file.filePath = folder.directory + "/" + name;
@@ -225,29 +208,27 @@ std::vector<ATLogFileItem> ATLogManager::readLogFileList(const ATLogItem& item) 
     return files;
 }
 
-void ATLogManager::startLogFileUpload()
-{
-    std::string directory = m_logFolder ? m_logFolder().directory : std::string();
+void ATLogManager::startLogFileUpload() {
+    std::string directory = logFolder_ ? logFolder_().directory : std::string();
     auto& files = NSFileManager::defaultManager();
-    while (m_currentLogItem && !m_currentLogItem->logFileList.empty()) {
+    while (currentLogItem_ && !currentLogItem_->logFileList.empty()) {
         LOG_INFO("日志__开始上传");
-        const auto& file = m_currentLogItem->logFileList.front();
+        const auto& file = currentLogItem_->logFileList.front();
         std::string path = directory + "/" + file.filePathName;
         if (isPlainFileName(file.filePathName) && !directory.empty() && files.fileExistsAtPath(path)) {
-            m_attempts = 0;
+            attempts_ = 0;
             reqForUploadLogFile(file);
             return;
         }
-        m_currentLogItem->logFileList.erase(m_currentLogItem->logFileList.begin());
+        currentLogItem_->logFileList.erase(currentLogItem_->logFileList.begin());
     }
     finishCurrentRequest();
 }
 
-void ATLogManager::finishCurrentRequest()
-{
-    if (m_currentLogItem)
-        removeLogItem(*m_currentLogItem);
-    m_currentLogItem.reset();
+void ATLogManager::finishCurrentRequest() {
+    if (currentLogItem_)
+        removeLogItem(*currentLogItem_);
+    currentLogItem_.reset();
     // The next request is taken up on a later turn, so finishing never nests into serving.
     std::weak_ptr<ATLogManager> weak = weak_from_this();
     dispatch_async(dispatch_get_main_queue(), [weak] {
@@ -256,83 +237,80 @@ void ATLogManager::finishCurrentRequest()
     });
 }
 
-void ATLogManager::skipCurrentFile()
-{
-    if (!m_currentLogItem || m_currentLogItem->logFileList.empty())
+void ATLogManager::skipCurrentFile() {
+    if (!currentLogItem_ || currentLogItem_->logFileList.empty())
         return;
-    m_currentLogItem->logFileList.erase(m_currentLogItem->logFileList.begin());
+    currentLogItem_->logFileList.erase(currentLogItem_->logFileList.begin());
     storeCurrentProgress();
     startLogFileUpload();
 }
 
-void ATLogManager::reqForUploadLogFile(const ATLogFileItem& item)
-{
-    if (!m_currentLogItem || !m_uploader)
+void ATLogManager::reqForUploadLogFile(const ATLogFileItem& item) {
+    if (!currentLogItem_ || !uploader_)
         return;
-    ++m_attempts;
-    std::string directory = m_logFolder ? m_logFolder().directory : std::string();
+    ++attempts_;
+    std::string directory = logFolder_ ? logFolder_().directory : std::string();
     std::string path = directory + "/" + item.filePathName;
     std::weak_ptr<ATLogManager> weak = weak_from_this();
-    std::string pullId = m_currentLogItem->pullId;
+    std::string pullId = currentLogItem_->pullId;
     std::string name = item.filePathName;
     auto uid = static_cast<std::int32_t>(ATCurrentAccountSource::currentUid());
-    (void)m_uploader->uploadFileWithModuleType(ATUdpFileTaskManager::kModuleFile, path, uid,
-        [](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) { },
-        [weak, pullId, name](std::int64_t result, const std::optional<std::string>&, const std::optional<std::vector<std::string>>& urls,
-            const std::optional<std::string>&) {
+    (void)uploader_->uploadFileWithModuleType(
+        ATUdpFileTaskManager::kModuleFile, path, uid,
+        [](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) {},
+        [weak, pullId, name](std::int64_t result, const std::optional<std::string>&,
+                             const std::optional<std::vector<std::string>>& urls, const std::optional<std::string>&) {
             if (auto self = weak.lock())
                 self->uploadFinished(pullId, name, result, urls);
         });
 }
 
 void ATLogManager::uploadFinished(const std::string& pullId, const std::string& filePathName, std::int64_t result,
-    const std::optional<std::vector<std::string>>& urls)
-{
-    if (!m_currentLogItem || m_currentLogItem->pullId != pullId || m_currentLogItem->logFileList.empty()
-        || m_currentLogItem->logFileList.front().filePathName != filePathName)
+                                  const std::optional<std::vector<std::string>>& urls) {
+    if (!currentLogItem_ || currentLogItem_->pullId != pullId || currentLogItem_->logFileList.empty() ||
+        currentLogItem_->logFileList.front().filePathName != filePathName)
         return; // an answer for a file that is no longer being served
-    auto& file = m_currentLogItem->logFileList.front();
+    auto& file = currentLogItem_->logFileList.front();
     if (result == ATUdpFileTaskManager::kResultSuccess && urls && !urls->empty()) {
         LOG_INFO("日志__上传日志文件成功{}", urls->front());
         file.fileUrl = urls->front();
         reqForLogPush(file);
-        m_syncRandomTime = 1;
+        syncRandomTime_ = 1;
         skipCurrentFile();
         return;
     }
-    if (m_attempts >= kMaxUploadAttempts) {
+    if (attempts_ >= kMaxUploadAttempts) {
         LOG_INFO("日志__上传日志文件失败次数过多，跳过{}", filePathName);
         skipCurrentFile();
         return;
     }
     double delay = getSyncRandomTime();
     RunLoop::main().performAfter<ATLogManager>(shared_from_this(), delay, [pullId, filePathName](ATLogManager& self) {
-        if (!self.m_currentLogItem || self.m_currentLogItem->pullId != pullId || self.m_currentLogItem->logFileList.empty()
-            || self.m_currentLogItem->logFileList.front().filePathName != filePathName)
+        if (!self.currentLogItem_ || self.currentLogItem_->pullId != pullId ||
+            self.currentLogItem_->logFileList.empty() ||
+            self.currentLogItem_->logFileList.front().filePathName != filePathName)
             return;
-        self.reqForUploadLogFile(self.m_currentLogItem->logFileList.front());
+        self.reqForUploadLogFile(self.currentLogItem_->logFileList.front());
     });
 }
 
-nlohmann::json ATLogManager::reqForLogPush(const ATLogFileItem& item)
-{
+nlohmann::json ATLogManager::reqForLogPush(const ATLogFileItem& item) {
     LOG_INFO("日志__上传完日志发送给服务端");
     nlohmann::json record = {
-        { "file_name", item.filename },
-        { "file_url", item.fileUrl },
-        { "pull_id", m_currentLogItem ? m_currentLogItem->pullId : std::string() },
+        {"file_name", item.filename},
+        {"file_url", item.fileUrl},
+        {"pull_id", currentLogItem_ ? currentLogItem_->pullId : std::string()},
     };
-    if (m_reportHandler)
-        m_reportHandler(record);
+    if (reportHandler_)
+        reportHandler_(record);
     return record;
 }
 
-double ATLogManager::getSyncRandomTime()
-{
-    m_syncRandomTime += 1;
-    if (m_syncRandomTime < 3)
+double ATLogManager::getSyncRandomTime() {
+    syncRandomTime_ += 1;
+    if (syncRandomTime_ < 3)
         return 2;
-    if (m_syncRandomTime < 10)
+    if (syncRandomTime_ < 10)
         return 8;
     return 3 + Random::uniform(20);
 }

@@ -38,7 +38,8 @@ public:
 
     static std::shared_ptr<ATLogManager> sharedLogManager();
     // A manager over other log files and another uploader (tests).
-    static std::shared_ptr<ATLogManager> create(LogFolderSource logFolder, std::shared_ptr<ATUdpFileTaskManager> uploader);
+    static std::shared_ptr<ATLogManager> create(LogFolderSource logFolder,
+                                                std::shared_ptr<ATUdpFileTaskManager> uploader);
 
     // The entry point for a pull request of the packet parser.
     void didReceivePullLogReq(const ATLogItem& item);
@@ -58,15 +59,16 @@ public:
     // The files of the log folder that cover the request's window, oldest first.
     std::vector<ATLogFileItem> readLogFileList(const ATLogItem& item) const;
     // The same rule over file names: a file's time is the number its name starts with; S and E are the window.
-    static std::vector<std::string> chooseLogFileNames(const std::vector<std::string>& names, long long startTime, long long endTime);
+    static std::vector<std::string> chooseLogFileNames(const std::vector<std::string>& names, long long startTime,
+                                                       long long endTime);
 
     // The report record of an uploaded file (and hands it to the report handler).
     nlohmann::json reqForLogPush(const ATLogFileItem& item);
     // The next retry delay in seconds: 2 s for the first two retries, 8 s for the next seven, then 3 to 22 s.
     double getSyncRandomTime();
 
-    void setReportHandler(ReportHandler handler) { m_reportHandler = std::move(handler); }
-    const std::optional<ATLogItem>& currentLogItem() const { return m_currentLogItem; }
+    void setReportHandler(ReportHandler handler) { reportHandler_ = std::move(handler); }
+    const std::optional<ATLogItem>& currentLogItem() const { return currentLogItem_; }
     std::string logListArchiverPath() const;
 
 private:
@@ -78,14 +80,14 @@ private:
     void startLogFileUpload();
     void reqForUploadLogFile(const ATLogFileItem& item);
     void uploadFinished(const std::string& pullId, const std::string& filePathName, std::int64_t result,
-        const std::optional<std::vector<std::string>>& urls);
+                        const std::optional<std::vector<std::string>>& urls);
     void finishCurrentRequest();
     void skipCurrentFile();
 
-    LogFolderSource m_logFolder;
-    std::shared_ptr<ATUdpFileTaskManager> m_uploader;
-    ReportHandler m_reportHandler;
-    double m_syncRandomTime { 0 };
-    int m_attempts { 0 };
-    std::optional<ATLogItem> m_currentLogItem;
+    LogFolderSource logFolder_;
+    std::shared_ptr<ATUdpFileTaskManager> uploader_;
+    ReportHandler reportHandler_;
+    double syncRandomTime_{0};
+    int attempts_{0};
+    std::optional<ATLogItem> currentLogItem_;
 };

@@ -10,9 +10,9 @@
 #include "foundation/Log.h"
 
 namespace {
-constexpr double kRollingFrequency = 86400;  // one file a day
+constexpr double kRollingFrequency = 86400; // one file a day
 constexpr std::size_t kMaximumLogFiles = 7;
-}  // namespace
+} // namespace
 
 ATLoggerManager::ATLoggerManager() {
     auto console = ConsoleLogger::sharedInstance();

@@ -4,37 +4,30 @@
 #include "Classes/Network/ATNetworkAgent.h"
 #include "Classes/Network/ATNetworkConfig.h"
 
-std::shared_ptr<ATBaseRequest> ATBaseRequest::create()
-{
+std::shared_ptr<ATBaseRequest> ATBaseRequest::create() {
     return std::shared_ptr<ATBaseRequest>(new ATBaseRequest());
 }
 
 ATBaseRequest::ATBaseRequest()
-    : isSignatureVerification(ATNetworkConfig::sharedConfig().isSignatureVerification)
-    , isUrlArgumentsFilterEnabel(ATNetworkConfig::sharedConfig().isUrlArgumentsFilterEnabel)
-{
-}
+    : isSignatureVerification(ATNetworkConfig::sharedConfig().isSignatureVerification),
+      isUrlArgumentsFilterEnabel(ATNetworkConfig::sharedConfig().isUrlArgumentsFilterEnabel) {}
 
-void ATBaseRequest::start()
-{
+void ATBaseRequest::start() {
     ATNetworkAgent::sharedAgent().addRequest(shared_from_this());
 }
 
-void ATBaseRequest::stop()
-{
+void ATBaseRequest::stop() {
     delegate.reset();
     ATNetworkAgent::sharedAgent().cancelRequest(shared_from_this());
 }
 
-void ATBaseRequest::startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure)
-{
+void ATBaseRequest::startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure) {
     successCompletionBlock = std::move(success);
     failureCompletionBlock = std::move(failure);
     start();
 }
 
-void ATBaseRequest::clearCompletionBlock()
-{
+void ATBaseRequest::clearCompletionBlock() {
     successCompletionBlock = nullptr;
     failureCompletionBlock = nullptr;
 }

@@ -35,7 +35,11 @@ enum ATRequestMethod : unsigned {
     ATRequestMethodPATCH = 5,
 };
 enum ATRequestSerializerType : int { ATRequestSerializerTypeHTTP = 0, ATRequestSerializerTypeJSON = 1 };
-enum ATResponseSerializerType : int { ATResponseSerializerTypeHTTP = 0, ATResponseSerializerTypeJSON = 1, ATResponseSerializerTypeXML = 2 };
+enum ATResponseSerializerType : int {
+    ATResponseSerializerTypeHTTP = 0,
+    ATResponseSerializerTypeJSON = 1,
+    ATResponseSerializerTypeXML = 2
+};
 enum ATRequestPriority : int { ATRequestPriorityLow = -4, ATRequestPriorityDefault = 0, ATRequestPriorityHigh = 4 };
 
 class ATBaseRequest : public std::enable_shared_from_this<ATBaseRequest> {
@@ -50,20 +54,20 @@ public:
     // What to send.
     std::optional<ATURLRequest> customRequest; // sent as it stands when set
     std::string baseUrl;
-    std::string methodName;                   // absolute, or relative to the base
-    unsigned requestType { ATRequestMethodGET };
+    std::string methodName; // absolute, or relative to the base
+    unsigned requestType{ATRequestMethodGET};
     std::optional<nlohmann::json> requestArgument; // a JSON object
-    double requestTimeoutInterval { 20.0 };
-    int requestPriority { ATRequestPriorityDefault };
-    bool isSignatureVerification;             // defaults from ATNetworkConfig
+    double requestTimeoutInterval{20.0};
+    int requestPriority{ATRequestPriorityDefault};
+    bool isSignatureVerification; // defaults from ATNetworkConfig
     bool isUrlArgumentsFilterEnabel;
-    bool allowsCellularAccess { true };
-    int requestSerializerType { ATRequestSerializerTypeHTTP };
-    int responseSerializerType { ATResponseSerializerTypeHTTP };
-    ConstructingBlock constructingBodyBlock;  // a multipart body for POST
-    std::string resumableDownloadPath;        // for GET: download here, resumably
-    ProgressBlock downloadProgressBlock;      // called on the transfer thread
-    ProgressBlock uploadProgressBlock;        // called on the transfer thread
+    bool allowsCellularAccess{true};
+    int requestSerializerType{ATRequestSerializerTypeHTTP};
+    int responseSerializerType{ATResponseSerializerTypeHTTP};
+    ConstructingBlock constructingBodyBlock; // a multipart body for POST
+    std::string resumableDownloadPath;       // for GET: download here, resumably
+    ProgressBlock downloadProgressBlock;     // called on the transfer thread
+    ProgressBlock uploadProgressBlock;       // called on the transfer thread
 
     // How it ends.
     CompletionBlock successCompletionBlock;
@@ -71,13 +75,13 @@ public:
     std::weak_ptr<ATRequestDelegate> delegate;
 
     // What came back.
-    std::uint64_t requestTask { 0 };          // the transfer's identifier once started
-    long responseStatusCode { 0 };
+    std::uint64_t requestTask{0}; // the transfer's identifier once started
+    long responseStatusCode{0};
     std::map<std::string, std::string> responseHeaders; // names in lower case
     std::optional<std::vector<std::uint8_t>> responseData;
     std::optional<std::string> responseString;
     std::optional<nlohmann::json> responseJSONObject;
-    std::string downloadedFilePath;           // a finished download's file
+    std::string downloadedFilePath; // a finished download's file
     std::optional<ATNetworkError> error;
 
     void start();

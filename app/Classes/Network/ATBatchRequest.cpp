@@ -5,8 +5,8 @@
 #include "Classes/Network/ATBatchRequestAgent.h"
 #include "Classes/Network/ATBatchRequestDelegate.h"
 
-std::shared_ptr<ATBatchRequest> ATBatchRequest::initWithRequestArray(const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray)
-{
+std::shared_ptr<ATBatchRequest>
+ATBatchRequest::initWithRequestArray(const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray) {
     for (const auto& request : requestArray) {
         if (!request)
             return nullptr;
@@ -15,66 +15,56 @@ std::shared_ptr<ATBatchRequest> ATBatchRequest::initWithRequestArray(const std::
 }
 
 ATBatchRequest::ATBatchRequest(std::vector<std::shared_ptr<ATBaseRequest>> requestArray)
-    : m_requestArray(std::move(requestArray))
-{
-}
+    : requestArray_(std::move(requestArray)) {}
 
-ATBatchRequest::~ATBatchRequest()
-{
+ATBatchRequest::~ATBatchRequest() {
     stopRequests();
 }
 
-void ATBatchRequest::start()
-{
+void ATBatchRequest::start() {
     // A batch that has started (or finished) runs only once.
-    if (m_started || m_finishedCount > 0)
+    if (started_ || finishedCount_ > 0)
         return;
-    m_started = true;
-    m_failedRequest.reset();
+    started_ = true;
+    failedRequest_.reset();
     ATBatchRequestAgent::sharedAgent().addBatchRequest(shared_from_this());
-    for (const auto& request : m_requestArray) {
+    for (const auto& request : requestArray_) {
         request->delegate = std::static_pointer_cast<ATRequestDelegate>(shared_from_this());
         request->clearCompletionBlock();
         request->start();
     }
 }
 
-void ATBatchRequest::stop()
-{
+void ATBatchRequest::stop() {
     delegate.reset();
     stopRequests();
     clearCompletionBlock();
     ATBatchRequestAgent::sharedAgent().removeBatchRequest(this);
 }
 
-void ATBatchRequest::startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure)
-{
+void ATBatchRequest::startWithCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure) {
     setCompletionBlockWithSuccess(std::move(success), std::move(failure));
     start();
 }
 
-void ATBatchRequest::setCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure)
-{
+void ATBatchRequest::setCompletionBlockWithSuccess(CompletionBlock success, CompletionBlock failure) {
     successCompletionBlock = std::move(success);
     failureCompletionBlock = std::move(failure);
 }
 
-void ATBatchRequest::clearCompletionBlock()
-{
+void ATBatchRequest::clearCompletionBlock() {
     successCompletionBlock = nullptr;
     failureCompletionBlock = nullptr;
 }
 
-void ATBatchRequest::stopRequests()
-{
-    for (const auto& request : m_requestArray)
+void ATBatchRequest::stopRequests() {
+    for (const auto& request : requestArray_)
         request->stop();
 }
 
-void ATBatchRequest::requestFinished(const std::shared_ptr<ATBaseRequest>&)
-{
-    ++m_finishedCount;
-    if (m_finishedCount != static_cast<long>(m_requestArray.size()))
+void ATBatchRequest::requestFinished(const std::shared_ptr<ATBaseRequest>&) {
+    ++finishedCount_;
+    if (finishedCount_ != static_cast<long>(requestArray_.size()))
         return;
     auto self = shared_from_this(); // the registry may hold the last reference
     if (auto receiver = delegate.lock())
@@ -85,10 +75,9 @@ void ATBatchRequest::requestFinished(const std::shared_ptr<ATBaseRequest>&)
     ATBatchRequestAgent::sharedAgent().removeBatchRequest(this);
 }
 
-void ATBatchRequest::requestFailed(const std::shared_ptr<ATBaseRequest>& request)
-{
+void ATBatchRequest::requestFailed(const std::shared_ptr<ATBaseRequest>& request) {
     auto self = shared_from_this();
-    m_failedRequest = request;
+    failedRequest_ = request;
     stopRequests();
     if (auto receiver = delegate.lock())
         receiver->batchRequestFailed(self);

@@ -20,16 +20,17 @@ public:
     using CompletionBlock = std::function<void(const std::shared_ptr<ATBatchRequest>&)>;
 
     // Null when the list holds a null request.
-    static std::shared_ptr<ATBatchRequest> initWithRequestArray(const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray);
+    static std::shared_ptr<ATBatchRequest>
+    initWithRequestArray(const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray);
     ~ATBatchRequest() override;
 
-    const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray() const { return m_requestArray; }
+    const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray() const { return requestArray_; }
     std::weak_ptr<ATBatchRequestDelegate> delegate;
     CompletionBlock successCompletionBlock;
     CompletionBlock failureCompletionBlock;
-    long tag { 0 };
-    std::shared_ptr<ATBaseRequest> failedRequest() const { return m_failedRequest; }
-    long finishedCount() const { return m_finishedCount; }
+    long tag{0};
+    std::shared_ptr<ATBaseRequest> failedRequest() const { return failedRequest_; }
+    long finishedCount() const { return finishedCount_; }
 
     void start();
     void stop();
@@ -44,8 +45,8 @@ private:
     explicit ATBatchRequest(std::vector<std::shared_ptr<ATBaseRequest>> requestArray);
     void stopRequests();
 
-    std::vector<std::shared_ptr<ATBaseRequest>> m_requestArray;
-    std::shared_ptr<ATBaseRequest> m_failedRequest;
-    long m_finishedCount { 0 };
-    bool m_started { false };
+    std::vector<std::shared_ptr<ATBaseRequest>> requestArray_;
+    std::shared_ptr<ATBaseRequest> failedRequest_;
+    long finishedCount_{0};
+    bool started_{false};
 };

@@ -11,11 +11,11 @@ class ATBatchRequest;
 class ATBatchRequestAgent {
 public:
     static ATBatchRequestAgent& sharedAgent();
-    void addBatchRequest(std::shared_ptr<ATBatchRequest> request) { m_requests.add(std::move(request)); }
-    void removeBatchRequest(const ATBatchRequest* request) { m_requests.remove(request); }
-    std::size_t count() const { return m_requests.count(); }
+    void addBatchRequest(std::shared_ptr<ATBatchRequest> request) { requests_.add(std::move(request)); }
+    void removeBatchRequest(const ATBatchRequest* request) { requests_.remove(request); }
+    std::size_t count() const { return requests_.count(); }
 
 private:
     ATBatchRequestAgent() = default;
-    ATRunningRequests<ATBatchRequest> m_requests;
+    ATRunningRequests<ATBatchRequest> requests_;
 };

@@ -8,6 +8,6 @@ class ATBatchRequest;
 class ATBatchRequestDelegate {
 public:
     virtual ~ATBatchRequestDelegate() = default;
-    virtual void batchRequestFinished(const std::shared_ptr<ATBatchRequest>& /*batch*/) { }
-    virtual void batchRequestFailed(const std::shared_ptr<ATBatchRequest>& /*batch*/) { }
+    virtual void batchRequestFinished(const std::shared_ptr<ATBatchRequest>& /*batch*/) {}
+    virtual void batchRequestFailed(const std::shared_ptr<ATBatchRequest>& /*batch*/) {}
 };

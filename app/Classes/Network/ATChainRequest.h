@@ -22,7 +22,7 @@ public:
     static std::shared_ptr<ATChainRequest> create();
 
     std::weak_ptr<ATChainRequestDelegate> delegate;
-    const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray() const { return m_requestArray; }
+    const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray() const { return requestArray_; }
 
     // A missing callback is replaced by one that does nothing. A null request is ignored.
     void addRequest(std::shared_ptr<ATBaseRequest> request, Callback callback = nullptr);
@@ -37,7 +37,7 @@ public:
 private:
     ATChainRequest() = default;
 
-    std::vector<std::shared_ptr<ATBaseRequest>> m_requestArray;
-    std::vector<Callback> m_requestCallbackArray;
-    std::size_t m_nextRequestIndex { 0 };
+    std::vector<std::shared_ptr<ATBaseRequest>> requestArray_;
+    std::vector<Callback> requestCallbackArray_;
+    std::size_t nextRequestIndex_{0};
 };

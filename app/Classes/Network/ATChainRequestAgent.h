@@ -11,11 +11,11 @@ class ATChainRequest;
 class ATChainRequestAgent {
 public:
     static ATChainRequestAgent& sharedAgent();
-    void addChainRequest(std::shared_ptr<ATChainRequest> request) { m_requests.add(std::move(request)); }
-    void removeChainRequest(const ATChainRequest* request) { m_requests.remove(request); }
-    std::size_t count() const { return m_requests.count(); }
+    void addChainRequest(std::shared_ptr<ATChainRequest> request) { requests_.add(std::move(request)); }
+    void removeChainRequest(const ATChainRequest* request) { requests_.remove(request); }
+    std::size_t count() const { return requests_.count(); }
 
 private:
     ATChainRequestAgent() = default;
-    ATRunningRequests<ATChainRequest> m_requests;
+    ATRunningRequests<ATChainRequest> requests_;
 };

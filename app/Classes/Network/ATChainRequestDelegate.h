@@ -9,6 +9,7 @@ class ATChainRequest;
 class ATChainRequestDelegate {
 public:
     virtual ~ATChainRequestDelegate() = default;
-    virtual void chainRequestFinished(const std::shared_ptr<ATChainRequest>& /*chain*/) { }
-    virtual void chainRequestFailed(const std::shared_ptr<ATChainRequest>& /*chain*/, const std::shared_ptr<ATBaseRequest>& /*failedBaseRequest*/) { }
+    virtual void chainRequestFinished(const std::shared_ptr<ATChainRequest>& /*chain*/) {}
+    virtual void chainRequestFailed(const std::shared_ptr<ATChainRequest>& /*chain*/,
+                                    const std::shared_ptr<ATBaseRequest>& /*failedBaseRequest*/) {}
 };

@@ -12,28 +12,27 @@
 #include <unistd.h>
 
 struct ATHttpSession::Transfer {
-    std::uint64_t identifier { 0 };
+    std::uint64_t identifier{0};
     TaskSpec spec;
     dispatch_queue_t queue;
     Completion completion;
 
-    CURL* easy { nullptr };
-    curl_slist* headerList { nullptr };
-    curl_mime* mime { nullptr };
-    char errorText[CURL_ERROR_SIZE] {};
+    CURL* easy{nullptr};
+    curl_slist* headerList{nullptr};
+    curl_mime* mime{nullptr};
+    char errorText[CURL_ERROR_SIZE]{};
 
     std::vector<std::uint8_t> body;
-    FILE* file { nullptr };
-    bool fileOpened { false };
-    bool fileFailed { false };
-    std::int64_t kept { 0 };    // bytes in the partial file before this answer's body
-    std::int64_t written { 0 }; // bytes of this answer's body written
+    FILE* file{nullptr};
+    bool fileOpened{false};
+    bool fileFailed{false};
+    std::int64_t kept{0};    // bytes in the partial file before this answer's body
+    std::int64_t written{0}; // bytes of this answer's body written
     std::map<std::string, std::string> headers;
-    std::int64_t lastUp { -1 };
-    std::int64_t lastDown { -1 };
+    std::int64_t lastUp{-1};
+    std::int64_t lastDown{-1};
 
-    ~Transfer()
-    {
+    ~Transfer() {
         if (file)
             std::fclose(file);
         if (easy)
@@ -44,16 +43,14 @@ struct ATHttpSession::Transfer {
             curl_slist_free_all(headerList);
     }
 
-    long status() const
-    {
+    long status() const {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         return code;
     }
 
     // Resume data for the bytes kept so far, when the answer was the file itself.
-    std::optional<std::vector<std::uint8_t>> resumeData() const
-    {
+    std::optional<std::vector<std::uint8_t>> resumeData() const {
         long code = status();
         if (!spec.download || (code != 200 && code != 206) || kept + written <= 0)
             return std::nullopt;
@@ -70,16 +67,14 @@ struct ATHttpSession::Transfer {
 
 namespace {
 
-std::string trim(std::string text)
-{
+std::string trim(std::string text) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
     text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
     return text;
 }
 
-size_t onHeader(char* data, size_t size, size_t count, void* user)
-{
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
@@ -89,20 +84,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     auto colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = trim(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         transfer->headers[name] = trim(line.substr(colon + 1));
     }
     return size * count;
 }
 
-bool openPartialFile(ATHttpSession::Transfer& transfer)
-{
+bool openPartialFile(ATHttpSession::Transfer& transfer) {
     transfer.fileOpened = true;
     const auto& spec = transfer.spec;
     if (spec.resume && transfer.status() == 206) {
         transfer.file = std::fopen(spec.partialPath.c_str(), "r+b");
-        if (transfer.file && ftruncate(fileno(transfer.file), static_cast<off_t>(transfer.kept)) == 0
-            && std::fseek(transfer.file, 0, SEEK_END) == 0)
+        if (transfer.file && ftruncate(fileno(transfer.file), static_cast<off_t>(transfer.kept)) == 0 &&
+            std::fseek(transfer.file, 0, SEEK_END) == 0)
             return true;
     }
     // Anything but a partial answer to a resumed download replaces what was kept.
@@ -113,8 +108,7 @@ bool openPartialFile(ATHttpSession::Transfer& transfer)
     return transfer.file != nullptr;
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* user)
-{
+size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
     size_t bytes = size * count;
     if (!transfer->spec.download) {
@@ -131,98 +125,91 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
-{
+int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow) {
     auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
     const auto& spec = transfer->spec;
     if (spec.uploadProgress && upTotal > 0 && upNow != transfer->lastUp) {
         transfer->lastUp = upNow;
-        spec.uploadProgress({ upNow, upTotal });
+        spec.uploadProgress({upNow, upTotal});
     }
     if (spec.downloadProgress && downNow != transfer->lastDown && downNow > 0) {
         transfer->lastDown = downNow;
         std::int64_t base = spec.download ? transfer->kept : 0;
-        spec.downloadProgress({ base + downNow, downTotal > 0 ? base + downTotal : 0 });
+        spec.downloadProgress({base + downNow, downTotal > 0 ? base + downTotal : 0});
     }
     return 0;
 }
 
 } // namespace
 
-ATHttpSession& ATHttpSession::shared()
-{
+ATHttpSession& ATHttpSession::shared() {
     static ATHttpSession session;
     return session;
 }
 
-ATHttpSession::ATHttpSession()
-{
+ATHttpSession::ATHttpSession() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
-    m_thread = std::thread([this] { run(); });
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
 }
 
-ATHttpSession::~ATHttpSession()
-{
-    m_stopping = true;
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
-    if (m_thread.joinable())
-        m_thread.join();
-    for (auto& [identifier, transfer] : m_running)
-        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
-    m_running.clear();
-    m_created.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+ATHttpSession::~ATHttpSession() {
+    stopping_ = true;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (thread_.joinable())
+        thread_.join();
+    for (auto& [identifier, transfer] : running_)
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    running_.clear();
+    created_.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::uint64_t ATHttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion)
-{
+std::uint64_t ATHttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->identifier = m_nextIdentifier++;
+    transfer->identifier = nextIdentifier_++;
     transfer->spec = std::move(spec);
     transfer->queue = std::move(completionQueue);
     transfer->completion = std::move(completion);
     std::uint64_t identifier = transfer->identifier;
-    std::lock_guard lock(m_mutex);
-    m_created[identifier] = std::move(transfer);
+    std::lock_guard lock(mutex_);
+    created_[identifier] = std::move(transfer);
     return identifier;
 }
 
-void ATHttpSession::resumeTask(std::uint64_t taskIdentifier)
-{
+void ATHttpSession::resumeTask(std::uint64_t taskIdentifier) {
     std::unique_ptr<Transfer> transfer;
     {
-        std::lock_guard lock(m_mutex);
-        auto it = m_created.find(taskIdentifier);
-        if (it == m_created.end())
+        std::lock_guard lock(mutex_);
+        auto it = created_.find(taskIdentifier);
+        if (it == created_.end())
             return;
         transfer = std::move(it->second);
-        m_created.erase(it);
+        created_.erase(it);
     }
     auto* raw = transfer.release();
     post([this, raw] { startTransfer(std::unique_ptr<Transfer>(raw)); });
 }
 
-void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler)
-{
+void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler) {
     {
-        std::lock_guard lock(m_mutex);
-        if (m_created.erase(taskIdentifier)) {
+        std::lock_guard lock(mutex_);
+        if (created_.erase(taskIdentifier)) {
             if (handler)
                 handler(std::nullopt);
             return;
         }
     }
     post([this, taskIdentifier, handler = std::move(handler)] {
-        auto it = m_running.find(taskIdentifier);
-        if (it == m_running.end()) {
+        auto it = running_.find(taskIdentifier);
+        if (it == running_.end()) {
             if (handler)
                 handler(std::nullopt);
             return;
         }
         auto transfer = std::move(it->second);
-        m_running.erase(it);
-        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+        running_.erase(it);
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
         if (transfer->file)
             std::fflush(transfer->file);
         auto resumeData = transfer->resumeData();
@@ -232,17 +219,15 @@ void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handl
     });
 }
 
-void ATHttpSession::post(std::function<void()> operation)
-{
+void ATHttpSession::post(std::function<void()> operation) {
     {
-        std::lock_guard lock(m_mutex);
-        m_operations.push_back(std::move(operation));
+        std::lock_guard lock(mutex_);
+        operations_.push_back(std::move(operation));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer)
-{
+void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
     auto& spec = transfer->spec;
     const auto& request = spec.request;
     CURL* easy = curl_easy_init();
@@ -265,7 +250,8 @@ void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer)
     long timeoutMs = static_cast<long>(std::max(1.0, request.timeoutInterval) * 1000);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::max(1.0, request.timeoutInterval))));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::ceil(std::max(1.0, request.timeoutInterval))));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -278,7 +264,8 @@ void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer)
         transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
     if (spec.download && spec.resume) {
         transfer->kept = spec.resume->received;
-        transfer->headerList = curl_slist_append(transfer->headerList, ("Range: bytes=" + std::to_string(spec.resume->received) + "-").c_str());
+        transfer->headerList = curl_slist_append(
+            transfer->headerList, ("Range: bytes=" + std::to_string(spec.resume->received) + "-").c_str());
         const std::string& validator = !spec.resume->etag.empty() ? spec.resume->etag : spec.resume->lastModified;
         if (!validator.empty())
             transfer->headerList = curl_slist_append(transfer->headerList, ("If-Range: " + validator).c_str());
@@ -313,15 +300,14 @@ void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer)
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         finish(*transfer, CURLE_FAILED_INIT);
         return;
     }
-    m_running[transfer->identifier] = std::move(transfer);
+    running_[transfer->identifier] = std::move(transfer);
 }
 
-void ATHttpSession::finish(Transfer& transfer, int curlCode)
-{
+void ATHttpSession::finish(Transfer& transfer, int curlCode) {
     TaskResult result;
     result.status = transfer.easy ? transfer.status() : 0;
     result.headers = transfer.headers;
@@ -343,7 +329,8 @@ void ATHttpSession::finish(Transfer& transfer, int curlCode)
         ATNetworkError error;
         error.domain = ATHttpTransportErrorDomain;
         error.code = curlCode;
-        error.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        error.message =
+            transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
         if (transfer.fileFailed)
             error.message = "the download could not be written to " + transfer.spec.partialPath;
         error.resumeData = transfer.resumeData();
@@ -355,17 +342,18 @@ void ATHttpSession::finish(Transfer& transfer, int curlCode)
     auto completion = transfer.completion;
     auto identifier = transfer.identifier;
     if (completion && transfer.queue)
-        dispatch_async(transfer.queue, [completion, identifier, result = std::move(result)]() mutable { completion(identifier, std::move(result)); });
+        dispatch_async(transfer.queue, [completion, identifier, result = std::move(result)]() mutable {
+            completion(identifier, std::move(result));
+        });
 }
 
-void ATHttpSession::run()
-{
-    auto* multi = static_cast<CURLM*>(m_multi);
-    while (!m_stopping) {
+void ATHttpSession::run() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    while (!stopping_) {
         std::vector<std::function<void()>> operations;
         {
-            std::lock_guard lock(m_mutex);
-            operations.swap(m_operations);
+            std::lock_guard lock(mutex_);
+            operations.swap(operations_);
         }
         for (auto& operation : operations)
             operation();
@@ -381,11 +369,11 @@ void ATHttpSession::run()
             curl_multi_remove_handle(multi, message->easy_handle);
             if (!raw)
                 continue;
-            auto it = m_running.find(raw->identifier);
-            if (it == m_running.end())
+            auto it = running_.find(raw->identifier);
+            if (it == running_.end())
                 continue;
             auto transfer = std::move(it->second);
-            m_running.erase(it);
+            running_.erase(it);
             finish(*transfer, code);
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);

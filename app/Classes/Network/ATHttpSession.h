@@ -34,14 +34,14 @@ public:
     struct TaskSpec {
         ATURLRequest request;
         std::shared_ptr<const ATMultipartFormData> multipart; // the body, as multipart/form-data, when set
-        bool download { false };
+        bool download{false};
         std::string partialPath;              // download: where the bytes go
         std::optional<ATResumeRecord> resume; // download: the bytes already in partialPath
         std::function<void(ATHttpProgress)> uploadProgress;
         std::function<void(ATHttpProgress)> downloadProgress;
     };
     struct TaskResult {
-        long status { 0 };
+        long status{0};
         std::map<std::string, std::string> headers; // names in lower case
         std::vector<std::uint8_t> body;             // data tasks
         std::string filePath;                       // downloads: the partial file, now complete
@@ -68,12 +68,12 @@ private:
     void startTransfer(std::unique_ptr<Transfer> transfer);
     void finish(Transfer& transfer, int curlCode);
 
-    std::mutex m_mutex;
-    std::vector<std::function<void()>> m_operations;
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> m_created; // made, not yet resumed
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> m_running; // transfer thread only
-    std::atomic<std::uint64_t> m_nextIdentifier { 1 };
-    std::atomic<bool> m_stopping { false };
-    void* m_multi { nullptr };
-    std::thread m_thread;
+    std::mutex mutex_;
+    std::vector<std::function<void()>> operations_;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> created_; // made, not yet resumed
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> running_; // transfer thread only
+    std::atomic<std::uint64_t> nextIdentifier_{1};
+    std::atomic<bool> stopping_{false};
+    void* multi_{nullptr};
+    std::thread thread_;
 };

@@ -30,23 +30,33 @@
 
 namespace {
 
-std::string setting(const char* name, const char* fallback)
-{
+std::string setting(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : std::string(fallback);
 }
 
 } // namespace
 
-std::string ATHttpSettings::commandUrl() { return setting("QUILLORY_HTTP_COMMAND_URL", QUILLORY_DEFAULT_HTTP_COMMAND_URL); }
-std::string ATHttpSettings::fileUploadUrl() { return setting("QUILLORY_HTTP_UPLOAD_URL", QUILLORY_DEFAULT_HTTP_UPLOAD_URL); }
-std::string ATHttpSettings::fileServersA() { return setting("QUILLORY_FILE_SERVERS_A", QUILLORY_DEFAULT_FILE_SERVERS_A); }
-std::string ATHttpSettings::fileServersB() { return setting("QUILLORY_FILE_SERVERS_B", QUILLORY_DEFAULT_FILE_SERVERS_B); }
-std::string ATHttpSettings::fileServersC() { return setting("QUILLORY_FILE_SERVERS_C", QUILLORY_DEFAULT_FILE_SERVERS_C); }
-std::string ATHttpSettings::fileServersTest() { return setting("QUILLORY_FILE_SERVERS_TEST", QUILLORY_DEFAULT_FILE_SERVERS_TEST); }
+std::string ATHttpSettings::commandUrl() {
+    return setting("QUILLORY_HTTP_COMMAND_URL", QUILLORY_DEFAULT_HTTP_COMMAND_URL);
+}
+std::string ATHttpSettings::fileUploadUrl() {
+    return setting("QUILLORY_HTTP_UPLOAD_URL", QUILLORY_DEFAULT_HTTP_UPLOAD_URL);
+}
+std::string ATHttpSettings::fileServersA() {
+    return setting("QUILLORY_FILE_SERVERS_A", QUILLORY_DEFAULT_FILE_SERVERS_A);
+}
+std::string ATHttpSettings::fileServersB() {
+    return setting("QUILLORY_FILE_SERVERS_B", QUILLORY_DEFAULT_FILE_SERVERS_B);
+}
+std::string ATHttpSettings::fileServersC() {
+    return setting("QUILLORY_FILE_SERVERS_C", QUILLORY_DEFAULT_FILE_SERVERS_C);
+}
+std::string ATHttpSettings::fileServersTest() {
+    return setting("QUILLORY_FILE_SERVERS_TEST", QUILLORY_DEFAULT_FILE_SERVERS_TEST);
+}
 
-std::string ATHttpSettings::logDomain(bool production)
-{
+std::string ATHttpSettings::logDomain(bool production) {
     return production ? setting("QUILLORY_LOG_DOMAIN", QUILLORY_DEFAULT_LOG_DOMAIN)
                       : setting("QUILLORY_LOG_DOMAIN_TEST", QUILLORY_DEFAULT_LOG_DOMAIN_TEST);
 }

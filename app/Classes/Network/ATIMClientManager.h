@@ -61,7 +61,7 @@ private:
     void start();
     void outputLog(const std::string& line);
 
-    std::unique_ptr<IMClient> m_imClient;
-    mutable std::mutex m_delegateMutex;
-    std::weak_ptr<ATIMClientCallbackDelegate> m_callbackDelegate;
+    std::unique_ptr<IMClient> imClient_;
+    mutable std::mutex delegateMutex_;
+    std::weak_ptr<ATIMClientCallbackDelegate> callbackDelegate_;
 };

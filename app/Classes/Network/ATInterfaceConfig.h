@@ -60,5 +60,5 @@ private:
 
     const std::string hostUrl_;
     std::mutex lock_;
-    std::array<std::optional<std::string>, PageCount> addresses_;  // guarded by lock_
+    std::array<std::optional<std::string>, PageCount> addresses_; // guarded by lock_
 };

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
-std::string ATKeyChain::gen_uuid()
-{
+std::string ATKeyChain::gen_uuid() {
     const std::string service = NSBundle::mainBundle().bundleIdentifier();
     std::string uuid = Keychain::shared().password(service, "user").value_or("");
     if (uuid.empty()) {

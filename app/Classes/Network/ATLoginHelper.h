@@ -25,7 +25,7 @@ public:
     // else a fresh build from the web view's text, which is then registered as the default "UserAgent" and cached.
     // When the web view's text cannot be read, `complication` gets no text and nothing is kept.
     static void resetUseragentWithUid(std::int64_t uid, const std::optional<std::string>& session_id,
-        UserAgentCompletion complication);
+                                      UserAgentCompletion complication);
 
     static void clearUseragentCache();
     static std::optional<std::string> cachedUseragent();

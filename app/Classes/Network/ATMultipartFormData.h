@@ -11,18 +11,20 @@ class ATMultipartFormData {
 public:
     struct Part {
         std::string name;
-        std::string fileName;  // empty for a plain field
-        std::string mimeType;  // empty for a plain field
-        std::string bytes;     // content, unless filePath is set
-        std::string filePath;  // content read from this file when the body is sent
+        std::string fileName; // empty for a plain field
+        std::string mimeType; // empty for a plain field
+        std::string bytes;    // content, unless filePath is set
+        std::string filePath; // content read from this file when the body is sent
     };
 
-    void appendPartWithFileData(const std::vector<std::uint8_t>& data, const std::string& name, const std::string& fileName, const std::string& mimeType);
-    void appendPartWithFileURL(const std::string& filePath, const std::string& name, const std::string& fileName, const std::string& mimeType);
+    void appendPartWithFileData(const std::vector<std::uint8_t>& data, const std::string& name,
+                                const std::string& fileName, const std::string& mimeType);
+    void appendPartWithFileURL(const std::string& filePath, const std::string& name, const std::string& fileName,
+                               const std::string& mimeType);
     void appendPartWithFormData(const std::string& data, const std::string& name);
 
-    const std::vector<Part>& parts() const { return m_parts; }
+    const std::vector<Part>& parts() const { return parts_; }
 
 private:
-    std::vector<Part> m_parts;
+    std::vector<Part> parts_;
 };

@@ -21,11 +21,12 @@ constexpr const char* kNoAnswerText = "网络请求失败，请重试";
 constexpr const char* kNotEnvelopeText = "返回内容格式错误";
 
 // "code" as a whole number, or as a text of one ("0", "-3", "00"); anything else is not a code.
-std::optional<long> readCode(const nlohmann::json& code)
-{
+std::optional<long> readCode(const nlohmann::json& code) {
     // Unsigned first: is_number_integer() also holds for unsigned values, which get<long long>() would wrap.
     if (code.is_number_unsigned())
-        return code.get<unsigned long long>() <= static_cast<unsigned long long>(LONG_MAX) ? std::optional<long>(static_cast<long>(code.get<unsigned long long>())) : std::nullopt;
+        return code.get<unsigned long long>() <= static_cast<unsigned long long>(LONG_MAX)
+                   ? std::optional<long>(static_cast<long>(code.get<unsigned long long>()))
+                   : std::nullopt;
     if (code.is_number_integer()) {
         auto value = code.get<long long>();
         if (value < LONG_MIN || value > LONG_MAX)
@@ -48,25 +49,21 @@ std::optional<long> readCode(const nlohmann::json& code)
 
 } // namespace
 
-std::shared_ptr<ATBaseRequest> ATNetwork::factoryIMRequest()
-{
+std::shared_ptr<ATBaseRequest> ATNetwork::factoryIMRequest() {
     auto request = ATBaseRequest::create();
     request->baseUrl = ATHttpSettings::commandUrl();
     return request;
 }
 
-std::string ATNetwork::secretKeyWithParamer(const nlohmann::json& fields)
-{
+std::string ATNetwork::secretKeyWithParamer(const nlohmann::json& fields) {
     return ATRequestSignature::sign(fields);
 }
 
-std::string ATNetwork::backUsableHost(int)
-{
+std::string ATNetwork::backUsableHost(int) {
     return ATHttpSettings::fileUploadUrl();
 }
 
-nlohmann::json ATNetwork::commandFields(const std::string& method, const nlohmann::json& paramer)
-{
+nlohmann::json ATNetwork::commandFields(const std::string& method, const nlohmann::json& paramer) {
     nlohmann::json fields = paramer.is_object() ? paramer : nlohmann::json::object();
     auto account = ATCurrentAccountSource::currentAccount();
     fields["cmd"] = method;
@@ -82,8 +79,7 @@ nlohmann::json ATNetwork::commandFields(const std::string& method, const nlohman
     return fields;
 }
 
-ATNetwork::Envelope ATNetwork::readEnvelope(const std::vector<std::uint8_t>& body)
-{
+ATNetwork::Envelope ATNetwork::readEnvelope(const std::vector<std::uint8_t>& body) {
     Envelope envelope;
     envelope.message = kNotEnvelopeText;
     auto parsed = Json::parse(body);
@@ -104,9 +100,8 @@ ATNetwork::Envelope ATNetwork::readEnvelope(const std::vector<std::uint8_t>& bod
     return envelope;
 }
 
-std::shared_ptr<ATBaseRequest> ATNetwork::reqWithMethod(const std::string& method, const nlohmann::json& paramer, bool isPost,
-    ATNetworkCommandCompletion completionHandler)
-{
+std::shared_ptr<ATBaseRequest> ATNetwork::reqWithMethod(const std::string& method, const nlohmann::json& paramer,
+                                                        bool isPost, ATNetworkCommandCompletion completionHandler) {
     auto request = factoryIMRequest();
     request->methodName = ATHttpSettings::commandUrl();
     request->requestArgument = commandFields(method, paramer);
@@ -131,8 +126,8 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqWithMethod(const std::string& metho
 }
 
 std::shared_ptr<ATBaseRequest> ATNetwork::reqForDownloadWithUrl(const std::string& url, const std::string& savePath,
-    ATBaseRequest::ProgressBlock progress, ATNetworkDownloadCompletion completionHandler)
-{
+                                                                ATBaseRequest::ProgressBlock progress,
+                                                                ATNetworkDownloadCompletion completionHandler) {
     auto request = ATBaseRequest::create();
     request->methodName = url;
     request->resumableDownloadPath = savePath;
@@ -149,9 +144,10 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqForDownloadWithUrl(const std::strin
     return request;
 }
 
-std::shared_ptr<ATBaseRequest> ATNetwork::reqForUploadWithFilepath(const std::string& filepath, const std::string& extArgument,
-    ATBaseRequest::ProgressBlock progress, ATNetworkUploadCompletion completionHandler)
-{
+std::shared_ptr<ATBaseRequest> ATNetwork::reqForUploadWithFilepath(const std::string& filepath,
+                                                                   const std::string& extArgument,
+                                                                   ATBaseRequest::ProgressBlock progress,
+                                                                   ATNetworkUploadCompletion completionHandler) {
     std::string url = backUsableHost(0);
     if (url.empty()) {
         if (completionHandler)
@@ -166,7 +162,8 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqForUploadWithFilepath(const std::st
     request->uploadProgressBlock = std::move(progress);
     request->isSignatureVerification = false;
     request->isUrlArgumentsFilterEnabel = false;
-    std::string fileName = filepath.substr(filepath.find_last_of('/') == std::string::npos ? 0 : filepath.find_last_of('/') + 1);
+    std::string fileName =
+        filepath.substr(filepath.find_last_of('/') == std::string::npos ? 0 : filepath.find_last_of('/') + 1);
     request->constructingBodyBlock = [filepath, fileName](ATMultipartFormData& form) {
         form.appendPartWithFileURL(filepath, "filename", fileName, "text/plain");
     };
@@ -192,9 +189,9 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqForUploadWithFilepath(const std::st
     return request;
 }
 
-std::shared_ptr<ATBaseRequest> ATNetwork::reqForCustomeWithUrl(const std::string& url, const nlohmann::json& paramer, bool isPost,
-    ATNetworkCustomCompletion completionHandler)
-{
+std::shared_ptr<ATBaseRequest> ATNetwork::reqForCustomeWithUrl(const std::string& url, const nlohmann::json& paramer,
+                                                               bool isPost,
+                                                               ATNetworkCustomCompletion completionHandler) {
     ATURLRequest raw;
     raw.url = url;
     raw.timeoutInterval = 20.0;

@@ -23,10 +23,11 @@
 // ok is YES when an envelope with a code was read; code is its "code", or -1 (no answer, or an HTTP error status)
 // or -2 (not an envelope); message is its "msg" or the layer's own text; data its "data".
 using ATNetworkCommandCompletion = std::function<void(bool ok, long code, const std::optional<std::string>& message,
-    const std::optional<nlohmann::json>& data)>;
+                                                      const std::optional<nlohmann::json>& data)>;
 using ATNetworkDownloadCompletion = std::function<void(bool ok, const std::optional<std::vector<std::uint8_t>>& data,
-    const std::optional<ATNetworkError>& error)>;
-using ATNetworkUploadCompletion = std::function<void(bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error)>;
+                                                       const std::optional<ATNetworkError>& error)>;
+using ATNetworkUploadCompletion =
+    std::function<void(bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error)>;
 using ATNetworkCustomCompletion = ATNetworkDownloadCompletion;
 
 class ATNetwork {
@@ -36,17 +37,21 @@ public:
     static constexpr long kCodeOtherDevice = 10002;
 
     // POST (isPost) with a form body, or GET with the fields in the query.
-    static std::shared_ptr<ATBaseRequest> reqWithMethod(const std::string& method, const nlohmann::json& paramer, bool isPost,
-        ATNetworkCommandCompletion completionHandler);
+    static std::shared_ptr<ATBaseRequest> reqWithMethod(const std::string& method, const nlohmann::json& paramer,
+                                                        bool isPost, ATNetworkCommandCompletion completionHandler);
     // Downloads `url` to `savePath` (or into it, when it is a folder); resumes from an earlier broken-off attempt.
     static std::shared_ptr<ATBaseRequest> reqForDownloadWithUrl(const std::string& url, const std::string& savePath,
-        ATBaseRequest::ProgressBlock progress, ATNetworkDownloadCompletion completionHandler);
+                                                                ATBaseRequest::ProgressBlock progress,
+                                                                ATNetworkDownloadCompletion completionHandler);
     // Posts one file to the file server's plain upload; null (after the completion ran) when there is no address.
-    static std::shared_ptr<ATBaseRequest> reqForUploadWithFilepath(const std::string& filepath, const std::string& extArgument,
-        ATBaseRequest::ProgressBlock progress, ATNetworkUploadCompletion completionHandler);
+    static std::shared_ptr<ATBaseRequest> reqForUploadWithFilepath(const std::string& filepath,
+                                                                   const std::string& extArgument,
+                                                                   ATBaseRequest::ProgressBlock progress,
+                                                                   ATNetworkUploadCompletion completionHandler);
     // A raw request: POST with the parameters form-encoded, or GET without them.
-    static std::shared_ptr<ATBaseRequest> reqForCustomeWithUrl(const std::string& url, const nlohmann::json& paramer, bool isPost,
-        ATNetworkCustomCompletion completionHandler);
+    static std::shared_ptr<ATBaseRequest> reqForCustomeWithUrl(const std::string& url, const nlohmann::json& paramer,
+                                                               bool isPost,
+                                                               ATNetworkCustomCompletion completionHandler);
 
     static std::shared_ptr<ATBaseRequest> factoryIMRequest();
     static std::string secretKeyWithParamer(const nlohmann::json& fields);
@@ -57,8 +62,8 @@ public:
     static nlohmann::json commandFields(const std::string& method, const nlohmann::json& paramer);
     // How a command's answer body reads: (ok, code, message, data).
     struct Envelope {
-        bool ok { false };
-        long code { kCodeNotEnvelope };
+        bool ok{false};
+        long code{kCodeNotEnvelope};
         std::optional<std::string> message;
         std::optional<nlohmann::json> data;
     };

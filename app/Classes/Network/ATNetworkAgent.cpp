@@ -6,8 +6,8 @@
 #include "Classes/Network/ATNetworkConfig.h"
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestDelegate.h"
-#include "foundation/NSFileManager.h"
 #include "foundation/Json.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
@@ -18,25 +18,28 @@ namespace {
 
 constexpr size_t kMaxErrorBodyBytes = 1024 * 1024;
 
-const char* methodText(unsigned type)
-{
+const char* methodText(unsigned type) {
     switch (type) {
-    case ATRequestMethodPOST: return "POST";
-    case ATRequestMethodHEAD: return "HEAD";
-    case ATRequestMethodPUT: return "PUT";
-    case ATRequestMethodDELETE: return "DELETE";
-    case ATRequestMethodPATCH: return "PATCH";
-    default: return "GET";
+        case ATRequestMethodPOST:
+            return "POST";
+        case ATRequestMethodHEAD:
+            return "HEAD";
+        case ATRequestMethodPUT:
+            return "PUT";
+        case ATRequestMethodDELETE:
+            return "DELETE";
+        case ATRequestMethodPATCH:
+            return "PATCH";
+        default:
+            return "GET";
     }
 }
 
-ATNetworkError buildError(std::string message)
-{
-    return ATNetworkError { ATRequestBuildErrorDomain, -1, std::move(message), std::nullopt };
+ATNetworkError buildError(std::string message) {
+    return ATNetworkError{ATRequestBuildErrorDomain, -1, std::move(message), std::nullopt};
 }
 
-void removeIfPresent(const std::string& path)
-{
+void removeIfPresent(const std::string& path) {
     auto& files = NSFileManager::defaultManager();
     if (!path.empty() && files.fileExistsAtPath(path))
         (void)files.removeItemAtPath(path);
@@ -44,19 +47,15 @@ void removeIfPresent(const std::string& path)
 
 } // namespace
 
-ATNetworkAgent& ATNetworkAgent::sharedAgent()
-{
+ATNetworkAgent& ATNetworkAgent::sharedAgent() {
     static ATNetworkAgent* agent = new ATNetworkAgent(); // lives for the process
     return *agent;
 }
 
 ATNetworkAgent::ATNetworkAgent()
-    : m_processingQueue(dispatch_queue_create("com.morvane.networkagent.processing", DISPATCH_QUEUE_CONCURRENT))
-{
-}
+    : processingQueue_(dispatch_queue_create("com.morvane.networkagent.processing", DISPATCH_QUEUE_CONCURRENT)) {}
 
-std::string ATNetworkAgent::buildRequestUrl(const ATBaseRequest& request) const
-{
+std::string ATNetworkAgent::buildRequestUrl(const ATBaseRequest& request) const {
     if (auto url = NSURL::URLWithString(request.methodName); url && !url->scheme().empty() && !url->host().empty())
         return url->absoluteString();
     std::string base = !request.baseUrl.empty() ? request.baseUrl : ATNetworkConfig::sharedConfig().baseUrl;
@@ -71,8 +70,7 @@ std::string ATNetworkAgent::buildRequestUrl(const ATBaseRequest& request) const
     return resolved ? resolved->absoluteString() : std::string();
 }
 
-std::optional<nlohmann::json> ATNetworkAgent::buildRequestArgument(const ATBaseRequest& request) const
-{
+std::optional<nlohmann::json> ATNetworkAgent::buildRequestArgument(const ATBaseRequest& request) const {
     const auto& config = ATNetworkConfig::sharedConfig();
     std::optional<nlohmann::json> arguments;
     if (request.requestArgument && request.requestArgument->is_object())
@@ -88,31 +86,30 @@ std::optional<nlohmann::json> ATNetworkAgent::buildRequestArgument(const ATBaseR
     return arguments;
 }
 
-std::string ATNetworkAgent::incompleteDownloadTempCacheFolder()
-{
+std::string ATNetworkAgent::incompleteDownloadTempCacheFolder() {
     std::string folder = Sandbox::tmp() + "/Incomplete";
     if (!NSFileManager::defaultManager().createDirectoryAtPath(folder, true))
         return {};
     return folder;
 }
 
-std::string ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath, const std::string& url)
-{
+std::string ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath,
+                                                                      const std::string& url) {
     std::string folder = incompleteDownloadTempCacheFolder();
     if (folder.empty())
         return {};
     return folder + "/" + ATNetworkUtils::md5StringFromString(url + "\n" + downloadPath);
 }
 
-std::optional<std::string> ATNetworkAgent::downloadTargetPath(const std::string& savePath, const std::string& url)
-{
+std::optional<std::string> ATNetworkAgent::downloadTargetPath(const std::string& savePath, const std::string& url) {
     if (!NSFileManager::defaultManager().isDirectoryAtPath(savePath))
         return savePath;
     auto address = NSURL::URLWithString(url);
     std::string path = address ? address->path() : std::string();
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     // The name must stay one entry of the folder: no separators, no "." or "..".
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }), name.end());
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; }),
+               name.end());
     if (name.empty() || name == "." || name == "..")
         return std::nullopt;
     std::string folder = savePath;
@@ -121,9 +118,8 @@ std::optional<std::string> ATNetworkAgent::downloadTargetPath(const std::string&
     return folder + "/" + name;
 }
 
-std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared_ptr<ATBaseRequest>& request, std::string& targetPath,
-    ATNetworkError& error) const
-{
+std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared_ptr<ATBaseRequest>& request,
+                                                                 std::string& targetPath, ATNetworkError& error) const {
     ATHttpSession::TaskSpec spec;
     spec.uploadProgress = request->uploadProgressBlock;
     spec.downloadProgress = request->downloadProgressBlock;
@@ -150,8 +146,8 @@ std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shar
     if (auto headers = ATNetworkConfig::sharedConfig().requestHeaderFieldValueDictionary())
         request_.headers = *headers;
 
-    bool argumentsInQuery = request->requestType == ATRequestMethodGET || request->requestType == ATRequestMethodHEAD
-        || request->requestType == ATRequestMethodDELETE;
+    bool argumentsInQuery = request->requestType == ATRequestMethodGET || request->requestType == ATRequestMethodHEAD ||
+                            request->requestType == ATRequestMethodDELETE;
     if (arguments && argumentsInQuery) {
         std::string query = ATNetworkUtils::queryStringFromArguments(*arguments);
         if (!query.empty())
@@ -203,8 +199,7 @@ std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shar
     return spec;
 }
 
-void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request)
-{
+void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request) {
     if (!request)
         return;
     request->error.reset();
@@ -224,29 +219,30 @@ void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request)
         download.resumePath = spec->partialPath.substr(0, spec->partialPath.size() - std::string(".download").size());
     }
     auto& session = ATHttpSession::shared();
-    std::uint64_t identifier = session.createTask(std::move(*spec), m_processingQueue,
-        [this](std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) { handleRequestResult(taskIdentifier, std::move(result)); });
+    std::uint64_t identifier = session.createTask(
+        std::move(*spec), processingQueue_, [this](std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) {
+            handleRequestResult(taskIdentifier, std::move(result));
+        });
     request->requestTask = identifier;
     {
-        std::lock_guard lock(m_mutex);
-        m_record[identifier] = request;
+        std::lock_guard lock(mutex_);
+        record_[identifier] = request;
         if (isDownload)
-            m_downloads[identifier] = download;
+            downloads_[identifier] = download;
     }
     // While the request runs, tests on a manual clock wait for its answer instead of jumping ahead.
     RunLoop::beginExternalWork();
     session.resumeTask(identifier);
 }
 
-void ATNetworkAgent::cancelRequest(const std::shared_ptr<ATBaseRequest>& request)
-{
+void ATNetworkAgent::cancelRequest(const std::shared_ptr<ATBaseRequest>& request) {
     if (!request || request->requestTask == 0)
         return;
     std::uint64_t identifier = request->requestTask;
     std::optional<Download> download;
     {
-        std::lock_guard lock(m_mutex);
-        if (auto it = m_downloads.find(identifier); it != m_downloads.end())
+        std::lock_guard lock(mutex_);
+        if (auto it = downloads_.find(identifier); it != downloads_.end())
             download = it->second;
     }
     if (download) {
@@ -262,12 +258,11 @@ void ATNetworkAgent::cancelRequest(const std::shared_ptr<ATBaseRequest>& request
     request->clearCompletionBlock();
 }
 
-void ATNetworkAgent::cancelAllRequests()
-{
+void ATNetworkAgent::cancelAllRequests() {
     std::vector<std::uint64_t> keys;
     {
-        std::lock_guard lock(m_mutex);
-        for (const auto& [key, request] : m_record)
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, request] : record_)
             keys.push_back(key);
     }
     for (auto key : keys) {
@@ -276,40 +271,36 @@ void ATNetworkAgent::cancelAllRequests()
     }
 }
 
-std::shared_ptr<ATBaseRequest> ATNetworkAgent::recordedRequest(std::uint64_t taskIdentifier) const
-{
-    std::lock_guard lock(m_mutex);
-    auto it = m_record.find(taskIdentifier);
-    return it == m_record.end() ? nullptr : it->second;
+std::shared_ptr<ATBaseRequest> ATNetworkAgent::recordedRequest(std::uint64_t taskIdentifier) const {
+    std::lock_guard lock(mutex_);
+    auto it = record_.find(taskIdentifier);
+    return it == record_.end() ? nullptr : it->second;
 }
 
-bool ATNetworkAgent::removeFromRecord(std::uint64_t taskIdentifier)
-{
+bool ATNetworkAgent::removeFromRecord(std::uint64_t taskIdentifier) {
     {
-        std::lock_guard lock(m_mutex);
-        m_downloads.erase(taskIdentifier);
-        if (m_record.erase(taskIdentifier) == 0)
+        std::lock_guard lock(mutex_);
+        downloads_.erase(taskIdentifier);
+        if (record_.erase(taskIdentifier) == 0)
             return false;
     }
     RunLoop::endExternalWork();
     return true;
 }
 
-std::size_t ATNetworkAgent::recordCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_record.size();
+std::size_t ATNetworkAgent::recordCount() const {
+    std::lock_guard lock(mutex_);
+    return record_.size();
 }
 
-void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result)
-{
+void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) {
     auto request = recordedRequest(taskIdentifier);
     if (!request)
         return; // stopped
     std::optional<Download> download;
     {
-        std::lock_guard lock(m_mutex);
-        if (auto it = m_downloads.find(taskIdentifier); it != m_downloads.end())
+        std::lock_guard lock(mutex_);
+        if (auto it = downloads_.find(taskIdentifier); it != downloads_.end())
             download = it->second;
     }
     auto& files = NSFileManager::defaultManager();
@@ -339,14 +330,17 @@ void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSes
             }
             removeIfPresent(download->partialPath);
             removeIfPresent(download->resumePath);
-            requestDidFail(request, { ATHttpStatusErrorDomain, result.status, "the server answered with HTTP status " + std::to_string(result.status), std::nullopt });
+            requestDidFail(request,
+                           {ATHttpStatusErrorDomain, result.status,
+                            "the server answered with HTTP status " + std::to_string(result.status), std::nullopt});
             deliver(request, false, true);
             return;
         }
         bool isFolder = false;
         if (files.fileExistsAtPath(download->targetPath, isFolder)) {
             if (isFolder || !files.removeItemAtPath(download->targetPath)) {
-                requestDidFail(request, buildError("an older item at " + download->targetPath + " could not be replaced"));
+                requestDidFail(request,
+                               buildError("an older item at " + download->targetPath + " could not be replaced"));
                 deliver(request, false, true);
                 return;
             }
@@ -366,14 +360,16 @@ void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSes
     request->responseString = ATNetworkUtils::decodeBody(result.body, encoding);
     request->responseData = std::move(result.body);
     if (result.status >= 400) {
-        requestDidFail(request, { ATHttpStatusErrorDomain, result.status, "the server answered with HTTP status " + std::to_string(result.status), std::nullopt });
+        requestDidFail(request,
+                       {ATHttpStatusErrorDomain, result.status,
+                        "the server answered with HTTP status " + std::to_string(result.status), std::nullopt});
         deliver(request, false, true);
         return;
     }
     if (request->responseSerializerType == ATResponseSerializerTypeJSON && !request->responseData->empty()) {
         auto json = Json::parse(*request->responseData);
         if (!json) {
-            requestDidFail(request, { ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt });
+            requestDidFail(request, {ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt});
             deliver(request, false, true);
             return;
         }
@@ -382,13 +378,11 @@ void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSes
     deliver(request, true, true);
 }
 
-void ATNetworkAgent::requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error)
-{
+void ATNetworkAgent::requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error) {
     request->error = std::move(error);
 }
 
-void ATNetworkAgent::deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded)
-{
+void ATNetworkAgent::deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded) {
     std::uint64_t identifier = request->requestTask;
     dispatch_async(dispatch_get_main_queue(), [this, request, success, recorded, identifier] {
         if (recorded && !recordedRequest(identifier))

@@ -45,7 +45,8 @@ public:
     // tmp/Incomplete in the sandbox, created when missing; empty when it cannot be made.
     static std::string incompleteDownloadTempCacheFolder();
     // The resume file of a download (empty when there is no folder).
-    static std::string incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath, const std::string& url);
+    static std::string incompleteDownloadTempPathForDownloadPath(const std::string& downloadPath,
+                                                                 const std::string& url);
     // Where a download to `savePath` from `url` lands; nothing when the address gives no usable file name.
     static std::optional<std::string> downloadTargetPath(const std::string& savePath, const std::string& url);
 
@@ -53,8 +54,8 @@ public:
 
 private:
     ATNetworkAgent();
-    std::optional<ATHttpSession::TaskSpec> buildTask(const std::shared_ptr<ATBaseRequest>& request, std::string& targetPath,
-        ATNetworkError& error) const;
+    std::optional<ATHttpSession::TaskSpec> buildTask(const std::shared_ptr<ATBaseRequest>& request,
+                                                     std::string& targetPath, ATNetworkError& error) const;
     void handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result);
     void requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error);
     // Delivers on the main queue; `recorded` requests are delivered only while still in the record.
@@ -68,8 +69,8 @@ private:
         std::string partialPath;
     };
 
-    mutable std::mutex m_mutex;
-    std::map<std::uint64_t, std::shared_ptr<ATBaseRequest>> m_record;
-    std::map<std::uint64_t, Download> m_downloads;
-    dispatch_queue_t m_processingQueue;
+    mutable std::mutex mutex_;
+    std::map<std::uint64_t, std::shared_ptr<ATBaseRequest>> record_;
+    std::map<std::uint64_t, Download> downloads_;
+    dispatch_queue_t processingQueue_;
 };

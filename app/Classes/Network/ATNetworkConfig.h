@@ -19,8 +19,8 @@ public:
     static ATNetworkConfig& sharedConfig();
 
     std::string baseUrl;
-    bool isSignatureVerification { false };
-    bool isUrlArgumentsFilterEnabel { false };
+    bool isSignatureVerification{false};
+    bool isUrlArgumentsFilterEnabel{false};
     std::optional<nlohmann::json> urlArgumentsFilter; // a JSON object
     std::weak_ptr<ATNetworkConfigDelegate> delegate;
 

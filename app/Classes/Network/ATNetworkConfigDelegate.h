@@ -13,6 +13,10 @@
 class ATNetworkConfigDelegate {
 public:
     virtual ~ATNetworkConfigDelegate() = default;
-    virtual nlohmann::json signatureVerificationWithOriginalArgument(const nlohmann::json& argument) { return argument; }
-    virtual std::optional<std::map<std::string, std::string>> requestHeaderFieldValueDictionary() { return std::nullopt; }
+    virtual nlohmann::json signatureVerificationWithOriginalArgument(const nlohmann::json& argument) {
+        return argument;
+    }
+    virtual std::optional<std::map<std::string, std::string>> requestHeaderFieldValueDictionary() {
+        return std::nullopt;
+    }
 };

@@ -6,61 +6,57 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 
-ATNetworkReachabilityManager& ATNetworkReachabilityManager::sharedNetManager()
-{
+ATNetworkReachabilityManager& ATNetworkReachabilityManager::sharedNetManager() {
     static ATNetworkReachabilityManager* instance = new ATNetworkReachabilityManager(); // lives for the process
     return *instance;
 }
 
-ATNetworkReachabilityManager::ATNetworkReachabilityManager()
-{
+ATNetworkReachabilityManager::ATNetworkReachabilityManager() {
     auto& monitor = ATReachabilityMonitor::sharedMonitor();
     monitor.setReachabilityStatusChangeBlock([this](ATReachabilityMonitor::Kind kind) { handleReport(kind); });
     monitor.startMonitoring();
 }
 
-int ATNetworkReachabilityManager::currentNetworkStatus()
-{
+int ATNetworkReachabilityManager::currentNetworkStatus() {
     return sharedNetManager().networkStatus();
 }
 
-bool ATNetworkReachabilityManager::isReachable()
-{
+bool ATNetworkReachabilityManager::isReachable() {
     return currentNetworkStatus() != 0;
 }
 
-std::optional<ATNetworkReachabilityManager::Mapping> ATNetworkReachabilityManager::mapKind(ATReachabilityMonitor::Kind kind)
-{
+std::optional<ATNetworkReachabilityManager::Mapping>
+ATNetworkReachabilityManager::mapKind(ATReachabilityMonitor::Kind kind) {
     using Kind = ATReachabilityMonitor::Kind;
     switch (kind) {
-    case Kind::NotReachable:
-        return Mapping { 0, "网络不通.." };
-    case Kind::ViaWWAN:
-        return Mapping { 4, "网络通过流量连接.." };
-    case Kind::ViaWiFi:
-        return Mapping { 1, "网络通过WIFI连接.." };
-    case Kind::WWAN2G:
-        return Mapping { 2, "网络通过流量2G连接.." };
-    case Kind::WWAN3G:
-        return Mapping { 3, "网络通过流量3G连接.." };
-    case Kind::WWAN4G:
-        return Mapping { 4, "网络通过流量4G连接.." };
-    case Kind::Unknown:
-        break;
+        case Kind::NotReachable:
+            return Mapping{0, "网络不通.."};
+        case Kind::ViaWWAN:
+            return Mapping{4, "网络通过流量连接.."};
+        case Kind::ViaWiFi:
+            return Mapping{1, "网络通过WIFI连接.."};
+        case Kind::WWAN2G:
+            return Mapping{2, "网络通过流量2G连接.."};
+        case Kind::WWAN3G:
+            return Mapping{3, "网络通过流量3G连接.."};
+        case Kind::WWAN4G:
+            return Mapping{4, "网络通过流量4G连接.."};
+        case Kind::Unknown:
+            break;
     }
     return std::nullopt;
 }
 
-void ATNetworkReachabilityManager::handleReport(ATReachabilityMonitor::Kind kind)
-{
+void ATNetworkReachabilityManager::handleReport(ATReachabilityMonitor::Kind kind) {
     auto mapping = mapKind(kind);
     if (!mapping)
         return;
     LOG_INFO("{}", mapping->logText);
-    m_networkStatus = mapping->status;
+    networkStatus_ = mapping->status;
     int status = mapping->status;
     auto post = [status] {
-        NSNotificationCenter::defaultCenter().postNotificationName(ATNetworkingReachabilityDidChangeNotification, std::make_shared<int>(status));
+        NSNotificationCenter::defaultCenter().postNotificationName(ATNetworkingReachabilityDidChangeNotification,
+                                                                   std::make_shared<int>(status));
     };
     if (RunLoop::isMainThread())
         post();

@@ -13,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-inline constexpr const char* ATNetworkingReachabilityDidChangeNotification = "ATNetworkingReachabilityDidChangeNotification";
+inline constexpr const char* ATNetworkingReachabilityDidChangeNotification =
+    "ATNetworkingReachabilityDidChangeNotification";
 
 class ATNetworkReachabilityManager {
 public:
@@ -30,11 +31,11 @@ public:
 
     // One report of the monitor, from any thread.
     void handleReport(ATReachabilityMonitor::Kind kind);
-    int networkStatus() const { return m_networkStatus.load(); }
+    int networkStatus() const { return networkStatus_.load(); }
     // Back to "no report yet" (tests).
-    void resetForTesting() { m_networkStatus = 0; }
+    void resetForTesting() { networkStatus_ = 0; }
 
 private:
     ATNetworkReachabilityManager();
-    std::atomic<int> m_networkStatus { 0 };
+    std::atomic<int> networkStatus_{0};
 };

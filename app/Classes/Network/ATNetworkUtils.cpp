@@ -11,18 +11,17 @@
 #include <algorithm>
 #include <cctype>
 
-std::string ATNetworkUtils::md5StringFromString(const std::string& text)
-{
+std::string ATNetworkUtils::md5StringFromString(const std::string& text) {
     return md5Hex(text);
 }
 
-std::string ATNetworkUtils::stringEncodingWithHeaders(const std::map<std::string, std::string>& lowerCaseHeaders)
-{
+std::string ATNetworkUtils::stringEncodingWithHeaders(const std::map<std::string, std::string>& lowerCaseHeaders) {
     auto it = lowerCaseHeaders.find("content-type");
     if (it == lowerCaseHeaders.end())
         return "utf-8";
     std::string type = it->second;
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto at = type.find("charset=");
     if (at == std::string::npos)
         return "utf-8";
@@ -37,21 +36,19 @@ std::string ATNetworkUtils::stringEncodingWithHeaders(const std::map<std::string
     return name;
 }
 
-std::string ATNetworkUtils::decodeBody(const std::vector<std::uint8_t>& body, const std::string& encoding)
-{
-    icu::UnicodeString text(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size()), encoding.c_str());
+std::string ATNetworkUtils::decodeBody(const std::vector<std::uint8_t>& body, const std::string& encoding) {
+    icu::UnicodeString text(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size()),
+                            encoding.c_str());
     std::string out;
     text.toUTF8String(out);
     return out;
 }
 
-bool ATNetworkUtils::validateResumeData(const std::vector<std::uint8_t>& data)
-{
+bool ATNetworkUtils::validateResumeData(const std::vector<std::uint8_t>& data) {
     return ATResumeRecord::decode(data).has_value();
 }
 
-std::string ATNetworkUtils::formValueText(const nlohmann::json& value)
-{
+std::string ATNetworkUtils::formValueText(const nlohmann::json& value) {
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_null())
@@ -59,8 +56,7 @@ std::string ATNetworkUtils::formValueText(const nlohmann::json& value)
     return value.dump();
 }
 
-std::string ATNetworkUtils::queryStringFromArguments(const nlohmann::json& arguments)
-{
+std::string ATNetworkUtils::queryStringFromArguments(const nlohmann::json& arguments) {
     if (!arguments.is_object())
         return {};
     std::string query;

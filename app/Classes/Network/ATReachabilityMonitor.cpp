@@ -18,18 +18,15 @@
 
 namespace {
 
-bool startsWith(const std::string& text, const char* prefix)
-{
+bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-bool isMobileInterface(const std::string& name)
-{
+bool isMobileInterface(const std::string& name) {
     return startsWith(name, "ww") || startsWith(name, "rmnet");
 }
 
-bool hasUsableAddress(const sockaddr* address)
-{
+bool hasUsableAddress(const sockaddr* address) {
     if (!address)
         return false;
     if (address->sa_family == AF_INET)
@@ -43,25 +40,21 @@ bool hasUsableAddress(const sockaddr* address)
 
 } // namespace
 
-ATReachabilityMonitor& ATReachabilityMonitor::sharedMonitor()
-{
+ATReachabilityMonitor& ATReachabilityMonitor::sharedMonitor() {
     static ATReachabilityMonitor monitor;
     return monitor;
 }
 
-ATReachabilityMonitor::~ATReachabilityMonitor()
-{
+ATReachabilityMonitor::~ATReachabilityMonitor() {
     stopMonitoring();
 }
 
-void ATReachabilityMonitor::setReachabilityStatusChangeBlock(ChangeBlock block)
-{
-    std::lock_guard lock(m_mutex);
-    m_block = std::move(block);
+void ATReachabilityMonitor::setReachabilityStatusChangeBlock(ChangeBlock block) {
+    std::lock_guard lock(mutex_);
+    block_ = std::move(block);
 }
 
-ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces()
-{
+ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return Kind::Unknown;
@@ -83,14 +76,13 @@ ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces()
     return mobile ? Kind::ViaWWAN : Kind::NotReachable;
 }
 
-void ATReachabilityMonitor::startMonitoring()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_thread.joinable() || m_simulated)
+void ATReachabilityMonitor::startMonitoring() {
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable() || simulated_)
         return;
     int netlinkSocket = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (netlinkSocket >= 0) {
-        sockaddr_nl address {};
+        sockaddr_nl address{};
         address.nl_family = AF_NETLINK;
         address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
         if (bind(netlinkSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -98,21 +90,20 @@ void ATReachabilityMonitor::startMonitoring()
             netlinkSocket = -1;
         }
     }
-    m_wakeFd = eventfd(0, EFD_CLOEXEC);
-    int wakeFd = m_wakeFd;
+    wakeFd_ = eventfd(0, EFD_CLOEXEC);
+    int wakeFd = wakeFd_;
     // Without a netlink socket the first reading is all there is; the thread still makes it, off the caller.
-    m_thread = std::thread([this, netlinkSocket, wakeFd] { watch(netlinkSocket, wakeFd); });
+    thread_ = std::thread([this, netlinkSocket, wakeFd] { watch(netlinkSocket, wakeFd); });
 }
 
-void ATReachabilityMonitor::stopMonitoring()
-{
+void ATReachabilityMonitor::stopMonitoring() {
     std::thread thread;
     int wakeFd = -1;
     {
-        std::lock_guard lock(m_mutex);
-        thread = std::move(m_thread);
-        wakeFd = m_wakeFd;
-        m_wakeFd = -1;
+        std::lock_guard lock(mutex_);
+        thread = std::move(thread_);
+        wakeFd = wakeFd_;
+        wakeFd_ = -1;
     }
     if (wakeFd >= 0) {
         uint64_t one = 1;
@@ -124,11 +115,10 @@ void ATReachabilityMonitor::stopMonitoring()
         close(wakeFd);
 }
 
-void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd)
-{
+void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd) {
     report(readInterfaces(), false);
     while (netlinkSocket >= 0) {
-        pollfd fds[2] = { { netlinkSocket, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
+        pollfd fds[2] = {{netlinkSocket, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         int ready = poll(fds, wakeFd >= 0 ? 2 : 1, -1);
         if (ready < 0)
             continue;
@@ -146,29 +136,26 @@ void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd)
         close(netlinkSocket);
 }
 
-void ATReachabilityMonitor::report(Kind kind, bool simulated)
-{
-    if (!simulated && m_simulated)
+void ATReachabilityMonitor::report(Kind kind, bool simulated) {
+    if (!simulated && simulated_)
         return;
-    if (m_kind.exchange(kind) == kind)
+    if (kind_.exchange(kind) == kind)
         return;
     ChangeBlock block;
     {
-        std::lock_guard lock(m_mutex);
-        block = m_block;
+        std::lock_guard lock(mutex_);
+        block = block_;
     }
     if (block)
         block(kind);
 }
 
-void ATReachabilityMonitor::setSimulatedKind(Kind kind)
-{
-    m_simulated = true;
+void ATReachabilityMonitor::setSimulatedKind(Kind kind) {
+    simulated_ = true;
     report(kind, true);
 }
 
-void ATReachabilityMonitor::resetForTesting()
-{
-    m_simulated = false;
-    m_kind = Kind::Unknown;
+void ATReachabilityMonitor::resetForTesting() {
+    simulated_ = false;
+    kind_ = Kind::Unknown;
 }

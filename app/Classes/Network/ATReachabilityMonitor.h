@@ -36,7 +36,7 @@ public:
     void startMonitoring();
     void stopMonitoring();
     // The last kind reported (Unknown before the first report).
-    Kind networkReachabilityStatus() const { return m_kind.load(); }
+    Kind networkReachabilityStatus() const { return kind_.load(); }
 
     // Reports `kind` as if the machine had changed; nothing clears the machine's reading back.
     void setSimulatedKind(Kind kind);
@@ -53,10 +53,10 @@ private:
     void watch(int netlinkSocket, int wakeFd);
     void report(Kind kind, bool simulated);
 
-    std::mutex m_mutex;
-    ChangeBlock m_block;
-    std::atomic<Kind> m_kind { Kind::Unknown };
-    std::atomic<bool> m_simulated { false };
-    std::thread m_thread;
-    int m_wakeFd { -1 };
+    std::mutex mutex_;
+    ChangeBlock block_;
+    std::atomic<Kind> kind_{Kind::Unknown};
+    std::atomic<bool> simulated_{false};
+    std::thread thread_;
+    int wakeFd_{-1};
 };

@@ -10,6 +10,6 @@ class ATBaseRequest;
 class ATRequestDelegate {
 public:
     virtual ~ATRequestDelegate() = default;
-    virtual void requestFinished(const std::shared_ptr<ATBaseRequest>& /*request*/) { }
-    virtual void requestFailed(const std::shared_ptr<ATBaseRequest>& /*request*/) { }
+    virtual void requestFinished(const std::shared_ptr<ATBaseRequest>& /*request*/) {}
+    virtual void requestFailed(const std::shared_ptr<ATBaseRequest>& /*request*/) {}
 };

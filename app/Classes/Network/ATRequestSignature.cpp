@@ -14,15 +14,13 @@
 
 namespace {
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
+} // namespace
 
-int ATRequestSignature::compareKeys(std::string_view a, std::string_view b)
-{
+int ATRequestSignature::compareKeys(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -65,8 +63,7 @@ int ATRequestSignature::compareKeys(std::string_view a, std::string_view b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::string ATRequestSignature::valueText(const nlohmann::json& value)
-{
+std::string ATRequestSignature::valueText(const nlohmann::json& value) {
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_number_integer())
@@ -74,20 +71,18 @@ std::string ATRequestSignature::valueText(const nlohmann::json& value)
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string ATRequestSignature::sign(const nlohmann::json& fields)
-{
+std::string ATRequestSignature::sign(const nlohmann::json& fields) {
     return sign(fields, signingSalt());
 }
 
-std::string ATRequestSignature::sign(const nlohmann::json& fields, std::string_view salt)
-{
+std::string ATRequestSignature::sign(const nlohmann::json& fields, std::string_view salt) {
     std::vector<std::string> keys;
     if (fields.is_object()) {
         for (auto it = fields.begin(); it != fields.end(); ++it)
             keys.push_back(it.key());
     }
     std::sort(keys.begin(), keys.end(),
-        [](const std::string& a, const std::string& b) { return compareKeys(a, b) < 0; });
+              [](const std::string& a, const std::string& b) { return compareKeys(a, b) < 0; });
     std::string text(salt);
     for (const auto& key : keys) {
         text += key;
@@ -99,8 +94,7 @@ std::string ATRequestSignature::sign(const nlohmann::json& fields, std::string_v
     return digest;
 }
 
-const std::string& ATRequestSignature::signingSalt()
-{
+const std::string& ATRequestSignature::signingSalt() {
     static const std::string salt = [] {
         const char* fromEnvironment = std::getenv("QUILLORY_SIGNING_SALT");
         return std::string(fromEnvironment && *fromEnvironment ? fromEnvironment : QUILLORY_DEFAULT_SIGNING_SALT);

@@ -5,15 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-std::vector<std::uint8_t> ATResumeRecord::encoded() const
-{
-    nlohmann::json object = { { "url", url }, { "received", received }, { "etag", etag }, { "lastModified", lastModified } };
+std::vector<std::uint8_t> ATResumeRecord::encoded() const {
+    nlohmann::json object = {{"url", url}, {"received", received}, {"etag", etag}, {"lastModified", lastModified}};
     std::string text = object.dump();
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint8_t>& bytes)
-{
+std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty())
         return std::nullopt;
     auto parsed = Json::parse(bytes);

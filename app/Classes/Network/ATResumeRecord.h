@@ -12,7 +12,7 @@
 // as a JSON object {"url", "received", "etag", "lastModified"}.
 struct ATResumeRecord {
     std::string url;
-    std::int64_t received { 0 };
+    std::int64_t received{0};
     std::string etag;
     std::string lastModified;
 

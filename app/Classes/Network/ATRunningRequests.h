@@ -13,33 +13,30 @@
 template <typename Request>
 class ATRunningRequests {
 public:
-    void add(std::shared_ptr<Request> request)
-    {
-        std::lock_guard lock(m_mutex);
-        m_requestArray.push_back(std::move(request));
+    void add(std::shared_ptr<Request> request) {
+        std::lock_guard lock(mutex_);
+        requestArray_.push_back(std::move(request));
     }
 
-    void remove(const Request* request)
-    {
+    void remove(const Request* request) {
         std::shared_ptr<Request> released; // dropped outside the lock: its destructor may run here
         {
-            std::lock_guard lock(m_mutex);
-            auto it = std::find_if(m_requestArray.begin(), m_requestArray.end(),
+            std::lock_guard lock(mutex_);
+            auto it = std::find_if(requestArray_.begin(), requestArray_.end(),
                                    [&](const auto& held) { return held.get() == request; });
-            if (it == m_requestArray.end())
+            if (it == requestArray_.end())
                 return;
             released = std::move(*it);
-            m_requestArray.erase(it);
+            requestArray_.erase(it);
         }
     }
 
-    std::size_t count() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_requestArray.size();
+    std::size_t count() const {
+        std::lock_guard lock(mutex_);
+        return requestArray_.size();
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<std::shared_ptr<Request>> m_requestArray;
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Request>> requestArray_;
 };

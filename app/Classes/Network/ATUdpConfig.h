@@ -28,9 +28,9 @@ public:
     // The project name of an app type; empty for types outside 1-4.
     static std::string projectForAppType(unsigned appType);
 
-    unsigned appType() const { return m_appType.load(); }
+    unsigned appType() const { return appType_.load(); }
 
 private:
     ATUdpConfig() = default;
-    std::atomic<unsigned> m_appType {0};
+    std::atomic<unsigned> appType_{0};
 };

@@ -18,76 +18,70 @@
 namespace {
 
 // Runs `fn` on the main thread: at once when already there, else posted to the main queue.
-void onMainThread(std::function<void()> fn)
-{
+void onMainThread(std::function<void()> fn) {
     if (RunLoop::isMainThread())
         fn();
     else
         dispatch_async(dispatch_get_main_queue(), std::move(fn));
 }
 
-std::atomic<std::uint64_t> g_hashSequence { 0 };
+std::atomic<std::uint64_t> g_hashSequence{0};
 
 } // namespace
 
-std::shared_ptr<ATUdpFileTaskManager> ATUdpFileTaskManager::shared()
-{
+std::shared_ptr<ATUdpFileTaskManager> ATUdpFileTaskManager::shared() {
     static std::shared_ptr<ATUdpFileTaskManager> instance = create();
     return instance;
 }
 
-std::shared_ptr<ATUdpFileTaskManager> ATUdpFileTaskManager::create()
-{
+std::shared_ptr<ATUdpFileTaskManager> ATUdpFileTaskManager::create() {
     return std::shared_ptr<ATUdpFileTaskManager>(new ATUdpFileTaskManager());
 }
 
 ATUdpFileTaskManager::ATUdpFileTaskManager()
-    : m_reqGuid(static_cast<std::int32_t>(Random::next() % 1000000u))
-    , m_lock("com.tenvara.uploadFile.manager.lock")
-{
+    : reqGuid_(static_cast<std::int32_t>(Random::next() % 1000000u)), lock_("com.tenvara.uploadFile.manager.lock") {}
+
+void ATUdpFileTaskManager::setupWithProjectType(std::uint32_t projectType, std::int32_t appEnv) {
+    projectType_ = projectType;
+    appEnv_ = appEnv;
 }
 
-void ATUdpFileTaskManager::setupWithProjectType(std::uint32_t projectType, std::int32_t appEnv)
-{
-    m_projectType = projectType;
-    m_appEnv = appEnv;
-}
-
-std::string ATUdpFileTaskManager::nextGuid()
-{
+std::string ATUdpFileTaskManager::nextGuid() {
     char text[32];
-    std::snprintf(text, sizeof text, "FILE_GUID_%d", ++m_reqGuid);
+    std::snprintf(text, sizeof text, "FILE_GUID_%d", ++reqGuid_);
     return text;
 }
 
-void ATUdpFileTaskManager::refuse(const ATUdpFileCompletionHandler& completion, const std::string& reason)
-{
+void ATUdpFileTaskManager::refuse(const ATUdpFileCompletionHandler& completion, const std::string& reason) {
     if (!completion)
         return;
     onMainThread([completion, reason] { completion(kResultRefused, std::nullopt, std::nullopt, reason); });
 }
 
-std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath,
-    std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
-    return uploadFileWithModuleType(moduleType, std::string(), filepath, uid, std::move(progressHandler), std::move(completionHandler));
+std::optional<std::string>
+ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath, std::int32_t uid,
+                                               ATUdpFileProgressHandler progressHandler,
+                                               ATUdpFileCompletionHandler completionHandler) {
+    return uploadFileWithModuleType(moduleType, std::string(), filepath, uid, std::move(progressHandler),
+                                    std::move(completionHandler));
 }
 
-std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::string& reqGuid,
-    const std::string& filepath, std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
+std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
+    std::uint32_t moduleType, const std::string& reqGuid, const std::string& filepath, std::int32_t uid,
+    ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler) {
     if (filepath.empty()) {
         refuse(completionHandler, "文件路径不能为空");
         return std::nullopt;
     }
     std::string guid = reqGuid.empty() ? nextGuid() : reqGuid;
     auto upload = std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), guid, filepath);
-    return start(moduleType, guid, { upload }, std::move(progressHandler), std::move(completionHandler));
+    return start(moduleType, guid, {upload}, std::move(progressHandler), std::move(completionHandler));
 }
 
-std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::string>& pathList,
-    std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
+std::optional<std::string>
+ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::string>& pathList,
+                                               std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+                                               ATUdpFileCompletionHandler completionHandler) {
     if (pathList.empty()) {
         refuse(completionHandler, "文件路径不能为空");
         return std::nullopt;
@@ -99,10 +93,10 @@ std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::u
     return start(moduleType, guid, std::move(uploads), std::move(progressHandler), std::move(completionHandler));
 }
 
-std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType,
-    const std::vector<std::vector<std::uint8_t>>& dataList, const std::vector<std::string>& filenameList, std::int32_t uid,
-    ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
+std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
+    std::uint32_t moduleType, const std::vector<std::vector<std::uint8_t>>& dataList,
+    const std::vector<std::string>& filenameList, std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+    ATUdpFileCompletionHandler completionHandler) {
     if (dataList.empty()) {
         refuse(completionHandler, "无文件数据");
         return std::nullopt;
@@ -115,15 +109,15 @@ std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::u
     std::vector<std::shared_ptr<UdpFileUpload>> uploads;
     for (size_t i = 0; i < dataList.size(); ++i) {
         // The upload keeps its own copy of the bytes and frees it when the transfer is done with it.
-        uploads.push_back(std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), createHashName(filenameList[i]),
-            dataList[i].data(), dataList[i].size()));
+        uploads.push_back(std::make_shared<UdpFileUpload>(
+            static_cast<std::uint32_t>(uid), createHashName(filenameList[i]), dataList[i].data(), dataList[i].size()));
     }
     return start(moduleType, guid, std::move(uploads), std::move(progressHandler), std::move(completionHandler));
 }
 
-std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::uint8_t>& data,
-    const std::string& filename, std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
+std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
+    std::uint32_t moduleType, const std::vector<std::uint8_t>& data, const std::string& filename, std::int32_t uid,
+    ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler) {
     if (data.empty()) {
         refuse(completionHandler, "无文件数据");
         return std::nullopt;
@@ -133,31 +127,31 @@ std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(std::u
         return std::nullopt;
     }
     std::string guid = nextGuid();
-    auto upload = std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), createHashName(filename), data.data(), data.size());
-    return start(moduleType, guid, { upload }, std::move(progressHandler), std::move(completionHandler));
+    auto upload = std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), createHashName(filename),
+                                                  data.data(), data.size());
+    return start(moduleType, guid, {upload}, std::move(progressHandler), std::move(completionHandler));
 }
 
-void ATUdpFileTaskManager::configure(std::uint32_t moduleType, UdpFileUpload& upload) const
-{
+void ATUdpFileTaskManager::configure(std::uint32_t moduleType, UdpFileUpload& upload) const {
     if (moduleType != kModuleFile && moduleType != kModuleLog)
         return;
     std::string productionList;
-    switch (m_projectType.load()) {
-    case 0:
-    case 1:
-    case 2:
-        productionList = ATHttpSettings::fileServersA();
-        break;
-    case 3:
-        productionList = ATHttpSettings::fileServersB();
-        break;
-    case 4:
-        productionList = ATHttpSettings::fileServersC();
-        break;
-    default:
-        return;
+    switch (projectType_.load()) {
+        case 0:
+        case 1:
+        case 2:
+            productionList = ATHttpSettings::fileServersA();
+            break;
+        case 3:
+            productionList = ATHttpSettings::fileServersB();
+            break;
+        case 4:
+            productionList = ATHttpSettings::fileServersC();
+            break;
+        default:
+            return;
     }
-    bool production = m_appEnv.load() != 0;
+    bool production = appEnv_.load() != 0;
     auto& transfer = ATFileTransfer::Instance();
     transfer.SetUseHttps(production);
     transfer.SetFileServer(production ? productionList : ATHttpSettings::fileServersTest());
@@ -165,13 +159,14 @@ void ATUdpFileTaskManager::configure(std::uint32_t moduleType, UdpFileUpload& up
         upload.SetFileDomain(ATHttpSettings::logDomain(production));
 }
 
-std::string ATUdpFileTaskManager::start(std::uint32_t moduleType, std::string guid, std::vector<std::shared_ptr<UdpFileUpload>> uploads,
-    ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler)
-{
+std::string ATUdpFileTaskManager::start(std::uint32_t moduleType, std::string guid,
+                                        std::vector<std::shared_ptr<UdpFileUpload>> uploads,
+                                        ATUdpFileProgressHandler progressHandler,
+                                        ATUdpFileCompletionHandler completionHandler) {
     {
-        std::lock_guard lock(m_lock);
-        auto [it, inserted] = m_mutableUploadTaskKeyedByGuid.insert_or_assign(guid,
-            ATUdpFileTaskItem { guid, std::move(completionHandler), std::move(progressHandler) });
+        std::lock_guard lock(lock_);
+        auto [it, inserted] = mutableUploadTaskKeyedByGuid_.insert_or_assign(
+            guid, ATUdpFileTaskItem{guid, std::move(completionHandler), std::move(progressHandler)});
         (void)it;
         // While an upload is in flight, tests on a manual clock wait for its answer instead of jumping ahead.
         // A caller-chosen id that is still in flight replaces the older upload and keeps its one mark.
@@ -187,36 +182,33 @@ std::string ATUdpFileTaskManager::start(std::uint32_t moduleType, std::string gu
     return guid;
 }
 
-void ATUdpFileTaskManager::cancelUploadFileTaskWithGuid(const std::string& guid)
-{
+void ATUdpFileTaskManager::cancelUploadFileTaskWithGuid(const std::string& guid) {
     if (guid.empty())
         return;
     ATFileTransfer::Instance().CancelSendFile(guid);
     remove(guid);
 }
 
-std::optional<ATUdpFileTaskItem> ATUdpFileTaskManager::lookUp(const std::string& guid) const
-{
-    std::lock_guard lock(m_lock);
-    auto it = m_mutableUploadTaskKeyedByGuid.find(guid);
-    if (it == m_mutableUploadTaskKeyedByGuid.end())
+std::optional<ATUdpFileTaskItem> ATUdpFileTaskManager::lookUp(const std::string& guid) const {
+    std::lock_guard lock(lock_);
+    auto it = mutableUploadTaskKeyedByGuid_.find(guid);
+    if (it == mutableUploadTaskKeyedByGuid_.end())
         return std::nullopt;
     return it->second;
 }
 
-bool ATUdpFileTaskManager::remove(const std::string& guid)
-{
+bool ATUdpFileTaskManager::remove(const std::string& guid) {
     {
-        std::lock_guard lock(m_lock);
-        if (m_mutableUploadTaskKeyedByGuid.erase(guid) == 0)
+        std::lock_guard lock(lock_);
+        if (mutableUploadTaskKeyedByGuid_.erase(guid) == 0)
             return false;
     }
     RunLoop::endExternalWork();
     return true;
 }
 
-void ATUdpFileTaskManager::udpFileUploadProgressWithGuid(const std::string& guid, int totalCount, int completedCount, int rate, int multifileIndex)
-{
+void ATUdpFileTaskManager::udpFileUploadProgressWithGuid(const std::string& guid, int totalCount, int completedCount,
+                                                         int rate, int multifileIndex) {
     auto item = lookUp(guid);
     if (!item || !item->progressHandler)
         return;
@@ -232,8 +224,8 @@ void ATUdpFileTaskManager::udpFileUploadProgressWithGuid(const std::string& guid
     });
 }
 
-void ATUdpFileTaskManager::udpFileUploadFinishWithResult(int result, const std::string& guid, const std::vector<std::string>& urlList)
-{
+void ATUdpFileTaskManager::udpFileUploadFinishWithResult(int result, const std::string& guid,
+                                                         const std::vector<std::string>& urlList) {
     if (!lookUp(guid))
         return;
     std::weak_ptr<ATUdpFileTaskManager> weak = weak_from_this();
@@ -249,8 +241,7 @@ void ATUdpFileTaskManager::udpFileUploadFinishWithResult(int result, const std::
     });
 }
 
-std::string ATUdpFileTaskManager::createHashName(const std::string& filename)
-{
+std::string ATUdpFileTaskManager::createHashName(const std::string& filename) {
     std::string firstPart = filename.substr(0, filename.find('.'));
     auto dot = filename.rfind('.');
     std::string lastPart = dot == std::string::npos ? filename : filename.substr(dot + 1);
@@ -261,19 +252,16 @@ std::string ATUdpFileTaskManager::createHashName(const std::string& filename)
     return hash.substr(0, 12) + "." + lastPart;
 }
 
-std::string ATUdpFileTaskManager::hashWithString(const std::string& text)
-{
+std::string ATUdpFileTaskManager::hashWithString(const std::string& text) {
     return md5Hex(text);
 }
 
-double ATUdpFileTaskManager::progressFraction(int totalCount, int completedCount)
-{
+double ATUdpFileTaskManager::progressFraction(int totalCount, int completedCount) {
     double total = totalCount == 0 ? 1.0 : static_cast<double>(totalCount);
     return std::min(0.99, static_cast<double>(completedCount) / total);
 }
 
-std::size_t ATUdpFileTaskManager::pendingCount() const
-{
-    std::lock_guard lock(m_lock);
-    return m_mutableUploadTaskKeyedByGuid.size();
+std::size_t ATUdpFileTaskManager::pendingCount() const {
+    std::lock_guard lock(lock_);
+    return mutableUploadTaskKeyedByGuid_.size();
 }

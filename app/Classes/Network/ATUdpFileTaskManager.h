@@ -37,31 +37,39 @@ public:
     // Project type chooses the production server list (0-2 list A, 3 list B, 4 list C); appEnv 0 is the test
     // environment (test list, plain http), any other value production (https).
     void setupWithProjectType(std::uint32_t projectType, std::int32_t appEnv);
-    std::uint32_t projectType() const { return m_projectType.load(); }
-    std::int32_t appEnv() const { return m_appEnv.load(); }
+    std::uint32_t projectType() const { return projectType_.load(); }
+    std::int32_t appEnv() const { return appEnv_.load(); }
 
     // Each returns the upload id, or nothing when the arguments are refused (the completion then gets 101 and the
     // reason, on the main thread).
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath,
-        std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler);
-    std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::string>& pathList,
-        std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler);
+                                                        std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+                                                        ATUdpFileCompletionHandler completionHandler);
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType,
-        const std::vector<std::vector<std::uint8_t>>& dataList, const std::vector<std::string>& filenameList,
-        std::int32_t uid, ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler);
+                                                        const std::vector<std::string>& pathList, std::int32_t uid,
+                                                        ATUdpFileProgressHandler progressHandler,
+                                                        ATUdpFileCompletionHandler completionHandler);
+    std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType,
+                                                        const std::vector<std::vector<std::uint8_t>>& dataList,
+                                                        const std::vector<std::string>& filenameList, std::int32_t uid,
+                                                        ATUdpFileProgressHandler progressHandler,
+                                                        ATUdpFileCompletionHandler completionHandler);
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::uint8_t>& data,
-        const std::string& filename, std::int32_t uid, ATUdpFileProgressHandler progressHandler,
-        ATUdpFileCompletionHandler completionHandler);
+                                                        const std::string& filename, std::int32_t uid,
+                                                        ATUdpFileProgressHandler progressHandler,
+                                                        ATUdpFileCompletionHandler completionHandler);
     // Under an id the caller chose; an empty id gets a new one.
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::string& reqGuid,
-        const std::string& filepath, std::int32_t uid, ATUdpFileProgressHandler progressHandler,
-        ATUdpFileCompletionHandler completionHandler);
+                                                        const std::string& filepath, std::int32_t uid,
+                                                        ATUdpFileProgressHandler progressHandler,
+                                                        ATUdpFileCompletionHandler completionHandler);
 
     // Stops the upload; none of its callbacks runs afterwards. An empty or unknown id does nothing.
     void cancelUploadFileTaskWithGuid(const std::string& guid);
 
     // The transfer's reports, from its threads (through IDUdpFileTask).
-    void udpFileUploadProgressWithGuid(const std::string& guid, int totalCount, int completedCount, int rate, int multifileIndex);
+    void udpFileUploadProgressWithGuid(const std::string& guid, int totalCount, int completedCount, int rate,
+                                       int multifileIndex);
     void udpFileUploadFinishWithResult(int result, const std::string& guid, const std::vector<std::string>& urlList);
 
     // The stored name of an in-memory file: 12 hexadecimal digits, ".", the name's last "."-separated part. Two
@@ -82,14 +90,14 @@ private:
     // Configures the transfer for one upload of this module type.
     void configure(std::uint32_t moduleType, UdpFileUpload& upload) const;
     std::string start(std::uint32_t moduleType, std::string guid, std::vector<std::shared_ptr<UdpFileUpload>> uploads,
-        ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler);
+                      ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler);
     std::optional<ATUdpFileTaskItem> lookUp(const std::string& guid) const;
     // Removes the item and ends its mark of outside work; false when it was not there.
     bool remove(const std::string& guid);
 
-    std::atomic<std::int32_t> m_reqGuid;
-    mutable NSLock m_lock;
-    std::map<std::string, ATUdpFileTaskItem> m_mutableUploadTaskKeyedByGuid;
-    std::atomic<std::uint32_t> m_projectType { 0 };
-    std::atomic<std::int32_t> m_appEnv { 0 };
+    std::atomic<std::int32_t> reqGuid_;
+    mutable NSLock lock_;
+    std::map<std::string, ATUdpFileTaskItem> mutableUploadTaskKeyedByGuid_;
+    std::atomic<std::uint32_t> projectType_{0};
+    std::atomic<std::int32_t> appEnv_{0};
 };

@@ -3,8 +3,8 @@
 
 #include "Classes/Network/ATRequestSignature.h"
 #include "Classes/Network/ATUdpConfig.h"
-#include "foundation/Random.h"
 #include "foundation/Json.h"
+#include "foundation/Random.h"
 #include "foundation/RunLoop.h"
 
 #include <cmath>
@@ -17,20 +17,17 @@ constexpr const char* kLogEmptyInterface = "UDP_CommonReq_Interface = nil!!!";
 constexpr const char* kLogOtherDevice = "UDP_CommonReq_接口请求异地登录";
 constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
 
-const dispatch_queue_t& submissionQueue()
-{
+const dispatch_queue_t& submissionQueue() {
     static const dispatch_queue_t queue = dispatch_queue_create(kSubmissionQueueLabel, DISPATCH_QUEUE_CONCURRENT);
     return queue;
 }
 
-std::string keyFor(std::int32_t requestId)
-{
+std::string keyFor(std::int32_t requestId) {
     return std::to_string(requestId);
 }
 
 // The "code" member in its text form: a text as it stands, a number in decimal. None for other JSON types.
-std::optional<std::string> codeText(const nlohmann::json& code)
-{
+std::optional<std::string> codeText(const nlohmann::json& code) {
     if (code.is_string())
         return code.get<std::string>();
     if (code.is_number_integer())
@@ -44,8 +41,7 @@ std::optional<std::string> codeText(const nlohmann::json& code)
     return std::nullopt;
 }
 
-std::optional<std::string> messageOf(const nlohmann::json& envelope)
-{
+std::optional<std::string> messageOf(const nlohmann::json& envelope) {
     auto msg = envelope.find("msg");
     if (msg == envelope.end() || msg->is_null())
         return std::nullopt;
@@ -55,13 +51,11 @@ std::optional<std::string> messageOf(const nlohmann::json& envelope)
     return msg->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool isOtherDeviceCode(const std::string& code)
-{
+bool isOtherDeviceCode(const std::string& code) {
     return code == "10002" || code == "100010" || code == "110105" || code == "110111";
 }
 
-ATUdpNetwork::Outcome failure(std::int32_t code, const char* message)
-{
+ATUdpNetwork::Outcome failure(std::int32_t code, const char* message) {
     ATUdpNetwork::Outcome outcome;
     outcome.status = ATUdpNetwork::kStatusFailure;
     outcome.code = code;
@@ -69,48 +63,40 @@ ATUdpNetwork::Outcome failure(std::int32_t code, const char* message)
     return outcome;
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<ATUdpNetwork> ATUdpNetwork::shared()
-{
+std::shared_ptr<ATUdpNetwork> ATUdpNetwork::shared() {
     static const std::shared_ptr<ATUdpNetwork> instance = create(std::make_unique<ReqClient>());
     return instance;
 }
 
-std::shared_ptr<ATUdpNetwork> ATUdpNetwork::create(std::unique_ptr<ReqClient> client)
-{
+std::shared_ptr<ATUdpNetwork> ATUdpNetwork::create(std::unique_ptr<ReqClient> client) {
     std::shared_ptr<ATUdpNetwork> network(new ATUdpNetwork(std::move(client)));
     network->start();
     return network;
 }
 
-ATUdpNetwork::ATUdpNetwork(std::unique_ptr<ReqClient> client)
-    : m_reqClient(std::move(client))
-{
-}
+ATUdpNetwork::ATUdpNetwork(std::unique_ptr<ReqClient> client) : reqClient_(std::move(client)) {}
 
-ATUdpNetwork::~ATUdpNetwork()
-{
+ATUdpNetwork::~ATUdpNetwork() {
     // Requests still pending never complete now; release their marks of outstanding work.
-    for (std::size_t i = 0; i < m_mutableTaskDelegatesKeyedByGuid.size(); ++i)
+    for (std::size_t i = 0; i < mutableTaskDelegatesKeyedByGuid_.size(); ++i)
         RunLoop::endExternalWork();
 }
 
-void ATUdpNetwork::start()
-{
-    m_reqClient->setDelegate(std::weak_ptr<ReqClientDelegate>(shared_from_this()));
-    m_reqGuid.store(static_cast<std::int32_t>(Random::next() % 100000000u));
+void ATUdpNetwork::start() {
+    reqClient_->setDelegate(std::weak_ptr<ReqClientDelegate>(shared_from_this()));
+    reqGuid_.store(static_cast<std::int32_t>(Random::next() % 100000000u));
     std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
     NSNotificationCenter::defaultCenter().addObserver(std::weak_ptr<const void>(shared_from_this()), kDidBecomeActive,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->m_reqClient->keepAlive();
-        });
+                                                      [weak](const NSNotification&) {
+                                                          if (auto self = weak.lock())
+                                                              self->reqClient_->keepAlive();
+                                                      });
 }
 
 std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const nlohmann::json& paramer,
-    ATUdpCompletionHandler completionHandler)
-{
+                                            ATUdpCompletionHandler completionHandler) {
     if (interface.empty()) {
         outputLog(kLogEmptyInterface);
         return -1;
@@ -126,13 +112,14 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
     if (ATUdpConfig::currentApp() == 2)
         merged["token"] = ATRequestSignature::sign(own);
 
-    std::int32_t requestId = m_reqGuid.fetch_add(1) + 1;
+    std::int32_t requestId = reqGuid_.fetch_add(1) + 1;
 
     // The task is registered before the id is handed back, so a cancel made right after this call always finds
     // it (and the submission below then sends nothing).
     {
-        std::lock_guard lock(m_lock);
-        m_mutableTaskDelegatesKeyedByGuid[keyFor(requestId)] = ATUdpNetworkTask {requestId, std::move(completionHandler)};
+        std::lock_guard lock(lock_);
+        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] =
+            ATUdpNetworkTask{requestId, std::move(completionHandler)};
     }
     RunLoop::beginExternalWork();
 
@@ -142,40 +129,36 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
         if (!self)
             return;
         {
-            std::lock_guard lock(self->m_lock);
-            if (!self->m_mutableTaskDelegatesKeyedByGuid.count(keyFor(requestId)))
-                return;  // cancelled before it was sent
+            std::lock_guard lock(self->lock_);
+            if (!self->mutableTaskDelegatesKeyedByGuid_.count(keyFor(requestId)))
+                return; // cancelled before it was sent
         }
-        self->m_reqClient->requestWithId(requestId, interface, parameterText(merged));
+        self->reqClient_->requestWithId(requestId, interface, parameterText(merged));
     });
     return requestId;
 }
 
-void ATUdpNetwork::reqCancel(std::int32_t reqGuid)
-{
-    m_reqClient->cancel(reqGuid);
+void ATUdpNetwork::reqCancel(std::int32_t reqGuid) {
+    reqClient_->cancel(reqGuid);
     removeTask(reqGuid, nullptr);
 }
 
-void ATUdpNetwork::setCallbackDelegate(std::weak_ptr<ATUdpNetworkCallbackDelegate> delegate)
-{
-    std::lock_guard lock(m_delegateMutex);
-    m_callbackDelegate = std::move(delegate);
+void ATUdpNetwork::setCallbackDelegate(std::weak_ptr<ATUdpNetworkCallbackDelegate> delegate) {
+    std::lock_guard lock(delegateMutex_);
+    callbackDelegate_ = std::move(delegate);
 }
 
-std::shared_ptr<ATUdpNetworkCallbackDelegate> ATUdpNetwork::callbackDelegate() const
-{
-    std::lock_guard lock(m_delegateMutex);
-    return m_callbackDelegate.lock();
+std::shared_ptr<ATUdpNetworkCallbackDelegate> ATUdpNetwork::callbackDelegate() const {
+    std::lock_guard lock(delegateMutex_);
+    return callbackDelegate_.lock();
 }
 
-void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data)
-{
+void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data) {
     auto id = static_cast<std::int32_t>(requestId);
     {
-        std::lock_guard lock(m_lock);
-        if (!m_mutableTaskDelegatesKeyedByGuid.count(keyFor(id)))
-            return;  // cancelled, or an id this channel never gave out
+        std::lock_guard lock(lock_);
+        if (!mutableTaskDelegatesKeyedByGuid_.count(keyFor(id)))
+            return; // cancelled, or an id this channel never gave out
     }
     if (RunLoop::isMainThread()) {
         finishOnMain(id, code, data);
@@ -188,8 +171,7 @@ void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const
     });
 }
 
-void ATUdpNetwork::finishOnMain(std::int32_t requestId, std::uint32_t code, const std::string& body)
-{
+void ATUdpNetwork::finishOnMain(std::int32_t requestId, std::uint32_t code, const std::string& body) {
     // Looked up again here: a cancel may have come in while the answer travelled to the main thread.
     ATUdpNetworkTask task;
     if (!removeTask(requestId, &task))
@@ -207,23 +189,21 @@ void ATUdpNetwork::finishOnMain(std::int32_t requestId, std::uint32_t code, cons
         task.completionHandler(outcome.status, outcome.code, outcome.message, outcome.data);
 }
 
-bool ATUdpNetwork::removeTask(std::int32_t requestId, ATUdpNetworkTask* taken)
-{
+bool ATUdpNetwork::removeTask(std::int32_t requestId, ATUdpNetworkTask* taken) {
     {
-        std::lock_guard lock(m_lock);
-        auto it = m_mutableTaskDelegatesKeyedByGuid.find(keyFor(requestId));
-        if (it == m_mutableTaskDelegatesKeyedByGuid.end())
+        std::lock_guard lock(lock_);
+        auto it = mutableTaskDelegatesKeyedByGuid_.find(keyFor(requestId));
+        if (it == mutableTaskDelegatesKeyedByGuid_.end())
             return false;
         if (taken)
             *taken = std::move(it->second);
-        m_mutableTaskDelegatesKeyedByGuid.erase(it);
+        mutableTaskDelegatesKeyedByGuid_.erase(it);
     }
     RunLoop::endExternalWork();
     return true;
 }
 
-void ATUdpNetwork::outputLog(const std::string& line)
-{
+void ATUdpNetwork::outputLog(const std::string& line) {
     std::size_t first = line.find_first_not_of("\r\n");
     std::size_t last = line.find_last_not_of("\r\n");
     std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
@@ -231,8 +211,7 @@ void ATUdpNetwork::outputLog(const std::string& line)
         delegate->udpNetworkOutputLog(trimmed);
 }
 
-ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const std::string& body)
-{
+ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const std::string& body) {
     if (transportCode == 1)
         return failure(-1, "参数错误");
     if (transportCode != 0)
@@ -271,15 +250,13 @@ ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const
     return outcome;
 }
 
-std::string ATUdpNetwork::parameterText(const nlohmann::json& params)
-{
+std::string ATUdpNetwork::parameterText(const nlohmann::json& params) {
     if (!params.is_object() || params.empty())
         return {};
     return params.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::int32_t ATUdpNetwork::leadingInteger(const std::string& text)
-{
+std::int32_t ATUdpNetwork::leadingInteger(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
         ++i;
@@ -295,12 +272,12 @@ std::int32_t ATUdpNetwork::leadingInteger(const std::string& text)
         ++i;
     }
     if (negative)
-        return static_cast<std::int32_t>(std::max(-value, static_cast<long long>(std::numeric_limits<std::int32_t>::min())));
+        return static_cast<std::int32_t>(
+            std::max(-value, static_cast<long long>(std::numeric_limits<std::int32_t>::min())));
     return static_cast<std::int32_t>(std::min(value, static_cast<long long>(std::numeric_limits<std::int32_t>::max())));
 }
 
-std::size_t ATUdpNetwork::pendingCount() const
-{
-    std::lock_guard lock(m_lock);
-    return m_mutableTaskDelegatesKeyedByGuid.size();
+std::size_t ATUdpNetwork::pendingCount() const {
+    std::lock_guard lock(lock_);
+    return mutableTaskDelegatesKeyedByGuid_.size();
 }

@@ -40,8 +40,8 @@ public:
         std::int32_t code = 0;
         std::optional<std::string> message;
         std::optional<nlohmann::json> data;
-        std::optional<std::string> errorCode;  // handed to udpNetworkCommonReqErrorCallback when set
-        bool withheld = false;                 // the other-device codes: no completion
+        std::optional<std::string> errorCode; // handed to udpNetworkCommonReqErrorCallback when set
+        bool withheld = false;                // the other-device codes: no completion
     };
 
     static std::shared_ptr<ATUdpNetwork> shared();
@@ -53,7 +53,7 @@ public:
     // id, or -1 for an empty method name (nothing is sent, the completion is never called). Never calls the
     // completion before it returns.
     std::int32_t reqWithInterface(const std::string& interface, const nlohmann::json& paramer,
-        ATUdpCompletionHandler completionHandler);
+                                  ATUdpCompletionHandler completionHandler);
 
     // The request's completion is never called afterwards.
     void reqCancel(std::int32_t reqGuid);
@@ -82,10 +82,10 @@ private:
     bool removeTask(std::int32_t requestId, ATUdpNetworkTask* taken);
     void outputLog(const std::string& line);
 
-    std::unique_ptr<ReqClient> m_reqClient;
-    std::map<std::string, ATUdpNetworkTask> m_mutableTaskDelegatesKeyedByGuid;
-    mutable NSLock m_lock {"com.morvane.common.networking.manager.lock"};
-    std::atomic<std::int32_t> m_reqGuid {0};
-    mutable std::mutex m_delegateMutex;
-    std::weak_ptr<ATUdpNetworkCallbackDelegate> m_callbackDelegate;
+    std::unique_ptr<ReqClient> reqClient_;
+    std::map<std::string, ATUdpNetworkTask> mutableTaskDelegatesKeyedByGuid_;
+    mutable NSLock lock_{"com.morvane.common.networking.manager.lock"};
+    std::atomic<std::int32_t> reqGuid_{0};
+    mutable std::mutex delegateMutex_;
+    std::weak_ptr<ATUdpNetworkCallbackDelegate> callbackDelegate_;
 };

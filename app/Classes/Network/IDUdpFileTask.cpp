@@ -4,19 +4,14 @@
 #include "Classes/Network/ATUdpFileTaskManager.h"
 
 IDUdpFileTask::IDUdpFileTask(std::string guid, std::weak_ptr<ATUdpFileTaskManager> manager)
-    : UdpFileUploadTask(std::move(guid))
-    , m_manager(std::move(manager))
-{
-}
+    : UdpFileUploadTask(std::move(guid)), manager_(std::move(manager)) {}
 
-void IDUdpFileTask::OnResult(int result)
-{
-    if (auto manager = m_manager.lock())
+void IDUdpFileTask::OnResult(int result) {
+    if (auto manager = manager_.lock())
         manager->udpFileUploadFinishWithResult(result, GetGuid(), GetResultUrl());
 }
 
-void IDUdpFileTask::OnProgress(int totalCount, int completedCount, int rate, int fileIndex)
-{
-    if (auto manager = m_manager.lock())
+void IDUdpFileTask::OnProgress(int totalCount, int completedCount, int rate, int fileIndex) {
+    if (auto manager = manager_.lock())
         manager->udpFileUploadProgressWithGuid(GetGuid(), totalCount, completedCount, rate, fileIndex);
 }

@@ -18,5 +18,5 @@ public:
     void OnProgress(int totalCount, int completedCount, int rate, int fileIndex) override;
 
 private:
-    std::weak_ptr<ATUdpFileTaskManager> m_manager;
+    std::weak_ptr<ATUdpFileTaskManager> manager_;
 };

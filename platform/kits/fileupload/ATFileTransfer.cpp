@@ -1,10 +1,10 @@
 // The file-transfer service over libcurl.
 #include "kits/fileupload/ATFileTransfer.h"
 
+#include "foundation/Json.h"
 #include "kits/fileupload/FileServerEntry.h"
 #include "kits/fileupload/UdpFileUpload.h"
 #include "kits/fileupload/UdpFileUploadTask.h"
-#include "foundation/Json.h"
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
@@ -24,13 +24,11 @@ constexpr long kStallSeconds = 60;
 constexpr curl_off_t kProgressStep = 64 * 1024;
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
-int clampToInt(curl_off_t value)
-{
+int clampToInt(curl_off_t value) {
     return static_cast<int>(std::clamp<curl_off_t>(value, 0, INT_MAX));
 }
 
-size_t collectAnswer(char* data, size_t size, size_t count, void* user)
-{
+size_t collectAnswer(char* data, size_t size, size_t count, void* user) {
     auto* answer = static_cast<std::string*>(user);
     size_t bytes = size * count;
     if (answer->size() + bytes > kMaxAnswerBytes)
@@ -45,11 +43,10 @@ struct ProgressState {
     const std::atomic<bool>* stopping;
     int fileIndex;
     std::chrono::steady_clock::time_point started;
-    curl_off_t lastReported { -1 };
+    curl_off_t lastReported{-1};
 };
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
-{
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow) {
     auto* state = static_cast<ProgressState*>(user);
     if (state->cancelled->load() || state->stopping->load())
         return 1; // abort the transfer
@@ -65,30 +62,28 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_
     return 0;
 }
 
-bool isConnectionFailure(CURLcode code)
-{
+bool isConnectionFailure(CURLcode code) {
     switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_SSL_CONNECT_ERROR:
-        return true;
-    default:
-        return false;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+            return true;
+        default:
+            return false;
     }
 }
 
 // Reads {"code": 0, "url": "..."}; "code" may be the number 0 or the text "0".
-bool readAnswer(const std::string& body, std::string& url)
-{
+bool readAnswer(const std::string& body, std::string& url) {
     auto parsed = Json::parse(body);
     if (!parsed || !parsed->is_object())
         return false;
     const nlohmann::json& answer = *parsed;
     auto code = answer.find("code");
-    bool codeOk = code != answer.end()
-        && ((code->is_number_integer() && code->get<long long>() == 0) || (code->is_string() && code->get<std::string>() == "0"));
+    bool codeOk = code != answer.end() && ((code->is_number_integer() && code->get<long long>() == 0) ||
+                                           (code->is_string() && code->get<std::string>() == "0"));
     auto found = answer.find("url");
     if (!codeOk || found == answer.end() || !found->is_string() || found->get<std::string>().empty())
         return false;
@@ -98,117 +93,103 @@ bool readAnswer(const std::string& body, std::string& url)
 
 } // namespace
 
-ATFileTransfer& ATFileTransfer::Instance()
-{
+ATFileTransfer& ATFileTransfer::Instance() {
     static ATFileTransfer instance;
     return instance;
 }
 
-ATFileTransfer::ATFileTransfer()
-{
+ATFileTransfer::ATFileTransfer() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-ATFileTransfer::~ATFileTransfer()
-{
+ATFileTransfer::~ATFileTransfer() {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_queue.clear();
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
     }
-    m_wake.notify_all();
-    for (auto& worker : m_workers)
+    wake_.notify_all();
+    for (auto& worker : workers_)
         worker.join();
 }
 
-void ATFileTransfer::SetUseHttps(bool useHttps)
-{
-    std::lock_guard lock(m_mutex);
-    m_useHttps = useHttps;
+void ATFileTransfer::SetUseHttps(bool useHttps) {
+    std::lock_guard lock(mutex_);
+    useHttps_ = useHttps;
 }
 
-void ATFileTransfer::SetFileServer(const std::string& fileServerListText)
-{
-    std::lock_guard lock(m_mutex);
-    m_serverList = fileServerListText;
+void ATFileTransfer::SetFileServer(const std::string& fileServerListText) {
+    std::lock_guard lock(mutex_);
+    serverList_ = fileServerListText;
 }
 
-bool ATFileTransfer::useHttps() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_useHttps;
+bool ATFileTransfer::useHttps() const {
+    std::lock_guard lock(mutex_);
+    return useHttps_;
 }
 
-std::string ATFileTransfer::fileServer() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_serverList;
+std::string ATFileTransfer::fileServer() const {
+    std::lock_guard lock(mutex_);
+    return serverList_;
 }
 
-void ATFileTransfer::AddFileUploadTask(UdpFileUploadTaskRef task)
-{
+void ATFileTransfer::AddFileUploadTask(UdpFileUploadTaskRef task) {
     if (!task)
         return;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
+        std::lock_guard lock(mutex_);
+        if (stopping_)
             return;
-        m_queue.push_back(Job { std::move(task), m_useHttps, m_serverList, std::make_shared<std::atomic<bool>>(false) });
+        queue_.push_back(Job{std::move(task), useHttps_, serverList_, std::make_shared<std::atomic<bool>>(false)});
         startWorkersLocked();
     }
-    m_wake.notify_one();
+    wake_.notify_one();
 }
 
-void ATFileTransfer::CancelSendFile(const std::string& guid)
-{
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_queue, [&](const Job& job) { return job.task->GetGuid() == guid; });
-    for (auto& job : m_running) {
+void ATFileTransfer::CancelSendFile(const std::string& guid) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [&](const Job& job) { return job.task->GetGuid() == guid; });
+    for (auto& job : running_) {
         if (job.task->GetGuid() == guid)
             job.cancelled->store(true);
     }
 }
 
-void ATFileTransfer::startWorkersLocked()
-{
-    if (!m_workers.empty())
+void ATFileTransfer::startWorkersLocked() {
+    if (!workers_.empty())
         return;
     for (size_t i = 0; i < kWorkerCount; ++i)
-        m_workers.emplace_back([this] { workerLoop(); });
+        workers_.emplace_back([this] { workerLoop(); });
 }
 
-void ATFileTransfer::workerLoop()
-{
+void ATFileTransfer::workerLoop() {
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
                 return;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_running.push_back(job);
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            running_.push_back(job);
         }
         runJob(job);
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_running, [&](const Job& running) { return running.cancelled == job.cancelled; });
+        std::lock_guard lock(mutex_);
+        std::erase_if(running_, [&](const Job& running) { return running.cancelled == job.cancelled; });
     }
 }
 
-size_t ATFileTransfer::pendingTaskCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_queue.size() + m_running.size();
+size_t ATFileTransfer::pendingTaskCount() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + running_.size();
 }
 
-bool ATFileTransfer::shouldStop(const Job& job) const
-{
-    return job.cancelled->load() || m_stopping.load();
+bool ATFileTransfer::shouldStop(const Job& job) const {
+    return job.cancelled->load() || stopping_.load();
 }
 
-void ATFileTransfer::runJob(const Job& job)
-{
+void ATFileTransfer::runJob(const Job& job) {
     int result = Success;
     int index = 0;
     for (const auto& upload : job.task->uploads()) {
@@ -225,8 +206,7 @@ void ATFileTransfer::runJob(const Job& job)
         job.task->OnResult(result);
 }
 
-int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url)
-{
+int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url) {
     if (!upload.isInMemory()) {
         // Checked here so an unreadable file is its own failure, not a transport error.
         FILE* file = std::fopen(upload.filePath().c_str(), "rb");
@@ -244,7 +224,8 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
         if (!curl)
             return TransportFailed;
         std::string host = server.host.empty() ? server.ip : server.host;
-        std::string target = std::string(job.useHttps ? "https://" : "http://") + host + ":" + std::to_string(server.port) + kUploadPath;
+        std::string target =
+            std::string(job.useHttps ? "https://" : "http://") + host + ":" + std::to_string(server.port) + kUploadPath;
         curl_slist* resolve = nullptr;
         if (!server.ip.empty() && host != server.ip)
             resolve = curl_slist_append(resolve, (host + ":" + std::to_string(server.port) + ":" + server.ip).c_str());
@@ -269,7 +250,8 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
         curl_mime_type(filePart, "application/octet-stream");
 
         std::string answer;
-        ProgressState progress { job.task.get(), job.cancelled.get(), &m_stopping, fileIndex, std::chrono::steady_clock::now() };
+        ProgressState progress{job.task.get(), job.cancelled.get(), &stopping_, fileIndex,
+                               std::chrono::steady_clock::now()};
         curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
         curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);

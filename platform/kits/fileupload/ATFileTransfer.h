@@ -61,7 +61,7 @@ private:
 
     struct Job {
         UdpFileUploadTaskRef task;
-        bool useHttps { false };
+        bool useHttps{false};
         std::string serverList;
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
@@ -72,12 +72,12 @@ private:
     int sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url);
     bool shouldStop(const Job& job) const;
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_useHttps { false };
-    std::string m_serverList;
-    std::deque<Job> m_queue;
-    std::vector<Job> m_running;
-    std::vector<std::thread> m_workers;
-    std::atomic<bool> m_stopping { false };
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool useHttps_{false};
+    std::string serverList_;
+    std::deque<Job> queue_;
+    std::vector<Job> running_;
+    std::vector<std::thread> workers_;
+    std::atomic<bool> stopping_{false};
 };

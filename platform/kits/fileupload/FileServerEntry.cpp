@@ -5,8 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-std::vector<FileServerEntry> FileServerEntry::parseList(const std::string& listText)
-{
+std::vector<FileServerEntry> FileServerEntry::parseList(const std::string& listText) {
     std::vector<FileServerEntry> entries;
     auto parsed = Json::parse(listText);
     if (!parsed || !parsed->is_array())

@@ -11,7 +11,7 @@
 struct FileServerEntry {
     std::string host;
     std::string ip;
-    int port { 0 };
+    int port{0};
 
     // Entries of a list text in order; entries without host and address, or with a port outside 1..65535, are
     // skipped. Text that is not a JSON array gives no entries.

@@ -2,24 +2,16 @@
 #include "kits/fileupload/UdpFileUpload.h"
 
 UdpFileUpload::UdpFileUpload(uint32_t uid, std::string guid, std::string filePath)
-    : m_uid(uid)
-    , m_guid(std::move(guid))
-    , m_filePath(std::move(filePath))
-{
-}
+    : uid_(uid), guid_(std::move(guid)), filePath_(std::move(filePath)) {}
 
 UdpFileUpload::UdpFileUpload(uint32_t uid, std::string storedName, const uint8_t* bytes, size_t length)
-    : m_uid(uid)
-    , m_storedName(std::move(storedName))
-    , m_bytes(bytes && length ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>())
-    , m_inMemory(true)
-{
-}
+    : uid_(uid), storedName_(std::move(storedName)),
+      bytes_(bytes && length ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>()),
+      inMemory_(true) {}
 
-std::string UdpFileUpload::remoteName() const
-{
-    if (m_inMemory)
-        return m_storedName;
-    auto slash = m_filePath.find_last_of('/');
-    return slash == std::string::npos ? m_filePath : m_filePath.substr(slash + 1);
+std::string UdpFileUpload::remoteName() const {
+    if (inMemory_)
+        return storedName_;
+    auto slash = filePath_.find_last_of('/');
+    return slash == std::string::npos ? filePath_ : filePath_.substr(slash + 1);
 }

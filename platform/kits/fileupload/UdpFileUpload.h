@@ -18,23 +18,23 @@ public:
     UdpFileUpload(uint32_t uid, std::string storedName, const uint8_t* bytes, size_t length);
 
     // The domain a log file is filed under on the server; empty for ordinary files.
-    void SetFileDomain(std::string domain) { m_domain = std::move(domain); }
+    void SetFileDomain(std::string domain) { domain_ = std::move(domain); }
 
-    uint32_t uid() const { return m_uid; }
-    const std::string& guid() const { return m_guid; }
-    bool isInMemory() const { return m_inMemory; }
-    const std::string& filePath() const { return m_filePath; }
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
-    const std::string& domain() const { return m_domain; }
+    uint32_t uid() const { return uid_; }
+    const std::string& guid() const { return guid_; }
+    bool isInMemory() const { return inMemory_; }
+    const std::string& filePath() const { return filePath_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+    const std::string& domain() const { return domain_; }
     // The name the server files the upload under: the stored name, or the path's last component.
     std::string remoteName() const;
 
 private:
-    uint32_t m_uid { 0 };
-    std::string m_guid;
-    std::string m_filePath;
-    std::string m_storedName;
-    std::vector<uint8_t> m_bytes;
-    std::string m_domain;
-    bool m_inMemory { false };
+    uint32_t uid_{0};
+    std::string guid_;
+    std::string filePath_;
+    std::string storedName_;
+    std::vector<uint8_t> bytes_;
+    std::string domain_;
+    bool inMemory_{false};
 };

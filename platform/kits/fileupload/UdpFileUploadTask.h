@@ -18,22 +18,22 @@ public:
     virtual ~UdpFileUploadTask() = default;
 
     void AddUploadFile(UdpFileUploadRef upload);
-    const std::string& GetGuid() const { return m_guid; }
+    const std::string& GetGuid() const { return guid_; }
     // The URLs the server gave, one per upload in the order added; only the successful prefix on failure.
     std::vector<std::string> GetResultUrl() const;
     std::vector<UdpFileUploadRef> uploads() const;
 
     // The end result: 100 on success, another ATFileTransfer result code on failure.
-    virtual void OnResult(int /*result*/) { }
+    virtual void OnResult(int /*result*/) {}
     // Progress of the upload with 1-based index fileIndex: its byte count, bytes sent so far, bytes per second.
-    virtual void OnProgress(int /*totalCount*/, int /*completedCount*/, int /*rate*/, int /*fileIndex*/) { }
+    virtual void OnProgress(int /*totalCount*/, int /*completedCount*/, int /*rate*/, int /*fileIndex*/) {}
 
 private:
     friend class ATFileTransfer;
     void appendResultUrl(std::string url);
 
-    const std::string m_guid;
-    mutable std::mutex m_mutex;
-    std::vector<UdpFileUploadRef> m_uploads;
-    std::vector<std::string> m_resultUrls;
+    const std::string guid_;
+    mutable std::mutex mutex_;
+    std::vector<UdpFileUploadRef> uploads_;
+    std::vector<std::string> resultUrls_;
 };

@@ -15,50 +15,42 @@ struct ConfigState {
     std::uint64_t serverGeneration = 0;
 };
 
-ConfigState& state()
-{
-    static ConfigState* s = new ConfigState;  // never destroyed: read by the I/O thread until the process ends
+ConfigState& state() {
+    static ConfigState* s = new ConfigState; // never destroyed: read by the I/O thread until the process ends
     return *s;
 }
 
 template <typename Change>
-void changeIdentity(Change change)
-{
+void changeIdentity(Change change) {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     change(s.identity);
     ++s.identity.generation;
 }
 
-}  // namespace
+} // namespace
 
-void ConfigApi::setProject(const std::string& project)
-{
+void ConfigApi::setProject(const std::string& project) {
     changeIdentity([&](ConfigIdentity& id) { id.project = project; });
 }
 
-void ConfigApi::setEnv(const std::string& env)
-{
+void ConfigApi::setEnv(const std::string& env) {
     changeIdentity([&](ConfigIdentity& id) { id.env = env; });
 }
 
-void ConfigApi::setUserAgent(const std::string& userAgent)
-{
+void ConfigApi::setUserAgent(const std::string& userAgent) {
     changeIdentity([&](ConfigIdentity& id) { id.userAgent = userAgent; });
 }
 
-void ConfigApi::setCookie(const std::optional<std::string>& cookie)
-{
+void ConfigApi::setCookie(const std::optional<std::string>& cookie) {
     changeIdentity([&](ConfigIdentity& id) { id.cookie = cookie; });
 }
 
-void ConfigApi::setUid(std::uint64_t uid)
-{
+void ConfigApi::setUid(std::uint64_t uid) {
     changeIdentity([&](ConfigIdentity& id) { id.uid = uid; });
 }
 
-void ConfigApi::setServer(const std::string& host, std::uint16_t port)
-{
+void ConfigApi::setServer(const std::string& host, std::uint16_t port) {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     s.settings.host = host;
@@ -66,29 +58,25 @@ void ConfigApi::setServer(const std::string& host, std::uint16_t port)
     ++s.serverGeneration;
 }
 
-ConfigIdentity ConfigApi::identity()
-{
+ConfigIdentity ConfigApi::identity() {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     return s.identity;
 }
 
-ServiceSettings ConfigApi::settings()
-{
+ServiceSettings ConfigApi::settings() {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     return s.settings;
 }
 
-std::uint64_t ConfigApi::serverGeneration()
-{
+std::uint64_t ConfigApi::serverGeneration() {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     return s.serverGeneration;
 }
 
-void ConfigApi::setSettings(const ServiceSettings& settings)
-{
+void ConfigApi::setSettings(const ServiceSettings& settings) {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);
     std::string host = s.settings.host;

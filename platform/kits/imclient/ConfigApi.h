@@ -24,16 +24,16 @@ struct ConfigIdentity {
     std::uint64_t generation = 0;
 };
 
-}  // namespace imclient
+} // namespace imclient
 
 // The outside library's configuration class keeps its own plain name.
 class ConfigApi {
 public:
-    static void setProject(const std::string& project);  // "AT_SELLER", "AT_CUSTOM" or "AT_QLY"
-    static void setEnv(const std::string& env);          // "release" or "test"
+    static void setProject(const std::string& project); // "AT_SELLER", "AT_CUSTOM" or "AT_QLY"
+    static void setEnv(const std::string& env);         // "release" or "test"
     static void setUserAgent(const std::string& userAgent);
-    static void setCookie(const std::optional<std::string>& cookie);  // no value while signed out
-    static void setUid(std::uint64_t uid);  // 0 while signed out
+    static void setCookie(const std::optional<std::string>& cookie); // no value while signed out
+    static void setUid(std::uint64_t uid);                           // 0 while signed out
 
     // The address of the service for the shared connection. A change makes that connection close and reconnect to
     // the new address before its next frame.

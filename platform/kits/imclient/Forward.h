@@ -13,4 +13,4 @@ class ServiceLink;
 class IMLinkListener;
 struct ServiceSettings;
 struct ConfigIdentity;
-}  // namespace imclient
+} // namespace imclient

@@ -8,90 +8,72 @@
 
 class IMClient::Listener : public imclient::IMLinkListener {
 public:
-    void setDelegate(std::weak_ptr<IMClientDelegate> delegate)
-    {
-        std::lock_guard lock(m_mutex);
-        m_delegate = std::move(delegate);
+    void setDelegate(std::weak_ptr<IMClientDelegate> delegate) {
+        std::lock_guard lock(mutex_);
+        delegate_ = std::move(delegate);
     }
 
-    void linkState(unsigned state) override
-    {
+    void linkState(unsigned state) override {
         if (auto d = delegate())
             d->onNetStat(state);
     }
 
-    void linkMessage(const std::string& packet) override
-    {
+    void linkMessage(const std::string& packet) override {
         if (auto d = delegate())
             d->onMessage(packet);
     }
 
-    void linkOtherLogin() override
-    {
+    void linkOtherLogin() override {
         if (auto d = delegate())
             d->onOtherLogin({});
     }
 
 private:
-    std::shared_ptr<IMClientDelegate> delegate()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_delegate.lock();
+    std::shared_ptr<IMClientDelegate> delegate() {
+        std::lock_guard lock(mutex_);
+        return delegate_.lock();
     }
 
-    std::mutex m_mutex;
-    std::weak_ptr<IMClientDelegate> m_delegate;
+    std::mutex mutex_;
+    std::weak_ptr<IMClientDelegate> delegate_;
 };
 
-void IMClient::setLogSink(LogSink sink)
-{
+void IMClient::setLogSink(LogSink sink) {
     imclient::setLogSink(std::move(sink));
 }
 
-IMClient::IMClient()
-    : IMClient(imclient::ServiceLink::shared())
-{
-}
+IMClient::IMClient() : IMClient(imclient::ServiceLink::shared()) {}
 
 IMClient::IMClient(std::shared_ptr<imclient::ServiceLink> link)
-    : m_link(std::move(link))
-    , m_listener(std::make_shared<Listener>())
-{
-    m_link->addIMListener(m_listener);
+    : link_(std::move(link)), listener_(std::make_shared<Listener>()) {
+    link_->addIMListener(listener_);
 }
 
-IMClient::~IMClient()
-{
+IMClient::~IMClient() {
     // The connection holds the listener weakly; clearing the delegate covers a report already on its way.
-    m_listener->setDelegate({});
+    listener_->setDelegate({});
 }
 
-void IMClient::setDelegate(std::weak_ptr<IMClientDelegate> delegate)
-{
-    m_listener->setDelegate(std::move(delegate));
+void IMClient::setDelegate(std::weak_ptr<IMClientDelegate> delegate) {
+    listener_->setDelegate(std::move(delegate));
 }
 
-void IMClient::login(const std::string& loginText)
-{
-    m_link->imLogin(loginText);
+void IMClient::login(const std::string& loginText) {
+    link_->imLogin(loginText);
 }
 
-void IMClient::logout()
-{
-    m_link->imLogout();
+void IMClient::logout() {
+    link_->imLogout();
 }
 
-void IMClient::enterBackground()
-{
-    m_link->enterBackground();
+void IMClient::enterBackground() {
+    link_->enterBackground();
 }
 
-void IMClient::enterForeground()
-{
-    m_link->enterForeground();
+void IMClient::enterForeground() {
+    link_->enterForeground();
 }
 
-void IMClient::networkChange()
-{
-    m_link->networkChange();
+void IMClient::networkChange() {
+    link_->networkChange();
 }

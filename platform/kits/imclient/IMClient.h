@@ -24,7 +24,7 @@ public:
     // Every log line of the library goes to `sink` (replacing the previous one; an empty sink silences them).
     static void setLogSink(LogSink sink);
 
-    IMClient();  // on the process-wide connection
+    IMClient(); // on the process-wide connection
     explicit IMClient(std::shared_ptr<imclient::ServiceLink> link);
     ~IMClient();
     IMClient(const IMClient&) = delete;
@@ -38,12 +38,12 @@ public:
     void logout();
 
     void enterBackground();
-    void enterForeground();  // also checks the connection
-    void networkChange();    // checks the connection and reconnects a dropped session without waiting
+    void enterForeground(); // also checks the connection
+    void networkChange();   // checks the connection and reconnects a dropped session without waiting
 
     class Listener;
 
 private:
-    std::shared_ptr<imclient::ServiceLink> m_link;
-    std::shared_ptr<Listener> m_listener;
+    std::shared_ptr<imclient::ServiceLink> link_;
+    std::shared_ptr<Listener> listener_;
 };

@@ -8,29 +8,25 @@ namespace imclient {
 
 namespace {
 
-std::mutex& sinkMutex()
-{
+std::mutex& sinkMutex() {
     static auto* m = new std::mutex;
     return *m;
 }
 
-std::shared_ptr<LogSink>& sinkSlot()
-{
+std::shared_ptr<LogSink>& sinkSlot() {
     static auto* slot = new std::shared_ptr<LogSink>;
     return *slot;
 }
 
-}  // namespace
+} // namespace
 
-void setLogSink(LogSink sink)
-{
+void setLogSink(LogSink sink) {
     auto next = sink ? std::make_shared<LogSink>(std::move(sink)) : nullptr;
     std::lock_guard lock(sinkMutex());
     sinkSlot() = std::move(next);
 }
 
-void kitLog(unsigned level, const std::string& line)
-{
+void kitLog(unsigned level, const std::string& line) {
     std::shared_ptr<LogSink> sink;
     {
         std::lock_guard lock(sinkMutex());
@@ -41,11 +37,10 @@ void kitLog(unsigned level, const std::string& line)
         (*sink)(level, line);
 }
 
-std::string maskSecret(const std::string& secret)
-{
+std::string maskSecret(const std::string& secret) {
     if (secret.size() <= 4)
         return "***";
     return secret.substr(0, 2) + "***" + secret.substr(secret.size() - 2);
 }
 
-}  // namespace imclient
+} // namespace imclient

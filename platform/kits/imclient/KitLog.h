@@ -23,4 +23,4 @@ void kitLog(unsigned level, const std::string& line);
 // without revealing it.
 std::string maskSecret(const std::string& secret);
 
-}  // namespace imclient
+} // namespace imclient

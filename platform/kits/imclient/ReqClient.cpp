@@ -10,13 +10,12 @@
 struct ReqClient::Core {
     std::mutex mutex;
     std::weak_ptr<ReqClientDelegate> delegate;
-    std::multimap<std::int32_t, std::uint64_t> tickets;  // caller's id -> connection tickets still outstanding
+    std::multimap<std::int32_t, std::uint64_t> tickets; // caller's id -> connection tickets still outstanding
 
     // Forgets the ticket; false when it was cancelled (or the client went away) in the meantime.
     // `ticket` is filled in by requestWithId under the same mutex, so it is read only once the mutex is held.
     bool finish(std::int32_t requestId, const std::shared_ptr<std::uint64_t>& ticket,
-        std::shared_ptr<ReqClientDelegate>& delegateOut)
-    {
+                std::shared_ptr<ReqClientDelegate>& delegateOut) {
         std::lock_guard lock(mutex);
         auto [first, last] = tickets.equal_range(requestId);
         for (auto it = first; it != last; ++it) {
@@ -30,46 +29,37 @@ struct ReqClient::Core {
     }
 };
 
-ReqClient::ReqClient()
-    : ReqClient(imclient::ServiceLink::shared())
-{
-}
+ReqClient::ReqClient() : ReqClient(imclient::ServiceLink::shared()) {}
 
 ReqClient::ReqClient(std::shared_ptr<imclient::ServiceLink> link)
-    : m_link(std::move(link))
-    , m_core(std::make_shared<Core>())
-{
-}
+    : link_(std::move(link)), core_(std::make_shared<Core>()) {}
 
-ReqClient::~ReqClient()
-{
+ReqClient::~ReqClient() {
     std::vector<std::uint64_t> outstanding;
     {
-        std::lock_guard lock(m_core->mutex);
-        for (auto& [id, ticket] : m_core->tickets)
+        std::lock_guard lock(core_->mutex);
+        for (auto& [id, ticket] : core_->tickets)
             outstanding.push_back(ticket);
-        m_core->tickets.clear();
-        m_core->delegate.reset();
+        core_->tickets.clear();
+        core_->delegate.reset();
     }
     for (auto ticket : outstanding)
-        m_link->cancel(ticket);
+        link_->cancel(ticket);
 }
 
-void ReqClient::setDelegate(std::weak_ptr<ReqClientDelegate> delegate)
-{
-    std::lock_guard lock(m_core->mutex);
-    m_core->delegate = std::move(delegate);
+void ReqClient::setDelegate(std::weak_ptr<ReqClientDelegate> delegate) {
+    std::lock_guard lock(core_->mutex);
+    core_->delegate = std::move(delegate);
 }
 
-void ReqClient::requestWithId(std::int32_t requestId, const std::string& cmd, const std::string& data)
-{
+void ReqClient::requestWithId(std::int32_t requestId, const std::string& cmd, const std::string& data) {
     // The ticket must be recorded before the answer can arrive, so the mutex is held across the hand-over; the
     // connection only posts the work to its thread, so this never waits on the network.
-    std::lock_guard lock(m_core->mutex);
-    std::weak_ptr<Core> weakCore = m_core;
+    std::lock_guard lock(core_->mutex);
+    std::weak_ptr<Core> weakCore = core_;
     auto ticketSlot = std::make_shared<std::uint64_t>(0);
-    std::uint64_t ticket = m_link->request(cmd, data,
-        [weakCore, requestId, ticketSlot](std::uint32_t code, const std::string& body) {
+    std::uint64_t ticket =
+        link_->request(cmd, data, [weakCore, requestId, ticketSlot](std::uint32_t code, const std::string& body) {
             auto core = weakCore.lock();
             if (!core)
                 return;
@@ -79,24 +69,22 @@ void ReqClient::requestWithId(std::int32_t requestId, const std::string& cmd, co
             delegate->onResponce(static_cast<std::uint32_t>(requestId), code, body);
         });
     *ticketSlot = ticket;
-    m_core->tickets.emplace(requestId, ticket);
+    core_->tickets.emplace(requestId, ticket);
 }
 
-void ReqClient::cancel(std::int32_t requestId)
-{
+void ReqClient::cancel(std::int32_t requestId) {
     std::vector<std::uint64_t> cancelled;
     {
-        std::lock_guard lock(m_core->mutex);
-        auto [first, last] = m_core->tickets.equal_range(requestId);
+        std::lock_guard lock(core_->mutex);
+        auto [first, last] = core_->tickets.equal_range(requestId);
         for (auto it = first; it != last; ++it)
             cancelled.push_back(it->second);
-        m_core->tickets.erase(first, last);
+        core_->tickets.erase(first, last);
     }
     for (auto ticket : cancelled)
-        m_link->cancel(ticket);
+        link_->cancel(ticket);
 }
 
-void ReqClient::keepAlive()
-{
-    m_link->keepAlive();
+void ReqClient::keepAlive() {
+    link_->keepAlive();
 }

@@ -39,6 +39,6 @@ public:
     struct Core;
 
 private:
-    std::shared_ptr<imclient::ServiceLink> m_link;
-    std::shared_ptr<Core> m_core;
+    std::shared_ptr<imclient::ServiceLink> link_;
+    std::shared_ptr<Core> core_;
 };

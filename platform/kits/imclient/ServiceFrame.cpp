@@ -7,30 +7,26 @@ namespace imclient {
 
 namespace {
 
-void putLength(std::string& out, std::uint32_t length)
-{
+void putLength(std::string& out, std::uint32_t length) {
     out.push_back(static_cast<char>((length >> 24) & 0xff));
     out.push_back(static_cast<char>((length >> 16) & 0xff));
     out.push_back(static_cast<char>((length >> 8) & 0xff));
     out.push_back(static_cast<char>(length & 0xff));
 }
 
-std::uint32_t readLength(const char* p)
-{
+std::uint32_t readLength(const char* p) {
     auto byte = [p](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(p[i])); };
     return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
 }
 
-}  // namespace
+} // namespace
 
-std::string encodeFrame(const nlohmann::json& payload)
-{
+std::string encodeFrame(const nlohmann::json& payload) {
     // Replace rather than throw: a text from outside with broken UTF-8 must not take the connection down.
     return encodeRawFrame(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-std::string encodeRawFrame(std::string_view payload)
-{
+std::string encodeRawFrame(std::string_view payload) {
     std::string out;
     out.reserve(kFrameHeaderBytes + payload.size());
     putLength(out, static_cast<std::uint32_t>(payload.size()));
@@ -38,39 +34,37 @@ std::string encodeRawFrame(std::string_view payload)
     return out;
 }
 
-void FrameReader::feed(const char* data, std::size_t size)
-{
-    if (m_broken)
+void FrameReader::feed(const char* data, std::size_t size) {
+    if (broken_)
         return;
     // Compact the consumed prefix once it dominates the buffer, so a long-lived connection does not grow it.
-    if (m_offset > 0 && m_offset * 2 >= m_buffer.size()) {
-        m_buffer.erase(0, m_offset);
-        m_offset = 0;
+    if (offset_ > 0 && offset_ * 2 >= buffer_.size()) {
+        buffer_.erase(0, offset_);
+        offset_ = 0;
     }
-    m_buffer.append(data, size);
+    buffer_.append(data, size);
 }
 
-FrameReader::Result FrameReader::next()
-{
+FrameReader::Result FrameReader::next() {
     Result result;
-    if (m_broken) {
+    if (broken_) {
         result.status = Status::Oversized;
         return result;
     }
     if (bufferedBytes() < kFrameHeaderBytes)
         return result;
-    std::uint32_t length = readLength(m_buffer.data() + m_offset);
-    if (length > m_maxFrameBytes) {
-        m_broken = true;
-        m_buffer.clear();
-        m_offset = 0;
+    std::uint32_t length = readLength(buffer_.data() + offset_);
+    if (length > maxFrameBytes_) {
+        broken_ = true;
+        buffer_.clear();
+        offset_ = 0;
         result.status = Status::Oversized;
         return result;
     }
     if (bufferedBytes() < kFrameHeaderBytes + length)
         return result;
-    const char* start = m_buffer.data() + m_offset + kFrameHeaderBytes;
-    m_offset += kFrameHeaderBytes + length;
+    const char* start = buffer_.data() + offset_ + kFrameHeaderBytes;
+    offset_ += kFrameHeaderBytes + length;
 
     auto parsed = Json::parse(std::string_view(start, length));
     if (!parsed || !parsed->is_object()) {
@@ -88,11 +82,10 @@ FrameReader::Result FrameReader::next()
     return result;
 }
 
-void FrameReader::reset()
-{
-    m_buffer.clear();
-    m_offset = 0;
-    m_broken = false;
+void FrameReader::reset() {
+    buffer_.clear();
+    offset_ = 0;
+    broken_ = false;
 }
 
-}  // namespace imclient
+} // namespace imclient

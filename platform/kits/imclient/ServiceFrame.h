@@ -65,11 +65,11 @@ public:
 
     struct Result {
         Status status = Status::NeedMore;
-        nlohmann::json payload;  // the JSON object for Status::Frame
-        std::string type;        // its "type" member
+        nlohmann::json payload; // the JSON object for Status::Frame
+        std::string type;       // its "type" member
     };
 
-    explicit FrameReader(std::size_t maxFrameBytes = kDefaultMaxFrameBytes) : m_maxFrameBytes(maxFrameBytes) {}
+    explicit FrameReader(std::size_t maxFrameBytes = kDefaultMaxFrameBytes) : maxFrameBytes_(maxFrameBytes) {}
 
     // Appends received bytes.
     void feed(const char* data, std::size_t size);
@@ -79,13 +79,13 @@ public:
 
     void reset();
 
-    std::size_t bufferedBytes() const { return m_buffer.size() - m_offset; }
+    std::size_t bufferedBytes() const { return buffer_.size() - offset_; }
 
 private:
-    std::size_t m_maxFrameBytes;
-    std::string m_buffer;
-    std::size_t m_offset = 0;
-    bool m_broken = false;
+    std::size_t maxFrameBytes_;
+    std::string buffer_;
+    std::size_t offset_ = 0;
+    bool broken_ = false;
 };
 
-}  // namespace imclient
+} // namespace imclient

@@ -15,9 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
-#include <utility>
 #include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace imclient {
@@ -28,31 +28,25 @@ namespace {
 constexpr auto kTickInterval = std::chrono::milliseconds(10);
 
 // The process clock, so that a test's manual clock drives every time-out here.
-double clockNow()
-{
+double clockNow() {
     return Clock::monotonicNow();
 }
 
-}  // namespace
+} // namespace
 
 struct ServiceLink::Core {
     enum class State { Idle, Connecting, Connected };
 
     struct Pending {
-        std::string frame;  // the encoded request frame, kept until it has been written
+        std::string frame; // the encoded request frame, kept until it has been written
         ResponseHandler handler;
         double deadline = 0;
         bool sent = false;
     };
 
     Core(const ServiceSettings& s, bool follow)
-        : work(asio::make_work_guard(io))
-        , tick(io)
-        , resolver(io)
-        , settings(s)
-        , followConfig(follow)
-        , reader(s.maxFrameBytes)
-    {
+        : work(asio::make_work_guard(io)), tick(io), resolver(io), settings(s), followConfig(follow),
+          reader(s.maxFrameBytes) {
         if (followConfig) {
             serverGeneration = ConfigApi::serverGeneration();
             settings = ConfigApi::settings();
@@ -62,8 +56,7 @@ struct ServiceLink::Core {
 
     // --- called through asio::post from the public operations -------------------------------------------------
 
-    void request(std::uint64_t ticket, std::string cmd, std::string data, ResponseHandler handler)
-    {
+    void request(std::uint64_t ticket, std::string cmd, std::string data, ResponseHandler handler) {
         if (stopped) {
             handler(kTransportConnectionFailed, {});
             return;
@@ -89,8 +82,7 @@ struct ServiceLink::Core {
             connectNow();
     }
 
-    void cancel(std::uint64_t ticket)
-    {
+    void cancel(std::uint64_t ticket) {
         auto it = pending.find(ticket);
         if (it == pending.end())
             return;
@@ -100,8 +92,7 @@ struct ServiceLink::Core {
             sendFrame({{"type", "cancel"}, {"id", ticket}});
     }
 
-    void keepAlive()
-    {
+    void keepAlive() {
         if (state == State::Connected) {
             sendPing();
         } else {
@@ -110,8 +101,7 @@ struct ServiceLink::Core {
         }
     }
 
-    void imLogin(std::string text)
-    {
+    void imLogin(std::string text) {
         imWanted = true;
         loginText = std::move(text);
         downReported = false;
@@ -123,8 +113,7 @@ struct ServiceLink::Core {
             connectNow();
     }
 
-    void imLogout()
-    {
+    void imLogout() {
         imWanted = false;
         loginAwaiting = false;
         reconnectAt.reset();
@@ -137,14 +126,12 @@ struct ServiceLink::Core {
             connectNow();
     }
 
-    void hint(const char* type)
-    {
+    void hint(const char* type) {
         if (state == State::Connected)
             sendFrame({{"type", type}});
     }
 
-    void networkChange()
-    {
+    void networkChange() {
         backoff = 0;
         if (state == State::Connected)
             sendPing();
@@ -156,8 +143,7 @@ struct ServiceLink::Core {
 
     // --- connection ---------------------------------------------------------------------------------------------
 
-    void refreshServer()
-    {
+    void refreshServer() {
         if (!followConfig)
             return;
         std::uint64_t generation = ConfigApi::serverGeneration();
@@ -169,8 +155,7 @@ struct ServiceLink::Core {
             closeConnection("the service address changed", true);
     }
 
-    void connectNow()
-    {
+    void connectNow() {
         if (stopped || state != State::Idle)
             return;
         refreshServer();
@@ -180,7 +165,8 @@ struct ServiceLink::Core {
         connectDeadline = clockNow() + settings.connectTimeout;
         socket.emplace(io);
         kitLog(kLogInfo, "connecting to " + settings.host + ":" + std::to_string(settings.port));
-        resolver.async_resolve(settings.host, std::to_string(settings.port),
+        resolver.async_resolve(
+            settings.host, std::to_string(settings.port),
             [this, e = epoch](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
                 if (e != epoch || stopped)
                     return;
@@ -190,20 +176,19 @@ struct ServiceLink::Core {
                     return;
                 }
                 asio::async_connect(*socket, results,
-                    [this, e](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
-                        if (e != epoch || stopped)
-                            return;
-                        if (ec2)
-                            onConnectFailed("cannot connect: " + ec2.message());
-                        else
-                            onConnected();
-                        updateMark();
-                    });
+                                    [this, e](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                                        if (e != epoch || stopped)
+                                            return;
+                                        if (ec2)
+                                            onConnectFailed("cannot connect: " + ec2.message());
+                                        else
+                                            onConnected();
+                                        updateMark();
+                                    });
             });
     }
 
-    void onConnected()
-    {
+    void onConnected() {
         state = State::Connected;
         backoff = 0;
         reconnectAt.reset();
@@ -229,8 +214,7 @@ struct ServiceLink::Core {
             sendLogout();
     }
 
-    void onConnectFailed(const std::string& why)
-    {
+    void onConnectFailed(const std::string& why) {
         kitLog(kLogError, why);
         dropSocket();
         // Requests that were waiting for this connection cannot be sent: fail them now rather than at their time-out.
@@ -249,8 +233,7 @@ struct ServiceLink::Core {
     // Closes an open or opening connection. Requests already written fail (the service may or may not have acted
     // on them, so they are never sent twice); requests not yet written, and a sign-out, wait for the next
     // connection.
-    void closeConnection(const std::string& why, bool reconnectAtOnce)
-    {
+    void closeConnection(const std::string& why, bool reconnectAtOnce) {
         if (state == State::Idle)
             return;
         kitLog(kLogError, "connection closed: " + why);
@@ -264,9 +247,8 @@ struct ServiceLink::Core {
         pump();
     }
 
-    void dropSocket()
-    {
-        ++epoch;  // every callback of the old socket sees a stale epoch and returns
+    void dropSocket() {
+        ++epoch; // every callback of the old socket sees a stale epoch and returns
         state = State::Idle;
         if (socket) {
             asio::error_code ignored;
@@ -284,8 +266,7 @@ struct ServiceLink::Core {
         reader.reset();
     }
 
-    void scheduleReconnect(bool atOnce)
-    {
+    void scheduleReconnect(bool atOnce) {
         if (atOnce) {
             reconnectAt = clockNow();
             return;
@@ -294,8 +275,7 @@ struct ServiceLink::Core {
         reconnectAt = clockNow() + backoff;
     }
 
-    void reportDown()
-    {
+    void reportDown() {
         if (downReported)
             return;
         downReported = true;
@@ -303,8 +283,7 @@ struct ServiceLink::Core {
     }
 
     // Opens a connection when something is waiting for one.
-    void pump()
-    {
+    void pump() {
         if (stopped || state != State::Idle)
             return;
         bool unsent = std::any_of(pending.begin(), pending.end(), [](const auto& kv) { return !kv.second.sent; });
@@ -317,93 +296,86 @@ struct ServiceLink::Core {
 
     void sendFrame(const nlohmann::json& payload) { sendEncoded(encodeFrame(payload)); }
 
-    void sendEncoded(std::string frame)
-    {
+    void sendEncoded(std::string frame) {
         if (state != State::Connected)
             return;
         ConfigIdentity id = ConfigApi::identity();
         if (!identitySent || *identitySent != id.generation) {
             identitySent = id.generation;
             nlohmann::json identity = {{"type", "identity"},
-                {"project", id.project},
-                {"env", id.env},
-                {"ua", id.userAgent},
-                {"cookie", id.cookie ? nlohmann::json(*id.cookie) : nlohmann::json(nullptr)},
-                {"uid", id.uid}};
+                                       {"project", id.project},
+                                       {"env", id.env},
+                                       {"ua", id.userAgent},
+                                       {"cookie", id.cookie ? nlohmann::json(*id.cookie) : nlohmann::json(nullptr)},
+                                       {"uid", id.uid}};
             writeQueue.push_back(encodeFrame(identity));
             // The cookie carries the session token: the line shows a masked form only.
-            kitLog(kLogDebug, "identity: uid " + std::to_string(id.uid) + ", cookie "
-                    + (id.cookie ? maskSecret(*id.cookie) : std::string("none")));
+            kitLog(kLogDebug, "identity: uid " + std::to_string(id.uid) + ", cookie " +
+                                  (id.cookie ? maskSecret(*id.cookie) : std::string("none")));
         }
         writeQueue.push_back(std::move(frame));
         if (!writing)
             writeNext();
     }
 
-    void writeNext()
-    {
+    void writeNext() {
         writing = true;
         asio::async_write(*socket, asio::buffer(writeQueue.front()),
-            [this, e = epoch](const asio::error_code& ec, std::size_t) {
-                if (e != epoch || stopped)
-                    return;
-                if (ec) {
-                    closeConnection("write failed: " + ec.message(), true);
-                    updateMark();
-                    return;
-                }
-                writeQueue.pop_front();
-                if (writeQueue.empty())
-                    writing = false;
-                else
-                    writeNext();
-            });
+                          [this, e = epoch](const asio::error_code& ec, std::size_t) {
+                              if (e != epoch || stopped)
+                                  return;
+                              if (ec) {
+                                  closeConnection("write failed: " + ec.message(), true);
+                                  updateMark();
+                                  return;
+                              }
+                              writeQueue.pop_front();
+                              if (writeQueue.empty())
+                                  writing = false;
+                              else
+                                  writeNext();
+                          });
     }
 
-    void sendPending(std::uint64_t, Pending& p)
-    {
+    void sendPending(std::uint64_t, Pending& p) {
         p.sent = true;
         // The frame is written once; keep no copy of the parameters after that.
         sendEncoded(std::move(p.frame));
         p.frame.clear();
     }
 
-    void sendLogin()
-    {
+    void sendLogin() {
         sendFrame({{"type", "login"}, {"data", loginText}});
         loginAwaiting = true;
         loginDeadline = clockNow() + settings.loginTimeout;
     }
 
-    void sendLogout()
-    {
+    void sendLogout() {
         sendFrame({{"type", "logout"}});
         logoutSent = true;
     }
 
-    void sendPing()
-    {
+    void sendPing() {
         pingSentAt = clockNow();
         sendFrame({{"type", "ping"}, {"seq", ++pingSeq}});
     }
 
     // --- reading ------------------------------------------------------------------------------------------------
 
-    void startRead()
-    {
+    void startRead() {
         socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
             onRead(e, ec, n);
             updateMark();
         });
     }
 
-    void onRead(std::uint64_t e, const asio::error_code& ec, std::size_t n)
-    {
+    void onRead(std::uint64_t e, const asio::error_code& ec, std::size_t n) {
         {
             if (e != epoch || stopped)
                 return;
             if (ec) {
-                closeConnection(ec == asio::error::eof ? "closed by the service" : "read failed: " + ec.message(), true);
+                closeConnection(ec == asio::error::eof ? "closed by the service" : "read failed: " + ec.message(),
+                                true);
                 return;
             }
             lastHeard = clockNow();
@@ -429,8 +401,7 @@ struct ServiceLink::Core {
         }
     }
 
-    void handleFrame(const std::string& type, const nlohmann::json& payload)
-    {
+    void handleFrame(const std::string& type, const nlohmann::json& payload) {
         if (type == "resp")
             handleAnswer(payload);
         else if (type == "state")
@@ -445,8 +416,7 @@ struct ServiceLink::Core {
             kitLog(kLogDebug, "frame of unknown type ignored: " + type);
     }
 
-    void handleAnswer(const nlohmann::json& payload)
-    {
+    void handleAnswer(const nlohmann::json& payload) {
         auto id = payload.find("id");
         if (id == payload.end() || !id->is_number_unsigned()) {
             kitLog(kLogError, "answer without a request id ignored");
@@ -462,7 +432,7 @@ struct ServiceLink::Core {
             if (c->is_number_unsigned() && c->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
                 code = static_cast<std::uint32_t>(c->get<std::uint64_t>());
             else
-                code = kTransportConnectionFailed;  // an answer of the wrong shape is a transport failure
+                code = kTransportConnectionFailed; // an answer of the wrong shape is a transport failure
         }
         std::string body;
         if (auto d = payload.find("data"); d != payload.end() && !d->is_null())
@@ -473,42 +443,40 @@ struct ServiceLink::Core {
         handler(code, body);
     }
 
-    void handleStateFrame(const nlohmann::json& payload)
-    {
+    void handleStateFrame(const nlohmann::json& payload) {
         auto s = payload.find("state");
-        if (s == payload.end() || !s->is_number_unsigned()
-            || s->get<std::uint64_t>() > std::numeric_limits<unsigned>::max()) {
+        if (s == payload.end() || !s->is_number_unsigned() ||
+            s->get<std::uint64_t>() > std::numeric_limits<unsigned>::max()) {
             kitLog(kLogError, "state frame of the wrong shape ignored");
             return;
         }
         auto value = static_cast<unsigned>(s->get<std::uint64_t>());
         switch (value) {
-        case 0:
-            loginAwaiting = false;
-            downReported = false;
-            break;
-        case 2:
-        case 6:
-            // The service ended the session: do not sign in again on the next connection.
-            imWanted = false;
-            loginAwaiting = false;
-            break;
-        case 3:
-            imWanted = false;
-            loginAwaiting = false;
-            logoutPending = false;
-            break;
-        case 7:
-            logoutPending = false;
-            break;
-        default:
-            break;
+            case 0:
+                loginAwaiting = false;
+                downReported = false;
+                break;
+            case 2:
+            case 6:
+                // The service ended the session: do not sign in again on the next connection.
+                imWanted = false;
+                loginAwaiting = false;
+                break;
+            case 3:
+                imWanted = false;
+                loginAwaiting = false;
+                logoutPending = false;
+                break;
+            case 7:
+                logoutPending = false;
+                break;
+            default:
+                break;
         }
         emitState(value);
     }
 
-    void handleMessage(const nlohmann::json& payload)
-    {
+    void handleMessage(const nlohmann::json& payload) {
         auto d = payload.find("data");
         if (d == payload.end() || d->is_null()) {
             kitLog(kLogError, "pushed packet without data ignored");
@@ -522,8 +490,7 @@ struct ServiceLink::Core {
     // --- events -------------------------------------------------------------------------------------------------
 
     template <typename Call>
-    void emit(Call call)
-    {
+    void emit(Call call) {
         std::vector<std::shared_ptr<IMLinkListener>> alive;
         std::erase_if(listeners, [](const auto& w) { return w.expired(); });
         for (auto& w : listeners) {
@@ -534,14 +501,12 @@ struct ServiceLink::Core {
             call(*l);
     }
 
-    void emitState(unsigned value)
-    {
+    void emitState(unsigned value) {
         emit([value](IMLinkListener& l) { l.linkState(value); });
     }
 
     template <typename Which>
-    std::vector<ResponseHandler> takePending(Which which)
-    {
+    std::vector<ResponseHandler> takePending(Which which) {
         std::vector<ResponseHandler> taken;
         for (auto it = pending.begin(); it != pending.end();) {
             if (which(it->second)) {
@@ -554,16 +519,14 @@ struct ServiceLink::Core {
         return taken;
     }
 
-    static void fail(std::vector<ResponseHandler>& handlers)
-    {
+    static void fail(std::vector<ResponseHandler>& handlers) {
         for (auto& h : handlers)
             h(kTransportConnectionFailed, {});
     }
 
     // --- timers -------------------------------------------------------------------------------------------------
 
-    void startTick()
-    {
+    void startTick() {
         tick.expires_after(kTickInterval);
         tick.async_wait([this](const asio::error_code& ec) {
             if (ec || stopped)
@@ -574,8 +537,7 @@ struct ServiceLink::Core {
         });
     }
 
-    void onTick()
-    {
+    void onTick() {
         refreshServer();
         double now = clockNow();
         if (state == State::Connecting && now >= connectDeadline) {
@@ -616,10 +578,9 @@ struct ServiceLink::Core {
 
     // While a sign-in or sign-out is on its way, the process counts it as outstanding outside work, so a test that
     // waits on the main loop under a manual clock waits for the answer instead of jumping time ahead.
-    void updateMark()
-    {
-        bool want = !stopped
-            && (loginAwaiting || logoutPending || (imWanted && state != State::Connected && !downReported));
+    void updateMark() {
+        bool want =
+            !stopped && (loginAwaiting || logoutPending || (imWanted && state != State::Connected && !downReported));
         if (want == marked)
             return;
         marked = want;
@@ -629,8 +590,7 @@ struct ServiceLink::Core {
             RunLoop::endExternalWork();
     }
 
-    void shutdown()
-    {
+    void shutdown() {
         stopped = true;
         dropSocket();
         tick.cancel();
@@ -653,11 +613,11 @@ struct ServiceLink::Core {
     std::uint64_t epoch = 0;
     bool stopped = false;
     FrameReader reader;
-    std::array<char, 16 * 1024> readBuffer {};
+    std::array<char, 16 * 1024> readBuffer{};
     std::deque<std::string> writeQueue;
     bool writing = false;
     std::optional<std::uint64_t> identitySent;
-    std::atomic<std::uint64_t> nextTicket {1};
+    std::atomic<std::uint64_t> nextTicket{1};
     std::map<std::uint64_t, Pending> pending;
 
     std::vector<std::weak_ptr<IMLinkListener>> listeners;
@@ -680,23 +640,19 @@ struct ServiceLink::Core {
     double backoff = 0;
 };
 
-std::shared_ptr<ServiceLink> ServiceLink::shared()
-{
+std::shared_ptr<ServiceLink> ServiceLink::shared() {
     static std::shared_ptr<ServiceLink> link = create(ConfigApi::settings(), true);
     return link;
 }
 
-std::shared_ptr<ServiceLink> ServiceLink::create(const ServiceSettings& settings, bool followConfig)
-{
+std::shared_ptr<ServiceLink> ServiceLink::create(const ServiceSettings& settings, bool followConfig) {
     return std::shared_ptr<ServiceLink>(new ServiceLink(std::make_shared<Core>(settings, followConfig)));
 }
 
-ServiceLink::ServiceLink(std::shared_ptr<Core> core)
-    : m_core(std::move(core))
-{
-    m_core->startTick();
+ServiceLink::ServiceLink(std::shared_ptr<Core> core) : core_(std::move(core)) {
+    core_->startTick();
     // The thread owns a reference, so the core outlives the last handler even when the handle goes first.
-    m_thread = std::thread([core = m_core] {
+    thread_ = std::thread([core = core_] {
         for (;;) {
             try {
                 core->io.run();
@@ -710,15 +666,14 @@ ServiceLink::ServiceLink(std::shared_ptr<Core> core)
     });
 }
 
-ServiceLink::~ServiceLink()
-{
-    asio::post(m_core->io, [core = m_core.get()] { core->shutdown(); });
-    m_core.reset();
+ServiceLink::~ServiceLink() {
+    asio::post(core_->io, [core = core_.get()] { core->shutdown(); });
+    core_.reset();
     // The last owner may drop the link from one of its own callbacks; the thread then ends by itself.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
     else
-        m_thread.join();
+        thread_.join();
 }
 
 namespace {
@@ -726,73 +681,64 @@ namespace {
 // Runs `work` on the link's thread. The caller's hand-over counts as outstanding outside work until it has run, so
 // that a sign-in made just before a test waits on the main loop is never missed.
 template <typename Work>
-void postWork(ServiceLink::Core* core, Work work)
-{
+void postWork(ServiceLink::Core* core, Work work) {
     RunLoop::beginExternalWork();
     asio::post(core->io, [core, work = std::move(work)]() mutable {
-        core->refreshServer();  // a new address applies to this very frame, not only from the next tick
+        core->refreshServer(); // a new address applies to this very frame, not only from the next tick
         work(*core);
         core->updateMark();
         RunLoop::endExternalWork();
     });
 }
 
-}  // namespace
+} // namespace
 
-std::uint64_t ServiceLink::request(std::string cmd, std::string data, ResponseHandler handler)
-{
-    std::uint64_t ticket = m_core->nextTicket.fetch_add(1);
-    postWork(m_core.get(), [ticket, cmd = std::move(cmd), data = std::move(data), handler = std::move(handler)](
-                               Core& core) mutable { core.request(ticket, std::move(cmd), std::move(data), std::move(handler)); });
+std::uint64_t ServiceLink::request(std::string cmd, std::string data, ResponseHandler handler) {
+    std::uint64_t ticket = core_->nextTicket.fetch_add(1);
+    postWork(core_.get(),
+             [ticket, cmd = std::move(cmd), data = std::move(data), handler = std::move(handler)](Core& core) mutable {
+                 core.request(ticket, std::move(cmd), std::move(data), std::move(handler));
+             });
     return ticket;
 }
 
-void ServiceLink::cancel(std::uint64_t ticket)
-{
-    postWork(m_core.get(), [ticket](Core& core) { core.cancel(ticket); });
+void ServiceLink::cancel(std::uint64_t ticket) {
+    postWork(core_.get(), [ticket](Core& core) { core.cancel(ticket); });
 }
 
-void ServiceLink::keepAlive()
-{
-    postWork(m_core.get(), [](Core& core) { core.keepAlive(); });
+void ServiceLink::keepAlive() {
+    postWork(core_.get(), [](Core& core) { core.keepAlive(); });
 }
 
-void ServiceLink::addIMListener(std::weak_ptr<IMLinkListener> listener)
-{
-    postWork(m_core.get(), [l = std::move(listener)](Core& core) mutable { core.addListener(std::move(l)); });
+void ServiceLink::addIMListener(std::weak_ptr<IMLinkListener> listener) {
+    postWork(core_.get(), [l = std::move(listener)](Core& core) mutable { core.addListener(std::move(l)); });
 }
 
-void ServiceLink::imLogin(std::string loginText)
-{
-    postWork(m_core.get(), [t = std::move(loginText)](Core& core) mutable { core.imLogin(std::move(t)); });
+void ServiceLink::imLogin(std::string loginText) {
+    postWork(core_.get(), [t = std::move(loginText)](Core& core) mutable { core.imLogin(std::move(t)); });
 }
 
-void ServiceLink::imLogout()
-{
-    postWork(m_core.get(), [](Core& core) { core.imLogout(); });
+void ServiceLink::imLogout() {
+    postWork(core_.get(), [](Core& core) { core.imLogout(); });
 }
 
-void ServiceLink::enterBackground()
-{
-    postWork(m_core.get(), [](Core& core) { core.hint("background"); });
+void ServiceLink::enterBackground() {
+    postWork(core_.get(), [](Core& core) { core.hint("background"); });
 }
 
-void ServiceLink::enterForeground()
-{
-    postWork(m_core.get(), [](Core& core) {
+void ServiceLink::enterForeground() {
+    postWork(core_.get(), [](Core& core) {
         core.hint("foreground");
         core.keepAlive();
     });
 }
 
-void ServiceLink::networkChange()
-{
-    postWork(m_core.get(), [](Core& core) { core.networkChange(); });
+void ServiceLink::networkChange() {
+    postWork(core_.get(), [](Core& core) { core.networkChange(); });
 }
 
-bool ServiceLink::isIOThread() const
-{
-    return std::this_thread::get_id() == m_thread.get_id();
+bool ServiceLink::isIOThread() const {
+    return std::this_thread::get_id() == thread_.get_id();
 }
 
-}  // namespace imclient
+} // namespace imclient

@@ -99,8 +99,8 @@ public:
 private:
     explicit ServiceLink(std::shared_ptr<Core> core);
 
-    std::shared_ptr<Core> m_core;
-    std::thread m_thread;
+    std::shared_ptr<Core> core_;
+    std::thread thread_;
 };
 
-}  // namespace imclient
+} // namespace imclient

@@ -7,8 +7,7 @@
 
 namespace imclient {
 
-ServiceSettings ServiceSettings::fromEnvironment()
-{
+ServiceSettings ServiceSettings::fromEnvironment() {
     ServiceSettings settings;
     if (const char* host = std::getenv("QUILLORY_SERVICE_HOST"); host && *host)
         settings.host = host;
@@ -22,4 +21,4 @@ ServiceSettings ServiceSettings::fromEnvironment()
     return settings;
 }
 
-}  // namespace imclient
+} // namespace imclient

@@ -18,14 +18,14 @@ struct ServiceSettings {
     std::string host = "127.0.0.1";
     std::uint16_t port = 9410;
 
-    double connectTimeout = 10.0;     // seconds from the start of a connection attempt to giving it up
-    double requestTimeout = 20.0;     // seconds from requestWithId to the time-out answer (transport code 3)
-    double loginTimeout = 15.0;       // seconds from sending the IM login to reporting state 1
-    double logoutTimeout = 10.0;      // seconds from asking to sign out to reporting state 7
-    double keepAliveInterval = 30.0;  // seconds of silence from the service before a ping
-    double keepAliveTimeout = 10.0;   // seconds a ping may stay unanswered before the connection counts as dead
-    double reconnectMinDelay = 1.0;   // the second reconnect attempt waits this long; the first one is immediate
-    double reconnectMaxDelay = 30.0;  // the delay doubles per failed attempt up to this
+    double connectTimeout = 10.0;    // seconds from the start of a connection attempt to giving it up
+    double requestTimeout = 20.0;    // seconds from requestWithId to the time-out answer (transport code 3)
+    double loginTimeout = 15.0;      // seconds from sending the IM login to reporting state 1
+    double logoutTimeout = 10.0;     // seconds from asking to sign out to reporting state 7
+    double keepAliveInterval = 30.0; // seconds of silence from the service before a ping
+    double keepAliveTimeout = 10.0;  // seconds a ping may stay unanswered before the connection counts as dead
+    double reconnectMinDelay = 1.0;  // the second reconnect attempt waits this long; the first one is immediate
+    double reconnectMaxDelay = 30.0; // the delay doubles per failed attempt up to this
     std::size_t maxFrameBytes = kDefaultMaxFrameBytes;
 
     // The defaults with QUILLORY_SERVICE_HOST / QUILLORY_SERVICE_PORT applied. A port that is not a number in
@@ -33,4 +33,4 @@ struct ServiceSettings {
     static ServiceSettings fromEnvironment();
 };
 
-}  // namespace imclient
+} // namespace imclient

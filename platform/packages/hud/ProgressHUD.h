@@ -20,59 +20,59 @@ enum class ProgressHUDMode { indeterminate, determinate, annularDeterminate, cus
 enum class ProgressHUDBackgroundStyle { solidColor, blur };
 
 class ProgressHUD : public UIView {
- public:
-  explicit ProgressHUD(CGRect frame);
-  const char* className() const override { return "ProgressHUD"; }
-  static constexpr double kAnimationDuration = 0.3;
-  static constexpr double kDefaultMargin = 20;
+public:
+    explicit ProgressHUD(CGRect frame);
+    const char* className() const override { return "ProgressHUD"; }
+    static constexpr double kAnimationDuration = 0.3;
+    static constexpr double kDefaultMargin = 20;
 
-  static std::shared_ptr<ProgressHUD> showHUDAddedTo(const std::shared_ptr<UIView>& view, bool animated);
-  static std::shared_ptr<ProgressHUD> HUDForView(const UIView& view);
-  // Hides the view's HUD; false when it has none.
-  static bool hideHUDForView(const UIView& view, bool animated);
-  // Every HUD of the view that is not hiding yet, bottom first.
-  static std::vector<std::shared_ptr<ProgressHUD>> allHUDsForView(const UIView& view);
+    static std::shared_ptr<ProgressHUD> showHUDAddedTo(const std::shared_ptr<UIView>& view, bool animated);
+    static std::shared_ptr<ProgressHUD> HUDForView(const UIView& view);
+    // Hides the view's HUD; false when it has none.
+    static bool hideHUDForView(const UIView& view, bool animated);
+    // Every HUD of the view that is not hiding yet, bottom first.
+    static std::vector<std::shared_ptr<ProgressHUD>> allHUDsForView(const UIView& view);
 
-  void showAnimated(bool animated);
-  void hideAnimated(bool animated);
-  void hideAnimated(bool animated, double afterDelay);
-  bool hasFinished() const { return finished_; }
-  bool isHideScheduled() const { return hideGeneration_ != 0; }
-  double scheduledHideDelay() const { return scheduledDelay_; }
+    void showAnimated(bool animated);
+    void hideAnimated(bool animated);
+    void hideAnimated(bool animated, double afterDelay);
+    bool hasFinished() const { return finished_; }
+    bool isHideScheduled() const { return hideGeneration_ != 0; }
+    double scheduledHideDelay() const { return scheduledDelay_; }
 
-  ProgressHUDMode mode() const { return mode_; }
-  void setMode(ProgressHUDMode m);
-  const std::shared_ptr<UILabel>& label() const { return label_; }
-  const std::shared_ptr<UILabel>& detailsLabel() const { return detailsLabel_; }
-  const std::shared_ptr<UIView>& bezelView() const { return bezel_; }
-  ProgressHUDBackgroundStyle bezelStyle = ProgressHUDBackgroundStyle::blur;
-  void setBezelColor(std::optional<UIColor> c);
-  std::optional<UIColor> contentColor() const { return contentColor_; }
-  void setContentColor(std::optional<UIColor> c);
-  std::shared_ptr<UIView> customView() const { return customView_; }
-  void setCustomView(std::shared_ptr<UIView> v);
-  bool square = false;
-  double margin = kDefaultMargin;
-  CGSize minSize{0, 0};
-  double progress = 0;
-  bool removeFromSuperViewOnHide = true;
-  std::function<void()> completionBlock;
-  // The spinner in indeterminate mode (nullptr otherwise).
-  std::shared_ptr<UIActivityIndicatorView> indicator() const;
+    ProgressHUDMode mode() const { return mode_; }
+    void setMode(ProgressHUDMode m);
+    const std::shared_ptr<UILabel>& label() const { return label_; }
+    const std::shared_ptr<UILabel>& detailsLabel() const { return detailsLabel_; }
+    const std::shared_ptr<UIView>& bezelView() const { return bezel_; }
+    ProgressHUDBackgroundStyle bezelStyle = ProgressHUDBackgroundStyle::blur;
+    void setBezelColor(std::optional<UIColor> c);
+    std::optional<UIColor> contentColor() const { return contentColor_; }
+    void setContentColor(std::optional<UIColor> c);
+    std::shared_ptr<UIView> customView() const { return customView_; }
+    void setCustomView(std::shared_ptr<UIView> v);
+    bool square = false;
+    double margin = kDefaultMargin;
+    CGSize minSize{0, 0};
+    double progress = 0;
+    bool removeFromSuperViewOnHide = true;
+    std::function<void()> completionBlock;
+    // The spinner in indeterminate mode (nullptr otherwise).
+    std::shared_ptr<UIActivityIndicatorView> indicator() const;
 
-  void layoutSubviews() override;
+    void layoutSubviews() override;
 
- private:
-  void refreshIndicator();
-  void done();
-  ProgressHUDMode mode_ = ProgressHUDMode::indeterminate;
-  std::shared_ptr<UIView> bezel_;
-  std::shared_ptr<UILabel> label_, detailsLabel_;
-  std::shared_ptr<UIView> indicator_;
-  std::shared_ptr<UIView> customView_;
-  std::optional<UIColor> contentColor_;
-  bool finished_ = false;
-  std::uint64_t hideGeneration_ = 0;
-  std::uint64_t nextGeneration_ = 1;
-  double scheduledDelay_ = 0;
+private:
+    void refreshIndicator();
+    void done();
+    ProgressHUDMode mode_ = ProgressHUDMode::indeterminate;
+    std::shared_ptr<UIView> bezel_;
+    std::shared_ptr<UILabel> label_, detailsLabel_;
+    std::shared_ptr<UIView> indicator_;
+    std::shared_ptr<UIView> customView_;
+    std::optional<UIColor> contentColor_;
+    bool finished_ = false;
+    std::uint64_t hideGeneration_ = 0;
+    std::uint64_t nextGeneration_ = 1;
+    double scheduledDelay_ = 0;
 };

@@ -11,108 +11,123 @@
 
 namespace {
 UIView* editedInput() {
-  auto r = UIResponder::currentFirstResponder();
-  auto* v = dynamic_cast<UIView*>(r.get());
-  if (dynamic_cast<UITextField*>(v) || dynamic_cast<UITextView*>(v)) return v;
-  return nullptr;
+    auto r = UIResponder::currentFirstResponder();
+    auto* v = dynamic_cast<UIView*>(r.get());
+    if (dynamic_cast<UITextField*>(v) || dynamic_cast<UITextView*>(v))
+        return v;
+    return nullptr;
 }
 
 bool isTextInput(const UIView* v) {
-  for (; v; v = v->superviewPointer())
-    if (dynamic_cast<const UITextField*>(v) || dynamic_cast<const UITextView*>(v)) return true;
-  return false;
+    for (; v; v = v->superviewPointer())
+        if (dynamic_cast<const UITextField*>(v) || dynamic_cast<const UITextView*>(v))
+            return true;
+    return false;
 }
 
 // The view that moves: the topmost direct subview of the window holding the input.
 std::shared_ptr<UIView> movableViewFor(UIView& input) {
-  UIView* v = &input;
-  while (v->superviewPointer() && !dynamic_cast<UIWindow*>(v->superviewPointer())) v = v->superviewPointer();
-  if (!v->superviewPointer()) return nullptr;
-  return v->shared();
+    UIView* v = &input;
+    while (v->superviewPointer() && !dynamic_cast<UIWindow*>(v->superviewPointer()))
+        v = v->superviewPointer();
+    if (!v->superviewPointer())
+        return nullptr;
+    return v->shared();
 }
 
 class OutsideInputs : public UIGestureRecognizerDelegate {
- public:
-  std::optional<bool> gestureRecognizerShouldReceiveTouch(UIGestureRecognizer&, UITouch& touch) override {
-    auto v = touch.view();
-    return !isTextInput(v.get());
-  }
-  std::optional<bool> shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&,
-                                                                        UIGestureRecognizer&) override {
-    return true;
-  }
+public:
+    std::optional<bool> gestureRecognizerShouldReceiveTouch(UIGestureRecognizer&, UITouch& touch) override {
+        auto v = touch.view();
+        return !isTextInput(v.get());
+    }
+    std::optional<bool> shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&,
+                                                                           UIGestureRecognizer&) override {
+        return true;
+    }
 };
-}  // namespace
+} // namespace
 
 KeyboardManager& KeyboardManager::shared() {
-  static KeyboardManager m;
-  return m;
+    static KeyboardManager m;
+    return m;
 }
 
 KeyboardManager::KeyboardManager() {
-  auto& center = NSNotificationCenter::defaultCenter();
-  center.addObserver(observerOwner_, UIKeyboardWillShowNotification, [this](const NSNotification& n) {
-    // Anyone may post this name: without a usable end frame there is nothing to keep clear of.
-    const auto& info = n.userInfo;
-    auto end = info.is_object() ? info.find(UIKeyboardFrameEndUserInfoKey) : info.end();
-    CGRect frame = UIKeyboard::frameFromValue(end != info.end() ? *end : nlohmann::json());
-    if (frame.size.height > 0) keyboardWillShow(frame);
-  });
-  center.addObserver(observerOwner_, UIKeyboardWillHideNotification, [this](const NSNotification&) {
-    keyboardWillHide();
-  });
-  tap_ = std::make_shared<UITapGestureRecognizer>();
-  tap_->cancelsTouchesInView = false;
-  tapDelegate_ = std::make_shared<OutsideInputs>();
-  tap_->delegate = tapDelegate_;
-  tap_->addAction([this](UIGestureRecognizer& g) {
-    if (!enabled_ || !resignOnTouchOutside_) return;
-    if (auto v = g.view()) v->endEditing(true);
-  });
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(observerOwner_, UIKeyboardWillShowNotification, [this](const NSNotification& n) {
+        // Anyone may post this name: without a usable end frame there is nothing to keep clear of.
+        const auto& info = n.userInfo;
+        auto end = info.is_object() ? info.find(UIKeyboardFrameEndUserInfoKey) : info.end();
+        CGRect frame = UIKeyboard::frameFromValue(end != info.end() ? *end : nlohmann::json());
+        if (frame.size.height > 0)
+            keyboardWillShow(frame);
+    });
+    center.addObserver(observerOwner_, UIKeyboardWillHideNotification,
+                       [this](const NSNotification&) { keyboardWillHide(); });
+    tap_ = std::make_shared<UITapGestureRecognizer>();
+    tap_->cancelsTouchesInView = false;
+    tapDelegate_ = std::make_shared<OutsideInputs>();
+    tap_->delegate = tapDelegate_;
+    tap_->addAction([this](UIGestureRecognizer& g) {
+        if (!enabled_ || !resignOnTouchOutside_)
+            return;
+        if (auto v = g.view())
+            v->endEditing(true);
+    });
 }
 
 void KeyboardManager::setEnable(bool e) {
-  if (e == enabled_) return;
-  enabled_ = e;
-  if (!e) restore();
+    if (e == enabled_)
+        return;
+    enabled_ = e;
+    if (!e)
+        restore();
 }
 
 void KeyboardManager::installTapOutside(UIView& window) {
-  if (tap_->view().get() == &window) return;
-  window.addGestureRecognizer(tap_);
+    if (tap_->view().get() == &window)
+        return;
+    window.addGestureRecognizer(tap_);
 }
 
 void KeyboardManager::keyboardWillShow(CGRect keyboard) {
-  if (!enabled_) return;
-  UIView* input = editedInput();
-  if (!input || !input->window()) return;
-  UIWindow* window = input->window();
-  installTapOutside(*window);
-  auto movable = movableViewFor(*input);
-  if (!movable) return;
-  // Where the input would be with the view back in place.
-  double current = moved_.lock() == movable ? distance_ : 0;
-  CGRect inWindow = input->convertRectToView(input->bounds(), window);
-  double bottom = CGRectGetMaxY(inWindow) + current;
-  double needed = bottom + keyboardDistanceFromTextField - keyboard.origin.y;
-  if (auto old = moved_.lock(); old && old != movable) restore();
-  double distance = std::max(0.0, needed);
-  CGRect f = movable->frame();
-  f.origin.y += current - distance;
-  UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { movable->setFrame(f); });
-  moved_ = movable;
-  distance_ = distance;
+    if (!enabled_)
+        return;
+    UIView* input = editedInput();
+    if (!input || !input->window())
+        return;
+    UIWindow* window = input->window();
+    installTapOutside(*window);
+    auto movable = movableViewFor(*input);
+    if (!movable)
+        return;
+    // Where the input would be with the view back in place.
+    double current = moved_.lock() == movable ? distance_ : 0;
+    CGRect inWindow = input->convertRectToView(input->bounds(), window);
+    double bottom = CGRectGetMaxY(inWindow) + current;
+    double needed = bottom + keyboardDistanceFromTextField - keyboard.origin.y;
+    if (auto old = moved_.lock(); old && old != movable)
+        restore();
+    double distance = std::max(0.0, needed);
+    CGRect f = movable->frame();
+    f.origin.y += current - distance;
+    UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { movable->setFrame(f); });
+    moved_ = movable;
+    distance_ = distance;
 }
 
-void KeyboardManager::keyboardWillHide() { restore(); }
+void KeyboardManager::keyboardWillHide() {
+    restore();
+}
 
 void KeyboardManager::restore() {
-  auto v = moved_.lock();
-  if (v && distance_ != 0) {
-    CGRect f = v->frame();
-    f.origin.y += distance_;
-    UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { v->setFrame(f); });
-  }
-  moved_.reset();
-  distance_ = 0;
+    auto v = moved_.lock();
+    if (v && distance_ != 0) {
+        CGRect f = v->frame();
+        f.origin.y += distance_;
+        UIView::animateWithDuration(UIKeyboard::kAnimationDuration, [&] { v->setFrame(f); });
+    }
+    moved_.reset();
+    distance_ = 0;
 }

@@ -11,31 +11,31 @@
 #include "uikit/UIView.h"
 
 class KeyboardManager {
- public:
-  static KeyboardManager& shared();
+public:
+    static KeyboardManager& shared();
 
-  bool enable() const { return enabled_; }
-  void setEnable(bool e);
-  double keyboardDistanceFromTextField = 10;
-  bool shouldResignOnTouchOutside() const { return resignOnTouchOutside_; }
-  void setShouldResignOnTouchOutside(bool r) { resignOnTouchOutside_ = r; }
+    bool enable() const { return enabled_; }
+    void setEnable(bool e);
+    double keyboardDistanceFromTextField = 10;
+    bool shouldResignOnTouchOutside() const { return resignOnTouchOutside_; }
+    void setShouldResignOnTouchOutside(bool r) { resignOnTouchOutside_ = r; }
 
-  // The view moved up now (nullptr when none) and by how much.
-  std::shared_ptr<UIView> movedView() const { return moved_.lock(); }
-  double movedDistance() const { return distance_; }
+    // The view moved up now (nullptr when none) and by how much.
+    std::shared_ptr<UIView> movedView() const { return moved_.lock(); }
+    double movedDistance() const { return distance_; }
 
- private:
-  KeyboardManager();
-  void keyboardWillShow(CGRect keyboard);
-  void keyboardWillHide();
-  void restore();
-  void installTapOutside(UIView& window);
+private:
+    KeyboardManager();
+    void keyboardWillShow(CGRect keyboard);
+    void keyboardWillHide();
+    void restore();
+    void installTapOutside(UIView& window);
 
-  bool enabled_ = true;
-  bool resignOnTouchOutside_ = false;
-  std::weak_ptr<UIView> moved_;
-  double distance_ = 0;
-  std::shared_ptr<UITapGestureRecognizer> tap_;
-  std::shared_ptr<UIGestureRecognizerDelegate> tapDelegate_;
-  std::shared_ptr<int> observerOwner_ = std::make_shared<int>(0);
+    bool enabled_ = true;
+    bool resignOnTouchOutside_ = false;
+    std::weak_ptr<UIView> moved_;
+    double distance_ = 0;
+    std::shared_ptr<UITapGestureRecognizer> tap_;
+    std::shared_ptr<UIGestureRecognizerDelegate> tapDelegate_;
+    std::shared_ptr<int> observerOwner_ = std::make_shared<int>(0);
 };

@@ -9,11 +9,11 @@
 #include <functional>
 
 class BarButtonFactory {
- public:
-  static std::shared_ptr<UIBarButtonItem> itemWithImage(UIImagePtr image, UIImagePtr highlighted, UIEdgeInsets insets,
-                                                        std::function<void()> action);
-  static std::shared_ptr<UIBarButtonItem> itemWithTitle(const std::string& title, const UIFont& font,
-                                                        const UIColor& normal, std::optional<UIColor> highlighted,
-                                                        UIEdgeInsets insets, std::function<void()> action);
-  static std::shared_ptr<UIBarButtonItem> fixedSpace(double width);
+public:
+    static std::shared_ptr<UIBarButtonItem> itemWithImage(UIImagePtr image, UIImagePtr highlighted, UIEdgeInsets insets,
+                                                          std::function<void()> action);
+    static std::shared_ptr<UIBarButtonItem> itemWithTitle(const std::string& title, const UIFont& font,
+                                                          const UIColor& normal, std::optional<UIColor> highlighted,
+                                                          UIEdgeInsets insets, std::function<void()> action);
+    static std::shared_ptr<UIBarButtonItem> fixedSpace(double width);
 };

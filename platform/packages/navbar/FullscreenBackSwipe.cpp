@@ -4,8 +4,10 @@
 #include "uikit/UINavigationController.h"
 
 void FullscreenBackSwipe::setEnabled(UINavigationController& nav, bool enabled) {
-  nav.interactivePopFromAnywhere = enabled;
-  nav.interactivePopGestureRecognizer()->setEnabled(true);
+    nav.interactivePopFromAnywhere = enabled;
+    nav.interactivePopGestureRecognizer()->setEnabled(true);
 }
 
-bool FullscreenBackSwipe::isEnabled(const UINavigationController& nav) { return nav.interactivePopFromAnywhere; }
+bool FullscreenBackSwipe::isEnabled(const UINavigationController& nav) {
+    return nav.interactivePopFromAnywhere;
+}

@@ -5,7 +5,7 @@
 class UINavigationController;
 
 class FullscreenBackSwipe {
- public:
-  static void setEnabled(UINavigationController& nav, bool enabled);
-  static bool isEnabled(const UINavigationController& nav);
+public:
+    static void setEnabled(UINavigationController& nav, bool enabled);
+    static bool isEnabled(const UINavigationController& nav);
 };

@@ -3,5 +3,9 @@
 
 #include "uikit/UINavigationBar.h"
 
-void NavBarSpacing::setDefaultEdgeSpacing(double points) { UINavigationBar::setDefaultItemEdgeSpacing(points); }
-double NavBarSpacing::defaultEdgeSpacing() { return UINavigationBar::defaultItemEdgeSpacing(); }
+void NavBarSpacing::setDefaultEdgeSpacing(double points) {
+    UINavigationBar::setDefaultItemEdgeSpacing(points);
+}
+double NavBarSpacing::defaultEdgeSpacing() {
+    return UINavigationBar::defaultItemEdgeSpacing();
+}

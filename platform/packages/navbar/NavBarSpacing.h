@@ -3,7 +3,7 @@
 #pragma once
 
 class NavBarSpacing {
- public:
-  static void setDefaultEdgeSpacing(double points);
-  static double defaultEdgeSpacing();
+public:
+    static void setDefaultEdgeSpacing(double points);
+    static double defaultEdgeSpacing();
 };

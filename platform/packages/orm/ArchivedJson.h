@@ -16,4 +16,4 @@ Blob archiveJson(const nlohmann::json& value);
 // The value held by archive bytes; null for NULL, empty or unreadable bytes (the row itself still reads).
 nlohmann::json unarchiveJson(std::span<const std::uint8_t> bytes);
 
-}  // namespace orm
+} // namespace orm

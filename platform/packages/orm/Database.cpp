@@ -17,252 +17,302 @@ namespace {
 // prepared for one use.
 constexpr size_t kMaxCachedStatements = 256;
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<Database> Database::open(const std::string& path, const Options& options) {
-  std::shared_ptr<Database> d(new Database(path));
-  int flags = SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &d->db_, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    d->openStatus_ = Status::error(errorCodeFromSqlite(rc),
-                                   std::string(d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc)) + ": " + path);
-    sqlite3_close_v2(d->db_);
-    d->db_ = nullptr;
+    std::shared_ptr<Database> d(new Database(path));
+    int flags =
+        SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path.c_str(), &d->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        d->openStatus_ = Status::error(errorCodeFromSqlite(rc),
+                                       std::string(d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc)) + ": " + path);
+        sqlite3_close_v2(d->db_);
+        d->db_ = nullptr;
+        return d;
+    }
+    sqlite3_extended_result_codes(d->db_, 0);
+    sqlite3_busy_timeout(d->db_, options.busyTimeoutMs);
+    // Decide once whether this is a database we can read: a file of another kind keeps its bytes and the handle fails.
+    rc = sqlite3_exec(d->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        d->openStatus_ = Status::error(errorCodeFromSqlite(rc), std::string(sqlite3_errmsg(d->db_)) + ": " + path);
+        sqlite3_close_v2(d->db_);
+        d->db_ = nullptr;
+        return d;
+    }
+    if (!options.readOnly) {
+        // WAL lets readers go on while a writer works. A file we may not write stays in its own mode and serves reads.
+        sqlite3_exec(d->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(d->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     return d;
-  }
-  sqlite3_extended_result_codes(d->db_, 0);
-  sqlite3_busy_timeout(d->db_, options.busyTimeoutMs);
-  // Decide once whether this is a database we can read: a file of another kind keeps its bytes and the handle fails.
-  rc = sqlite3_exec(d->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    d->openStatus_ = Status::error(errorCodeFromSqlite(rc), std::string(sqlite3_errmsg(d->db_)) + ": " + path);
-    sqlite3_close_v2(d->db_);
-    d->db_ = nullptr;
-    return d;
-  }
-  if (!options.readOnly) {
-    // WAL lets readers go on while a writer works. A file we may not write stays in its own mode and serves reads.
-    sqlite3_exec(d->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(d->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  }
-  return d;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 Status Database::openStatus() const {
-  auto guard = lock();
-  return openStatus_;
+    auto guard = lock();
+    return openStatus_;
 }
 
 bool Database::isOpen() const {
-  auto guard = lock();
-  return db_ != nullptr && !closed_;
+    auto guard = lock();
+    return db_ != nullptr && !closed_;
 }
 
 void Database::close() {
-  auto guard = lock();
-  if (!db_) {
+    auto guard = lock();
+    if (!db_) {
+        closed_ = true;
+        return;
+    }
+    if (depth_ > 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+    }
+    finalizeCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
     closed_ = true;
-    return;
-  }
-  if (depth_ > 0) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    depth_ = 0;
-  }
-  finalizeCache();
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-  closed_ = true;
 }
 
 void Database::finalizeCache() {
-  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-  cache_.clear();
+    for (auto& [sql, stmt] : cache_)
+        sqlite3_finalize(stmt);
+    cache_.clear();
 }
 
 Status Database::closedError() const {
-  if (!openStatus_.isOk()) return openStatus_;
-  return Status::error(ErrorCode::Closed, "database closed: " + path_);
+    if (!openStatus_.isOk())
+        return openStatus_;
+    return Status::error(ErrorCode::Closed, "database closed: " + path_);
 }
 
 Status Database::lastError(const std::string& what) const {
-  int code = sqlite3_errcode(db_);
-  return Status::error(errorCodeFromSqlite(code), std::string(sqlite3_errmsg(db_)) + " (in: " + what + ")");
+    int code = sqlite3_errcode(db_);
+    return Status::error(errorCodeFromSqlite(code), std::string(sqlite3_errmsg(db_)) + " (in: " + what + ")");
 }
 
-bool Database::transactionLost() const { return depth_ > 0 && sqlite3_get_autocommit(db_) != 0; }
+bool Database::transactionLost() const {
+    return depth_ > 0 && sqlite3_get_autocommit(db_) != 0;
+}
 
 Result<Statement> Database::prepare(const std::string& sql) {
-  if (!db_) return {closedError(), {}};
-  // NOTE: after a full disk or an I/O error SQLite may roll the whole transaction back on its own. Running further
-  // statements would then write outside any transaction and outlive the batch's rollback, so they fail instead.
-  if (transactionLost()) return {lostTransactionError(sql), {}};
-  if (auto it = cache_.find(sql); it != cache_.end()) return {Status::ok(), Statement(it->second, true, sql)};
-  bool cache = cache_.size() < kMaxCachedStatements;
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
-                              &stmt, nullptr);
-  if (rc != SQLITE_OK || !stmt) {
-    if (stmt) sqlite3_finalize(stmt);
-    return {lastError(sql), {}};
-  }
-  if (cache) cache_.emplace(sql, stmt);
-  return {Status::ok(), Statement(stmt, cache, sql)};
+    if (!db_)
+        return {closedError(), {}};
+    // NOTE: after a full disk or an I/O error SQLite may roll the whole transaction back on its own. Running further
+    // statements would then write outside any transaction and outlive the batch's rollback, so they fail instead.
+    if (transactionLost())
+        return {lostTransactionError(sql), {}};
+    if (auto it = cache_.find(sql); it != cache_.end())
+        return {Status::ok(), Statement(it->second, true, sql)};
+    bool cache = cache_.size() < kMaxCachedStatements;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
+                                &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return {lastError(sql), {}};
+    }
+    if (cache)
+        cache_.emplace(sql, stmt);
+    return {Status::ok(), Statement(stmt, cache, sql)};
 }
 
-std::int64_t Database::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+std::int64_t Database::changes() const {
+    return db_ ? sqlite3_changes64(db_) : 0;
+}
 
 Status Database::executeScript(const std::string& sql) {
-  auto guard = lock();
-  if (!db_) return closedError();
-  if (transactionLost()) return lostTransactionError(sql);
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return lastError(sql);
-  return Status::ok();
+    auto guard = lock();
+    if (!db_)
+        return closedError();
+    if (transactionLost())
+        return lostTransactionError(sql);
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return lastError(sql);
+    return Status::ok();
 }
 
 Status Database::execute(const std::string& sql, const std::vector<Value>& params) {
-  auto guard = lock();
-  auto prepared = prepare(sql);
-  if (!prepared.isOk()) return prepared.status;
-  Statement& stmt = prepared.value;
-  for (size_t i = 0; i < params.size(); ++i) stmt.bind(static_cast<int>(i + 1), params[i]);
-  Statement::Step step;
-  while ((step = stmt.step()) == Statement::Step::Row) {
-  }
-  if (step == Statement::Step::Error) return stmt.error();
-  return Status::ok();
+    auto guard = lock();
+    auto prepared = prepare(sql);
+    if (!prepared.isOk())
+        return prepared.status;
+    Statement& stmt = prepared.value;
+    for (size_t i = 0; i < params.size(); ++i)
+        stmt.bind(static_cast<int>(i + 1), params[i]);
+    Statement::Step step;
+    while ((step = stmt.step()) == Statement::Step::Row) {}
+    if (step == Statement::Step::Error)
+        return stmt.error();
+    return Status::ok();
 }
 
 Result<bool> Database::tableExists(const std::string& table) {
-  auto guard = lock();
-  auto prepared = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-  if (!prepared.isOk()) return {prepared.status, false};
-  prepared.value.bindText(1, table);
-  auto step = prepared.value.step();
-  if (step == Statement::Step::Error) return {prepared.value.error(), false};
-  return {Status::ok(), step == Statement::Step::Row};
+    auto guard = lock();
+    auto prepared = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
+    if (!prepared.isOk())
+        return {prepared.status, false};
+    prepared.value.bindText(1, table);
+    auto step = prepared.value.step();
+    if (step == Statement::Step::Error)
+        return {prepared.value.error(), false};
+    return {Status::ok(), step == Statement::Step::Row};
 }
 
 Result<std::vector<std::string>> Database::storedColumns(const std::string& table) {
-  auto guard = lock();
-  if (!isPlainIdentifier(table)) return {Status::error(ErrorCode::InvalidArgument, "bad table name"), {}};
-  auto prepared = prepare("PRAGMA table_info(" + quoteIdentifier(table) + ")");
-  if (!prepared.isOk()) return {prepared.status, {}};
-  std::vector<std::string> names;
-  Statement::Step step;
-  while ((step = prepared.value.step()) == Statement::Step::Row) names.emplace_back(prepared.value.columnText(1));
-  if (step == Statement::Step::Error) return {prepared.value.error(), {}};
-  return {Status::ok(), std::move(names)};
+    auto guard = lock();
+    if (!isPlainIdentifier(table))
+        return {Status::error(ErrorCode::InvalidArgument, "bad table name"), {}};
+    auto prepared = prepare("PRAGMA table_info(" + quoteIdentifier(table) + ")");
+    if (!prepared.isOk())
+        return {prepared.status, {}};
+    std::vector<std::string> names;
+    Statement::Step step;
+    while ((step = prepared.value.step()) == Statement::Step::Row)
+        names.emplace_back(prepared.value.columnText(1));
+    if (step == Statement::Step::Error)
+        return {prepared.value.error(), {}};
+    return {Status::ok(), std::move(names)};
 }
 
 Status Database::createOrAlterTable(const std::string& table, const TableSchema& schema) {
-  if (!isPlainIdentifier(table)) return Status::error(ErrorCode::InvalidArgument, "bad table name: " + table);
-  for (const auto& c : schema.columns)
-    if (!isPlainIdentifier(c.name)) return Status::error(ErrorCode::InvalidArgument, "bad column name: " + c.name);
-  for (const auto& k : schema.constraints) {
-    if (!isPlainIdentifier(k.name)) return Status::error(ErrorCode::InvalidArgument, "bad constraint name: " + k.name);
-    for (const auto& c : k.primaryKey)
-      if (schema.indexOf(c) < 0) return Status::error(ErrorCode::InvalidArgument, "unknown key column: " + c);
-  }
-  for (const auto& ix : schema.indexes) {
-    if (!isPlainIdentifier(table + ix.suffix))
-      return Status::error(ErrorCode::InvalidArgument, "bad index name: " + ix.suffix);
-    for (const auto& c : ix.columns)
-      if (schema.indexOf(c) < 0) return Status::error(ErrorCode::InvalidArgument, "unknown index column: " + c);
-  }
-
-  Transaction tx(*this);
-  if (!tx.status().isOk()) return tx.status();
-
-  auto exists = tableExists(table);
-  if (!exists.isOk()) return exists.status;
-  if (!exists.value) {
-    std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
-    for (size_t i = 0; i < schema.columns.size(); ++i) {
-      const auto& c = schema.columns[i];
-      if (i) sql += ", ";
-      sql += quoteIdentifier(c.name) + " " + sqlTypeName(c.type);
-      if (c.primaryKey) sql += " PRIMARY KEY";
-    }
+    if (!isPlainIdentifier(table))
+        return Status::error(ErrorCode::InvalidArgument, "bad table name: " + table);
+    for (const auto& c : schema.columns)
+        if (!isPlainIdentifier(c.name))
+            return Status::error(ErrorCode::InvalidArgument, "bad column name: " + c.name);
     for (const auto& k : schema.constraints) {
-      sql += ", CONSTRAINT " + quoteIdentifier(k.name) + " PRIMARY KEY(";
-      for (size_t i = 0; i < k.primaryKey.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(k.primaryKey[i]);
-      sql += ")";
+        if (!isPlainIdentifier(k.name))
+            return Status::error(ErrorCode::InvalidArgument, "bad constraint name: " + k.name);
+        for (const auto& c : k.primaryKey)
+            if (schema.indexOf(c) < 0)
+                return Status::error(ErrorCode::InvalidArgument, "unknown key column: " + c);
     }
-    sql += ")";
-    if (Status s = executeScript(sql); !s) return s;
-  } else {
-    auto stored = storedColumns(table);
-    if (!stored.isOk()) return stored.status;
-    std::set<std::string> have(stored.value.begin(), stored.value.end());
-    for (const auto& c : schema.columns) {
-      if (have.count(c.name)) continue;
-      // A key column cannot be added to a stored table; it arrives as a plain column holding NULL.
-      std::string sql = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(c.name) + " " +
-                        sqlTypeName(c.type);
-      if (Status s = executeScript(sql); !s) return s;
+    for (const auto& ix : schema.indexes) {
+        if (!isPlainIdentifier(table + ix.suffix))
+            return Status::error(ErrorCode::InvalidArgument, "bad index name: " + ix.suffix);
+        for (const auto& c : ix.columns)
+            if (schema.indexOf(c) < 0)
+                return Status::error(ErrorCode::InvalidArgument, "unknown index column: " + c);
     }
-  }
-  for (const auto& ix : schema.indexes) {
-    std::string sql = "CREATE INDEX IF NOT EXISTS " + quoteIdentifier(table + ix.suffix) + " ON " +
-                      quoteIdentifier(table) + "(";
-    for (size_t i = 0; i < ix.columns.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(ix.columns[i]);
-    sql += ")";
-    if (Status s = executeScript(sql); !s) return s;
-  }
-  return tx.commit();
+
+    Transaction tx(*this);
+    if (!tx.status().isOk())
+        return tx.status();
+
+    auto exists = tableExists(table);
+    if (!exists.isOk())
+        return exists.status;
+    if (!exists.value) {
+        std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
+        for (size_t i = 0; i < schema.columns.size(); ++i) {
+            const auto& c = schema.columns[i];
+            if (i)
+                sql += ", ";
+            sql += quoteIdentifier(c.name) + " " + sqlTypeName(c.type);
+            if (c.primaryKey)
+                sql += " PRIMARY KEY";
+        }
+        for (const auto& k : schema.constraints) {
+            sql += ", CONSTRAINT " + quoteIdentifier(k.name) + " PRIMARY KEY(";
+            for (size_t i = 0; i < k.primaryKey.size(); ++i)
+                sql += (i ? ", " : "") + quoteIdentifier(k.primaryKey[i]);
+            sql += ")";
+        }
+        sql += ")";
+        if (Status s = executeScript(sql); !s)
+            return s;
+    } else {
+        auto stored = storedColumns(table);
+        if (!stored.isOk())
+            return stored.status;
+        std::set<std::string> have(stored.value.begin(), stored.value.end());
+        for (const auto& c : schema.columns) {
+            if (have.count(c.name))
+                continue;
+            // A key column cannot be added to a stored table; it arrives as a plain column holding NULL.
+            std::string sql = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(c.name) + " " +
+                              sqlTypeName(c.type);
+            if (Status s = executeScript(sql); !s)
+                return s;
+        }
+    }
+    for (const auto& ix : schema.indexes) {
+        std::string sql =
+            "CREATE INDEX IF NOT EXISTS " + quoteIdentifier(table + ix.suffix) + " ON " + quoteIdentifier(table) + "(";
+        for (size_t i = 0; i < ix.columns.size(); ++i)
+            sql += (i ? ", " : "") + quoteIdentifier(ix.columns[i]);
+        sql += ")";
+        if (Status s = executeScript(sql); !s)
+            return s;
+    }
+    return tx.commit();
 }
 
 Status Database::runTransaction(const std::function<bool()>& batch) {
-  Transaction tx(*this);
-  if (!tx.status().isOk()) return tx.status();
-  if (!batch()) return Status::error(ErrorCode::Error, "transaction rolled back by its batch");
-  return tx.commit();
+    Transaction tx(*this);
+    if (!tx.status().isOk())
+        return tx.status();
+    if (!batch())
+        return Status::error(ErrorCode::Error, "transaction rolled back by its batch");
+    return tx.commit();
 }
 
 Status Database::lostTransactionError(const std::string& what) const {
-  return Status::error(ErrorCode::Error, "transaction already rolled back after an earlier failure (in: " + what + ")");
+    return Status::error(ErrorCode::Error,
+                         "transaction already rolled back after an earlier failure (in: " + what + ")");
 }
 
 Status Database::beginTransaction() {
-  if (!db_) return closedError();
-  if (transactionLost()) return lostTransactionError("begin");
-  std::string sql = depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT sp" + std::to_string(depth_);
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return lastError(sql);
-  ++depth_;
-  return Status::ok();
+    if (!db_)
+        return closedError();
+    if (transactionLost())
+        return lostTransactionError("begin");
+    std::string sql = depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT sp" + std::to_string(depth_);
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return lastError(sql);
+    ++depth_;
+    return Status::ok();
 }
 
 Status Database::commitTransaction() {
-  if (!db_) return closedError();
-  if (depth_ <= 0) return Status::error(ErrorCode::Error, "no transaction to commit");
-  if (transactionLost()) {
-    Status s = lostTransactionError("commit");
-    rollbackTransaction();
-    return s;
-  }
-  std::string sql = depth_ == 1 ? "COMMIT" : "RELEASE sp" + std::to_string(depth_ - 1);
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Status s = lastError(sql);
-    rollbackTransaction();
-    return s;
-  }
-  --depth_;
-  return Status::ok();
+    if (!db_)
+        return closedError();
+    if (depth_ <= 0)
+        return Status::error(ErrorCode::Error, "no transaction to commit");
+    if (transactionLost()) {
+        Status s = lostTransactionError("commit");
+        rollbackTransaction();
+        return s;
+    }
+    std::string sql = depth_ == 1 ? "COMMIT" : "RELEASE sp" + std::to_string(depth_ - 1);
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Status s = lastError(sql);
+        rollbackTransaction();
+        return s;
+    }
+    --depth_;
+    return Status::ok();
 }
 
 void Database::rollbackTransaction() {
-  if (!db_ || depth_ <= 0) return;
-  if (sqlite3_get_autocommit(db_) != 0) {
-    // SQLite has already rolled everything back; there is no savepoint left to undo.
-  } else if (depth_ == 1) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  } else {
-    std::string sp = "sp" + std::to_string(depth_ - 1);
-    sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
-  }
-  --depth_;
+    if (!db_ || depth_ <= 0)
+        return;
+    if (sqlite3_get_autocommit(db_) != 0) {
+        // SQLite has already rolled everything back; there is no savepoint left to undo.
+    } else if (depth_ == 1) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        std::string sp = "sp" + std::to_string(depth_ - 1);
+        sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    }
+    --depth_;
 }
 
-}  // namespace orm
+} // namespace orm

@@ -30,70 +30,70 @@ namespace orm {
 struct TableSchema;
 
 class Database {
- public:
-  struct Options {
-    int busyTimeoutMs = 5000;
-    bool readOnly = false;
-  };
+public:
+    struct Options {
+        int busyTimeoutMs = 5000;
+        bool readOnly = false;
+    };
 
-  // Opens the file. Never returns null; check `openStatus()`.
-  static std::shared_ptr<Database> open(const std::string& path) { return open(path, Options{}); }
-  static std::shared_ptr<Database> open(const std::string& path, const Options& options);
-  ~Database();
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+    // Opens the file. Never returns null; check `openStatus()`.
+    static std::shared_ptr<Database> open(const std::string& path) { return open(path, Options{}); }
+    static std::shared_ptr<Database> open(const std::string& path, const Options& options);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
-  const std::string& path() const { return path_; }
-  Status openStatus() const;
-  bool isOpen() const;
-  void close();
+    const std::string& path() const { return path_; }
+    Status openStatus() const;
+    bool isOpen() const;
+    void close();
 
-  // The lock that serialises every use of the connection. Hold it while using a Statement from `prepare`.
-  std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock<std::recursive_mutex>(mutex_); }
+    // The lock that serialises every use of the connection. Hold it while using a Statement from `prepare`.
+    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock<std::recursive_mutex>(mutex_); }
 
-  // Runs SQL text without parameters or results (pragmas, schema). The text must not contain outside data.
-  Status executeScript(const std::string& sql);
-  // Runs one statement with bound parameters, reading no rows.
-  Status execute(const std::string& sql, const std::vector<Value>& params = {});
+    // Runs SQL text without parameters or results (pragmas, schema). The text must not contain outside data.
+    Status executeScript(const std::string& sql);
+    // Runs one statement with bound parameters, reading no rows.
+    Status execute(const std::string& sql, const std::vector<Value>& params = {});
 
-  // Creates the table from the schema, or adds the columns that the stored table lacks, then creates the missing
-  // indexes (each named `table` + suffix). Runs in one transaction: on failure the file keeps its earlier shape.
-  Status createOrAlterTable(const std::string& table, const TableSchema& schema);
-  // Names of the columns the stored table has, in file order; empty when the table does not exist.
-  Result<std::vector<std::string>> storedColumns(const std::string& table);
-  Result<bool> tableExists(const std::string& table);
+    // Creates the table from the schema, or adds the columns that the stored table lacks, then creates the missing
+    // indexes (each named `table` + suffix). Runs in one transaction: on failure the file keeps its earlier shape.
+    Status createOrAlterTable(const std::string& table, const TableSchema& schema);
+    // Names of the columns the stored table has, in file order; empty when the table does not exist.
+    Result<std::vector<std::string>> storedColumns(const std::string& table);
+    Result<bool> tableExists(const std::string& table);
 
-  // Runs `batch` in one transaction: committed when it returns true, rolled back otherwise. Nested calls on the same
-  // thread become savepoints. The result is ok only when the batch asked to commit and the commit succeeded.
-  Status runTransaction(const std::function<bool()>& batch);
+    // Runs `batch` in one transaction: committed when it returns true, rolled back otherwise. Nested calls on the same
+    // thread become savepoints. The result is ok only when the batch asked to commit and the commit succeeded.
+    Status runTransaction(const std::function<bool()>& batch);
 
-  // Prepares (or takes from the cache) one statement. The caller holds `lock()`.
-  Result<Statement> prepare(const std::string& sql);
-  // Rows changed by the last write; the caller holds `lock()`.
-  std::int64_t changes() const;
+    // Prepares (or takes from the cache) one statement. The caller holds `lock()`.
+    Result<Statement> prepare(const std::string& sql);
+    // Rows changed by the last write; the caller holds `lock()`.
+    std::int64_t changes() const;
 
-  // Transaction plumbing used by Transaction; the caller holds `lock()`.
-  Status beginTransaction();
-  Status commitTransaction();
-  void rollbackTransaction();
-  int transactionDepth() const { return depth_; }
+    // Transaction plumbing used by Transaction; the caller holds `lock()`.
+    Status beginTransaction();
+    Status commitTransaction();
+    void rollbackTransaction();
+    int transactionDepth() const { return depth_; }
 
- private:
-  Database(std::string path) : path_(std::move(path)) {}
-  Status lastError(const std::string& what) const;
-  Status closedError() const;
-  // True while a transaction of ours is open but SQLite has rolled it back by itself (full disk, I/O error).
-  bool transactionLost() const;
-  Status lostTransactionError(const std::string& what) const;
-  void finalizeCache();
+private:
+    Database(std::string path) : path_(std::move(path)) {}
+    Status lastError(const std::string& what) const;
+    Status closedError() const;
+    // True while a transaction of ours is open but SQLite has rolled it back by itself (full disk, I/O error).
+    bool transactionLost() const;
+    Status lostTransactionError(const std::string& what) const;
+    void finalizeCache();
 
-  std::string path_;
-  mutable std::recursive_mutex mutex_;
-  sqlite3* db_ = nullptr;
-  Status openStatus_;
-  bool closed_ = false;
-  int depth_ = 0;
-  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::string path_;
+    mutable std::recursive_mutex mutex_;
+    sqlite3* db_ = nullptr;
+    Status openStatus_;
+    bool closed_ = false;
+    int depth_ = 0;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
-}  // namespace orm
+} // namespace orm

@@ -4,20 +4,22 @@
 namespace orm {
 
 Transaction::Transaction(Database& db) : db_(&db) {
-  lock_ = db_->lock();
-  begin_ = db_->beginTransaction();
-  open_ = begin_.isOk();
+    lock_ = db_->lock();
+    begin_ = db_->beginTransaction();
+    open_ = begin_.isOk();
 }
 
 Transaction::~Transaction() {
-  if (open_) db_->rollbackTransaction();
+    if (open_)
+        db_->rollbackTransaction();
 }
 
 Status Transaction::commit() {
-  if (!open_) return begin_.isOk() ? Status::error(ErrorCode::Error, "transaction already ended") : begin_;
-  open_ = false;
-  Status s = db_->commitTransaction();
-  return s;
+    if (!open_)
+        return begin_.isOk() ? Status::error(ErrorCode::Error, "transaction already ended") : begin_;
+    open_ = false;
+    Status s = db_->commitTransaction();
+    return s;
 }
 
-}  // namespace orm
+} // namespace orm

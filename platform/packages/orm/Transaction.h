@@ -10,21 +10,21 @@
 namespace orm {
 
 class Transaction {
- public:
-  explicit Transaction(Database& db);
-  ~Transaction();
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
 
-  // Whether the transaction began; when not, commit() fails with the same status.
-  const Status& status() const { return begin_; }
-  [[nodiscard]] Status commit();
+    // Whether the transaction began; when not, commit() fails with the same status.
+    const Status& status() const { return begin_; }
+    [[nodiscard]] Status commit();
 
- private:
-  Database* db_;
-  std::unique_lock<std::recursive_mutex> lock_;
-  Status begin_;
-  bool open_ = false;
+private:
+    Database* db_;
+    std::unique_lock<std::recursive_mutex> lock_;
+    Status begin_;
+    bool open_ = false;
 };
 
-}  // namespace orm
+} // namespace orm

@@ -14,12 +14,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using nlohmann::json;
 
-Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 TEST(ATJSON, ReadsOnlyArraysAndObjects) {
     EXPECT_EQ(at_JSONObject("[1,2]"), json::array({1, 2}));
     EXPECT_EQ(at_JSONObject(bytes(R"({"a":"中"})")), json({{"a", "中"}}));
-    EXPECT_EQ(at_JSONObject(json("[true]")), json::array({true}));  // a JSON text value is parsed
+    EXPECT_EQ(at_JSONObject(json("[true]")), json::array({true})); // a JSON text value is parsed
     const json dictionary = {{"k", 1}};
     EXPECT_EQ(at_JSONObject(dictionary), dictionary);
     for (const char* text : {"abc", "", "1", "\"s\"", "null", "[1,", "{\"a\":1}x", "[\"\xFF\"]"}) {
@@ -28,7 +30,7 @@ TEST(ATJSON, ReadsOnlyArraysAndObjects) {
     EXPECT_FALSE(at_JSONObject(json(5)));
     EXPECT_FALSE(at_JSONObject(Bytes{}));
     EXPECT_FALSE(at_JSONObject(static_cast<const char*>(nullptr)));
-    EXPECT_FALSE(at_JSONObject(std::string(100000, '[') + std::string(100000, ']')));  // too deep
+    EXPECT_FALSE(at_JSONObject(std::string(100000, '[') + std::string(100000, ']'))); // too deep
 }
 
 TEST(ATJSON, WritesCompactTextAndBytes) {
@@ -44,7 +46,7 @@ TEST(ATJSON, WritesCompactTextAndBytes) {
 }
 
 TEST(ATJSON, GivesNothingForValuesJsonCannotWrite) {
-    EXPECT_FALSE(at_JSONString(json(3)));  // not an array or object
+    EXPECT_FALSE(at_JSONString(json(3))); // not an array or object
     EXPECT_FALSE(at_JSONData(json(nullptr)));
     EXPECT_FALSE(at_JSONString(json::array({std::nan("")})));
     EXPECT_FALSE(at_JSONData(json({{"a", HUGE_VAL}})));
@@ -57,7 +59,8 @@ TEST(ATJSON, GivesNothingForValuesJsonCannotWrite) {
 TEST(ATJSON, ConformanceSuite) {
     const char* root = std::getenv("QUILLORY_TESTDATA_DIR");
     const std::filesystem::path folder = root ? std::filesystem::path(root) / "json-test-suite" / "test_parsing" : "";
-    if (!root || !std::filesystem::is_directory(folder)) GTEST_SKIP() << "no JSON conformance suite";
+    if (!root || !std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no JSON conformance suite";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -78,4 +81,4 @@ TEST(ATJSON, ConformanceSuite) {
     EXPECT_GT(checked, 0);
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@ struct Receiver {
 
 class PerformTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunLoop::main(); }  // this test thread is the main thread
+    void SetUp() override { RunLoop::main(); } // this test thread is the main thread
     std::shared_ptr<Receiver> receiver_ = std::make_shared<Receiver>();
 };
 
@@ -33,7 +33,7 @@ TEST_F(PerformTest, FromAnotherThreadRunsOnTheMainThreadWithBothArguments) {
         performSelectorOnMainThread(receiver, &Receiver::take, std::string("n="), std::make_shared<int>(7), false);
     });
     worker.join();
-    EXPECT_FALSE(receiver_->ran);  // nothing runs before the main loop turns
+    EXPECT_FALSE(receiver_->ran); // nothing runs before the main loop turns
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return receiver_->ran.load(); }));
     EXPECT_TRUE(receiver_->onMain);
     EXPECT_EQ(receiver_->joined, "n=7");
@@ -43,7 +43,7 @@ TEST_F(PerformTest, WaitingBlocksTheCallerUntilTheMainThreadRanIt) {
     std::atomic<bool> returned{false};
     std::thread worker([&, receiver = receiver_] {
         performSelectorOnMainThread(receiver, &Receiver::take, std::string("w"), std::make_shared<int>(1), true);
-        EXPECT_TRUE(receiver->ran);  // the call is done when the wait ends
+        EXPECT_TRUE(receiver->ran); // the call is done when the wait ends
         returned = true;
     });
     // The worker is released once the main loop has run the call.
@@ -67,12 +67,12 @@ TEST_F(PerformTest, KeepsTheReceiverAliveAndIgnoresAMissingOne) {
     std::weak_ptr<Receiver> weak = receiver_;
     performSelectorOnMainThread(receiver_, &Receiver::take, std::string("c"), std::make_shared<int>(4), false);
     receiver_.reset();
-    EXPECT_FALSE(weak.expired());  // held by the pending call
+    EXPECT_FALSE(weak.expired()); // held by the pending call
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return weak.expired(); }));
 
     const std::shared_ptr<Receiver> none;
     performSelectorOnMainThread(none, &Receiver::take, std::string("d"), std::make_shared<int>(5), true);
-    EXPECT_FALSE(RunLoop::main().runOnce());  // nothing was posted
+    EXPECT_FALSE(RunLoop::main().runOnce()); // nothing was posted
 }
 
-}  // namespace
+} // namespace

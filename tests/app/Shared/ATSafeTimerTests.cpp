@@ -49,7 +49,7 @@ TEST_F(ATSafeTimerTest, ClosedScreenIsFreedAndItsTimerStops) {
     std::weak_ptr<NSTimer> timer = screen->timer->aTimer();
     std::weak_ptr<Screen> watch = screen;
 
-    screen.reset();  // the screen closes
+    screen.reset(); // the screen closes
     EXPECT_TRUE(watch.expired());
     ASSERT_FALSE(timer.expired());
     EXPECT_FALSE(timer.lock()->isValid());
@@ -74,7 +74,8 @@ TEST_F(ATSafeTimerTest, CommonModeTimerKeepsFiringWhileAListIsDragged) {
     auto defaultOnly = std::make_shared<Screen>();
     defaultOnly->start(0.016, NSDefaultRunLoopMode);
     loop.pushMode(UITrackingRunLoopMode);
-    for (int i = 0; i < 10; ++i) step(0.016);
+    for (int i = 0; i < 10; ++i)
+        step(0.016);
     loop.popMode();
     EXPECT_EQ(screen->ticks, 10);
     EXPECT_EQ(defaultOnly->ticks, 0);
@@ -85,14 +86,16 @@ TEST_F(ATSafeTimerTest, ProxyForwardsToALiveTargetOnlyAndAFiringWithoutTargetEnd
     auto proxy = ATSafeTimer::proxyWithTarget(target);
     auto timer = NSTimer::timerWithTimeInterval(1, false, [](NSTimer&) {});
     int calls = 0;
-    EXPECT_TRUE(proxy->forwardInvocation([&](const std::shared_ptr<void>& t, NSTimer&) {
-        EXPECT_EQ(t.get(), target.get());
-        ++calls;
-    }, *timer));
+    EXPECT_TRUE(proxy->forwardInvocation(
+        [&](const std::shared_ptr<void>& t, NSTimer&) {
+            EXPECT_EQ(t.get(), target.get());
+            ++calls;
+        },
+        *timer));
 
     // A holder kept elsewhere than in its target: the target goes first.
-    auto holder = ATSafeTimer::at_scheduledTimerWithTimeInterval(1.0, std::weak_ptr<Screen>(target), &Screen::tock,
-                                                                 {}, true, NSRunLoopCommonModes);
+    auto holder = ATSafeTimer::at_scheduledTimerWithTimeInterval(1.0, std::weak_ptr<Screen>(target), &Screen::tock, {},
+                                                                 true, NSRunLoopCommonModes);
     target.reset();
     EXPECT_FALSE(proxy->forwardInvocation([&](const std::shared_ptr<void>&, NSTimer&) { ++calls; }, *timer));
     EXPECT_EQ(calls, 1);
@@ -100,4 +103,4 @@ TEST_F(ATSafeTimerTest, ProxyForwardsToALiveTargetOnlyAndAFiringWithoutTargetEnd
     EXPECT_FALSE(holder->aTimer()->isValid());
 }
 
-}  // namespace
+} // namespace

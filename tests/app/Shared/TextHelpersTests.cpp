@@ -9,11 +9,19 @@ namespace {
 
 TEST(ChineseInclude, CountsUnitsStrictlyInsideTheRange) {
     const std::pair<const char*, bool> cases[] = {
-        {"abc", false}, {"a张", true}, {"一", false}, {"丁", true}, {"\xEF\xBF\xBE", false} /* U+FFFE */,
-        {"鿾", true} /* U+9FFE */, {"鿿", false} /* U+9FFF */, {"𠀀", false} /* beyond U+FFFF */, {"", false},
+        {"abc", false},
+        {"a张", true},
+        {"一", false},
+        {"丁", true},
+        {"\xEF\xBF\xBE", false} /* U+FFFE */,
+        {"鿾", true} /* U+9FFE */,
+        {"鿿", false} /* U+9FFF */,
+        {"𠀀", false} /* beyond U+FFFF */,
+        {"", false},
         {"\xFF", false},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(ChineseInclude::isIncludeChineseInString(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ChineseInclude::isIncludeChineseInString(text), expected) << text;
 }
 
 TEST(PinYinForObjc, FullPinyinAndInitials) {
@@ -24,9 +32,9 @@ TEST(PinYinForObjc, FullPinyinAndInitials) {
     } cases[] = {
         {"张三", "zhangsan", "zs"},
         {"张三abc", "zhangsanabc", "zs"},
-        {"abc张三", "abczhangsan", ""},  // starts with a Latin letter
+        {"abc张三", "abczhangsan", ""}, // starts with a Latin letter
         {"吕布", "lvbu", "lb"},
-        {"张 三", "zhang san", "z"},  // the blank has no reading and stops the initials
+        {"张 三", "zhang san", "z"}, // the blank has no reading and stops the initials
         {"", "", ""},
     };
     for (const auto& c : cases) {
@@ -41,4 +49,4 @@ TEST(Hash, LowerCaseMd5OfTheUtf8Bytes) {
     EXPECT_EQ(Hash("中"), "aed1dfbc31703955e64806b799b67645");
 }
 
-}  // namespace
+} // namespace

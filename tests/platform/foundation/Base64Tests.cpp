@@ -7,8 +7,13 @@ namespace {
 
 TEST(Base64, StandardVectorsBothWays) {
     std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},       {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
         {std::string("\0\xff\xfe", 3), "AP/+"},
     };
     for (const auto& [plain, encoded] : vectors) {
@@ -24,4 +29,4 @@ TEST(Base64, MalformedTextIsRefused) {
         EXPECT_EQ(Base64::decode(text), std::nullopt) << text;
 }
 
-}  // namespace
+} // namespace

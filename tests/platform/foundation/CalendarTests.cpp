@@ -9,11 +9,11 @@
 namespace {
 
 // Noon (or the given time) in Asia/Shanghai, seconds since 1970.
-constexpr double k20240307_0905 = 1709773500;  // Thursday
-constexpr double k20251228 = 1766894400;        // Sunday
-constexpr double k20251231 = 1767153600;        // Wednesday
-constexpr double k20260102_1000 = 1767319200;   // Friday
-constexpr double k20270101 = 1798776000;        // Friday
+constexpr double k20240307_0905 = 1709773500; // Thursday
+constexpr double k20251228 = 1766894400;      // Sunday
+constexpr double k20251231 = 1767153600;      // Wednesday
+constexpr double k20260102_1000 = 1767319200; // Friday
+constexpr double k20270101 = 1798776000;      // Friday
 
 class CalendarTest : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ TEST_F(CalendarTest, GivesEveryFieldInOneReading) {
     EXPECT_EQ(c.hour, 9);
     EXPECT_EQ(c.minute, 5);
     EXPECT_EQ(c.second, 7);
-    EXPECT_EQ(c.weekday, 5);  // Thursday, whatever the first weekday
+    EXPECT_EQ(c.weekday, 5); // Thursday, whatever the first weekday
     EXPECT_EQ(c.weekOfYear, 10);
     EXPECT_EQ(c.yearForWeekOfYear, 2024);
 }
@@ -40,17 +40,17 @@ TEST_F(CalendarTest, GivesEveryFieldInOneReading) {
 TEST_F(CalendarTest, WeeksAroundTheNewYearBelongToTheirWeekYear) {
     NSCalendar calendar;
     calendar.setFirstWeekday(2);
-    EXPECT_EQ(calendar.minimumDaysInFirstWeek(), 1);  // the zh_CN default
+    EXPECT_EQ(calendar.minimumDaysInFirstWeek(), 1); // the zh_CN default
     const struct {
         double date;
         int minimumDays;
         int year, weekOfYear, yearForWeekOfYear;
     } cases[] = {
         {k20251228, 1, 2025, 52, 2025},
-        {k20251231, 1, 2025, 1, 2026},  // Monday 29 December starts the week that holds 1 January
+        {k20251231, 1, 2025, 1, 2026}, // Monday 29 December starts the week that holds 1 January
         {k20260102_1000, 1, 2026, 1, 2026},
         {k20270101, 1, 2027, 1, 2027},
-        {k20270101, 4, 2027, 53, 2026},  // ISO weeks: a Friday 1 January belongs to the last week of the old year
+        {k20270101, 4, 2027, 53, 2026}, // ISO weeks: a Friday 1 January belongs to the last week of the old year
     };
     for (const auto& c : cases) {
         calendar.setMinimumDaysInFirstWeek(c.minimumDays);
@@ -71,7 +71,7 @@ TEST_F(CalendarTest, BuildsDatesFromComponentsWithDefaultsAndRollover) {
     c.minute = 5;
     EXPECT_EQ(calendar.dateFromComponents(c), NSDate{k20240307_0905});
 
-    c.month = 13;  // January of the next year
+    c.month = 13; // January of the next year
     const auto rolled = calendar.dateFromComponents(c);
     ASSERT_TRUE(rolled);
     EXPECT_EQ(calendar.components(*rolled).year, 2025);
@@ -92,12 +92,13 @@ TEST_F(CalendarTest, AddsCalendarDaysAndFindsTheStartOfDay) {
     const auto yesterday = calendar.dateByAddingUnit(NSCalendarUnit::Day, -1, NSDate{k20260102_1000});
     ASSERT_TRUE(yesterday);
     EXPECT_EQ(yesterday->timeIntervalSince1970, k20260102_1000 - 86400);
-    EXPECT_EQ(calendar.startOfDayForDate(NSDate{k20240307_0905}).timeIntervalSince1970, k20240307_0905 - 9 * 3600 - 300);
+    EXPECT_EQ(calendar.startOfDayForDate(NSDate{k20240307_0905}).timeIntervalSince1970,
+              k20240307_0905 - 9 * 3600 - 300);
 
     // Across a daylight-saving change a day keeps the clock time, so it lasts 23 hours.
     NSCalendar newYork;
     newYork.setTimeZone(*NSTimeZone::timeZoneWithName("America/New_York"));
-    const double sunday = 1710086400;  // 2024-03-10 12:00 EDT, the first day of summer time
+    const double sunday = 1710086400; // 2024-03-10 12:00 EDT, the first day of summer time
     const auto saturday = newYork.dateByAddingUnit(NSCalendarUnit::Day, -1, NSDate{sunday});
     ASSERT_TRUE(saturday);
     EXPECT_EQ(sunday - saturday->timeIntervalSince1970, 23 * 3600);
@@ -127,7 +128,7 @@ TEST_F(CalendarTest, DatesOutsideTheCalendarAreReadWithoutFailing) {
     for (const double huge : {1e300, -1e300, std::numeric_limits<double>::infinity()}) {
         EXPECT_NE(calendar.components(NSDate{huge}).year, NSDateComponentUndefined);
     }
-    calendar.setFirstWeekday(9);  // ignored
+    calendar.setFirstWeekday(9); // ignored
     EXPECT_NE(calendar.firstWeekday(), 9);
 }
 
@@ -158,4 +159,4 @@ TEST(NSLocale, TheDeviceLocaleIsChineseUnlessSet) {
     EXPECT_EQ(NSLocale::currentLocale().localeIdentifier(), "zh_CN");
 }
 
-}  // namespace
+} // namespace

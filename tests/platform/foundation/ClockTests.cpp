@@ -16,7 +16,7 @@ TEST(ClockTest, ManualClockMovesOnlyForwardAndTheGuardRestoresTheSystemClock) {
         EXPECT_EQ(Clock::wallTimeNow(), 1709773502);
         const double start = Clock::monotonicNow();
         clock.advance(1.25);
-        clock.advance(-10);  // ignored
+        clock.advance(-10); // ignored
         EXPECT_EQ(Clock::monotonicNow() - start, 1.25);
         EXPECT_EQ(Clock::wallTimeNow(), 1709773503.25);
         clock.setWall(100);
@@ -28,4 +28,4 @@ TEST(ClockTest, ManualClockMovesOnlyForwardAndTheGuardRestoresTheSystemClock) {
     EXPECT_GT(Clock::wallTimeNow(), 1.7e9);
 }
 
-}  // namespace
+} // namespace

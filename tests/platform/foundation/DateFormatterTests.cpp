@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double k20240307_0905 = 1709773500;  // Thursday, Asia/Shanghai
+constexpr double k20240307_0905 = 1709773500; // Thursday, Asia/Shanghai
 
 class DateFormatterTest : public ::testing::Test {
 protected:
@@ -30,7 +30,8 @@ TEST_F(DateFormatterTest, WritesPatternsWithChineseNames) {
         {"yyyy/MM/dd HH:mm:ss", "2024/03/07 09:05:00"},
         {"'T'HH", "T09"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NSDateFormatter(c.pattern).stringFromDate(NSDate{k20240307_0905}), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(NSDateFormatter(c.pattern).stringFromDate(NSDate{k20240307_0905}), c.expected);
 }
 
 TEST_F(DateFormatterTest, LocaleAndTimeZoneCanBeSet) {
@@ -40,7 +41,7 @@ TEST_F(DateFormatterTest, LocaleAndTimeZoneCanBeSet) {
     formatter.setTimeZone(*NSTimeZone::timeZoneWithName("UTC"));
     EXPECT_EQ(formatter.stringFromDate(NSDate{k20240307_0905}), "Thursday March 01:05");
     formatter.setDateFormat("HH");
-    EXPECT_EQ(formatter.stringFromDate(NSDate{k20240307_0905}), "01");  // the pinned zone survives a new pattern
+    EXPECT_EQ(formatter.stringFromDate(NSDate{k20240307_0905}), "01"); // the pinned zone survives a new pattern
 }
 
 TEST_F(DateFormatterTest, FollowsTheDeviceTimeZoneUnlessPinned) {
@@ -69,15 +70,17 @@ TEST_F(DateFormatterTest, OneFormatterServesManyThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            const double date = k20240307_0905 + t;  // each thread formats its own second
+            const double date = k20240307_0905 + t; // each thread formats its own second
             const std::string expected = "2024-03-07 09:05:0" + std::to_string(t);
             for (int i = 0; i < 200; ++i) {
-                if (formatter.stringFromDate(NSDate{date}) != expected) ++wrong;
+                if (formatter.stringFromDate(NSDate{date}) != expected)
+                    ++wrong;
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 
-}  // namespace
+} // namespace

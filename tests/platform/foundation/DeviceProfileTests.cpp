@@ -5,16 +5,17 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // An upper-case version-4 UUID text: 8-4-4-4-12 hexadecimal digits, version digit 4, variant 8, 9, A or B.
 bool isUpperCaseUUID(const std::string& text) {
-    if (text.size() != 36) return false;
+    if (text.size() != 36)
+        return false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
     }
     return text[14] == '4' && std::string("89AB").find(text[19]) != std::string::npos;
 }
@@ -67,4 +68,4 @@ TEST(DeviceProfile, VendorIdentifierIsMadeOnceAndKeptPerSandbox) {
     EXPECT_NE(*second, first);
 }
 
-}  // namespace
+} // namespace

@@ -13,16 +13,17 @@
 
 namespace {
 
-constexpr double kLongWait = 10.0;  // real seconds; only reached when something is broken
+constexpr double kLongWait = 10.0; // real seconds; only reached when something is broken
 
 TEST(DispatchTest, SerialQueueRunsOneBlockAtATimeInSubmissionOrder) {
     auto queue = dispatch_queue_create("test.serial", DISPATCH_QUEUE_SERIAL);
-    std::vector<int> order;  // touched only by the queue's blocks: TSan checks they never overlap
+    std::vector<int> order; // touched only by the queue's blocks: TSan checks they never overlap
     std::atomic<int> active{0};
     bool overlapped = false;
     for (int i = 0; i < 200; ++i) {
         dispatch_async(queue, [&, i] {
-            if (active.fetch_add(1) != 0) overlapped = true;
+            if (active.fetch_add(1) != 0)
+                overlapped = true;
             order.push_back(i);
             active.fetch_sub(1);
         });
@@ -31,7 +32,8 @@ TEST(DispatchTest, SerialQueueRunsOneBlockAtATimeInSubmissionOrder) {
     dispatch_sync(queue, [&] { seen = order; });
     EXPECT_FALSE(overlapped);
     ASSERT_EQ(seen.size(), 200u);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[i], i);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(seen[i], i);
 }
 
 TEST(DispatchTest, ConcurrentQueueRunsBlocksSideBySideAndBarriersAlone) {
@@ -64,7 +66,8 @@ TEST(DispatchTest, ConcurrentQueueRunsBlocksSideBySideAndBarriersAlone) {
         --running;
     });
     dispatch_barrier_async(queue, [&] {
-        if (running.load() != 0) barrierAlone = false;
+        if (running.load() != 0)
+            barrierAlone = false;
         note("barrier");
     });
     dispatch_async(queue, [&] { note("after"); });
@@ -81,10 +84,11 @@ TEST(DispatchTest, GroupNotifiesOnceEmptyAndWaitTimesOut) {
     auto group = dispatch_group_create();
     auto queue = dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT);
     std::atomic<int> done{0};
-    for (int i = 0; i < 8; ++i) dispatch_group_async(group, queue, [&] { ++done; });
-    dispatch_group_enter(group);  // one task still open
+    for (int i = 0; i < 8; ++i)
+        dispatch_group_async(group, queue, [&] { ++done; });
+    dispatch_group_enter(group); // one task still open
 
-    EXPECT_NE(dispatch_group_wait(group, 0.01), 0);  // times out: the entered work has not left
+    EXPECT_NE(dispatch_group_wait(group, 0.01), 0); // times out: the entered work has not left
 
     TestClock clock;
     bool notified = false;
@@ -94,7 +98,7 @@ TEST(DispatchTest, GroupNotifiesOnceEmptyAndWaitTimesOut) {
         doneAtNotify = done.load();
     });
     dispatch_group_leave(group);
-    dispatch_group_leave(group);  // unbalanced: ignored
+    dispatch_group_leave(group); // unbalanced: ignored
     EXPECT_EQ(dispatch_group_wait(group, kLongWait), 0);
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return notified; }, kLongWait));
     EXPECT_EQ(doneAtNotify, 8);
@@ -109,10 +113,10 @@ TEST(DispatchTest, SuspendedQueueStartsNothingUntilResumed) {
     auto probe = dispatch_group_create();
     dispatch_group_async(probe, queue, [] {});
     dispatch_resume(queue);
-    EXPECT_NE(dispatch_group_wait(probe, 0.02), 0);  // still suspended once
+    EXPECT_NE(dispatch_group_wait(probe, 0.02), 0); // still suspended once
     EXPECT_EQ(ran.load(), 0);
     dispatch_resume(queue);
-    dispatch_resume(queue);  // one too many: ignored
+    dispatch_resume(queue); // one too many: ignored
     EXPECT_EQ(dispatch_group_wait(probe, kLongWait), 0);
     EXPECT_EQ(ran.load(), 1);
 }
@@ -121,15 +125,17 @@ TEST(DispatchTest, OnceRunsExactlyOnceAcrossThreads) {
     dispatch_once_t flag;
     std::atomic<int> calls{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i) threads.emplace_back([&] { dispatch_once(flag, [&] { ++calls; }); });
-    for (auto& t : threads) t.join();
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] { dispatch_once(flag, [&] { ++calls; }); });
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(calls.load(), 1);
 }
 
 TEST(DispatchTest, AfterFiresOnTheClockOnMainAndBackgroundQueues) {
     TestClock clock;
     const double start = clock.now();
-    std::vector<std::string> order;  // written on the main thread only
+    std::vector<std::string> order; // written on the main thread only
     std::atomic<double> backgroundAt{0};
     auto queue = dispatch_queue_create("test.after", DISPATCH_QUEUE_SERIAL);
     dispatch_after(2.0, queue, [&] {
@@ -192,14 +198,16 @@ TEST(DispatchTest, BlocksThatWaitForEachOtherDoNotStarveThePool) {
     std::atomic<int> released{0};
     for (int i = 0; i < kBlocks - 1; ++i) {
         dispatch_group_async(group, queue, [&] {
-            if (dispatch_semaphore_wait(release, kLongWait) == 0) ++released;
+            if (dispatch_semaphore_wait(release, kLongWait) == 0)
+                ++released;
         });
     }
     dispatch_group_async(group, queue, [&] {
-        for (int i = 0; i < kBlocks - 1; ++i) dispatch_semaphore_signal(release);
+        for (int i = 0; i < kBlocks - 1; ++i)
+            dispatch_semaphore_signal(release);
     });
     EXPECT_EQ(dispatch_group_wait(group, kLongWait * 2), 0);
     EXPECT_EQ(released.load(), kBlocks - 1);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kMarch7 = 1709773502;  // 2024-03-07 01:05:02 UTC
+constexpr double kMarch7 = 1709773502; // 2024-03-07 01:05:02 UTC
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -30,8 +30,9 @@ std::string nameOf(const std::string& path) {
 
 void touch(const std::string& path, double secondsSince1970) {
     std::ofstream(path) << "x";
-    const auto sys = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(secondsSince1970)));
+    const auto sys =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(secondsSince1970)));
     fs::last_write_time(path, std::chrono::file_clock::from_sys(sys));
 }
 
@@ -69,8 +70,9 @@ TEST_F(FileLoggerTest, FileIsNamedByTheWallSecondsAndRollsEveryFrequencyOnTheClo
 
 TEST_F(FileLoggerTest, RollingPastTheLimitDeletesTheOldestAndKeepsTheNewCurrentFile) {
     manager->setMaximumNumberOfLogFiles(7);
-    for (int i = 0; i < 7; ++i) touch(dir + "/" + std::to_string(1000 + i) + ".log", kMarch7 - 100000 + i);
-    touch(dir + "/notes.txt", kMarch7 - 200000);  // not a log file for this manager: neither counted nor deleted
+    for (int i = 0; i < 7; ++i)
+        touch(dir + "/" + std::to_string(1000 + i) + ".log", kMarch7 - 100000 + i);
+    touch(dir + "/notes.txt", kMarch7 - 200000); // not a log file for this manager: neither counted nor deleted
     write("new");
     const auto names = manager->sortedLogFileNames();
     ASSERT_EQ(names.size(), 7u);
@@ -82,12 +84,13 @@ TEST_F(FileLoggerTest, RollingPastTheLimitDeletesTheOldestAndKeepsTheNewCurrentF
 
 TEST_F(FileLoggerTest, SizeLimitRollsWithinOneSecondUnderAFreeName) {
     logger->setMaximumFileSize(10);
-    write("0123456789");  // reaches the limit: the next entry goes to a new file
+    write("0123456789"); // reaches the limit: the next entry goes to a new file
     write("next");
     EXPECT_EQ(manager->sortedLogFileNames().size(), 2u);
     EXPECT_EQ(nameOf(logger->currentLogFilePath()), "1709773502 2.log");
     logger->setMaximumFileSize(0);
-    for (int i = 0; i < 100; ++i) write("no limit now");
+    for (int i = 0; i < 100; ++i)
+        write("no limit now");
     EXPECT_EQ(manager->sortedLogFileNames().size(), 2u);
 }
 
@@ -137,4 +140,4 @@ TEST_F(FileLoggerTest, FolderThatMovesGetsANewFileAndAnUnusableFolderLosesOnlyEn
     EXPECT_EQ(movingLogger->currentLogFilePath(), "");
 }
 
-}  // namespace
+} // namespace

@@ -39,16 +39,17 @@ struct Member {
     std::vector<std::string> tags;
     bool operator==(const Member& o) const {
         auto sameShared = [](const auto& a, const auto& b) {
-            if (a.size() != b.size()) return false;
+            if (a.size() != b.size())
+                return false;
             for (size_t i = 0; i < a.size(); ++i)
-                if (!a[i] || !b[i] || !(*a[i] == *b[i])) return false;
+                if (!a[i] || !b[i] || !(*a[i] == *b[i]))
+                    return false;
             return true;
         };
         return uid == o.uid && phone == o.phone && avatarUrl == o.avatarUrl && officialUid == o.officialUid &&
                brokerage == o.brokerage && msgid == o.msgid && status == o.status && gender == o.gender &&
                isWorkOpen == o.isWorkOpen && longitude == o.longitude && ratio == o.ratio && content == o.content &&
-               roles == o.roles && sameShared(sharedRoles, o.sharedRoles) && mainRole == o.mainRole &&
-               tags == o.tags;
+               roles == o.roles && sameShared(sharedRoles, o.sharedRoles) && mainRole == o.mainRole && tags == o.tags;
     }
 
     static const JsonMapper<Member>& keyTable() {
@@ -89,7 +90,7 @@ TEST(JsonMapper, FirstPresentKeyWins) {
     } cases[] = {
         {R"({"user_info":{"avatar_url":"in"},"avatar_url":"top"})", "in", std::nullopt, ""},
         {R"({"user_info":{},"avatar_url":"top","brokerage":"9"})", "top", std::nullopt, "9"},
-        {R"({"user_info":{"avatar_url":null},"avatar_url":"top"})", "top", std::nullopt, ""},  // null is absent
+        {R"({"user_info":{"avatar_url":null},"avatar_url":"top"})", "top", std::nullopt, ""}, // null is absent
         {R"({"user_info":"not an object","avatar_url":"top"})", "top", std::nullopt, ""},
         {R"({"user_info":{"official_kf":{"uid":77}},"official_kf":{"uid":"8"}})", std::nullopt, "77", ""},
         {R"({"official_kf":{"uid":"8"}})", std::nullopt, "8", ""},
@@ -147,14 +148,17 @@ TEST(JsonMapper, CoercionPerMemberType) {
         {R"({"work_task_state":"0"})", [](Member&) {}},
         {R"({"work_task_state":"maybe"})", [](Member&) {}},
         {R"({"ratio":1.5})", [](Member& m) { m.ratio = 1.5f; }},
-        {R"({"ratio":1e300})", [](Member&) {}},  // beyond a float: left alone rather than overflowing
+        {R"({"ratio":1e300})", [](Member&) {}}, // beyond a float: left alone rather than overflowing
         {R"({"content":{"longitude":"121.5","type":3}})",
          [](Member& m) {
              m.longitude = 121.5;
              m.content = {{"longitude", "121.5"}, {"type", 3}};
          }},
         {R"({"content":"text"})", [](Member& m) { m.content = "text"; }},
-        {R"({"tags":["a",1,null,{}]})", [](Member& m) { m.tags = {"a", "1"}; }},
+        {R"({"tags":["a",1,null,{}]})",
+         [](Member& m) {
+             m.tags = {"a", "1"};
+         }},
         {R"({"tags":"a"})", [](Member&) {}},
     };
     for (auto& c : cases) {
@@ -219,10 +223,10 @@ TEST(JsonMapper, ToJsonUsesFirstKeysAndReadsBackTheSame) {
     nlohmann::json j = Member::keyTable().toJson(m);
     EXPECT_EQ(j["user_info"]["avatar_url"], "a.png");
     EXPECT_EQ(j["user_info"]["official_kf"]["uid"], "9");
-    EXPECT_FALSE(j.contains("tel"));     // absent optional left out
-    EXPECT_EQ(j["content"], m.content);  // the dictionary and the path into it share one object
+    EXPECT_FALSE(j.contains("tel"));    // absent optional left out
+    EXPECT_EQ(j["content"], m.content); // the dictionary and the path into it share one object
     EXPECT_FALSE(j["user_info"]["user_profession"][1].contains("id"));
     EXPECT_TRUE(read(j.dump().c_str()) == m);
 }
 
-}  // namespace
+} // namespace

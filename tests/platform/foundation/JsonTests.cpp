@@ -79,8 +79,10 @@ TEST(Json, BadTextGivesAnErrorValueWithItsPlace) {
 }
 
 TEST(Json, DumpNeverThrowsOnBadUtf8) {
-    nlohmann::json v = {{"k", std::string("a\xff" "b")}};
-    EXPECT_EQ(Json::dump(v), "{\"k\":\"a\xEF\xBF\xBD" "b\"}");
+    nlohmann::json v = {{"k", std::string("a\xff"
+                                          "b")}};
+    EXPECT_EQ(Json::dump(v), "{\"k\":\"a\xEF\xBF\xBD"
+                             "b\"}");
     EXPECT_EQ(Json::dump(nlohmann::json::array({1, "x"})), "[1,\"x\"]");
 }
 
@@ -91,7 +93,7 @@ TEST(Json, FindPathStepsIntoNestedObjects) {
     EXPECT_EQ(Json::findPath(v, "a.b.c.d"), nullptr);
     EXPECT_EQ(Json::findPath(v, "a.x"), nullptr);
     EXPECT_EQ(Json::findPath(v, "x.0"), nullptr);
-    EXPECT_EQ(Json::findPath(v, "d.e"), nullptr);  // a dot always separates names
+    EXPECT_EQ(Json::findPath(v, "d.e"), nullptr); // a dot always separates names
 }
 
 // One row per JSON value: what each coercion makes of it (std::nullopt: cannot stand for the type).
@@ -124,8 +126,7 @@ TEST(Json, CoercionRules) {
          9223372036854775807.0},
         {"\"9223372036854775807\"", "9223372036854775807", INT64_MAX, none, 9223372036854775807u, true,
          9223372036854775807.0},
-        {"9223372036854775808", "9223372036854775808", none, none, 9223372036854775808u, true,
-         9223372036854775808.0},
+        {"9223372036854775808", "9223372036854775808", none, none, 9223372036854775808u, true, 9223372036854775808.0},
         {"18446744073709551615", "18446744073709551615", none, none, UINT64_MAX, true, 18446744073709551615.0},
         {"\"99999999999999999999\"", "99999999999999999999", none, none, none, true, 1e20},
         {"-1", "-1", -1, -1, none, true, -1.0},
@@ -159,10 +160,12 @@ TEST(Json, CoercionRules) {
 
 TEST(Json, NumberTextIsShortestWithoutTrailingZero) {
     std::pair<double, const char*> rows[] = {
-        {3.0, "3"},       {0.1, "0.1"},   {0.1 + 0.2, "0.30000000000000004"}, {-2.5, "-2.5"},
-        {1e20, "1e+20"},  {123456789.0, "123456789"}, {1.0 / 0.0, "inf"}, {-1.0 / 0.0, "-inf"},
+        {3.0, "3"},         {0.1, "0.1"},         {0.1 + 0.2, "0.30000000000000004"},
+        {-2.5, "-2.5"},     {1e20, "1e+20"},      {123456789.0, "123456789"},
+        {1.0 / 0.0, "inf"}, {-1.0 / 0.0, "-inf"},
     };
-    for (const auto& [value, text] : rows) EXPECT_EQ(Json::numberText(value), text);
+    for (const auto& [value, text] : rows)
+        EXPECT_EQ(Json::numberText(value), text);
 }
 
 // The outside conformance suite: y_ must parse, n_ must fail cleanly, i_ may go either way but must not crash.
@@ -170,11 +173,13 @@ TEST(Json, ConformanceSuite) {
     const char* root = std::getenv("QUILLORY_TESTDATA_DIR");
     std::filesystem::path folder = std::filesystem::path(root ? root : "") / "json-test-suite" / "test_parsing";
     std::error_code ec;
-    if (!root || !std::filesystem::is_directory(folder, ec)) GTEST_SKIP() << "conformance suite not found";
+    if (!root || !std::filesystem::is_directory(folder, ec))
+        GTEST_SKIP() << "conformance suite not found";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -184,10 +189,11 @@ TEST(Json, ConformanceSuite) {
         } else if (name.rfind("n_", 0) == 0) {
             EXPECT_FALSE(parsed.ok()) << name;
         }
-        if (parsed.ok()) (void)Json::dump(*parsed);
+        if (parsed.ok())
+            (void)Json::dump(*parsed);
         ++checked;
     }
     EXPECT_GT(checked, 300);
 }
 
-}  // namespace
+} // namespace

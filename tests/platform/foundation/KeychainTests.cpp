@@ -31,7 +31,7 @@ TEST_F(KeychainTest, ItemsSurviveARelaunchAndAreKeptApart) {
     EXPECT_EQ(keychain.password("other", "nobody"), std::nullopt);
 
     ASSERT_TRUE(keychain.deletePassword("other", "user").ok());
-    ASSERT_TRUE(keychain.deletePassword("other", "user").ok());  // already gone is fine
+    ASSERT_TRUE(keychain.deletePassword("other", "user").ok()); // already gone is fine
     TestSandbox::relaunch();
     EXPECT_EQ(keychain.password("other", "user"), std::nullopt);
     EXPECT_EQ(keychain.password("com.morvane.quillory", "user"), "uuid-1");
@@ -95,7 +95,8 @@ TEST_F(KeychainTest, ConcurrentWritersAllLand) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     TestSandbox::relaunch();
     for (int t = 0; t < 4; ++t) {
         for (int i = 0; i < 10; ++i) {
@@ -105,4 +106,4 @@ TEST_F(KeychainTest, ConcurrentWritersAllLand) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 struct Role {
     std::optional<std::string> mId, uid, roleFid, roleId, ctime, isdel;
@@ -58,7 +60,8 @@ struct Sample {
     static std::optional<Sample> initWithCoder(const KeyedUnarchiver& coder) {
         Sample s;
         auto count = coder.decodeInt64("count");
-        if (!count) return std::nullopt;  // a required value
+        if (!count)
+            return std::nullopt; // a required value
         s.count = *count;
         s.big = coder.decodeUInt64("big").value_or(0);
         s.ratio = coder.decodeDouble("ratio").value_or(0);
@@ -97,9 +100,7 @@ TEST(KeyedArchive, JsonValuesRoundTrip) {
 }
 
 TEST(KeyedArchive, RecordsRoundTripWithAbsentFieldsStayingAbsent) {
-    std::vector<Role> roles = {{"1", "7", "0", "10", "1600000000", "0"},
-                               {"2", "7", "10", "11", std::nullopt, "0"},
-                               {}};
+    std::vector<Role> roles = {{"1", "7", "0", "10", "1600000000", "0"}, {"2", "7", "10", "11", std::nullopt, "0"}, {}};
     auto back = KeyedArchive::unarchiveArray<Role>(KeyedArchive::archivedData(roles));
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(*back, roles);
@@ -155,7 +156,7 @@ TEST(KeyedArchive, GarbageGivesAnError) {
     // Well-formed archives that hold something else than the reader wants.
     auto dict = KeyedArchive::archivedData(nlohmann::json{{"a", 1}});
     EXPECT_FALSE(KeyedArchive::unarchiveArray<Role>(dict).ok());
-    EXPECT_FALSE(KeyedArchive::unarchive<Sample>(KeyedArchive::archivedData(Role{})).ok());  // no "count"
+    EXPECT_FALSE(KeyedArchive::unarchive<Sample>(KeyedArchive::archivedData(Role{})).ok()); // no "count"
     EXPECT_FALSE(KeyedArchive::unarchiveArray<Role>(KeyedArchive::archivedData(nlohmann::json{1, 2})).ok());
 }
 
@@ -167,8 +168,8 @@ TEST(KeyedArchive, EveryTruncationOrFlippedByteFailsCleanlyOrReadsWhole) {
         EXPECT_FALSE(KeyedArchive::unarchive<Sample>(cut).ok()) << n;
         std::vector<uint8_t> flipped = bytes;
         flipped[n] ^= 0x5A;
-        (void)KeyedArchive::unarchive<Sample>(flipped);  // must not crash; either outcome is fine
+        (void)KeyedArchive::unarchive<Sample>(flipped); // must not crash; either outcome is fine
     }
 }
 
-}  // namespace
+} // namespace

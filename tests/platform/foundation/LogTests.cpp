@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(LogTest, OthersReturnAtOnceAndAnErrorWaitsForItselfAndEverythingBefore) {
-    logger->setOpen(false);  // the writer thread blocks at the first entry
+    logger->setOpen(false); // the writer thread blocks at the first entry
     LOG_INFO("first {}", 1);
     LOG_DEBUG("second");
     EXPECT_TRUE(logger->entries().empty()) << "asynchronous calls must not wait for the writer";
@@ -107,7 +107,8 @@ TEST_F(LogTest, EachLoggerTakesOnlyTheFlagsOfItsMask) {
 class DroppingFormatter : public LogFormatter {
 public:
     std::optional<std::string> formatLogMessage(const LogMessage& m) override {
-        if (m.message == "drop") return std::nullopt;
+        if (m.message == "drop")
+            return std::nullopt;
         return "<" + m.message + ">";
     }
 };
@@ -125,10 +126,12 @@ TEST_F(LogTest, CallsFromManyThreadsAreAllWrittenEachInItsThreadsOrder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < kEach; ++i) LOG_DEBUG("{} {}", t, i);
+            for (int i = 0; i < kEach; ++i)
+                LOG_DEBUG("{} {}", t, i);
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     Log::flush();
     const auto entries = logger->entries();
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kThreads * kEach));
@@ -140,4 +143,4 @@ TEST_F(LogTest, CallsFromManyThreadsAreAllWrittenEachInItsThreadsOrder) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ TEST(MD5, MatchesTheReferenceDigestsInLowerCase) {
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(md5Hex(c.input), c.digest) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(md5Hex(c.input), c.digest) << c.input;
 }
 
 TEST(MD5, HashesBytesIncludingZerosLikeTheSameText) {
@@ -27,4 +28,4 @@ TEST(MD5, HashesBytesIncludingZerosLikeTheSameText) {
     EXPECT_NE(md5Hex(bytes), md5Hex("a"));
 }
 
-}  // namespace
+} // namespace

@@ -24,13 +24,16 @@ TEST(NSBundle, InformationValuesOfTheApp) {
 class ScopedResources {
 public:
     explicit ScopedResources(const std::string& folder) {
-        if (const char* old = std::getenv("QUILLORY_RESOURCES")) saved_ = old;
+        if (const char* old = std::getenv("QUILLORY_RESOURCES"))
+            saved_ = old;
         ::setenv("QUILLORY_RESOURCES", folder.c_str(), 1);
         NSBundle::mainBundle().reload();
     }
     ~ScopedResources() {
-        if (saved_) ::setenv("QUILLORY_RESOURCES", saved_->c_str(), 1);
-        else ::unsetenv("QUILLORY_RESOURCES");
+        if (saved_)
+            ::setenv("QUILLORY_RESOURCES", saved_->c_str(), 1);
+        else
+            ::unsetenv("QUILLORY_RESOURCES");
         NSBundle::mainBundle().reload();
     }
 
@@ -50,9 +53,9 @@ TEST(NSBundle, ResourcesComeFromTheConfiguredFolderOnly) {
     ScopedResources scope(folder);
     auto& bundle = NSBundle::mainBundle();
     EXPECT_EQ(bundle.resourcePath(), folder);
-    EXPECT_EQ(bundle.stringForInfoDictionaryKey("CFBundleShortVersionString"), std::nullopt);  // not text
+    EXPECT_EQ(bundle.stringForInfoDictionaryKey("CFBundleShortVersionString"), std::nullopt); // not text
     EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleShortVersionString"), 2);
-    EXPECT_EQ(bundle.bundleIdentifier(), "com.morvane.quillory");  // missing: the app's own stays
+    EXPECT_EQ(bundle.bundleIdentifier(), "com.morvane.quillory"); // missing: the app's own stays
 
     EXPECT_EQ(bundle.pathForResource("logo", "png", "images"), folder + "/images/logo.png");
     EXPECT_EQ(bundle.pathForResource("images/logo", ".png"), folder + "/images/logo.png");
@@ -61,9 +64,8 @@ TEST(NSBundle, ResourcesComeFromTheConfiguredFolderOnly) {
     EXPECT_EQ(std::string(data->begin(), data->end()), "PNG");
 
     const char* refused[][3] = {
-        {"../outside", "txt", ""}, {"outside", "txt", ".."}, {"logo", "../png", "images"},
-        {"/etc/passwd", "", ""},   {"images", "", ""},        {"missing", "png", "images"},
-        {"", "png", "images"},
+        {"../outside", "txt", ""}, {"outside", "txt", ".."},     {"logo", "../png", "images"}, {"/etc/passwd", "", ""},
+        {"images", "", ""},        {"missing", "png", "images"}, {"", "png", "images"},
     };
     for (const auto& r : refused) {
         EXPECT_EQ(bundle.pathForResource(r[0], r[1], r[2]), std::nullopt) << r[0] << " " << r[1] << " " << r[2];
@@ -71,4 +73,4 @@ TEST(NSBundle, ResourcesComeFromTheConfiguredFolderOnly) {
     EXPECT_FALSE(bundle.dataForResource("../outside", "txt").ok());
 }
 
-}  // namespace
+} // namespace

@@ -58,7 +58,7 @@ TEST_F(NSFileManagerTest, FoldersWithParentsListAndRemove) {
     std::string deep = dir + "/a/b/c";
     EXPECT_FALSE(files.createDirectoryAtPath(deep, false).ok());
     ASSERT_TRUE(files.createDirectoryAtPath(deep).ok());
-    ASSERT_TRUE(files.createDirectoryAtPath(deep).ok());  // existing folder is fine
+    ASSERT_TRUE(files.createDirectoryAtPath(deep).ok()); // existing folder is fine
     EXPECT_TRUE(files.isDirectoryAtPath(deep));
     ASSERT_TRUE(files.writeAtomically(dir + "/a/z.txt", "1").ok());
     ASSERT_TRUE(files.writeAtomically(dir + "/a/B.txt", "22").ok());
@@ -116,4 +116,4 @@ TEST_F(NSFileManagerTest, ReadingWhatIsNotAFileIsAnError) {
     EXPECT_FALSE(files.writeAtomically("", "x").ok());
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@ bool tryLockFromOtherThread(Lock& lock) {
     bool taken = false;
     std::thread([&] {
         taken = lock.tryLock();
-        if (taken) lock.unlock();
+        if (taken)
+            lock.unlock();
     }).join();
     return taken;
 }
@@ -35,12 +36,12 @@ TEST(NSLockTests, RecursiveLockReentersOnItsThreadOnly) {
     NSRecursiveLock lock;
     EXPECT_TRUE(lock.name().empty());
     std::unique_lock outer(lock);
-    ASSERT_TRUE(lock.try_lock());  // the holder takes it again
+    ASSERT_TRUE(lock.try_lock()); // the holder takes it again
     EXPECT_FALSE(tryLockFromOtherThread(lock));
     lock.unlock();
-    EXPECT_FALSE(tryLockFromOtherThread(lock));  // still held once
+    EXPECT_FALSE(tryLockFromOtherThread(lock)); // still held once
     outer.unlock();
     EXPECT_TRUE(tryLockFromOtherThread(lock));
 }
 
-}  // namespace
+} // namespace

@@ -19,12 +19,11 @@ TEST_F(NSNotificationCenterTest, DeliversMatchingNamesAndObjectsWithUserInfo) {
     auto sender = std::make_shared<std::string>("sender");
     auto other = std::make_shared<std::string>("other");
     std::vector<std::string> got;
-    center.addObserver(owner, "ATTestNoti", [&](const NSNotification& n) {
-        got.push_back("any:" + n.userInfo.value("k", std::string()));
-    });
+    center.addObserver(owner, "ATTestNoti",
+                       [&](const NSNotification& n) { got.push_back("any:" + n.userInfo.value("k", std::string())); });
     center.addObserver(owner, "ATTestNoti", sender, [&](const NSNotification& n) {
         got.push_back("sender:" + *n.object.as<std::string>());
-        EXPECT_EQ(n.object.as<int>(), nullptr);  // wrong type reads as null
+        EXPECT_EQ(n.object.as<int>(), nullptr); // wrong type reads as null
     });
     center.addObserver(owner, "ATOtherNoti", [&](const NSNotification&) { got.push_back("other name"); });
 
@@ -52,7 +51,7 @@ TEST_F(NSNotificationCenterTest, ObserverEndsWithItsOwnerAndRemovalTakesEffectMi
     center.addObserver(shortLived, "ATLifeNoti", [&](const NSNotification&) { ++calls; });
     center.addObserver(owner, "ATLifeNoti", [&](const NSNotification&) {
         ++calls;
-        center.removeObserver(second);  // removed while this post is running: not called
+        center.removeObserver(second); // removed while this post is running: not called
     });
     second = center.addObserver(owner, "ATLifeNoti", [&](const NSNotification&) { calls += 100; });
     EXPECT_EQ(center.observerCount(), before + 3);
@@ -76,4 +75,4 @@ TEST_F(NSNotificationCenterTest, OwnerlessObserverLivesUntilItsTokenIsRemoved) {
     EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+} // namespace

@@ -76,7 +76,7 @@ TEST_F(NSTimerTest, InvalidatingReleasesWhatTheBlockCapturedEvenFromInsideIt) {
     auto timer = NSTimer::scheduledTimerWithTimeInterval(1, true, [captured](NSTimer& t) {
         ++*captured;
         t.invalidate();
-        EXPECT_EQ(*captured, 1);  // the running block is still intact
+        EXPECT_EQ(*captured, 1); // the running block is still intact
     });
     captured.reset();
     clock.advance(1);
@@ -107,4 +107,4 @@ TEST_F(NSTimerTest, UnscheduledTimerStartsCountingWhenAdded) {
     EXPECT_EQ(fired, 1);
 }
 
-}  // namespace
+} // namespace

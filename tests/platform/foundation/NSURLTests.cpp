@@ -11,8 +11,8 @@ TEST(NSURL, SplitsAnAddressIntoItsComponents) {
     EXPECT_EQ(url->scheme(), "https");
     EXPECT_EQ(url->host(), "h5.example.com");
     EXPECT_EQ(url->port(), 8443);
-    EXPECT_EQ(url->path(), "/a/b c");  // decoded
-    EXPECT_EQ(url->query(), "x=1&y=%E4%B8%AD");  // as written
+    EXPECT_EQ(url->path(), "/a/b c");           // decoded
+    EXPECT_EQ(url->query(), "x=1&y=%E4%B8%AD"); // as written
     EXPECT_EQ(url->fragment(), "frag");
     EXPECT_EQ(url->absoluteString(), "https://h5.example.com:8443/a/b%20c?x=1&y=%E4%B8%AD#frag");
 }
@@ -42,9 +42,9 @@ TEST(NSURL, ReadsAppLinksOpaqueAddressesAndIpv6Hosts) {
 }
 
 TEST(NSURL, GivesNothingForTextThatIsNoUrl) {
-    for (const char* text : {"", "not a url", "http://example.com/a b", "http://例子.com/", "http://x/%zz",
-                             "http://x/%4", "/relative/path", "http://a.com:99999/", "://x", "http://",
-                             "http://a.com/\"q\"", "http://a.com/\xFF"}) {
+    for (const char* text :
+         {"", "not a url", "http://example.com/a b", "http://例子.com/", "http://x/%zz", "http://x/%4",
+          "/relative/path", "http://a.com:99999/", "://x", "http://", "http://a.com/\"q\"", "http://a.com/\xFF"}) {
         EXPECT_FALSE(NSURL::URLWithString(text)) << text;
     }
 }
@@ -56,14 +56,10 @@ TEST(NSURL, ResolvesRelativeReferencesAgainstABase) {
         const char* reference;
         const char* expected;
     } cases[] = {
-        {"d", "https://h.example/a/b/d"},
-        {"../d", "https://h.example/a/d"},
-        {"../../../../x", "https://h.example/x"},
-        {"?y=2", "https://h.example/a/b/c?y=2"},
-        {"#top", "https://h.example/a/b/c?q#top"},
-        {"//other.example/x", "https://other.example/x"},
-        {"/root", "https://h.example/root"},
-        {"http://abs.example/", "http://abs.example/"},
+        {"d", "https://h.example/a/b/d"},          {"../d", "https://h.example/a/d"},
+        {"../../../../x", "https://h.example/x"},  {"?y=2", "https://h.example/a/b/c?y=2"},
+        {"#top", "https://h.example/a/b/c?q#top"}, {"//other.example/x", "https://other.example/x"},
+        {"/root", "https://h.example/root"},       {"http://abs.example/", "http://abs.example/"},
         {"", "https://h.example/a/b/c?q#f"},
     };
     for (const auto& c : cases) {
@@ -88,7 +84,7 @@ TEST(NSURL, ReferenceWithAColonButNoSchemeIsARelativePath) {
         {"https://example.com/a/b", "1x:y?q", "https://example.com/a/1x:y?q"},
         {"https://example.com/a/b", "-:", "https://example.com/a/-:"},
         {"https://example.com/a/b", "c/d:e", "https://example.com/a/c/d:e"},
-        {"https://example.com/a/b", "x.y:z", "x.y:z"},  // a scheme: stands alone
+        {"https://example.com/a/b", "x.y:z", "x.y:z"}, // a scheme: stands alone
     };
     for (const auto& c : cases) {
         const auto base = NSURL::URLWithString(c.base);
@@ -118,7 +114,7 @@ TEST(NSURL, ResolvedAddressAgreesWithItsOwnText) {
         {"https://h.example/a/./b/../c?q#f", "#top", "https://h.example/a/c?q#top", "/a/c"},
         {"https://h.example/a/..", "?y", "https://h.example/?y", "/"},
         {"https://h.example/a/b/.", "d", "https://h.example/a/b/d", "/a/b/d"},
-        {"https://%E4%B8%AD.example/a", "b", "https://%E4%B8%AD.example/b", "/b"},  // the host stays escaped
+        {"https://%E4%B8%AD.example/a", "b", "https://%E4%B8%AD.example/b", "/b"}, // the host stays escaped
         {"https://h8%AD.example/a", "?q", "https://h8%AD.example/a?q", "/a"},
     };
     for (const auto& c : cases) {
@@ -141,7 +137,8 @@ TEST(NSURL, AllowedSetsHoldExactlyThePlatformCharacters) {
     auto membersOf = [](const NSCharacterSet& set) {
         std::string members;
         for (char32_t c = 0; c < 256; ++c) {
-            if (set.characterIsMember(c)) members += static_cast<char>(c);
+            if (set.characterIsMember(c))
+                members += static_cast<char>(c);
         }
         return members;
     };
@@ -171,4 +168,4 @@ TEST(NSURL, RemovesPercentEscapesOnlyWhenTheyDecodeToText) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -30,8 +30,7 @@ TEST_F(NSUserDefaultsTest, TypedValuesSurviveARelaunch) {
     EXPECT_TRUE(defaults.synchronize());
 
     TestSandbox::relaunch();
-    EXPECT_EQ(defaults.filePath(),
-              Sandbox::preferences() + "/" + NSBundle::mainBundle().bundleIdentifier() + ".json");
+    EXPECT_EQ(defaults.filePath(), Sandbox::preferences() + "/" + NSBundle::mainBundle().bundleIdentifier() + ".json");
     EXPECT_TRUE(defaults.boolForKey("flag"));
     EXPECT_EQ(defaults.integerForKey("int"), -9007199254740993);
     EXPECT_EQ(defaults.doubleForKey("double"), 0.1);
@@ -42,7 +41,7 @@ TEST_F(NSUserDefaultsTest, TypedValuesSurviveARelaunch) {
     EXPECT_EQ(defaults.dictionaryForKey("dict"), (nlohmann::json{{"k", {{"n", nullptr}}}}));
 
     defaults.removeObjectForKey("text");
-    defaults.setObject(nullptr, "flag");  // null removes
+    defaults.setObject(nullptr, "flag"); // null removes
     TestSandbox::relaunch();
     EXPECT_EQ(defaults.objectForKey("text"), std::nullopt);
     EXPECT_FALSE(defaults.objectForKey("flag").has_value());
@@ -76,12 +75,9 @@ TEST_F(NSUserDefaultsTest, WrongTypeReadsAsAbsent) {
         int64_t integer;
         double dbl;
     } rows[] = {
-        {"text", true, false, false, false, false, 0, 0.0},
-        {"data", false, true, false, false, false, 0, 0.0},
-        {"double", false, false, false, false, true, 2, 2.9},
-        {"bool", false, false, false, false, true, 0, 0.0},
-        {"dict", false, false, false, true, false, 0, 0.0},
-        {"missing", false, false, false, false, false, 0, 0.0},
+        {"text", true, false, false, false, false, 0, 0.0},   {"data", false, true, false, false, false, 0, 0.0},
+        {"double", false, false, false, false, true, 2, 2.9}, {"bool", false, false, false, false, true, 0, 0.0},
+        {"dict", false, false, false, true, false, 0, 0.0},   {"missing", false, false, false, false, false, 0, 0.0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.key);
@@ -128,7 +124,8 @@ TEST_F(NSUserDefaultsTest, ConcurrentWritersAllLand) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     TestSandbox::relaunch();
     for (int t = 0; t < 4; ++t) {
         for (int i = 0; i < 25; ++i)
@@ -136,4 +133,4 @@ TEST_F(NSUserDefaultsTest, ConcurrentWritersAllLand) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ TEST(Pinyin, ConvertsRunsOfChineseAndKeepsOtherText) {
         {"绿色", "", "lvse"},
         {"女儿", "", "nver"},
         {"略", "", "lve"},
-        {"重庆", "", "chongqing"},  // a reading chosen by context
+        {"重庆", "", "chongqing"}, // a reading chosen by context
         {"张三abc", "", "zhangsanabc"},
         {"你好 世界!", "", "nihao shijie!"},
         {"ABC", "", "ABC"},
@@ -23,13 +23,15 @@ TEST(Pinyin, ConvertsRunsOfChineseAndKeepsOtherText) {
         {"张三", " ", "zhang san"},
         {"\xFF张", "", "\xEF\xBF\xBDzhang"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Pinyin::convert(c.text, c.separator), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Pinyin::convert(c.text, c.separator), c.expected) << c.text;
 }
 
 TEST(Pinyin, ReadingOfOneCharacter) {
     EXPECT_EQ(Pinyin::reading(U'张'), "zhang");
     EXPECT_EQ(Pinyin::reading(U'吕'), "lv");
-    for (const char32_t c : {U'a', U'1', U' ', U'々', U'，', char32_t(0xFFFD)}) EXPECT_FALSE(Pinyin::reading(c));
+    for (const char32_t c : {U'a', U'1', U' ', U'々', U'，', char32_t(0xFFFD)})
+        EXPECT_FALSE(Pinyin::reading(c));
 }
 
-}  // namespace
+} // namespace

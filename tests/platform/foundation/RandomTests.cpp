@@ -16,9 +16,11 @@ TEST(Random, TheSameSeedRepeatsTheSequence) {
     SeedGuard guard;
     Random::seed(42);
     std::vector<std::uint32_t> first;
-    for (int i = 0; i < 8; ++i) first.push_back(Random::next());
+    for (int i = 0; i < 8; ++i)
+        first.push_back(Random::next());
     Random::seed(42);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::next(), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Random::next(), first[static_cast<std::size_t>(i)]);
     Random::seed(43);
     EXPECT_NE(Random::next(), first[0]);
 }
@@ -34,9 +36,11 @@ TEST(Random, UniformStaysInRangeAndCoversItEvenly) {
         ASSERT_LT(v, 10u);
         ++counts[v];
     }
-    for (const int count : counts) EXPECT_NEAR(count, 2000, 200);
+    for (const int count : counts)
+        EXPECT_NEAR(count, 2000, 200);
     // The largest bound, where rejection matters most, still answers in range.
-    for (int i = 0; i < 100; ++i) EXPECT_LT(Random::uniform(0xFFFFFFFFu), 0xFFFFFFFFu);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_LT(Random::uniform(0xFFFFFFFFu), 0xFFFFFFFFu);
 }
 
-}  // namespace
+} // namespace

@@ -33,12 +33,13 @@ TEST(NSRegularExpression, GroupsAllMatchesAndSearchRanges) {
 
     const auto digits = make("\\d+");
     std::vector<NSRange> found;
-    for (const auto& match : digits.matchesInString("a1bb22ccc333")) found.push_back(match.range());
+    for (const auto& match : digits.matchesInString("a1bb22ccc333"))
+        found.push_back(match.range());
     EXPECT_EQ(found, (std::vector<NSRange>{{1, 1}, {4, 2}, {9, 3}}));
     const auto inRange = digits.matchesInString("a1bb22ccc333", NSMakeRange(3, 6));
     ASSERT_EQ(inRange.size(), 1u);
     EXPECT_EQ(inRange[0].range(), NSMakeRange(4, 2));
-    EXPECT_TRUE(digits.matchesInString("a1", NSMakeRange(50, 5)).empty());  // a range past the end is clamped
+    EXPECT_TRUE(digits.matchesInString("a1", NSMakeRange(50, 5)).empty()); // a range past the end is clamped
 }
 
 TEST(NSRegularExpression, ReplacesWithTemplates) {
@@ -46,7 +47,7 @@ TEST(NSRegularExpression, ReplacesWithTemplates) {
               "host at me, there at you");
     EXPECT_EQ(make("\\s+").stringByReplacingMatchesInString("张 三  丰", ""), "张三丰");
     EXPECT_EQ(make("a").stringByReplacingMatchesInString("banana", "\\$"), "b$n$n$");
-    EXPECT_EQ(make("a").stringByReplacingMatchesInString("banana", "$9"), "banana");  // no such group
+    EXPECT_EQ(make("a").stringByReplacingMatchesInString("banana", "$9"), "banana"); // no such group
 }
 
 TEST(NSRegularExpression, BadPatternsAndIllFormedTextAreValuesNotFailures) {
@@ -54,15 +55,20 @@ TEST(NSRegularExpression, BadPatternsAndIllFormedTextAreValuesNotFailures) {
     EXPECT_FALSE(NSRegularExpression::regularExpressionWithPattern("[z-a]"));
     EXPECT_FALSE(predicateMatches("abc", "("));
     // Each ill-formed byte reads as one U+FFFD.
-    EXPECT_EQ(make(".").numberOfMatchesInString("a\xFF" "b"), 3u);
-    EXPECT_EQ(make("\\x{FFFD}").rangeOfFirstMatchInString("a\xFF" "b"), NSMakeRange(1, 1));
+    EXPECT_EQ(make(".").numberOfMatchesInString("a\xFF"
+                                                "b"),
+              3u);
+    EXPECT_EQ(make("\\x{FFFD}")
+                  .rangeOfFirstMatchInString("a\xFF"
+                                             "b"),
+              NSMakeRange(1, 1));
 }
 
 TEST(NSRegularExpression, PredicateMatchesTheWholeString) {
     EXPECT_TRUE(predicateMatches("abc", "a.c"));
     EXPECT_FALSE(predicateMatches("abc", "b"));
     EXPECT_TRUE(predicateMatches("", "a*"));
-    EXPECT_FALSE(predicateMatches("张三\n", "^[一-龥]+$"));  // "$" before a final line break is not the end
+    EXPECT_FALSE(predicateMatches("张三\n", "^[一-龥]+$")); // "$" before a final line break is not the end
     EXPECT_TRUE(predicateMatches("13800138000", "^1[3-9]\\d{9}$"));
 }
 
@@ -72,4 +78,4 @@ TEST(NSRegularExpression, EscapedPatternMatchesLiterally) {
     EXPECT_FALSE(literal.matchesWholeString("axbbc1"));
 }
 
-}  // namespace
+} // namespace

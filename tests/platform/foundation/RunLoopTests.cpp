@@ -41,7 +41,7 @@ TEST_F(RunLoopTest, DueTimersFireInDeadlineOrderAndRecheckValidity) {
     late = NSTimer::scheduledTimerWithTimeInterval(0.2, false, [&](NSTimer&) { log.push_back("0.2"); });
     NSTimer::scheduledTimerWithTimeInterval(0.1, false, [&](NSTimer&) {
         log.push_back("0.1");
-        late->invalidate();  // due in this same turn, so it must not fire
+        late->invalidate(); // due in this same turn, so it must not fire
     });
     loop.postAfter(0.05, [&] { log.push_back("0.05"); });
     clock.advance(1.0);
@@ -85,7 +85,7 @@ TEST_F(RunLoopTest, TrackingModePausesDefaultModeTimersOnly) {
     auto commonTimer = NSTimer::timerWithTimeInterval(0.5, true, [&](NSTimer&) { ++commonFired; });
     loop.addTimer(commonTimer, NSRunLoopCommonModes);
 
-    loop.pushMode(UITrackingRunLoopMode);  // a list starts dragging
+    loop.pushMode(UITrackingRunLoopMode); // a list starts dragging
     EXPECT_EQ(loop.currentMode(), UITrackingRunLoopMode);
     for (int i = 0; i < 4; ++i) {
         clock.advance(0.5);
@@ -94,7 +94,7 @@ TEST_F(RunLoopTest, TrackingModePausesDefaultModeTimersOnly) {
     EXPECT_EQ(commonFired, 4);
     EXPECT_EQ(defaultFired, 0);
 
-    loop.popMode();  // the drag ends: the paused timer fires once, then keeps its rhythm
+    loop.popMode(); // the drag ends: the paused timer fires once, then keeps its rhythm
     loop.runOnce();
     EXPECT_EQ(defaultFired, 1);
     clock.advance(0.5);
@@ -126,8 +126,8 @@ TEST_F(RunLoopTest, RunUntilNeverJumpsBeyondItsTimeOut) {
 TEST_F(RunLoopTest, RunUntilWaitsForWorkFromAnotherThreadInsteadOfJumpingToATimeOut) {
     bool timedOut = false;
     std::atomic<bool> answered{false};
-    loop.postAfter(30, [&] { timedOut = true; });  // a request time-out
-    RunLoop::beginExternalWork();                  // the request is in flight on a library thread
+    loop.postAfter(30, [&] { timedOut = true; }); // a request time-out
+    RunLoop::beginExternalWork();                 // the request is in flight on a library thread
     std::mutex mutex;
     std::condition_variable cv;
     bool release = false;
@@ -139,14 +139,16 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkFromAnotherThreadInsteadOfJumpingToATime
     });
     int checks = 0;
     // The answer is let go only after runUntil has gone idle a few times, when a jump would already have happened.
-    EXPECT_TRUE(loop.runUntil([&] {
-        if (++checks == 6) {
-            std::lock_guard lock(mutex);
-            release = true;
-            cv.notify_all();
-        }
-        return answered.load();
-    }, 60));
+    EXPECT_TRUE(loop.runUntil(
+        [&] {
+            if (++checks == 6) {
+                std::lock_guard lock(mutex);
+                release = true;
+                cv.notify_all();
+            }
+            return answered.load();
+        },
+        60));
     library.join();
     EXPECT_FALSE(timedOut);
 }
@@ -181,7 +183,7 @@ TEST_F(RunLoopTest, SwappingTheClockKeepsTheRemainingTime) {
     loop.postAfter(10, [&] { fired = true; });
     clock.advance(4);
     {
-        TestClock later(1800000000);  // a clock with unrelated readings
+        TestClock later(1800000000); // a clock with unrelated readings
         later.advance(5.5);
         loop.runOnce();
         EXPECT_FALSE(fired);
@@ -191,4 +193,4 @@ TEST_F(RunLoopTest, SwappingTheClockKeepsTheRemainingTime) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,10 @@ TEST(Sandbox, FoldersLiveUnderTheHomeAndAreCreatedOnUse) {
     EXPECT_EQ(Sandbox::home(), sandbox.home());
     EXPECT_FALSE(files.fileExistsAtPath(sandbox.path("Library")));
     std::pair<std::string, std::string> folders[] = {
-        {Sandbox::documents(), "Documents"},         {Sandbox::library(), "Library"},
-        {Sandbox::preferences(), "Library/Preferences"}, {Sandbox::caches(), "Library/Caches"},
+        {Sandbox::documents(), "Documents"},
+        {Sandbox::library(), "Library"},
+        {Sandbox::preferences(), "Library/Preferences"},
+        {Sandbox::caches(), "Library/Caches"},
         {Sandbox::tmp(), "tmp"},
     };
     for (const auto& [path, relative] : folders) {
@@ -38,8 +40,10 @@ TEST(Sandbox, HomeComesFromTheEnvironmentUnlessSet) {
     EXPECT_GT(Sandbox::generation(), before);
     Sandbox::setHome(sandbox.home());
     EXPECT_EQ(Sandbox::home(), sandbox.home());
-    if (old) ::setenv("QUILLORY_HOME", saved.c_str(), 1);
-    else ::unsetenv("QUILLORY_HOME");
+    if (old)
+        ::setenv("QUILLORY_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("QUILLORY_HOME");
 }
 
-}  // namespace
+} // namespace

@@ -18,16 +18,21 @@ TEST(Utf16, LengthCountsUtf16UnitsAndOneUnitPerIllFormedSequence) {
         {"😀", 2},
         {"a😀b", 4},
         {"\xFF", 1},
-        {"\xE4\xB8", 1},          // a three-byte sequence cut short
-        {"\xED\xA0\x80", 3},      // an encoded surrogate: each byte is ill-formed on its own
-        {"\xC0\xAF", 2},          // an overlong "/"
-        {"\xF0\x9F\x98" "a", 2},  // a cut four-byte sequence, then "a"
+        {"\xE4\xB8", 1},     // a three-byte sequence cut short
+        {"\xED\xA0\x80", 3}, // an encoded surrogate: each byte is ill-formed on its own
+        {"\xC0\xAF", 2},     // an overlong "/"
+        {"\xF0\x9F\x98"
+         "a",
+         2}, // a cut four-byte sequence, then "a"
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf16::length(c.text), c.units) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16::length(c.text), c.units) << c.text;
 }
 
 TEST(Utf16, SanitizeReplacesIllFormedSequencesAndKeepsGoodText) {
-    EXPECT_EQ(Utf16::sanitize("a\xFF" "b"), "a" + kReplacement + "b");
+    EXPECT_EQ(Utf16::sanitize("a\xFF"
+                              "b"),
+              "a" + kReplacement + "b");
     EXPECT_EQ(Utf16::sanitize("\xF0\x9F\x98"), kReplacement);
     EXPECT_EQ(Utf16::sanitize("张😀" + kReplacement), "张😀" + kReplacement);
     EXPECT_TRUE(Utf16::isValidUtf8("张😀" + kReplacement));
@@ -49,15 +54,10 @@ TEST(Utf16, SubstringNeverSplitsASurrogatePair) {
         NSRange range;
         std::string expected;
     } cases[] = {
-        {{0, 1}, "a"},
-        {{1, 2}, "😀"},
-        {{1, 1}, ""},          // the end falls inside the pair: the pair is dropped
-        {{2, 1}, "😀"},        // the start falls inside the pair: the pair is kept
-        {{2, 2}, "😀b"},
-        {{3, 10}, "b张"},      // clamped to the text
-        {{10, 1}, ""},
-        {{0, NSNotFound}, text},
-        {{4, SIZE_MAX}, "张"},  // no overflow of location + length
+        {{0, 1}, "a"},  {{1, 2}, "😀"},           {{1, 1}, ""}, // the end falls inside the pair: the pair is dropped
+        {{2, 1}, "😀"},                                         // the start falls inside the pair: the pair is kept
+        {{2, 2}, "😀b"}, {{3, 10}, "b张"},                      // clamped to the text
+        {{10, 1}, ""},  {{0, NSNotFound}, text}, {{4, SIZE_MAX}, "张"}, // no overflow of location + length
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf16::substring(text, c.range), c.expected) << c.range.location << "," << c.range.length;
@@ -68,7 +68,10 @@ TEST(Utf16, TruncateCutsToWholeCodePointsAndCleansIllFormedInput) {
     EXPECT_EQ(Utf16::truncate("😀😀", 3), "😀");
     EXPECT_EQ(Utf16::truncate("😀😀", 4), "😀😀");
     EXPECT_EQ(Utf16::truncate("abc", 0), "");
-    EXPECT_EQ(Utf16::truncate("\xFF\xFF" "ab", 3), kReplacement + kReplacement + "a");
+    EXPECT_EQ(Utf16::truncate("\xFF\xFF"
+                              "ab",
+                              3),
+              kReplacement + kReplacement + "a");
 }
 
-}  // namespace
+} // namespace

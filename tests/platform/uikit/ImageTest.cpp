@@ -1,9 +1,9 @@
 // Image codecs, orientation, resizing and loading by name.
+#include "UikitTestSupport.h"
 #include "foundation/NSBundle.h"
+#include "support/TestSandbox.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/UIGraphics.h"
-#include "support/TestSandbox.h"
-#include "UikitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,147 +15,150 @@ namespace {
 
 // A 4 x 2 pixel image: left half red, right half blue.
 UIImagePtr twoColourImage(double scale = 1) {
-  UIGraphicsBeginImageContextWithOptions({4 / scale, 2 / scale}, false, scale);
-  auto* ctx = UIGraphicsGetCurrentContext();
-  ctx->setFillColor(UIColor::redColor());
-  ctx->fillRect(CGRectMake(0, 0, 2 / scale, 2 / scale));
-  ctx->setFillColor(UIColor::blueColor());
-  ctx->fillRect(CGRectMake(2 / scale, 0, 2 / scale, 2 / scale));
-  auto img = UIGraphicsGetImageFromCurrentImageContext();
-  UIGraphicsEndImageContext();
-  return img;
+    UIGraphicsBeginImageContextWithOptions({4 / scale, 2 / scale}, false, scale);
+    auto* ctx = UIGraphicsGetCurrentContext();
+    ctx->setFillColor(UIColor::redColor());
+    ctx->fillRect(CGRectMake(0, 0, 2 / scale, 2 / scale));
+    ctx->setFillColor(UIColor::blueColor());
+    ctx->fillRect(CGRectMake(2 / scale, 0, 2 / scale, 2 / scale));
+    auto img = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return img;
 }
 
 // Random-looking pixels that JPEG cannot squeeze much.
 UIImagePtr noisyImage(int w, int h) {
-  auto ctx = CGContext::createBitmap(CGSizeMake(w, h), 1, true);
-  unsigned seed = 12345;
-  for (int y = 0; y < h; y += 2)
-    for (int x = 0; x < w; x += 2) {
-      seed = seed * 1103515245 + 12345;
-      ctx->setFillColor(UIColor::colorWithRed((seed >> 8 & 255) / 255.0, (seed >> 16 & 255) / 255.0, (seed >> 24) / 255.0, 1));
-      ctx->fillRect(CGRectMake(x, y, 2, 2));
-    }
-  return ctx->makeImage();
+    auto ctx = CGContext::createBitmap(CGSizeMake(w, h), 1, true);
+    unsigned seed = 12345;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            seed = seed * 1103515245 + 12345;
+            ctx->setFillColor(
+                UIColor::colorWithRed((seed >> 8 & 255) / 255.0, (seed >> 16 & 255) / 255.0, (seed >> 24) / 255.0, 1));
+            ctx->fillRect(CGRectMake(x, y, 2, 2));
+        }
+    return ctx->makeImage();
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageCodec, PngRoundTripKeepsPixelsAndScale) {
-  auto img = twoColourImage(2);
-  ASSERT_TRUE(img);
-  EXPECT_EQ(img->size(), CGSizeMake(2, 1));
-  auto png = UIImagePNGRepresentation(img);
-  auto back = UIImage::imageWithData(png, 2);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->size(), CGSizeMake(2, 1));
-  EXPECT_EQ(back->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
-  EXPECT_EQ(back->CGImage()->pixelRGBA(3, 1), 0x0000FFFFu);
+    auto img = twoColourImage(2);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), CGSizeMake(2, 1));
+    auto png = UIImagePNGRepresentation(img);
+    auto back = UIImage::imageWithData(png, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), CGSizeMake(2, 1));
+    EXPECT_EQ(back->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(back->CGImage()->pixelRGBA(3, 1), 0x0000FFFFu);
 }
 
 TEST(ImageCodec, JpegQualityChangesTheRealByteLength) {
-  auto img = noisyImage(64, 64);
-  auto high = UIImageJPEGRepresentation(img, 1.0), low = UIImageJPEGRepresentation(img, 0.1);
-  ASSERT_FALSE(high.empty());
-  EXPECT_LT(low.size() * 2, high.size());
-  auto decoded = UIImage::imageWithData(high);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->size(), CGSizeMake(64, 64));
+    auto img = noisyImage(64, 64);
+    auto high = UIImageJPEGRepresentation(img, 1.0), low = UIImageJPEGRepresentation(img, 0.1);
+    ASSERT_FALSE(high.empty());
+    EXPECT_LT(low.size() * 2, high.size());
+    auto decoded = UIImage::imageWithData(high);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), CGSizeMake(64, 64));
 }
 
 TEST(ImageCodec, GifGivesEveryFrameAndItsTiming) {
-  auto bytes = twoFrameGif();
-  auto anim = UIImage::animatedImageWithGIFData(bytes);
-  ASSERT_TRUE(anim);
-  ASSERT_EQ(anim->images().size(), 2u);
-  EXPECT_DOUBLE_EQ(anim->duration(), 0.5);
-  EXPECT_EQ(anim->images()[0]->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
-  EXPECT_EQ(anim->images()[1]->CGImage()->pixelRGBA(1, 1), 0x0000FFFFu);
+    auto bytes = twoFrameGif();
+    auto anim = UIImage::animatedImageWithGIFData(bytes);
+    ASSERT_TRUE(anim);
+    ASSERT_EQ(anim->images().size(), 2u);
+    EXPECT_DOUBLE_EQ(anim->duration(), 0.5);
+    EXPECT_EQ(anim->images()[0]->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(anim->images()[1]->CGImage()->pixelRGBA(1, 1), 0x0000FFFFu);
 }
 
 TEST(ImageCodec, MalformedBytesGiveNothing) {
-  auto gif = twoFrameGif();
-  auto png = UIImagePNGRepresentation(twoColourImage());
-  auto jpeg = UIImageJPEGRepresentation(twoColourImage(), 0.5);
-  for (auto* bytes : {&gif, &png, &jpeg}) {
-    std::vector<std::uint8_t> cut(bytes->begin(), bytes->begin() + std::ptrdiff_t(bytes->size() / 2));
-    auto img = UIImage::imageWithData(cut);
-    // Truncated data either fails or decodes a partial picture; it never crashes or reads past the end.
-    if (img) {
-      EXPECT_GT(img->size().width, 0);
+    auto gif = twoFrameGif();
+    auto png = UIImagePNGRepresentation(twoColourImage());
+    auto jpeg = UIImageJPEGRepresentation(twoColourImage(), 0.5);
+    for (auto* bytes : {&gif, &png, &jpeg}) {
+        std::vector<std::uint8_t> cut(bytes->begin(), bytes->begin() + std::ptrdiff_t(bytes->size() / 2));
+        auto img = UIImage::imageWithData(cut);
+        // Truncated data either fails or decodes a partial picture; it never crashes or reads past the end.
+        if (img) {
+            EXPECT_GT(img->size().width, 0);
+        }
     }
-  }
-  // A frame that hangs over the canvas edge is read only where it lies on the canvas.
-  auto shifted = UIImage::animatedImageWithGIFData(twoFrameGif(1, 1));
-  ASSERT_TRUE(shifted);
-  EXPECT_EQ(shifted->images()[1]->CGImage()->pixelRGBA(1, 1), 0x0000FFFFu);
-  EXPECT_EQ(shifted->images()[1]->CGImage()->pixelRGBA(0, 0), 0u);
-  EXPECT_EQ(UIImage::imageWithData({}), nullptr);
-  EXPECT_EQ(UIImage::imageWithData({'G', 'I', 'F', '8', '9', 'a', 0, 0}), nullptr);
-  EXPECT_EQ(UIImage::animatedImageWithGIFData({1, 2, 3}), nullptr);
+    // A frame that hangs over the canvas edge is read only where it lies on the canvas.
+    auto shifted = UIImage::animatedImageWithGIFData(twoFrameGif(1, 1));
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->images()[1]->CGImage()->pixelRGBA(1, 1), 0x0000FFFFu);
+    EXPECT_EQ(shifted->images()[1]->CGImage()->pixelRGBA(0, 0), 0u);
+    EXPECT_EQ(UIImage::imageWithData({}), nullptr);
+    EXPECT_EQ(UIImage::imageWithData({'G', 'I', 'F', '8', '9', 'a', 0, 0}), nullptr);
+    EXPECT_EQ(UIImage::animatedImageWithGIFData({1, 2, 3}), nullptr);
 }
 
 TEST(UIImage, OrientationResizeAndCrop) {
-  auto base = twoColourImage();
-  // Orientation right: shown turned a quarter clockwise, so width and height swap and red ends up on top.
-  auto turned = UIImage::imageWithCGImage(base->CGImage(), 1, UIImageOrientation::right);
-  EXPECT_EQ(turned->size(), CGSizeMake(2, 4));
-  auto upright = turned->uprightImage();
-  ASSERT_TRUE(upright);
-  EXPECT_EQ(upright->imageOrientation(), UIImageOrientation::up);
-  EXPECT_EQ(upright->CGImage()->width(), 2);
-  EXPECT_EQ(upright->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
-  EXPECT_EQ(upright->CGImage()->pixelRGBA(1, 3), 0x0000FFFFu);
+    auto base = twoColourImage();
+    // Orientation right: shown turned a quarter clockwise, so width and height swap and red ends up on top.
+    auto turned = UIImage::imageWithCGImage(base->CGImage(), 1, UIImageOrientation::right);
+    EXPECT_EQ(turned->size(), CGSizeMake(2, 4));
+    auto upright = turned->uprightImage();
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->imageOrientation(), UIImageOrientation::up);
+    EXPECT_EQ(upright->CGImage()->width(), 2);
+    EXPECT_EQ(upright->CGImage()->pixelRGBA(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(upright->CGImage()->pixelRGBA(1, 3), 0x0000FFFFu);
 
-  auto big = base->resizedImage({8, 4}, 1);
-  EXPECT_EQ(big->CGImage()->width(), 8);
-  EXPECT_EQ(big->CGImage()->pixelRGBA(7, 0), 0x0000FFFFu);
-  auto right = base->croppedImage(CGRectMake(2, 0, 5, 5));  // clipped to the image
-  ASSERT_TRUE(right);
-  EXPECT_EQ(right->size(), CGSizeMake(2, 2));
-  EXPECT_EQ(right->CGImage()->pixelRGBA(0, 0), 0x0000FFFFu);
-  EXPECT_EQ(base->croppedImage(CGRectMake(10, 10, 2, 2)), nullptr);
+    auto big = base->resizedImage({8, 4}, 1);
+    EXPECT_EQ(big->CGImage()->width(), 8);
+    EXPECT_EQ(big->CGImage()->pixelRGBA(7, 0), 0x0000FFFFu);
+    auto right = base->croppedImage(CGRectMake(2, 0, 5, 5)); // clipped to the image
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->size(), CGSizeMake(2, 2));
+    EXPECT_EQ(right->CGImage()->pixelRGBA(0, 0), 0x0000FFFFu);
+    EXPECT_EQ(base->croppedImage(CGRectMake(10, 10, 2, 2)), nullptr);
 }
 
 class NamedImages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = sandbox_.path("bundle");
-    std::filesystem::create_directories(dir_ + "/images");
-    saved_ = std::getenv("QUILLORY_RESOURCES") ? std::getenv("QUILLORY_RESOURCES") : "";
-    setenv("QUILLORY_RESOURCES", dir_.c_str(), 1);
-    NSBundle::mainBundle().reload();
-  }
-  void TearDown() override {
-    if (saved_.empty()) unsetenv("QUILLORY_RESOURCES");
-    else setenv("QUILLORY_RESOURCES", saved_.c_str(), 1);
-    NSBundle::mainBundle().reload();
-  }
-  void write(const std::string& name, const UIImagePtr& img) {
-    auto bytes = UIImagePNGRepresentation(img);
-    std::ofstream(dir_ + "/images/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                    std::streamsize(bytes.size()));
-  }
-  TestSandbox sandbox_;
-  ScopedScreen screen_{ScreenProfile{}};
-  std::string dir_, saved_;
+protected:
+    void SetUp() override {
+        dir_ = sandbox_.path("bundle");
+        std::filesystem::create_directories(dir_ + "/images");
+        saved_ = std::getenv("QUILLORY_RESOURCES") ? std::getenv("QUILLORY_RESOURCES") : "";
+        setenv("QUILLORY_RESOURCES", dir_.c_str(), 1);
+        NSBundle::mainBundle().reload();
+    }
+    void TearDown() override {
+        if (saved_.empty())
+            unsetenv("QUILLORY_RESOURCES");
+        else
+            setenv("QUILLORY_RESOURCES", saved_.c_str(), 1);
+        NSBundle::mainBundle().reload();
+    }
+    void write(const std::string& name, const UIImagePtr& img) {
+        auto bytes = UIImagePNGRepresentation(img);
+        std::ofstream(dir_ + "/images/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    TestSandbox sandbox_;
+    ScopedScreen screen_{ScreenProfile{}};
+    std::string dir_, saved_;
 };
 
 TEST_F(NamedImages, PicksTheScreenScaleFirstAndStandsInForMissingNames) {
-  write("icon@2x.png", twoColourImage());
-  write("icon@3x.png", noisyImage(6, 3));
-  auto icon = UIImage::imageNamed("icon");
-  ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->scale(), 3);
-  EXPECT_EQ(icon->size(), CGSizeMake(2, 1));
-  EXPECT_FALSE(icon->isPlaceholder());
-  {
-    ScopedScreen twoX(ScreenProfile::phone(375, false));
-    EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
-  }
-  auto missing = UIImage::imageNamed("no_such_image");
-  ASSERT_TRUE(missing);
-  EXPECT_TRUE(missing->isPlaceholder());
-  EXPECT_EQ(missing->size(), UIImage::kPlaceholderSize);
-  EXPECT_TRUE(UIImage::imageNamed("../etc/passwd")->isPlaceholder());
+    write("icon@2x.png", twoColourImage());
+    write("icon@3x.png", noisyImage(6, 3));
+    auto icon = UIImage::imageNamed("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->scale(), 3);
+    EXPECT_EQ(icon->size(), CGSizeMake(2, 1));
+    EXPECT_FALSE(icon->isPlaceholder());
+    {
+        ScopedScreen twoX(ScreenProfile::phone(375, false));
+        EXPECT_EQ(UIImage::imageNamed("icon")->scale(), 2);
+    }
+    auto missing = UIImage::imageNamed("no_such_image");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(missing->size(), UIImage::kPlaceholderSize);
+    EXPECT_TRUE(UIImage::imageNamed("../etc/passwd")->isPlaceholder());
 }

@@ -1,216 +1,217 @@
 // The constraint solver on its own, and constraints through the builder on real layouts.
-#include "uikit/ConstraintMaker.h"
 #include "uikit/LayoutSolver.h"
+#include "UikitTestSupport.h"
+#include "uikit/ConstraintMaker.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
-#include "UikitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using Rel = LayoutSolver::Relation;
 
 TEST(LayoutSolver, EqualitiesInequalitiesAndPriorities) {
-  LayoutSolver s;
-  auto x = s.newVariable(), w = s.newVariable();
-  ASSERT_TRUE(s.addConstraint({{{x, 1}}, -10}, Rel::equal, 1000));             // x = 10
-  ASSERT_TRUE(s.addConstraint({{{x, 1}, {w, 1}}, -100}, Rel::lessOrEqual, 1000));  // x + w <= 100
-  auto wish = s.addConstraint({{{w, 1}}, -200}, Rel::equal, 500);               // w = 200, weakly
-  ASSERT_TRUE(wish);
-  EXPECT_DOUBLE_EQ(s.value(x), 10);
-  EXPECT_DOUBLE_EQ(s.value(w), 90);
-  // A stronger wish wins over a weaker one.
-  auto strong = s.addConstraint({{{w, 1}}, -40}, Rel::equal, 750);
-  EXPECT_DOUBLE_EQ(s.value(w), 40);
-  EXPECT_TRUE(s.removeConstraint(strong));
-  EXPECT_DOUBLE_EQ(s.value(w), 90);
-  EXPECT_FALSE(s.removeConstraint(strong));
+    LayoutSolver s;
+    auto x = s.newVariable(), w = s.newVariable();
+    ASSERT_TRUE(s.addConstraint({{{x, 1}}, -10}, Rel::equal, 1000));                // x = 10
+    ASSERT_TRUE(s.addConstraint({{{x, 1}, {w, 1}}, -100}, Rel::lessOrEqual, 1000)); // x + w <= 100
+    auto wish = s.addConstraint({{{w, 1}}, -200}, Rel::equal, 500);                 // w = 200, weakly
+    ASSERT_TRUE(wish);
+    EXPECT_DOUBLE_EQ(s.value(x), 10);
+    EXPECT_DOUBLE_EQ(s.value(w), 90);
+    // A stronger wish wins over a weaker one.
+    auto strong = s.addConstraint({{{w, 1}}, -40}, Rel::equal, 750);
+    EXPECT_DOUBLE_EQ(s.value(w), 40);
+    EXPECT_TRUE(s.removeConstraint(strong));
+    EXPECT_DOUBLE_EQ(s.value(w), 90);
+    EXPECT_FALSE(s.removeConstraint(strong));
 }
 
 TEST(LayoutSolver, ConflictingRequiredConstraintIsRefusedWithoutHarm) {
-  LayoutSolver s;
-  auto x = s.newVariable();
-  ASSERT_TRUE(s.addConstraint({{{x, 1}}, -10}, Rel::equal, 1000));
-  EXPECT_EQ(s.addConstraint({{{x, 1}}, -20}, Rel::equal, 1000), 0u);
-  EXPECT_EQ(s.constraintCount(), 1u);
-  EXPECT_DOUBLE_EQ(s.value(x), 10);
-  auto ge = s.addConstraint({{{x, 1}}, -5}, Rel::greaterOrEqual, 1000);  // redundant, still removable
-  EXPECT_TRUE(ge);
-  EXPECT_TRUE(s.removeConstraint(ge));
-  EXPECT_DOUBLE_EQ(s.value(x), 10);
+    LayoutSolver s;
+    auto x = s.newVariable();
+    ASSERT_TRUE(s.addConstraint({{{x, 1}}, -10}, Rel::equal, 1000));
+    EXPECT_EQ(s.addConstraint({{{x, 1}}, -20}, Rel::equal, 1000), 0u);
+    EXPECT_EQ(s.constraintCount(), 1u);
+    EXPECT_DOUBLE_EQ(s.value(x), 10);
+    auto ge = s.addConstraint({{{x, 1}}, -5}, Rel::greaterOrEqual, 1000); // redundant, still removable
+    EXPECT_TRUE(ge);
+    EXPECT_TRUE(s.removeConstraint(ge));
+    EXPECT_DOUBLE_EQ(s.value(x), 10);
 }
 
 class ConstraintLayout : public ::testing::Test {
- protected:
-  FixedTextScope text;
-  std::shared_ptr<UIView> root = UIView::create(CGRectMake(0, 0, 375, 44));
+protected:
+    FixedTextScope text;
+    std::shared_ptr<UIView> root = UIView::create(CGRectMake(0, 0, 375, 44));
 };
 
 TEST_F(ConstraintLayout, TitleAndRightSubtitleKeepTheirGapAndTruncate) {
-  // A row: title at the left, arrow at the right, subtitle right-aligned before the arrow and at least 2 points
-  // after the title.
-  auto title = UILabel::create();
-  title->setFont(UIFont::systemFontOfSize(17));
-  title->setText("Title");
-  auto subtitle = UILabel::create();
-  subtitle->setFont(UIFont::systemFontOfSize(13));
-  auto arrow = UIView::create();
-  for (auto& v : std::vector<std::shared_ptr<UIView>>{title, subtitle, arrow}) root->addSubview(v);
-  arrow->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.right().equalTo(root).offset(-16);
-    make.centerY().equalTo(root);
-    make.size().mas_equalTo(CGSizeMake(8, 13));
-  });
-  title->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.left().equalTo(root).offset(16);
-    make.centerY().equalTo(root);
-  });
-  subtitle->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.right().equalTo(arrow->mas_left()).offset(-8);
-    make.left().greaterThanOrEqualTo(title->mas_right()).offset(2);
-    make.centerY().equalTo(root);
-  });
-  subtitle->setText("short");
-  root->layoutIfNeeded();
-  // Fixed engine: 17 pt Latin advances 8.5; 13 pt advances 6.5; line heights 1.2 x size, rounded up.
-  EXPECT_EQ(title->frame(), CGRectMake(16, 11.5, 43, 21));  // 5 x 8.5 = 42.5 -> 43 wide, 20.4 -> 21 high
-  EXPECT_EQ(arrow->frame(), CGRectMake(351, 15.5, 8, 13));
-  EXPECT_EQ(subtitle->frame(), CGRectMake(343 - 33, 14, 33, 16));  // 5 x 6.5 = 32.5 -> 33
+    // A row: title at the left, arrow at the right, subtitle right-aligned before the arrow and at least 2 points
+    // after the title.
+    auto title = UILabel::create();
+    title->setFont(UIFont::systemFontOfSize(17));
+    title->setText("Title");
+    auto subtitle = UILabel::create();
+    subtitle->setFont(UIFont::systemFontOfSize(13));
+    auto arrow = UIView::create();
+    for (auto& v : std::vector<std::shared_ptr<UIView>>{title, subtitle, arrow})
+        root->addSubview(v);
+    arrow->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(root).offset(-16);
+        make.centerY().equalTo(root);
+        make.size().mas_equalTo(CGSizeMake(8, 13));
+    });
+    title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(root).offset(16);
+        make.centerY().equalTo(root);
+    });
+    subtitle->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(arrow->mas_left()).offset(-8);
+        make.left().greaterThanOrEqualTo(title->mas_right()).offset(2);
+        make.centerY().equalTo(root);
+    });
+    subtitle->setText("short");
+    root->layoutIfNeeded();
+    // Fixed engine: 17 pt Latin advances 8.5; 13 pt advances 6.5; line heights 1.2 x size, rounded up.
+    EXPECT_EQ(title->frame(), CGRectMake(16, 11.5, 43, 21)); // 5 x 8.5 = 42.5 -> 43 wide, 20.4 -> 21 high
+    EXPECT_EQ(arrow->frame(), CGRectMake(351, 15.5, 8, 13));
+    EXPECT_EQ(subtitle->frame(), CGRectMake(343 - 33, 14, 33, 16)); // 5 x 6.5 = 32.5 -> 33
 
-  // A long subtitle is squeezed, not the title: the gap of 2 points holds.
-  subtitle->setText(std::string(80, 'x'));
-  root->layoutIfNeeded();
-  EXPECT_DOUBLE_EQ(subtitle->frame().origin.x, CGRectGetMaxX(title->frame()) + 2);
-  EXPECT_DOUBLE_EQ(CGRectGetMaxX(subtitle->frame()), 343);
-  EXPECT_EQ(title->frame().size.width, 43);
-  EXPECT_TRUE(subtitle->textLayoutForSize(subtitle->bounds().size).isTruncated());
+    // A long subtitle is squeezed, not the title: the gap of 2 points holds.
+    subtitle->setText(std::string(80, 'x'));
+    root->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(subtitle->frame().origin.x, CGRectGetMaxX(title->frame()) + 2);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(subtitle->frame()), 343);
+    EXPECT_EQ(title->frame().size.width, 43);
+    EXPECT_TRUE(subtitle->textLayoutForSize(subtitle->bounds().size).isTruncated());
 }
 
 TEST_F(ConstraintLayout, UpdateChangesConstantsAndRemakeStartsOver) {
-  auto box = UIView::create();
-  root->addSubview(box);
-  box->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.edges().equalTo(root).insets(UIEdgeInsetsMake(4, 10, 6, 20));
-  });
-  root->layoutIfNeeded();
-  EXPECT_EQ(box->frame(), CGRectMake(10, 4, 345, 34));
+    auto box = UIView::create();
+    root->addSubview(box);
+    box->mas_makeConstraints(
+        [&](ConstraintMaker& make) { make.edges().equalTo(root).insets(UIEdgeInsetsMake(4, 10, 6, 20)); });
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame(), CGRectMake(10, 4, 345, 34));
 
-  box->mas_updateConstraints([&](ConstraintMaker& make) { make.left().equalTo(root).offset(30); });
-  root->layoutIfNeeded();
-  EXPECT_EQ(box->frame(), CGRectMake(30, 4, 325, 34));
-  EXPECT_EQ(box->constraints().size(), 4u);
+    box->mas_updateConstraints([&](ConstraintMaker& make) { make.left().equalTo(root).offset(30); });
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame(), CGRectMake(30, 4, 325, 34));
+    EXPECT_EQ(box->constraints().size(), 4u);
 
-  box->mas_remakeConstraints([&](ConstraintMaker& make) {
-    make.center().equalTo(root);
-    make.width().equalTo(root).multipliedBy(0.5);
-    make.height().mas_equalTo(20);
-  });
-  root->layoutIfNeeded();
-  EXPECT_EQ(box->frame(), CGRectMake(93.75, 12, 187.5, 20));
-  EXPECT_EQ(box->constraints().size(), 4u);
+    box->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.center().equalTo(root);
+        make.width().equalTo(root).multipliedBy(0.5);
+        make.height().mas_equalTo(20);
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame(), CGRectMake(93.75, 12, 187.5, 20));
+    EXPECT_EQ(box->constraints().size(), 4u);
 }
 
 TEST_F(ConstraintLayout, PrioritiesAndHandSetFramesSideBySide) {
-  // A hand-placed view, and a constrained one that hangs below it and wants 300 wide but may not pass the edge.
-  auto placed = UIView::create(CGRectMake(5, 2, 50, 10));
-  auto hanging = UIView::create();
-  root->addSubview(placed);
-  root->addSubview(hanging);
-  hanging->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.top().equalTo(placed->mas_bottom()).offset(3);
-    make.left().equalTo(placed->mas_right());
-    make.width().mas_equalTo(300).priorityHigh();
-    make.right().lessThanOrEqualTo(root).offset(-10);
-    make.height().equalTo(placed);
-  });
-  root->layoutIfNeeded();
-  EXPECT_EQ(hanging->frame(), CGRectMake(55, 15, 300, 10));
-  placed->setFrame(CGRectMake(100, 0, 50, 20));
-  root->layoutIfNeeded();
-  EXPECT_EQ(hanging->frame(), CGRectMake(150, 23, 215, 20));
-  // Made required, the width conflicts with the edge: the conflicting one is kept as a strong wish instead.
-  hanging->constraints()[2]->setPriority(1000);
-  root->layoutIfNeeded();
-  EXPECT_EQ(hanging->frame().size.width, 215);
+    // A hand-placed view, and a constrained one that hangs below it and wants 300 wide but may not pass the edge.
+    auto placed = UIView::create(CGRectMake(5, 2, 50, 10));
+    auto hanging = UIView::create();
+    root->addSubview(placed);
+    root->addSubview(hanging);
+    hanging->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(placed->mas_bottom()).offset(3);
+        make.left().equalTo(placed->mas_right());
+        make.width().mas_equalTo(300).priorityHigh();
+        make.right().lessThanOrEqualTo(root).offset(-10);
+        make.height().equalTo(placed);
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(hanging->frame(), CGRectMake(55, 15, 300, 10));
+    placed->setFrame(CGRectMake(100, 0, 50, 20));
+    root->layoutIfNeeded();
+    EXPECT_EQ(hanging->frame(), CGRectMake(150, 23, 215, 20));
+    // Made required, the width conflicts with the edge: the conflicting one is kept as a strong wish instead.
+    hanging->constraints()[2]->setPriority(1000);
+    root->layoutIfNeeded();
+    EXPECT_EQ(hanging->frame().size.width, 215);
 }
 
 TEST_F(ConstraintLayout, SafeAreaComesFromTheScreen) {
-  auto window = UIWindow::create();
-  auto bar = UIView::create();
-  window->addSubview(bar);
-  bar->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.left().right().equalTo(window);
-    make.bottom().equalTo(window->mas_safeAreaLayoutGuideBottom());
-    make.height().mas_equalTo(49);
-  });
-  window->layoutIfNeeded();
-  EXPECT_EQ(bar->frame(), CGRectMake(0, 812 - 34 - 49, 375, 49));
-  ScopedScreen small(ScreenProfile::phone(320, false));
-  auto w2 = UIWindow::create();
-  EXPECT_EQ(w2->safeAreaInsets().bottom, 0);
-  EXPECT_EQ(w2->bounds().size, CGSizeMake(320, 568));
+    auto window = UIWindow::create();
+    auto bar = UIView::create();
+    window->addSubview(bar);
+    bar->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().right().equalTo(window);
+        make.bottom().equalTo(window->mas_safeAreaLayoutGuideBottom());
+        make.height().mas_equalTo(49);
+    });
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->frame(), CGRectMake(0, 812 - 34 - 49, 375, 49));
+    ScopedScreen small(ScreenProfile::phone(320, false));
+    auto w2 = UIWindow::create();
+    EXPECT_EQ(w2->safeAreaInsets().bottom, 0);
+    EXPECT_EQ(w2->bounds().size, CGSizeMake(320, 568));
 }
 
 TEST_F(ConstraintLayout, TextChangesSettleOnTheBestLayoutEveryTime) {
-  // Changing intrinsic sizes one after another must always reach the optimum, never stop half-way.
-  auto title = UILabel::create();
-  title->setFont(UIFont::systemFontOfSize(17));
-  auto sub = UILabel::create();
-  sub->setFont(UIFont::systemFontOfSize(13));
-  sub->setContentCompressionResistancePriority(749, UILayoutConstraintAxis::horizontal);
-  auto arrow = UIView::create();
-  for (auto& v : std::vector<std::shared_ptr<UIView>>{title, sub, arrow}) root->addSubview(v);
-  title->mas_makeConstraints([&](ConstraintMaker& m) {
-    m.left().equalTo(root).offset(16);
-    m.centerY().equalTo(root);
-  });
-  arrow->mas_makeConstraints([&](ConstraintMaker& m) {
-    m.right().equalTo(root).offset(-16);
-    m.centerY().equalTo(root);
-    m.size().mas_equalTo(CGSizeMake(8, 13));
-  });
-  sub->mas_makeConstraints([&](ConstraintMaker& m) {
-    m.right().equalTo(arrow->mas_left()).offset(-8);
-    m.left().greaterThanOrEqualTo(title->mas_right()).offset(2);
-    m.centerY().equalTo(root);
-  });
-  struct Step {
-    const char* title;
-    std::string sub;
-    double titleWidth, subWidth;
-  };
-  for (const Step& s : {Step{"隐私政策", std::string(60, 'x'), 68, 257}, Step{"关于", "v1.2", 34, 26},
-                        Step{"关于2", "v1.2", 43, 26}, Step{"隐私政策", "x", 68, 7}}) {
-    title->setText(s.title);
-    sub->setText(s.sub);
-    root->layoutIfNeeded();
-    EXPECT_EQ(title->frame().size.width, s.titleWidth) << s.title;
-    EXPECT_EQ(sub->frame().size.width, s.subWidth) << s.title;
-    EXPECT_EQ(CGRectGetMaxX(sub->frame()), 343) << s.title;
-  }
+    // Changing intrinsic sizes one after another must always reach the optimum, never stop half-way.
+    auto title = UILabel::create();
+    title->setFont(UIFont::systemFontOfSize(17));
+    auto sub = UILabel::create();
+    sub->setFont(UIFont::systemFontOfSize(13));
+    sub->setContentCompressionResistancePriority(749, UILayoutConstraintAxis::horizontal);
+    auto arrow = UIView::create();
+    for (auto& v : std::vector<std::shared_ptr<UIView>>{title, sub, arrow})
+        root->addSubview(v);
+    title->mas_makeConstraints([&](ConstraintMaker& m) {
+        m.left().equalTo(root).offset(16);
+        m.centerY().equalTo(root);
+    });
+    arrow->mas_makeConstraints([&](ConstraintMaker& m) {
+        m.right().equalTo(root).offset(-16);
+        m.centerY().equalTo(root);
+        m.size().mas_equalTo(CGSizeMake(8, 13));
+    });
+    sub->mas_makeConstraints([&](ConstraintMaker& m) {
+        m.right().equalTo(arrow->mas_left()).offset(-8);
+        m.left().greaterThanOrEqualTo(title->mas_right()).offset(2);
+        m.centerY().equalTo(root);
+    });
+    struct Step {
+        const char* title;
+        std::string sub;
+        double titleWidth, subWidth;
+    };
+    for (const Step& s : {Step{"隐私政策", std::string(60, 'x'), 68, 257}, Step{"关于", "v1.2", 34, 26},
+                          Step{"关于2", "v1.2", 43, 26}, Step{"隐私政策", "x", 68, 7}}) {
+        title->setText(s.title);
+        sub->setText(s.sub);
+        root->layoutIfNeeded();
+        EXPECT_EQ(title->frame().size.width, s.titleWidth) << s.title;
+        EXPECT_EQ(sub->frame().size.width, s.subWidth) << s.title;
+        EXPECT_EQ(CGRectGetMaxX(sub->frame()), 343) << s.title;
+    }
 }
 
 TEST_F(ConstraintLayout, RemovedAndForeignViewsDropOutOfTheSolution) {
-  auto a = UIView::create(), b = UIView::create();
-  root->addSubview(a);
-  root->addSubview(b);
-  a->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.left().top().equalTo(root);
-    make.size().mas_equalTo(CGSizeMake(10, 10));
-  });
-  b->mas_makeConstraints([&](ConstraintMaker& make) {
-    make.left().equalTo(a->mas_right()).offset(5);
-    make.top().equalTo(a);
-    make.size().equalTo(a);
-  });
-  root->layoutIfNeeded();
-  EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
-  a->removeFromSuperview();
-  root->layoutIfNeeded();  // b's constraints now point outside the tree: ignored, b keeps its frame
-  EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
-  a.reset();  // and once a is gone they are simply dead
-  root->layoutIfNeeded();
-  EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
-  b->mas_remakeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(root); });
-  root->layoutIfNeeded();
-  EXPECT_EQ(b->frame(), root->bounds());
+    auto a = UIView::create(), b = UIView::create();
+    root->addSubview(a);
+    root->addSubview(b);
+    a->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().top().equalTo(root);
+        make.size().mas_equalTo(CGSizeMake(10, 10));
+    });
+    b->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(a->mas_right()).offset(5);
+        make.top().equalTo(a);
+        make.size().equalTo(a);
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
+    a->removeFromSuperview();
+    root->layoutIfNeeded(); // b's constraints now point outside the tree: ignored, b keeps its frame
+    EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
+    a.reset(); // and once a is gone they are simply dead
+    root->layoutIfNeeded();
+    EXPECT_EQ(b->frame(), CGRectMake(15, 0, 10, 10));
+    b->mas_remakeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(root); });
+    root->layoutIfNeeded();
+    EXPECT_EQ(b->frame(), root->bounds());
 }

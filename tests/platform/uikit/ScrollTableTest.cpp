@@ -1,6 +1,7 @@
 // Scroll views and tables driven by injected drags: delegate order with and without deceleration, paging, a
 // 10,000-row table that makes cells only for rows on screen and reuses them, automatic heights, changes,
 // selection and swipe actions.
+#include "UikitTestSupport.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 #include "uikit/ConstraintMaker.h"
@@ -8,7 +9,6 @@
 #include "uikit/UILabel.h"
 #include "uikit/UITableView.h"
 #include "uikit/UIWindow.h"
-#include "UikitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,195 +18,199 @@
 namespace {
 
 struct ScrollLog : UITableViewDelegate {
-  std::vector<std::string> calls;
-  bool decelerateFlag = false;
-  std::vector<NSIndexPath> selected;
-  void note(const std::string& c) {
-    if (c == "didScroll" && !calls.empty() && calls.back() == c) return;  // one entry per run of scrolls
-    calls.push_back(c);
-  }
-  void scrollViewDidScroll(UIScrollView&) override { note("didScroll"); }
-  void scrollViewWillBeginDragging(UIScrollView&) override { note("willBeginDragging"); }
-  void scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint*) override { note("willEndDragging"); }
-  void scrollViewDidEndDragging(UIScrollView&, bool decelerate) override {
-    decelerateFlag = decelerate;
-    note(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
-  }
-  void scrollViewWillBeginDecelerating(UIScrollView&) override { note("willBeginDecelerating"); }
-  void scrollViewDidEndDecelerating(UIScrollView&) override { note("didEndDecelerating"); }
-  void didSelectRowAtIndexPath(UITableView&, NSIndexPath p) override { selected.push_back(p); }
+    std::vector<std::string> calls;
+    bool decelerateFlag = false;
+    std::vector<NSIndexPath> selected;
+    void note(const std::string& c) {
+        if (c == "didScroll" && !calls.empty() && calls.back() == c)
+            return; // one entry per run of scrolls
+        calls.push_back(c);
+    }
+    void scrollViewDidScroll(UIScrollView&) override { note("didScroll"); }
+    void scrollViewWillBeginDragging(UIScrollView&) override { note("willBeginDragging"); }
+    void scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint*) override { note("willEndDragging"); }
+    void scrollViewDidEndDragging(UIScrollView&, bool decelerate) override {
+        decelerateFlag = decelerate;
+        note(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+    }
+    void scrollViewWillBeginDecelerating(UIScrollView&) override { note("willBeginDecelerating"); }
+    void scrollViewDidEndDecelerating(UIScrollView&) override { note("didEndDecelerating"); }
+    void didSelectRowAtIndexPath(UITableView&, NSIndexPath p) override { selected.push_back(p); }
 };
 
 class CountingCell : public UITableViewCell {
- public:
-  using UITableViewCell::UITableViewCell;
-  int reuses = 0;
-  long row = -1;
-  void prepareForReuse() override { ++reuses; }
+public:
+    using UITableViewCell::UITableViewCell;
+    int reuses = 0;
+    long row = -1;
+    void prepareForReuse() override { ++reuses; }
 };
 
 struct Rows : UITableViewDataSource {
-  long count = 10000;
-  long numberOfRowsInSection(UITableView&, long) override { return count; }
-  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
-    auto cell = std::static_pointer_cast<CountingCell>(t.dequeueReusableCellWithIdentifier("row", p));
-    cell->row = p.row;
-    return cell;
-  }
+    long count = 10000;
+    long numberOfRowsInSection(UITableView&, long) override { return count; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
+        auto cell = std::static_pointer_cast<CountingCell>(t.dequeueReusableCellWithIdentifier("row", p));
+        cell->row = p.row;
+        return cell;
+    }
 };
 
 struct Tables : ::testing::Test {
-  FixedTextScope text;
-  TestClock clock;
-  std::shared_ptr<UIWindow> window = UIWindow::create();
-  std::shared_ptr<UITableView> table = UITableView::create(CGRectMake(0, 0, 375, 812));
-  std::shared_ptr<Rows> rows = std::make_shared<Rows>();
-  std::shared_ptr<ScrollLog> log = std::make_shared<ScrollLog>();
-  TouchDriver touch{window};
-  void SetUp() override {
-    table->registerCell("row", [](const std::string& id) {
-      return std::make_shared<CountingCell>(UITableViewCellStyle::defaultStyle, id);
-    });
-    table->dataSource = rows;
-    table->setDelegate(log);
-    window->addSubview(table);
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
-  }
+    FixedTextScope text;
+    TestClock clock;
+    std::shared_ptr<UIWindow> window = UIWindow::create();
+    std::shared_ptr<UITableView> table = UITableView::create(CGRectMake(0, 0, 375, 812));
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<ScrollLog> log = std::make_shared<ScrollLog>();
+    TouchDriver touch{window};
+    void SetUp() override {
+        table->registerCell("row", [](const std::string& id) {
+            return std::make_shared<CountingCell>(UITableViewCellStyle::defaultStyle, id);
+        });
+        table->dataSource = rows;
+        table->setDelegate(log);
+        window->addSubview(table);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Tables, DragDelegateOrderWithAndWithoutDeceleration) {
-  touch.pan({200, 600}, {200, 300}, 0.2, 10);
-  EXPECT_EQ(log->calls, (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging",
-                                                  "didEndDragging(decelerate)", "willBeginDecelerating", "didScroll"}));
-  EXPECT_TRUE(table->isDecelerating());
-  EXPECT_EQ(RunLoop::main().currentMode(), UITrackingRunLoopMode);
-  touch.wait(2.1);
-  EXPECT_EQ(log->calls.back(), "didEndDecelerating");
-  EXPECT_FALSE(table->isDecelerating());
-  EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
-  EXPECT_GT(table->contentOffset().y, 300);
+    touch.pan({200, 600}, {200, 300}, 0.2, 10);
+    EXPECT_EQ(log->calls,
+              (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging",
+                                        "didEndDragging(decelerate)", "willBeginDecelerating", "didScroll"}));
+    EXPECT_TRUE(table->isDecelerating());
+    EXPECT_EQ(RunLoop::main().currentMode(), UITrackingRunLoopMode);
+    touch.wait(2.1);
+    EXPECT_EQ(log->calls.back(), "didEndDecelerating");
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+    EXPECT_GT(table->contentOffset().y, 300);
 
-  log->calls.clear();
-  double before = table->contentOffset().y;
-  touch.pan({200, 600}, {200, 400}, 0.2, 10, true);
-  EXPECT_EQ(log->calls, (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging", "didEndDragging"}));
-  // The offset follows the finger exactly.
-  EXPECT_NEAR(table->contentOffset().y, before + 200, 1e-9);
+    log->calls.clear();
+    double before = table->contentOffset().y;
+    touch.pan({200, 600}, {200, 400}, 0.2, 10, true);
+    EXPECT_EQ(log->calls,
+              (std::vector<std::string>{"willBeginDragging", "didScroll", "willEndDragging", "didEndDragging"}));
+    // The offset follows the finger exactly.
+    EXPECT_NEAR(table->contentOffset().y, before + 200, 1e-9);
 }
 
 TEST_F(Tables, TenThousandRowsMakeCellsOnlyForTheScreenAndReuseThem) {
-  EXPECT_EQ(table->contentSize().height, 10000 * 44.0);
-  // 812 / 44 = 18.45: 19 rows are on screen.
-  EXPECT_EQ(table->visibleCells().size(), 19u);
-  EXPECT_EQ(table->createdCellCount(), 19u);
-  for (int i = 0; i < 40; ++i) touch.pan({200, 700}, {200, 100}, 0.2, 10, true);
-  auto visible = table->indexPathsForVisibleRows();
-  ASSERT_FALSE(visible.empty());
-  EXPECT_GT(visible.front().row, 500);
-  // Scrolling through hundreds of rows made at most one screenful plus one more cell.
-  EXPECT_LE(table->createdCellCount(), 21u);
-  auto cell = std::static_pointer_cast<CountingCell>(table->visibleCells().front());
-  EXPECT_GT(cell->reuses, 0);
-  EXPECT_EQ(cell->row, visible.front().row);
-  table->scrollToRowAtIndexPath({0, 9999}, UITableViewScrollPosition::bottom, false);
-  EXPECT_EQ(table->indexPathsForVisibleRows().back(), (NSIndexPath{0, 9999}));
-  EXPECT_EQ(table->indexPathForRowAtPoint({10, 9999 * 44 + 1}), (NSIndexPath{0, 9999}));
-  EXPECT_EQ(table->indexPathForRowAtPoint({10, 10000 * 44 + 1}), std::nullopt);
-  EXPECT_LE(table->createdCellCount(), 22u);
+    EXPECT_EQ(table->contentSize().height, 10000 * 44.0);
+    // 812 / 44 = 18.45: 19 rows are on screen.
+    EXPECT_EQ(table->visibleCells().size(), 19u);
+    EXPECT_EQ(table->createdCellCount(), 19u);
+    for (int i = 0; i < 40; ++i)
+        touch.pan({200, 700}, {200, 100}, 0.2, 10, true);
+    auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_GT(visible.front().row, 500);
+    // Scrolling through hundreds of rows made at most one screenful plus one more cell.
+    EXPECT_LE(table->createdCellCount(), 21u);
+    auto cell = std::static_pointer_cast<CountingCell>(table->visibleCells().front());
+    EXPECT_GT(cell->reuses, 0);
+    EXPECT_EQ(cell->row, visible.front().row);
+    table->scrollToRowAtIndexPath({0, 9999}, UITableViewScrollPosition::bottom, false);
+    EXPECT_EQ(table->indexPathsForVisibleRows().back(), (NSIndexPath{0, 9999}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 9999 * 44 + 1}), (NSIndexPath{0, 9999}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 10000 * 44 + 1}), std::nullopt);
+    EXPECT_LE(table->createdCellCount(), 22u);
 }
 
 TEST_F(Tables, ChangesAndCountsThatDoNotAddUp) {
-  rows->count = 3;
-  table->reloadData();
-  EXPECT_EQ(table->visibleCells().size(), 3u);
-  rows->count = 5;
-  table->insertRowsAtIndexPaths({{0, 0}, {0, 1}}, UITableViewRowAnimation::automatic);
-  EXPECT_EQ(table->numberOfRowsInSection(0), 5);
-  // Deleting one row while the source lost two is answered with a reload, not a crash.
-  rows->count = 3;
-  table->deleteRowsAtIndexPaths({{0, 4}}, UITableViewRowAnimation::automatic);
-  EXPECT_EQ(table->numberOfRowsInSection(0), 3);
-  EXPECT_EQ(table->contentSize().height, 3 * 44.0);
-  auto old = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 1}));
-  int reuses = old->reuses;
-  table->reloadRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::none);
-  // The row's cell went back to the pool and was asked for again.
-  auto now = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 1}));
-  EXPECT_EQ(now->row, 1);
-  EXPECT_EQ(now->reuses, reuses + 1);
-  // An insertion into a section the table lacks, even one whose count happens to match, is a full reload.
-  rows->count = 1;
-  table->insertRowsAtIndexPaths({{-1, 0}}, UITableViewRowAnimation::automatic);
-  EXPECT_EQ(table->numberOfRowsInSection(0), 1);
-  // A negative count from the source is an empty section.
-  rows->count = -7;
-  table->reloadData();
-  EXPECT_EQ(table->numberOfRowsInSection(0), 0);
-  EXPECT_TRUE(table->visibleCells().empty());
+    rows->count = 3;
+    table->reloadData();
+    EXPECT_EQ(table->visibleCells().size(), 3u);
+    rows->count = 5;
+    table->insertRowsAtIndexPaths({{0, 0}, {0, 1}}, UITableViewRowAnimation::automatic);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+    // Deleting one row while the source lost two is answered with a reload, not a crash.
+    rows->count = 3;
+    table->deleteRowsAtIndexPaths({{0, 4}}, UITableViewRowAnimation::automatic);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->contentSize().height, 3 * 44.0);
+    auto old = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 1}));
+    int reuses = old->reuses;
+    table->reloadRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::none);
+    // The row's cell went back to the pool and was asked for again.
+    auto now = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 1}));
+    EXPECT_EQ(now->row, 1);
+    EXPECT_EQ(now->reuses, reuses + 1);
+    // An insertion into a section the table lacks, even one whose count happens to match, is a full reload.
+    rows->count = 1;
+    table->insertRowsAtIndexPaths({{-1, 0}}, UITableViewRowAnimation::automatic);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    // A negative count from the source is an empty section.
+    rows->count = -7;
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(table->visibleCells().empty());
 }
 
 TEST_F(Tables, TapSelectsADragDoesNotAndSwipeActionsRun) {
-  touch.tap({100, 44 * 3 + 10});
-  EXPECT_EQ(log->selected, std::vector<NSIndexPath>{(NSIndexPath{0, 3})});
-  EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 3}));
-  touch.pan({100, 300}, {100, 200});
-  EXPECT_EQ(log->selected.size(), 1u);
+    touch.tap({100, 44 * 3 + 10});
+    EXPECT_EQ(log->selected, std::vector<NSIndexPath>{(NSIndexPath{0, 3})});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 3}));
+    touch.pan({100, 300}, {100, 200});
+    EXPECT_EQ(log->selected.size(), 1u);
 
-  struct Swipes : ScrollLog {
-    std::vector<long> deleted;
-    std::shared_ptr<UISwipeActionsConfiguration> trailingSwipeActionsConfigurationForRowAtIndexPath(
-        UITableView&, NSIndexPath p) override {
-      auto del = UIContextualAction::contextualActionWithStyle(
-          UIContextualActionStyle::destructive, "删除",
-          [this, p](UIContextualAction&, UIView&, std::function<void(bool)> done) {
-            deleted.push_back(p.row);
-            done(true);
-          });
-      return UISwipeActionsConfiguration::configurationWithActions({del});
-    }
-  };
-  auto swipes = std::make_shared<Swipes>();
-  table->setDelegate(swipes);
-  table->setContentOffset({0, 0});
-  touch.swipe({300, 44 * 2 + 20}, {150, 44 * 2 + 20});
-  EXPECT_EQ(table->indexPathForSwipedRow(), (NSIndexPath{0, 2}));
-  EXPECT_TRUE(table->pressSwipeActionAtIndex(0));
-  EXPECT_EQ(swipes->deleted, std::vector<long>{2});
-  EXPECT_EQ(table->indexPathForSwipedRow(), std::nullopt);
+    struct Swipes : ScrollLog {
+        std::vector<long> deleted;
+        std::shared_ptr<UISwipeActionsConfiguration>
+        trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+            auto del = UIContextualAction::contextualActionWithStyle(
+                UIContextualActionStyle::destructive, "删除",
+                [this, p](UIContextualAction&, UIView&, std::function<void(bool)> done) {
+                    deleted.push_back(p.row);
+                    done(true);
+                });
+            return UISwipeActionsConfiguration::configurationWithActions({del});
+        }
+    };
+    auto swipes = std::make_shared<Swipes>();
+    table->setDelegate(swipes);
+    table->setContentOffset({0, 0});
+    touch.swipe({300, 44 * 2 + 20}, {150, 44 * 2 + 20});
+    EXPECT_EQ(table->indexPathForSwipedRow(), (NSIndexPath{0, 2}));
+    EXPECT_TRUE(table->pressSwipeActionAtIndex(0));
+    EXPECT_EQ(swipes->deleted, std::vector<long>{2});
+    EXPECT_EQ(table->indexPathForSwipedRow(), std::nullopt);
 }
 
 TEST(UITableViewHeights, AutomaticHeightsComeFromTheCellsConstraints) {
-  FixedTextScope text;
-  TestClock clock;
-  struct Texts : UITableViewDataSource {
-    std::vector<std::string> texts{"one line", std::string(200, 'x')};
-    long numberOfRowsInSection(UITableView&, long) override { return long(texts.size()); }
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath p) override {
-      auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "");
-      auto label = UILabel::create();
-      label->setNumberOfLines(0);
-      label->setText(texts[std::size_t(p.row)]);
-      cell->contentView()->addSubview(label);
-      label->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.edges().equalTo(cell->contentView()).insets({10, 15, 10, 15});
-      });
-      return cell;
-    }
-  };
-  auto source = std::make_shared<Texts>();
-  auto table = UITableView::create(CGRectMake(0, 0, 320, 600));
-  table->rowHeight = UITableViewAutomaticDimension;
-  table->estimatedRowHeight = 100;
-  table->dataSource = source;
-  table->layoutIfNeeded();
-  double one = table->rectForRowAtIndexPath({0, 0}).size.height;
-  double many = table->rectForRowAtIndexPath({0, 1}).size.height;
-  auto label = std::static_pointer_cast<UILabel>(table->cellForRowAtIndexPath({0, 0})->contentView()->subviews()[0]);
-  EXPECT_DOUBLE_EQ(one, label->intrinsicContentSizeForWidth(290).height + 20);
-  EXPECT_GT(many, 2 * one);
-  EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).origin.y, one);
-  EXPECT_EQ(table->contentSize().height, one + many);
+    FixedTextScope text;
+    TestClock clock;
+    struct Texts : UITableViewDataSource {
+        std::vector<std::string> texts{"one line", std::string(200, 'x')};
+        long numberOfRowsInSection(UITableView&, long) override { return long(texts.size()); }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+            auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "");
+            auto label = UILabel::create();
+            label->setNumberOfLines(0);
+            label->setText(texts[std::size_t(p.row)]);
+            cell->contentView()->addSubview(label);
+            label->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.edges().equalTo(cell->contentView()).insets({10, 15, 10, 15});
+            });
+            return cell;
+        }
+    };
+    auto source = std::make_shared<Texts>();
+    auto table = UITableView::create(CGRectMake(0, 0, 320, 600));
+    table->rowHeight = UITableViewAutomaticDimension;
+    table->estimatedRowHeight = 100;
+    table->dataSource = source;
+    table->layoutIfNeeded();
+    double one = table->rectForRowAtIndexPath({0, 0}).size.height;
+    double many = table->rectForRowAtIndexPath({0, 1}).size.height;
+    auto label = std::static_pointer_cast<UILabel>(table->cellForRowAtIndexPath({0, 0})->contentView()->subviews()[0]);
+    EXPECT_DOUBLE_EQ(one, label->intrinsicContentSizeForWidth(290).height + 20);
+    EXPECT_GT(many, 2 * one);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).origin.y, one);
+    EXPECT_EQ(table->contentSize().height, one + many);
 }

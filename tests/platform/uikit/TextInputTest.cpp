@@ -1,5 +1,6 @@
 // Text inputs: keyboard notifications on focus changes, proposed replacements, marked text, the clear and return
 // keys, and the text view's content size and scrolling to a range.
+#include "UikitTestSupport.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
@@ -9,155 +10,155 @@
 #include "uikit/UITextField.h"
 #include "uikit/UITextView.h"
 #include "uikit/UIWindow.h"
-#include "UikitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Inputs : ::testing::Test {
-  FixedTextScope text;
-  TestClock clock;
-  std::shared_ptr<UIWindow> window = UIWindow::create();
-  std::shared_ptr<UITextField> a = std::make_shared<UITextField>(CGRectMake(10, 100, 300, 40));
-  std::shared_ptr<UITextField> b = std::make_shared<UITextField>(CGRectMake(10, 200, 300, 40));
-  std::shared_ptr<int> owner = std::make_shared<int>(0);
-  std::vector<std::string> posted;
-  std::vector<CGRect> endFrames;
-  void SetUp() override {
-    UIKeyboard::shared().reset();
-    window->addSubview(a);
-    window->addSubview(b);
-    window->makeKeyAndVisible();
-    for (const auto& name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
-                             UIKeyboardWillHideNotification, UIKeyboardDidHideNotification,
-                             UIKeyboardWillChangeFrameNotification}) {
-      NSNotificationCenter::defaultCenter().addObserver(owner, name, [this](const NSNotification& n) {
-        posted.push_back(n.name.substr(10));  // without "UIKeyboard"
-        endFrames.push_back(UIKeyboard::frameFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]));
-        EXPECT_DOUBLE_EQ(n.userInfo[UIKeyboardAnimationDurationUserInfoKey].get<double>(), 0.25);
-      });
+    FixedTextScope text;
+    TestClock clock;
+    std::shared_ptr<UIWindow> window = UIWindow::create();
+    std::shared_ptr<UITextField> a = std::make_shared<UITextField>(CGRectMake(10, 100, 300, 40));
+    std::shared_ptr<UITextField> b = std::make_shared<UITextField>(CGRectMake(10, 200, 300, 40));
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+    std::vector<std::string> posted;
+    std::vector<CGRect> endFrames;
+    void SetUp() override {
+        UIKeyboard::shared().reset();
+        window->addSubview(a);
+        window->addSubview(b);
+        window->makeKeyAndVisible();
+        for (const auto& name :
+             {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, UIKeyboardWillHideNotification,
+              UIKeyboardDidHideNotification, UIKeyboardWillChangeFrameNotification}) {
+            NSNotificationCenter::defaultCenter().addObserver(owner, name, [this](const NSNotification& n) {
+                posted.push_back(n.name.substr(10)); // without "UIKeyboard"
+                endFrames.push_back(UIKeyboard::frameFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]));
+                EXPECT_DOUBLE_EQ(n.userInfo[UIKeyboardAnimationDurationUserInfoKey].get<double>(), 0.25);
+            });
+        }
     }
-  }
-  void TearDown() override {
-    window->endEditing(true);
-    UIKeyboard::shared().reset();
-  }
-  void settle() {
-    while (RunLoop::main().runOnce()) {}
-    clock.advance(0.3);
-    while (RunLoop::main().runOnce()) {}
-  }
+    void TearDown() override {
+        window->endEditing(true);
+        UIKeyboard::shared().reset();
+    }
+    void settle() {
+        while (RunLoop::main().runOnce()) {}
+        clock.advance(0.3);
+        while (RunLoop::main().runOnce()) {}
+    }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Inputs, KeyboardNotificationsFollowFocus) {
-  TouchDriver touch(window);
-  touch.tap({50, 120});
-  EXPECT_TRUE(a->isFirstResponder());
-  settle();
-  EXPECT_EQ(posted, (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification",
-                                              "DidShowNotification"}));
-  EXPECT_EQ(endFrames.back(), CGRectMake(0, 812 - 335, 375, 335));
-  // Moving focus keeps the keyboard up: no hide in between.
-  posted.clear();
-  EXPECT_TRUE(b->becomeFirstResponder());
-  EXPECT_FALSE(a->isEditing());
-  settle();
-  EXPECT_EQ(posted, (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification",
-                                              "DidShowNotification"}));
-  posted.clear();
-  EXPECT_TRUE(window->endEditing(false));
-  settle();
-  EXPECT_EQ(posted, (std::vector<std::string>{"WillChangeFrameNotification", "WillHideNotification",
-                                              "DidHideNotification"}));
-  EXPECT_EQ(endFrames.back().origin.y, 812);
-  EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    TouchDriver touch(window);
+    touch.tap({50, 120});
+    EXPECT_TRUE(a->isFirstResponder());
+    settle();
+    EXPECT_EQ(posted,
+              (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification", "DidShowNotification"}));
+    EXPECT_EQ(endFrames.back(), CGRectMake(0, 812 - 335, 375, 335));
+    // Moving focus keeps the keyboard up: no hide in between.
+    posted.clear();
+    EXPECT_TRUE(b->becomeFirstResponder());
+    EXPECT_FALSE(a->isEditing());
+    settle();
+    EXPECT_EQ(posted,
+              (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification", "DidShowNotification"}));
+    posted.clear();
+    EXPECT_TRUE(window->endEditing(false));
+    settle();
+    EXPECT_EQ(posted,
+              (std::vector<std::string>{"WillChangeFrameNotification", "WillHideNotification", "DidHideNotification"}));
+    EXPECT_EQ(endFrames.back().origin.y, 812);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
 }
 
 TEST_F(Inputs, ProposedTextMarkedTextAndKeys) {
-  struct Limit : UITextFieldDelegate {
-    std::vector<std::pair<NSRange, std::string>> asked;
-    int returns = 0;
-    std::optional<bool> shouldChangeCharactersInRange(UITextField& f, NSRange r, const std::string& s) override {
-      asked.emplace_back(r, s);
-      return f.text().size() + s.size() <= 10;  // bytes: a limit the test can reason about
-    }
-    std::optional<bool> textFieldShouldReturn(UITextField&) override {
-      ++returns;
-      return false;
-    }
-  };
-  auto limit = std::make_shared<Limit>();
-  a->delegate = limit;
-  a->clearButtonMode = UITextFieldViewMode::whileEditing;
-  int changes = 0;
-  a->addAction([&](UIControl&) { ++changes; }, UIControlEventEditingChanged);
-  a->insertText("x");
-  EXPECT_EQ(a->text(), "") << "typing needs focus";
-  ASSERT_TRUE(a->becomeFirstResponder());
-  a->insertText("ab");
-  a->insertText("😀");  // two UTF-16 units
-  EXPECT_EQ(a->selectedRange(), NSMakeRange(4, 0));
-  a->deleteBackward();  // removes the whole pair
-  EXPECT_EQ(a->text(), "ab");
-  EXPECT_EQ(limit->asked.back().first, NSMakeRange(2, 2));
-  // Input-method composition replaces its own marked text until it is committed.
-  a->setMarkedText("ni", {2, 0});
-  a->setMarkedText("nih", {3, 0});
-  EXPECT_EQ(a->text(), "abnih");
-  EXPECT_EQ(a->markedTextRange(), NSMakeRange(2, 3));
-  a->insertText("你");
-  EXPECT_EQ(a->text(), "ab你");
-  EXPECT_EQ(a->markedTextRange(), std::nullopt);
-  a->insertText("1234567");  // refused: past the limit
-  EXPECT_EQ(a->text(), "ab你");
-  EXPECT_EQ(changes, 6);
-  EXPECT_FALSE(a->pressReturnKey());
-  EXPECT_EQ(limit->returns, 1);
-  EXPECT_TRUE(a->isClearButtonShown());
-  EXPECT_TRUE(a->pressClearButton());
-  EXPECT_EQ(a->text(), "");
-  a->setPlaceholder("请输入");
-  EXPECT_EQ(a->textLabel()->text(), "请输入");
+    struct Limit : UITextFieldDelegate {
+        std::vector<std::pair<NSRange, std::string>> asked;
+        int returns = 0;
+        std::optional<bool> shouldChangeCharactersInRange(UITextField& f, NSRange r, const std::string& s) override {
+            asked.emplace_back(r, s);
+            return f.text().size() + s.size() <= 10; // bytes: a limit the test can reason about
+        }
+        std::optional<bool> textFieldShouldReturn(UITextField&) override {
+            ++returns;
+            return false;
+        }
+    };
+    auto limit = std::make_shared<Limit>();
+    a->delegate = limit;
+    a->clearButtonMode = UITextFieldViewMode::whileEditing;
+    int changes = 0;
+    a->addAction([&](UIControl&) { ++changes; }, UIControlEventEditingChanged);
+    a->insertText("x");
+    EXPECT_EQ(a->text(), "") << "typing needs focus";
+    ASSERT_TRUE(a->becomeFirstResponder());
+    a->insertText("ab");
+    a->insertText("😀"); // two UTF-16 units
+    EXPECT_EQ(a->selectedRange(), NSMakeRange(4, 0));
+    a->deleteBackward(); // removes the whole pair
+    EXPECT_EQ(a->text(), "ab");
+    EXPECT_EQ(limit->asked.back().first, NSMakeRange(2, 2));
+    // Input-method composition replaces its own marked text until it is committed.
+    a->setMarkedText("ni", {2, 0});
+    a->setMarkedText("nih", {3, 0});
+    EXPECT_EQ(a->text(), "abnih");
+    EXPECT_EQ(a->markedTextRange(), NSMakeRange(2, 3));
+    a->insertText("你");
+    EXPECT_EQ(a->text(), "ab你");
+    EXPECT_EQ(a->markedTextRange(), std::nullopt);
+    a->insertText("1234567"); // refused: past the limit
+    EXPECT_EQ(a->text(), "ab你");
+    EXPECT_EQ(changes, 6);
+    EXPECT_FALSE(a->pressReturnKey());
+    EXPECT_EQ(limit->returns, 1);
+    EXPECT_TRUE(a->isClearButtonShown());
+    EXPECT_TRUE(a->pressClearButton());
+    EXPECT_EQ(a->text(), "");
+    a->setPlaceholder("请输入");
+    EXPECT_EQ(a->textLabel()->text(), "请输入");
 }
 
 TEST_F(Inputs, ForcedEndOfEditingAndDismissOnDrag) {
-  struct Stubborn : UITextFieldDelegate {
-    std::optional<bool> textFieldShouldEndEditing(UITextField&) override { return false; }
-  };
-  auto stubborn = std::make_shared<Stubborn>();
-  a->delegate = stubborn;
-  ASSERT_TRUE(a->becomeFirstResponder());
-  EXPECT_FALSE(window->endEditing(false));
-  EXPECT_TRUE(a->isEditing());
-  EXPECT_TRUE(window->endEditing(true));
-  EXPECT_FALSE(a->isEditing());
-  EXPECT_EQ(UIResponder::currentFirstResponder(), nullptr);
+    struct Stubborn : UITextFieldDelegate {
+        std::optional<bool> textFieldShouldEndEditing(UITextField&) override { return false; }
+    };
+    auto stubborn = std::make_shared<Stubborn>();
+    a->delegate = stubborn;
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_FALSE(window->endEditing(false));
+    EXPECT_TRUE(a->isEditing());
+    EXPECT_TRUE(window->endEditing(true));
+    EXPECT_FALSE(a->isEditing());
+    EXPECT_EQ(UIResponder::currentFirstResponder(), nullptr);
 
-  auto scroll = UIScrollView::create(CGRectMake(0, 300, 375, 400));
-  scroll->setContentSize({375, 2000});
-  scroll->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
-  window->addSubview(scroll);
-  a->delegate.reset();
-  ASSERT_TRUE(b->becomeFirstResponder());
-  TouchDriver touch(window);
-  touch.pan({100, 600}, {100, 400});
-  EXPECT_FALSE(b->isEditing());
+    auto scroll = UIScrollView::create(CGRectMake(0, 300, 375, 400));
+    scroll->setContentSize({375, 2000});
+    scroll->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
+    window->addSubview(scroll);
+    a->delegate.reset();
+    ASSERT_TRUE(b->becomeFirstResponder());
+    TouchDriver touch(window);
+    touch.pan({100, 600}, {100, 400});
+    EXPECT_FALSE(b->isEditing());
 }
 
 TEST_F(Inputs, TextViewContentSizeAndScrollToRange) {
-  auto view = UITextView::create(CGRectMake(0, 300, 200, 60));
-  window->addSubview(view);
-  view->setText("one");
-  double oneLine = view->contentSize().height;
-  std::string many;
-  for (int i = 0; i < 20; ++i) many += "line " + std::to_string(i) + "\n";
-  view->setText(many + "end");
-  EXPECT_GT(view->contentSize().height, 10 * oneLine);
-  view->scrollRangeToVisible({TextEditing::length(view->text()) - 1, 1});
-  EXPECT_DOUBLE_EQ(view->contentOffset().y, view->contentSize().height - 60);
-  view->scrollRangeToVisible({0, 1});
-  EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
+    auto view = UITextView::create(CGRectMake(0, 300, 200, 60));
+    window->addSubview(view);
+    view->setText("one");
+    double oneLine = view->contentSize().height;
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += "line " + std::to_string(i) + "\n";
+    view->setText(many + "end");
+    EXPECT_GT(view->contentSize().height, 10 * oneLine);
+    view->scrollRangeToVisible({TextEditing::length(view->text()) - 1, 1});
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, view->contentSize().height - 60);
+    view->scrollRangeToVisible({0, 1});
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
 }

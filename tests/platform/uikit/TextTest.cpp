@@ -1,177 +1,179 @@
 // Attributed text, layout with both engines, and labels.
+#include "UikitTestSupport.h"
 #include "uikit/NSAttributedString.h"
 #include "uikit/TextLayout.h"
 #include "uikit/UILabel.h"
-#include "UikitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 NSAttributes fontOf(double size) {
-  NSAttributes a;
-  a.font = UIFont::systemFontOfSize(size);
-  return a;
+    NSAttributes a;
+    a.font = UIFont::systemFontOfSize(size);
+    return a;
 }
-}  // namespace
+} // namespace
 
 TEST(NSAttributedString, RunsFollowEditsInUtf16Ranges) {
-  NSAttributedString s("ab😀cd", fontOf(10));  // the emoji is two UTF-16 units
-  ASSERT_EQ(s.length(), 6u);
-  NSAttributes red;
-  red.foregroundColor = UIColor::redColor();
-  s.addAttributes(red, NSMakeRange(1, 3));
-  ASSERT_EQ(s.runs().size(), 3u);
-  EXPECT_EQ(s.runs()[1].range, NSMakeRange(1, 3));
-  EXPECT_EQ(s.runs()[1].attributes.font, UIFont::systemFontOfSize(10));  // merged, not replaced
-  // A range ending inside the pair keeps the pair whole.
-  EXPECT_EQ(s.attributedSubstringFromRange(NSMakeRange(0, 3)).string(), "ab");
-  s.replaceCharactersInRange(NSMakeRange(0, 2), "xyz");
-  EXPECT_EQ(s.string(), "xyz😀cd");
-  EXPECT_EQ(s.runs()[0].range, NSMakeRange(0, 3));
-  EXPECT_EQ(s.runs()[1].range, NSMakeRange(3, 2));
-  s.deleteCharactersInRange(NSMakeRange(3, 2));
-  EXPECT_EQ(s.string(), "xyzcd");
-  EXPECT_FALSE(s.attributesAtIndex(3).foregroundColor.has_value());
+    NSAttributedString s("ab😀cd", fontOf(10)); // the emoji is two UTF-16 units
+    ASSERT_EQ(s.length(), 6u);
+    NSAttributes red;
+    red.foregroundColor = UIColor::redColor();
+    s.addAttributes(red, NSMakeRange(1, 3));
+    ASSERT_EQ(s.runs().size(), 3u);
+    EXPECT_EQ(s.runs()[1].range, NSMakeRange(1, 3));
+    EXPECT_EQ(s.runs()[1].attributes.font, UIFont::systemFontOfSize(10)); // merged, not replaced
+    // A range ending inside the pair keeps the pair whole.
+    EXPECT_EQ(s.attributedSubstringFromRange(NSMakeRange(0, 3)).string(), "ab");
+    s.replaceCharactersInRange(NSMakeRange(0, 2), "xyz");
+    EXPECT_EQ(s.string(), "xyz😀cd");
+    EXPECT_EQ(s.runs()[0].range, NSMakeRange(0, 3));
+    EXPECT_EQ(s.runs()[1].range, NSMakeRange(3, 2));
+    s.deleteCharactersInRange(NSMakeRange(3, 2));
+    EXPECT_EQ(s.string(), "xyzcd");
+    EXPECT_FALSE(s.attributesAtIndex(3).foregroundColor.has_value());
 }
 
 class FixedText : public ::testing::Test {
- protected:
-  FixedTextScope scope;
+protected:
+    FixedTextScope scope;
 };
 
 TEST_F(FixedText, MeasuresByTheDocumentedAdvances) {
-  // Latin 0.5 x size, CJK and emoji 1.0 x size, line height 1.2 x size, kerning after each character.
-  NSAttributedString s("ab中文😀", fontOf(10));
-  EXPECT_EQ(s.size(), CGSizeMake(40, 12));
-  NSAttributes kerned = fontOf(10);
-  kerned.kern = 1;
-  EXPECT_EQ(NSAttributedString("abc", kerned).size(), CGSizeMake(18, 12));
-  // Line spacing goes between lines, not after the last.
-  NSAttributes spaced = fontOf(10);
-  NSParagraphStyle p;
-  p.lineSpacing = 4;
-  spaced.paragraphStyle = p;
-  CGRect r = NSAttributedString("一二三四五六", spaced).boundingRectWithSize({30, CGFLOAT_MAX_VALUE},
-                                                                         NSStringDrawingUsesLineFragmentOrigin);
-  EXPECT_EQ(r.size, CGSizeMake(30, 12 + 4 + 12));
-  // Without line-fragment origin the text stays on one line.
-  EXPECT_EQ(NSAttributedString("一二三四五六", spaced).boundingRectWithSize({30, 100}, 0).size, CGSizeMake(60, 12));
+    // Latin 0.5 x size, CJK and emoji 1.0 x size, line height 1.2 x size, kerning after each character.
+    NSAttributedString s("ab中文😀", fontOf(10));
+    EXPECT_EQ(s.size(), CGSizeMake(40, 12));
+    NSAttributes kerned = fontOf(10);
+    kerned.kern = 1;
+    EXPECT_EQ(NSAttributedString("abc", kerned).size(), CGSizeMake(18, 12));
+    // Line spacing goes between lines, not after the last.
+    NSAttributes spaced = fontOf(10);
+    NSParagraphStyle p;
+    p.lineSpacing = 4;
+    spaced.paragraphStyle = p;
+    CGRect r = NSAttributedString("一二三四五六", spaced)
+                   .boundingRectWithSize({30, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin);
+    EXPECT_EQ(r.size, CGSizeMake(30, 12 + 4 + 12));
+    // Without line-fragment origin the text stays on one line.
+    EXPECT_EQ(NSAttributedString("一二三四五六", spaced).boundingRectWithSize({30, 100}, 0).size, CGSizeMake(60, 12));
 }
 
 TEST_F(FixedText, WrapsAtWordsAndBetweenIdeographs) {
-  auto lines = [](const std::string& text, double width, NSLineBreakMode mode) {
-    TextLayoutOptions o;
-    o.size = {width, CGFLOAT_MAX_VALUE};
-    o.lineBreakMode = mode;
-    std::vector<std::string> out;
-    auto layout = TextLayout::make(NSAttributedString(text, fontOf(10)), o);
-    for (const auto& l : layout.lines()) out.push_back(l.content.string());
-    return out;
-  };
-  using V = std::vector<std::string>;
-  EXPECT_EQ(lines("hello world", 40, NSLineBreakMode::byWordWrapping), (V{"hello ", "world"}));
-  EXPECT_EQ(lines("hello world", 40, NSLineBreakMode::byCharWrapping), (V{"hello wo", "rld"}));
-  EXPECT_EQ(lines("abcdefghijkl", 40, NSLineBreakMode::byWordWrapping), (V{"abcdefgh", "ijkl"}));
-  EXPECT_EQ(lines("中文ab中文", 25, NSLineBreakMode::byWordWrapping), (V{"中文", "ab中", "文"}));
-  EXPECT_EQ(lines("one\n\ntwo", 100, NSLineBreakMode::byWordWrapping), (V{"one", "", "two"}));
+    auto lines = [](const std::string& text, double width, NSLineBreakMode mode) {
+        TextLayoutOptions o;
+        o.size = {width, CGFLOAT_MAX_VALUE};
+        o.lineBreakMode = mode;
+        std::vector<std::string> out;
+        auto layout = TextLayout::make(NSAttributedString(text, fontOf(10)), o);
+        for (const auto& l : layout.lines())
+            out.push_back(l.content.string());
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(lines("hello world", 40, NSLineBreakMode::byWordWrapping), (V{"hello ", "world"}));
+    EXPECT_EQ(lines("hello world", 40, NSLineBreakMode::byCharWrapping), (V{"hello wo", "rld"}));
+    EXPECT_EQ(lines("abcdefghijkl", 40, NSLineBreakMode::byWordWrapping), (V{"abcdefgh", "ijkl"}));
+    EXPECT_EQ(lines("中文ab中文", 25, NSLineBreakMode::byWordWrapping), (V{"中文", "ab中", "文"}));
+    EXPECT_EQ(lines("one\n\ntwo", 100, NSLineBreakMode::byWordWrapping), (V{"one", "", "two"}));
 }
 
 TEST_F(FixedText, TruncatesTheLastLineWithTheToken) {
-  struct Case {
-    NSLineBreakMode mode;
-    const char* expected;
-  };
-  // 40 points hold six Latin letters and the ideograph-wide ellipsis.
-  for (const Case& c : {Case{NSLineBreakMode::byTruncatingTail, "abcdef\u2026"},
-                        Case{NSLineBreakMode::byTruncatingHead, "\u2026uvwxyz"},
-                        Case{NSLineBreakMode::byTruncatingMiddle, "abc\u2026xyz"}}) {
+    struct Case {
+        NSLineBreakMode mode;
+        const char* expected;
+    };
+    // 40 points hold six Latin letters and the ideograph-wide ellipsis.
+    for (const Case& c : {Case{NSLineBreakMode::byTruncatingTail, "abcdef\u2026"},
+                          Case{NSLineBreakMode::byTruncatingHead, "\u2026uvwxyz"},
+                          Case{NSLineBreakMode::byTruncatingMiddle, "abc\u2026xyz"}}) {
+        TextLayoutOptions o;
+        o.size = {40, CGFLOAT_MAX_VALUE};
+        o.numberOfLines = 1;
+        o.lineBreakMode = c.mode;
+        auto layout = TextLayout::make(NSAttributedString("abcdefghijklmnopqrstuvwxyz", fontOf(10)), o);
+        ASSERT_EQ(layout.lines().size(), 1u);
+        EXPECT_EQ(layout.lines()[0].content.string(), c.expected);
+        EXPECT_TRUE(layout.isTruncated());
+    }
+    // A custom token, and a second line cut by the height.
     TextLayoutOptions o;
-    o.size = {40, CGFLOAT_MAX_VALUE};
-    o.numberOfLines = 1;
-    o.lineBreakMode = c.mode;
-    auto layout = TextLayout::make(NSAttributedString("abcdefghijklmnopqrstuvwxyz", fontOf(10)), o);
-    ASSERT_EQ(layout.lines().size(), 1u);
-    EXPECT_EQ(layout.lines()[0].content.string(), c.expected);
-    EXPECT_TRUE(layout.isTruncated());
-  }
-  // A custom token, and a second line cut by the height.
-  TextLayoutOptions o;
-  o.size = {40, 30};
-  o.lineBreakMode = NSLineBreakMode::byTruncatingTail;
-  o.truncationToken = NSAttributedString("..");
-  auto layout = TextLayout::make(NSAttributedString("aaaaaaaa bbbbbbbb cccccccc", fontOf(10)), o);
-  ASSERT_EQ(layout.lines().size(), 2u);
-  EXPECT_EQ(layout.lines()[1].content.string(), "bbbbbb..");
-  EXPECT_EQ(layout.lines()[1].range, NSMakeRange(9, 6));
+    o.size = {40, 30};
+    o.lineBreakMode = NSLineBreakMode::byTruncatingTail;
+    o.truncationToken = NSAttributedString("..");
+    auto layout = TextLayout::make(NSAttributedString("aaaaaaaa bbbbbbbb cccccccc", fontOf(10)), o);
+    ASSERT_EQ(layout.lines().size(), 2u);
+    EXPECT_EQ(layout.lines()[1].content.string(), "bbbbbb..");
+    EXPECT_EQ(layout.lines()[1].range, NSMakeRange(9, 6));
 }
 
 TEST_F(FixedText, LinesRunsIndexAndRectangles) {
-  NSAttributedString s("ab", fontOf(10));
-  NSAttributes link = fontOf(20);
-  link.link = "https://example.com";
-  s.appendString("cd", link);
-  TextLayoutOptions o;
-  o.alignment = NSTextAlignment::center;
-  o.size = {100, CGFLOAT_MAX_VALUE};
-  auto layout = TextLayout::make(s, o);
-  ASSERT_EQ(layout.lines().size(), 1u);
-  const auto& line = layout.lines()[0];
-  EXPECT_EQ(line.width, 30);                         // 2 x 5 + 2 x 10
-  EXPECT_EQ(line.origin, CGPointMake(35, 20));        // centred; baseline at the 20 pt ascent
-  EXPECT_EQ(line.typographicBounds(), CGRectMake(35, 0, 30, 24));
-  ASSERT_EQ(line.runs.size(), 2u);
-  EXPECT_EQ(line.runs[1].range, NSMakeRange(2, 2));
-  EXPECT_EQ(line.runs[1].x, 10);
-  EXPECT_EQ(layout.characterIndexAtPoint({36, 10}), 0u);
-  EXPECT_EQ(layout.characterIndexAtPoint({56, 10}), 3u);
-  EXPECT_EQ(layout.characterIndexAtPoint({10, 10}), NSNotFound);
-  EXPECT_EQ(layout.caretIndexAtPoint({200, 10}), 4u);
-  auto rects = layout.rectsForRange(NSMakeRange(2, 2));
-  ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(rects[0], CGRectMake(45, 0, 20, 24));
+    NSAttributedString s("ab", fontOf(10));
+    NSAttributes link = fontOf(20);
+    link.link = "https://example.com";
+    s.appendString("cd", link);
+    TextLayoutOptions o;
+    o.alignment = NSTextAlignment::center;
+    o.size = {100, CGFLOAT_MAX_VALUE};
+    auto layout = TextLayout::make(s, o);
+    ASSERT_EQ(layout.lines().size(), 1u);
+    const auto& line = layout.lines()[0];
+    EXPECT_EQ(line.width, 30);                   // 2 x 5 + 2 x 10
+    EXPECT_EQ(line.origin, CGPointMake(35, 20)); // centred; baseline at the 20 pt ascent
+    EXPECT_EQ(line.typographicBounds(), CGRectMake(35, 0, 30, 24));
+    ASSERT_EQ(line.runs.size(), 2u);
+    EXPECT_EQ(line.runs[1].range, NSMakeRange(2, 2));
+    EXPECT_EQ(line.runs[1].x, 10);
+    EXPECT_EQ(layout.characterIndexAtPoint({36, 10}), 0u);
+    EXPECT_EQ(layout.characterIndexAtPoint({56, 10}), 3u);
+    EXPECT_EQ(layout.characterIndexAtPoint({10, 10}), NSNotFound);
+    EXPECT_EQ(layout.caretIndexAtPoint({200, 10}), 4u);
+    auto rects = layout.rectsForRange(NSMakeRange(2, 2));
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], CGRectMake(45, 0, 20, 24));
 }
 
 TEST_F(FixedText, AttachmentsTakeTheirBounds) {
-  auto attachment = NSTextAttachment::create(nullptr, CGRectMake(0, -4, 16, 16));
-  NSAttributedString s("a", fontOf(10));
-  s.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
-  auto layout = TextLayout::make(s, {});
-  EXPECT_EQ(layout.usedSize(), CGSizeMake(21, 16));  // ascent max(10, 12), descent max(2, 4)
+    auto attachment = NSTextAttachment::create(nullptr, CGRectMake(0, -4, 16, 16));
+    NSAttributedString s("a", fontOf(10));
+    s.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
+    auto layout = TextLayout::make(s, {});
+    EXPECT_EQ(layout.usedSize(), CGSizeMake(21, 16)); // ascent max(10, 12), descent max(2, 4)
 }
 
 TEST_F(FixedText, LabelSizesShrinksAndPlacesItsText) {
-  auto label = UILabel::create(CGRectMake(0, 0, 100, 50));
-  label->setFont(UIFont::systemFontOfSize(10));
-  label->setText("hello world again");
-  EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(85, 12));
-  label->setNumberOfLines(0);
-  EXPECT_EQ(label->sizeThatFits({50, 0}), CGSizeMake(25, 36));  // "hello " / "world " / "again"
-  EXPECT_EQ(label->textRectForBounds(CGRectMake(0, 0, 60, 50), 2), CGRectMake(0, 0, 55, 24));
-  label->setNumberOfLines(1);
-  label->setAdjustsFontSizeToFitWidth(true);
-  label->setMinimumScaleFactor(0.5);
-  EXPECT_DOUBLE_EQ(label->fontScaleForWidth(68), 0.8);
-  EXPECT_DOUBLE_EQ(label->fontScaleForWidth(20), 0.5);
-  EXPECT_FALSE(label->textLayoutForSize({68, 50}).isTruncated());
+    auto label = UILabel::create(CGRectMake(0, 0, 100, 50));
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setText("hello world again");
+    EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(85, 12));
+    label->setNumberOfLines(0);
+    EXPECT_EQ(label->sizeThatFits({50, 0}), CGSizeMake(25, 36)); // "hello " / "world " / "again"
+    EXPECT_EQ(label->textRectForBounds(CGRectMake(0, 0, 60, 50), 2), CGRectMake(0, 0, 55, 24));
+    label->setNumberOfLines(1);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
+    EXPECT_DOUBLE_EQ(label->fontScaleForWidth(68), 0.8);
+    EXPECT_DOUBLE_EQ(label->fontScaleForWidth(20), 0.5);
+    EXPECT_FALSE(label->textLayoutForSize({68, 50}).isTruncated());
 }
 
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {
-  ScopedTextEngine engine(TextEngine::pango());
-  NSAttributes a = fontOf(16);
-  NSAttributedString cjk("我们的师傅都很专业，装修质量有保证，欢迎来店里看看样板间和材料。", a);
-  CGRect one = cjk.boundingRectWithSize({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin);
-  CGRect wrapped = cjk.boundingRectWithSize({200, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin);
-  EXPECT_GT(one.size.width, 400);  // about 31 ideographs of about 16 points
-  EXPECT_LE(wrapped.size.width, 200);
-  EXPECT_GE(wrapped.size.height, one.size.height * 3);
-  CGSize emoji = NSAttributedString("😀", a).size();
-  EXPECT_GT(emoji.width, 10);
-  EXPECT_LT(emoji.width, 32);
-  EXPECT_GT(UIFont::systemFontOfSize(16).lineHeight(), 16);
-  // Index at a point agrees with the measured carets.
-  TextLayoutOptions o;
-  auto layout = TextLayout::make(NSAttributedString("ab😀c", a), o);
-  const auto& line = layout.lines().at(0);
-  EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[2] + 1, 5}), 2u);
-  EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[4] + 1, 5}), 4u);
+    ScopedTextEngine engine(TextEngine::pango());
+    NSAttributes a = fontOf(16);
+    NSAttributedString cjk("我们的师傅都很专业，装修质量有保证，欢迎来店里看看样板间和材料。", a);
+    CGRect one =
+        cjk.boundingRectWithSize({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin);
+    CGRect wrapped = cjk.boundingRectWithSize({200, CGFLOAT_MAX_VALUE}, NSStringDrawingUsesLineFragmentOrigin);
+    EXPECT_GT(one.size.width, 400); // about 31 ideographs of about 16 points
+    EXPECT_LE(wrapped.size.width, 200);
+    EXPECT_GE(wrapped.size.height, one.size.height * 3);
+    CGSize emoji = NSAttributedString("😀", a).size();
+    EXPECT_GT(emoji.width, 10);
+    EXPECT_LT(emoji.width, 32);
+    EXPECT_GT(UIFont::systemFontOfSize(16).lineHeight(), 16);
+    // Index at a point agrees with the measured carets.
+    TextLayoutOptions o;
+    auto layout = TextLayout::make(NSAttributedString("ab😀c", a), o);
+    const auto& line = layout.lines().at(0);
+    EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[2] + 1, 5}), 2u);
+    EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[4] + 1, 5}), 4u);
 }

@@ -4,10 +4,10 @@
 
 #include "uikit/LayerRenderer.h"
 
-#include <gif_lib.h>
 #include "uikit/TextEngine.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
+#include <gif_lib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,58 +16,69 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const CGRect& r, std::ostream* os) { *os << NSStringFromCGRect(r); }
-inline void PrintTo(const CGSize& s, std::ostream* os) { *os << NSStringFromCGSize(s); }
-inline void PrintTo(const CGPoint& p, std::ostream* os) { *os << NSStringFromCGPoint(p); }
-inline void PrintTo(const UIEdgeInsets& i, std::ostream* os) { *os << NSStringFromUIEdgeInsets(i); }
+inline void PrintTo(const CGRect& r, std::ostream* os) {
+    *os << NSStringFromCGRect(r);
+}
+inline void PrintTo(const CGSize& s, std::ostream* os) {
+    *os << NSStringFromCGSize(s);
+}
+inline void PrintTo(const CGPoint& p, std::ostream* os) {
+    *os << NSStringFromCGPoint(p);
+}
+inline void PrintTo(const UIEdgeInsets& i, std::ostream* os) {
+    *os << NSStringFromUIEdgeInsets(i);
+}
 
 // The fixed engine and the default 375 x 812 @3x screen for one test.
 struct FixedTextScope {
-  ScopedTextEngine engine{TextEngine::fixed()};
-  ScopedScreen screen{ScreenProfile{}};
+    ScopedTextEngine engine{TextEngine::fixed()};
+    ScopedScreen screen{ScreenProfile{}};
 };
 
 // Un-premultiplied RGBA of the pixel under a point (in points) of an image.
 inline std::uint32_t pixelAt(const UIImage& image, double x, double y) {
-  return image.CGImage()->pixelRGBA(int(x * image.scale()), int(y * image.scale()));
+    return image.CGImage()->pixelRGBA(int(x * image.scale()), int(y * image.scale()));
 }
 
 // Saves a rendering of `layer` for a person to look at: in $QUILLORY_SCREENSHOT_DIR when set, else in
 // /tmp/quillory-screens. Returns the path, or an empty text when the file could not be written.
 inline std::string saveScreenshot(CALayer& layer, const std::string& name) {
-  const char* env = std::getenv("QUILLORY_SCREENSHOT_DIR");
-  std::filesystem::path dir = env && *env ? env : "/tmp/quillory-screens";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::string path = (dir / (name + ".png")).string();
-  return LayerRenderer::writePNG(layer, path) ? path : std::string();
+    const char* env = std::getenv("QUILLORY_SCREENSHOT_DIR");
+    std::filesystem::path dir = env && *env ? env : "/tmp/quillory-screens";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string path = (dir / (name + ".png")).string();
+    return LayerRenderer::writePNG(layer, path) ? path : std::string();
 }
 
 // A 2 x 2 GIF of two frames (red, then blue), 0.25 s each, its frames placed at (left, top) on the canvas.
 inline std::vector<std::uint8_t> twoFrameGif(int left = 0, int top = 0) {
-  std::vector<std::uint8_t> out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, [](GifFileType* g, const GifByteType* data, int len) {
-    auto* v = static_cast<std::vector<std::uint8_t>*>(g->UserData);
-    v->insert(v->end(), data, data + len);
-    return len;
-  }, &error);
-  GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifPutScreenDesc(gif, 2, 2, 1, 0, map);
-  for (int frame = 0; frame < 2; ++frame) {
-    GraphicsControlBlock gcb{};
-    gcb.DelayTime = 25;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType ext[4];
-    EGifGCBToExtension(&gcb, ext);
-    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-    EGifPutImageDesc(gif, left, top, 2, 2, false, nullptr);
-    GifPixelType row[2] = {GifPixelType(frame), GifPixelType(frame)};
-    EGifPutLine(gif, row, 2);
-    EGifPutLine(gif, row, 2);
-  }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int len) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(g->UserData);
+            v->insert(v->end(), data, data + len);
+            return len;
+        },
+        &error);
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, 2, 2, 1, 0, map);
+    for (int frame = 0; frame < 2; ++frame) {
+        GraphicsControlBlock gcb{};
+        gcb.DelayTime = 25;
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+        EGifPutImageDesc(gif, left, top, 2, 2, false, nullptr);
+        GifPixelType row[2] = {GifPixelType(frame), GifPixelType(frame)};
+        EGifPutLine(gif, row, 2);
+        EGifPutLine(gif, row, 2);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
 }

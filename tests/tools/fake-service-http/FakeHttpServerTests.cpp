@@ -1,8 +1,8 @@
 // The scriptable HTTP server, driven by a plain HTTP client over loopback.
 #include "fake-service/http/FakeHttpServer.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <future>
@@ -17,11 +17,10 @@ public:
     FakeHttpServer server;
 };
 
-TEST_F(FakeHttpServerTest, AnswersCommandsByNameAndRecordsTheirFields)
-{
-    server.answerCommand("msg.setMsgUndo", { { "code", 0 }, { "msg", "ok" }, { "data", { { "a", 1 } } } });
+TEST_F(FakeHttpServerTest, AnswersCommandsByNameAndRecordsTheirFields) {
+    server.answerCommand("msg.setMsgUndo", {{"code", 0}, {"msg", "ok"}, {"data", {{"a", 1}}}});
     auto c = client();
-    auto scripted = c.Post("/api", httplib::Params { { "cmd", "msg.setMsgUndo" }, { "msgid", "12" } });
+    auto scripted = c.Post("/api", httplib::Params{{"cmd", "msg.setMsgUndo"}, {"msgid", "12"}});
     ASSERT_TRUE(scripted);
     EXPECT_EQ(scripted->status, 200);
     EXPECT_EQ(nlohmann::json::parse(scripted->body)["data"]["a"], 1);
@@ -36,16 +35,15 @@ TEST_F(FakeHttpServerTest, AnswersCommandsByNameAndRecordsTheirFields)
     EXPECT_EQ(commands[1].param("cmd"), "other");
 }
 
-TEST_F(FakeHttpServerTest, ServesFilesWithRangesAndScriptedStatuses)
-{
+TEST_F(FakeHttpServerTest, ServesFilesWithRangesAndScriptedStatuses) {
     server.serveFile("/voice/a.amr", "0123456789");
-    server.answerPath("/broken", { 500, "server error", "text/plain", {} });
+    server.answerPath("/broken", {500, "server error", "text/plain", {}});
     auto c = client();
     auto whole = c.Get("/voice/a.amr");
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->status, 200);
     EXPECT_EQ(whole->body, "0123456789");
-    auto tail = c.Get("/voice/a.amr", { { "Range", "bytes=4-" } });
+    auto tail = c.Get("/voice/a.amr", {{"Range", "bytes=4-"}});
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->status, 206);
     EXPECT_EQ(tail->body, "456789");
@@ -60,13 +58,15 @@ TEST_F(FakeHttpServerTest, ServesFilesWithRangesAndScriptedStatuses)
     EXPECT_EQ(server.requests()[1].headers.at("range"), "bytes=4-");
 }
 
-TEST_F(FakeHttpServerTest, ACutBodyStopsShortOfItsLength)
-{
+TEST_F(FakeHttpServerTest, ACutBodyStopsShortOfItsLength) {
     server.serveFile("/big", std::string(100000, 'z'));
     server.cutAfter("/big", 1000);
     std::string received;
     auto c = client();
-    auto result = c.Get("/big", [&](const char* data, size_t length) { received.append(data, length); return true; });
+    auto result = c.Get("/big", [&](const char* data, size_t length) {
+        received.append(data, length);
+        return true;
+    });
     EXPECT_FALSE(result && result->status == 200 && received.size() == 100000);
     EXPECT_LE(received.size(), 1000u);
     server.clearCut("/big");
@@ -75,11 +75,14 @@ TEST_F(FakeHttpServerTest, ACutBodyStopsShortOfItsLength)
     EXPECT_EQ(whole->body.size(), 100000u);
 }
 
-TEST_F(FakeHttpServerTest, HeldAnswersWaitForRelease)
-{
+TEST_F(FakeHttpServerTest, HeldAnswersWaitForRelease) {
     server.serveFile("/slow", "done");
     server.hold("/slow");
-    auto pending = std::async(std::launch::async, [&] { auto c = client(); auto r = c.Get("/slow"); return r ? r->body : std::string(); });
+    auto pending = std::async(std::launch::async, [&] {
+        auto c = client();
+        auto r = c.Get("/slow");
+        return r ? r->body : std::string();
+    });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server.heldCount("/slow") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
@@ -89,11 +92,12 @@ TEST_F(FakeHttpServerTest, HeldAnswersWaitForRelease)
     EXPECT_EQ(pending.get(), "done");
 }
 
-TEST_F(FakeHttpServerTest, UploadsAreStoredAndServedAtTheirUrl)
-{
+TEST_F(FakeHttpServerTest, UploadsAreStoredAndServedAtTheirUrl) {
     auto c = client();
     httplib::MultipartFormDataItems form = {
-        { "uid", "7", "", "" }, { "guid", "FILE_GUID_1", "", "" }, { "file", "bytes", "../a b.jpg", "image/jpeg" },
+        {"uid", "7", "", ""},
+        {"guid", "FILE_GUID_1", "", ""},
+        {"file", "bytes", "../a b.jpg", "image/jpeg"},
     };
     auto answer = c.Post("/upload", form);
     ASSERT_TRUE(answer);
@@ -109,13 +113,13 @@ TEST_F(FakeHttpServerTest, UploadsAreStoredAndServedAtTheirUrl)
     EXPECT_EQ(served->body, "bytes");
     EXPECT_EQ(url.find("/../"), std::string::npos); // the sent name stays one path segment
 
-    server.failUploads({ 503, "busy", "text/plain", {} });
+    server.failUploads({503, "busy", "text/plain", {}});
     auto refused = c.Post("/upload", form);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 503);
     EXPECT_EQ(server.uploads().size(), 1u);
 
-    httplib::MultipartFormDataItems plain = { { "filename", "log", "1700.log", "text/plain" } };
+    httplib::MultipartFormDataItems plain = {{"filename", "log", "1700.log", "text/plain"}};
     auto upFile = c.Post("/api?c=file&m=upFile&dataType=json", plain);
     ASSERT_TRUE(upFile);
     std::string imgPath = nlohmann::json::parse(upFile->body)["img_path"];

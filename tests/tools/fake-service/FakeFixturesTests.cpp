@@ -14,15 +14,13 @@
 
 namespace {
 
-void write(const std::string& path, const std::string& text)
-{
+void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
 class OneAnswer : public ReqClientDelegate {
 public:
-    void onResponce(std::uint32_t, std::uint32_t code, const std::string& data) override
-    {
+    void onResponce(std::uint32_t, std::uint32_t code, const std::string& data) override {
         std::lock_guard lock(mutex);
         answers.emplace_back(code, data);
         changed.notify_all();
@@ -32,10 +30,9 @@ public:
     std::vector<std::pair<std::uint32_t, std::string>> answers;
 };
 
-}  // namespace
+} // namespace
 
-TEST(FakeFixtures, LaterFilesWinAndBadFilesAreSkippedWithAReason)
-{
+TEST(FakeFixtures, LaterFilesWinAndBadFilesAreSkippedWithAReason) {
     TestSandbox sandbox;
     std::string folder = sandbox.path("fixtures");
     std::filesystem::create_directories(folder);
@@ -47,20 +44,19 @@ TEST(FakeFixtures, LaterFilesWinAndBadFilesAreSkippedWithAReason)
     write(folder + "/notes.txt", "ignored");
 
     auto fixtures = fakeservice::FakeFixtures::loadFolder(folder);
-    EXPECT_EQ(fixtures.filesRead, 3u);  // a, b and d (whose one section is skipped)
+    EXPECT_EQ(fixtures.filesRead, 3u); // a, b and d (whose one section is skipped)
     EXPECT_EQ(fixtures.methods.at("m.two")["data"], 22);
     EXPECT_EQ(fixtures.methods.at("m.one")["data"], 1);
     EXPECT_EQ(fixtures.commands.count("c.one"), 1u);
-    EXPECT_EQ(fixtures.files, (std::map<std::string, std::string> {{"/f.txt", "hello"}}));
-    ASSERT_EQ(fixtures.errors.size(), 3u);  // the file "/bad", c.json, d.json's methods
+    EXPECT_EQ(fixtures.files, (std::map<std::string, std::string>{{"/f.txt", "hello"}}));
+    ASSERT_EQ(fixtures.errors.size(), 3u); // the file "/bad", c.json, d.json's methods
 
     auto missing = fakeservice::FakeFixtures::loadFolder(sandbox.path("nowhere"));
     EXPECT_EQ(missing.errors.size(), 1u);
     EXPECT_TRUE(missing.methods.empty());
 }
 
-TEST(FakeFixtures, RepositoryFixturesLoadCleanlyAndAnswerOverFrames)
-{
+TEST(FakeFixtures, RepositoryFixturesLoadCleanlyAndAnswerOverFrames) {
     const char* source = std::getenv("QUILLORY_SOURCE_DIR");
     if (!source)
         GTEST_SKIP() << "QUILLORY_SOURCE_DIR is not set";

@@ -12,22 +12,19 @@ namespace {
 
 class Recorder : public ReqClientDelegate, public IMClientDelegate {
 public:
-    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override
-    {
+    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override {
         add("resp:" + std::to_string(id) + ":" + std::to_string(code) + ":" + data);
     }
     void onNetStat(unsigned state) override { add("state:" + std::to_string(state)); }
     void onMessage(const std::string& packet) override { add("msg:" + packet); }
     void onOtherLogin(const std::string&) override { add("other"); }
 
-    void add(const std::string& event)
-    {
+    void add(const std::string& event) {
         std::lock_guard lock(mutex);
         events.push_back(event);
         changed.notify_all();
     }
-    bool waitForCount(std::size_t n)
-    {
+    bool waitForCount(std::size_t n) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= n; });
     }
@@ -36,10 +33,9 @@ public:
     std::vector<std::string> events;
 };
 
-}  // namespace
+} // namespace
 
-TEST(FakeService, PushesReachEveryOpenConnection)
-{
+TEST(FakeService, PushesReachEveryOpenConnection) {
     auto service = fakeservice::FakeService::start();
     ASSERT_TRUE(service);
     imclient::ServiceSettings settings;
@@ -57,17 +53,15 @@ TEST(FakeService, PushesReachEveryOpenConnection)
     service->pushMessage("{\"code\":2}");
     for (auto& r : recorders) {
         ASSERT_TRUE(r->waitForCount(2));
-        EXPECT_EQ(r->events, (std::vector<std::string> {"state:0", "msg:{\"code\":2}"}));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"state:0", "msg:{\"code\":2}"}));
     }
 }
 
-TEST(FakeService, DefaultAnswerHeldAnswersAndRecords)
-{
+TEST(FakeService, DefaultAnswerHeldAnswersAndRecords) {
     auto service = fakeservice::FakeService::start();
     ASSERT_TRUE(service);
-    service->setDefaultAnswer([](const fakeservice::FakeRequest& r) {
-        return fakeservice::FakeAnswer::ok(r.params().value("echo", ""));
-    });
+    service->setDefaultAnswer(
+        [](const fakeservice::FakeRequest& r) { return fakeservice::FakeAnswer::ok(r.params().value("echo", "")); });
     service->hold("held");
     imclient::ServiceSettings settings;
     settings.port = service->port();

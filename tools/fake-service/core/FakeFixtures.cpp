@@ -10,8 +10,7 @@
 
 namespace fakeservice {
 
-FakeFixtures FakeFixtures::loadFolder(const std::string& folder)
-{
+FakeFixtures FakeFixtures::loadFolder(const std::string& folder) {
     FakeFixtures fixtures;
     std::error_code ec;
     std::vector<std::filesystem::path> paths;
@@ -43,8 +42,7 @@ FakeFixtures FakeFixtures::loadFolder(const std::string& folder)
     return fixtures;
 }
 
-void FakeFixtures::merge(const nlohmann::json& object, const std::string& source)
-{
+void FakeFixtures::merge(const nlohmann::json& object, const std::string& source) {
     auto section = [&](const char* name, auto&& take) {
         auto it = object.find(name);
         if (it == object.end())
@@ -66,10 +64,9 @@ void FakeFixtures::merge(const nlohmann::json& object, const std::string& source
     });
 }
 
-void FakeFixtures::applyTo(FakeService& service) const
-{
+void FakeFixtures::applyTo(FakeService& service) const {
     for (const auto& [method, envelope] : methods)
         service.answer(method, envelope);
 }
 
-}  // namespace fakeservice
+} // namespace fakeservice

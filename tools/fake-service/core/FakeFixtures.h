@@ -22,7 +22,7 @@ struct FakeFixtures {
     std::map<std::string, nlohmann::json> methods;
     std::map<std::string, nlohmann::json> commands;
     std::map<std::string, std::string> files;
-    std::vector<std::string> errors;  // one line per file or entry that was skipped
+    std::vector<std::string> errors; // one line per file or entry that was skipped
     std::size_t filesRead = 0;
 
     // Reads every *.json file of `folder`; a missing folder is one error.
@@ -34,4 +34,4 @@ struct FakeFixtures {
     void applyTo(FakeService& service) const;
 };
 
-}  // namespace fakeservice
+} // namespace fakeservice

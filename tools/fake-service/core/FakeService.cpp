@@ -14,21 +14,18 @@
 
 namespace fakeservice {
 
-nlohmann::json FakeRequest::params() const
-{
+nlohmann::json FakeRequest::params() const {
     nlohmann::json parsed = nlohmann::json::parse(data, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return nlohmann::json::object();
     return parsed;
 }
 
-FakeAnswer FakeAnswer::envelope(const nlohmann::json& envelope)
-{
+FakeAnswer FakeAnswer::envelope(const nlohmann::json& envelope) {
     return {0, envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
-FakeAnswer FakeAnswer::ok(const nlohmann::json& data, const std::string& msg)
-{
+FakeAnswer FakeAnswer::ok(const nlohmann::json& data, const std::string& msg) {
     return envelope({{"code", "0"}, {"msg", msg}, {"data", data}});
 }
 
@@ -49,18 +46,18 @@ struct Held {
     FakeRequest request;
 };
 
-}  // namespace
+} // namespace
 
 struct FakeService::Impl : std::enable_shared_from_this<FakeService::Impl> {
     asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work {asio::make_work_guard(io)};
-    asio::ip::tcp::acceptor acceptor {io};
+    asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+    asio::ip::tcp::acceptor acceptor{io};
     std::thread thread;
     std::uint16_t port = 0;
 
     // I/O thread only.
     std::vector<std::shared_ptr<Session>> sessions;
-    std::vector<std::weak_ptr<asio::steady_timer>> timers;  // delayed answers, cancelled at shutdown
+    std::vector<std::weak_ptr<asio::steady_timer>> timers; // delayed answers, cancelled at shutdown
     int nextConnection = 1;
 
     // Guarded by mutex.
@@ -81,8 +78,7 @@ struct FakeService::Impl : std::enable_shared_from_this<FakeService::Impl> {
     std::condition_variable changed;
     std::uint64_t changes = 0;
 
-    void noteChange()
-    {
+    void noteChange() {
         std::lock_guard lock(changeMutex);
         ++changes;
         changed.notify_all();
@@ -102,52 +98,45 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(asio::ip::tcp::socket socket, int connection, FakeService::Impl* owner)
-        : m_socket(std::move(socket))
-        , m_connection(connection)
-        , m_owner(owner)
-    {
-    }
+        : socket_(std::move(socket)), connection_(connection), owner_(owner) {}
 
-    int connection() const { return m_connection; }
-    const nlohmann::json& identity() const { return m_identity; }
-    void setIdentity(nlohmann::json identity) { m_identity = std::move(identity); }
+    int connection() const { return connection_; }
+    const nlohmann::json& identity() const { return identity_; }
+    void setIdentity(nlohmann::json identity) { identity_ = std::move(identity); }
 
     void start() { read(); }
 
-    void send(std::string bytes)
-    {
-        if (m_closed)
+    void send(std::string bytes) {
+        if (closed_)
             return;
-        m_writes.push_back(std::move(bytes));
-        if (m_writes.size() == 1)
+        writes_.push_back(std::move(bytes));
+        if (writes_.size() == 1)
             writeNext();
     }
 
-    void close()
-    {
-        if (m_closed)
+    void close() {
+        if (closed_)
             return;
-        m_closed = true;
+        closed_ = true;
         asio::error_code ignored;
-        m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        m_socket.close(ignored);
-        m_owner->closed(this);
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        owner_->closed(this);
     }
 
 private:
-    void read()
-    {
+    void read() {
         auto self = shared_from_this();
-        m_socket.async_read_some(asio::buffer(m_buffer), [this, self](const asio::error_code& ec, std::size_t n) {
-            if (m_closed)
+        socket_.async_read_some(asio::buffer(buffer_), [this, self](const asio::error_code& ec, std::size_t n) {
+            if (closed_)
                 return;
             if (ec) {
                 close();
                 return;
             }
-            m_reader.feed(m_buffer.data(), n);
+            reader_.feed(buffer_.data(), n);
             for (;;) {
-                auto r = m_reader.next();
+                auto r = reader_.next();
                 if (r.status == imclient::FrameReader::Status::NeedMore)
                     break;
                 if (r.status == imclient::FrameReader::Status::Oversized) {
@@ -156,44 +145,43 @@ private:
                 }
                 if (r.status == imclient::FrameReader::Status::Malformed)
                     continue;
-                m_owner->onFrame(self, r.type, r.payload);
-                if (m_closed)
+                owner_->onFrame(self, r.type, r.payload);
+                if (closed_)
                     return;
             }
             read();
         });
     }
 
-    void writeNext()
-    {
+    void writeNext() {
         auto self = shared_from_this();
-        asio::async_write(m_socket, asio::buffer(m_writes.front()), [this, self](const asio::error_code& ec, std::size_t) {
-            if (m_closed)
-                return;
-            if (ec) {
-                close();
-                return;
-            }
-            m_writes.pop_front();
-            if (!m_writes.empty())
-                writeNext();
-        });
+        asio::async_write(socket_, asio::buffer(writes_.front()),
+                          [this, self](const asio::error_code& ec, std::size_t) {
+                              if (closed_)
+                                  return;
+                              if (ec) {
+                                  close();
+                                  return;
+                              }
+                              writes_.pop_front();
+                              if (!writes_.empty())
+                                  writeNext();
+                          });
     }
 
-    asio::ip::tcp::socket m_socket;
-    int m_connection;
-    FakeService::Impl* m_owner;
-    imclient::FrameReader m_reader;
-    std::array<char, 16 * 1024> m_buffer {};
-    std::deque<std::string> m_writes;
-    nlohmann::json m_identity;
-    bool m_closed = false;
+    asio::ip::tcp::socket socket_;
+    int connection_;
+    FakeService::Impl* owner_;
+    imclient::FrameReader reader_;
+    std::array<char, 16 * 1024> buffer_{};
+    std::deque<std::string> writes_;
+    nlohmann::json identity_;
+    bool closed_ = false;
 };
 
-}  // namespace
+} // namespace
 
-void FakeService::Impl::accept()
-{
+void FakeService::Impl::accept() {
     acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
         if (ec) {
             if (ec != asio::error::operation_aborted)
@@ -215,8 +203,7 @@ void FakeService::Impl::accept()
     });
 }
 
-void FakeService::Impl::closed(Session* session)
-{
+void FakeService::Impl::closed(Session* session) {
     std::erase_if(sessions, [session](const auto& s) { return s.get() == session; });
     {
         std::lock_guard lock(mutex);
@@ -226,8 +213,7 @@ void FakeService::Impl::closed(Session* session)
 }
 
 void FakeService::Impl::onFrame(const std::shared_ptr<Session>& session, const std::string& type,
-    const nlohmann::json& payload)
-{
+                                const nlohmann::json& payload) {
     {
         std::lock_guard lock(mutex);
         frames.push_back({type, payload, session->connection()});
@@ -273,8 +259,7 @@ void FakeService::Impl::onFrame(const std::shared_ptr<Session>& session, const s
     }
 }
 
-void FakeService::Impl::onRequest(const std::shared_ptr<Session>& session, FakeRequest request)
-{
+void FakeService::Impl::onRequest(const std::shared_ptr<Session>& session, FakeRequest request) {
     MethodScript script;
     {
         std::lock_guard lock(mutex);
@@ -288,31 +273,31 @@ void FakeService::Impl::onRequest(const std::shared_ptr<Session>& session, FakeR
     if (script.mode == Mode::Hold)
         return;
     switch (script.mode) {
-    case Mode::Now:
-        sendAnswer(session, request.id, answerFor(request, script.handler));
-        break;
-    case Mode::Hold:
-    case Mode::Drop:
-        break;
-    case Mode::Delay: {
-        auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::duration_cast<asio::steady_timer::duration>(
-                                                                  std::chrono::duration<double>(script.delaySeconds)));
-        std::erase_if(timers, [](const auto& t) { return t.expired(); });
-        timers.push_back(timer);
-        std::weak_ptr<Session> weak = session;
-        timer->async_wait([this, timer, weak, request, handler = script.handler](const asio::error_code& ec) {
-            if (ec)
-                return;
-            if (auto s = weak.lock())
-                sendAnswer(s, request.id, answerFor(request, handler));
-        });
-        break;
-    }
+        case Mode::Now:
+            sendAnswer(session, request.id, answerFor(request, script.handler));
+            break;
+        case Mode::Hold:
+        case Mode::Drop:
+            break;
+        case Mode::Delay: {
+            auto timer =
+                std::make_shared<asio::steady_timer>(io, std::chrono::duration_cast<asio::steady_timer::duration>(
+                                                             std::chrono::duration<double>(script.delaySeconds)));
+            std::erase_if(timers, [](const auto& t) { return t.expired(); });
+            timers.push_back(timer);
+            std::weak_ptr<Session> weak = session;
+            timer->async_wait([this, timer, weak, request, handler = script.handler](const asio::error_code& ec) {
+                if (ec)
+                    return;
+                if (auto s = weak.lock())
+                    sendAnswer(s, request.id, answerFor(request, handler));
+            });
+            break;
+        }
     }
 }
 
-FakeAnswer FakeService::Impl::answerFor(const FakeRequest& request, const AnswerHandler& handler)
-{
+FakeAnswer FakeService::Impl::answerFor(const FakeRequest& request, const AnswerHandler& handler) {
     if (handler)
         return handler(request);
     AnswerHandler fallback;
@@ -325,23 +310,21 @@ FakeAnswer FakeService::Impl::answerFor(const FakeRequest& request, const Answer
     return FakeAnswer::envelope({{"code", "404"}, {"msg", "未知方法 " + request.cmd}, {"data", nullptr}});
 }
 
-void FakeService::Impl::sendAnswer(const std::shared_ptr<Session>& session, std::uint64_t id, const FakeAnswer& answer)
-{
+void FakeService::Impl::sendAnswer(const std::shared_ptr<Session>& session, std::uint64_t id,
+                                   const FakeAnswer& answer) {
     session->send(imclient::encodeFrame({{"type", "resp"}, {"id", id}, {"code", answer.code}, {"data", answer.body}}));
 }
 
-void FakeService::Impl::broadcast(const std::string& bytes)
-{
+void FakeService::Impl::broadcast(const std::string& bytes) {
     auto self = shared_from_this();
     asio::post(io, [self, bytes] {
-        auto copy = self->sessions;  // a send may close a session, which edits the list
+        auto copy = self->sessions; // a send may close a session, which edits the list
         for (auto& s : copy)
             s->send(bytes);
     });
 }
 
-std::unique_ptr<FakeService> FakeService::start(std::uint16_t port, std::string* error)
-{
+std::unique_ptr<FakeService> FakeService::start(std::uint16_t port, std::string* error) {
     auto impl = std::make_shared<Impl>();
     asio::error_code ec;
     asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
@@ -372,14 +355,10 @@ std::unique_ptr<FakeService> FakeService::start(std::uint16_t port, std::string*
     return std::unique_ptr<FakeService>(new FakeService(std::move(impl)));
 }
 
-FakeService::FakeService(std::shared_ptr<Impl> impl)
-    : m_impl(std::move(impl))
-{
-}
+FakeService::FakeService(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-FakeService::~FakeService()
-{
-    asio::post(m_impl->io, [impl = m_impl.get()] {
+FakeService::~FakeService() {
+    asio::post(impl_->io, [impl = impl_.get()] {
         asio::error_code ignored;
         impl->acceptor.close(ignored);
         auto copy = impl->sessions;
@@ -391,59 +370,52 @@ FakeService::~FakeService()
         }
         impl->work.reset();
     });
-    m_impl->thread.join();
+    impl_->thread.join();
 }
 
-std::uint16_t FakeService::port() const
-{
-    return m_impl->port;
+std::uint16_t FakeService::port() const {
+    return impl_->port;
 }
 
-void FakeService::answer(const std::string& method, const nlohmann::json& envelope)
-{
+void FakeService::answer(const std::string& method, const nlohmann::json& envelope) {
     FakeAnswer fixed = FakeAnswer::envelope(envelope);
     answerWith(method, [fixed](const FakeRequest&) { return fixed; });
 }
 
-void FakeService::answerRaw(const std::string& method, std::uint32_t code, const std::string& body)
-{
-    FakeAnswer fixed {code, body};
+void FakeService::answerRaw(const std::string& method, std::uint32_t code, const std::string& body) {
+    FakeAnswer fixed{code, body};
     answerWith(method, [fixed](const FakeRequest&) { return fixed; });
 }
 
-void FakeService::answerWith(const std::string& method, AnswerHandler handler)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->scripts[method].handler = std::move(handler);
+void FakeService::answerWith(const std::string& method, AnswerHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts[method].handler = std::move(handler);
 }
 
-void FakeService::setDefaultAnswer(AnswerHandler handler)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->defaultAnswer = std::move(handler);
+void FakeService::setDefaultAnswer(AnswerHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->defaultAnswer = std::move(handler);
 }
 
-void FakeService::hold(const std::string& method)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->scripts[method].mode = Mode::Hold;
+void FakeService::hold(const std::string& method) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts[method].mode = Mode::Hold;
 }
 
-std::size_t FakeService::releaseHeld(const std::string& method)
-{
+std::size_t FakeService::releaseHeld(const std::string& method) {
     std::vector<Held> released;
     AnswerHandler handler;
     {
-        std::lock_guard lock(m_impl->mutex);
-        auto& script = m_impl->scripts[method];
+        std::lock_guard lock(impl_->mutex);
+        auto& script = impl_->scripts[method];
         script.mode = Mode::Now;
         handler = script.handler;
-        released = std::move(m_impl->held[method]);
-        m_impl->held.erase(method);
+        released = std::move(impl_->held[method]);
+        impl_->held.erase(method);
     }
     std::size_t count = released.size();
-    auto impl = m_impl;
-    asio::post(m_impl->io, [impl, released = std::move(released), handler] {
+    auto impl = impl_;
+    asio::post(impl_->io, [impl, released = std::move(released), handler] {
         for (auto& h : released) {
             if (auto s = h.session.lock())
                 impl->sendAnswer(s, h.request.id, impl->answerFor(h.request, handler));
@@ -452,169 +424,146 @@ std::size_t FakeService::releaseHeld(const std::string& method)
     return count;
 }
 
-void FakeService::drop(const std::string& method)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->scripts[method].mode = Mode::Drop;
+void FakeService::drop(const std::string& method) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts[method].mode = Mode::Drop;
 }
 
-void FakeService::delay(const std::string& method, double seconds)
-{
-    std::lock_guard lock(m_impl->mutex);
-    auto& script = m_impl->scripts[method];
+void FakeService::delay(const std::string& method, double seconds) {
+    std::lock_guard lock(impl_->mutex);
+    auto& script = impl_->scripts[method];
     script.mode = Mode::Delay;
     script.delaySeconds = seconds;
 }
 
-void FakeService::answerNow(const std::string& method)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->scripts[method].mode = Mode::Now;
+void FakeService::answerNow(const std::string& method) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts[method].mode = Mode::Now;
 }
 
-void FakeService::setLoginState(std::optional<unsigned> state)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->loginState = state;
+void FakeService::setLoginState(std::optional<unsigned> state) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->loginState = state;
 }
 
-void FakeService::setLogoutState(std::optional<unsigned> state)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->logoutState = state;
+void FakeService::setLogoutState(std::optional<unsigned> state) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->logoutState = state;
 }
 
-void FakeService::setAnswerPings(bool answer)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->answerPings = answer;
+void FakeService::setAnswerPings(bool answer) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answerPings = answer;
 }
 
-void FakeService::pushMessage(const std::string& packet)
-{
-    m_impl->broadcast(imclient::encodeFrame({{"type", "msg"}, {"data", packet}}));
+void FakeService::pushMessage(const std::string& packet) {
+    impl_->broadcast(imclient::encodeFrame({{"type", "msg"}, {"data", packet}}));
 }
 
-void FakeService::pushState(unsigned state)
-{
-    m_impl->broadcast(imclient::encodeFrame({{"type", "state"}, {"state", state}}));
+void FakeService::pushState(unsigned state) {
+    impl_->broadcast(imclient::encodeFrame({{"type", "state"}, {"state", state}}));
 }
 
-void FakeService::pushOtherLogin()
-{
-    m_impl->broadcast(imclient::encodeFrame({{"type", "other_login"}}));
+void FakeService::pushOtherLogin() {
+    impl_->broadcast(imclient::encodeFrame({{"type", "other_login"}}));
 }
 
-void FakeService::pushFrame(const nlohmann::json& frame)
-{
-    m_impl->broadcast(imclient::encodeFrame(frame));
+void FakeService::pushFrame(const nlohmann::json& frame) {
+    impl_->broadcast(imclient::encodeFrame(frame));
 }
 
-void FakeService::pushRaw(const std::string& bytes)
-{
-    m_impl->broadcast(bytes);
+void FakeService::pushRaw(const std::string& bytes) {
+    impl_->broadcast(bytes);
 }
 
-void FakeService::dropConnections()
-{
-    auto impl = m_impl;
-    asio::post(m_impl->io, [impl] {
+void FakeService::dropConnections() {
+    auto impl = impl_;
+    asio::post(impl_->io, [impl] {
         auto copy = impl->sessions;
         for (auto& s : copy)
             s->close();
     });
 }
 
-std::vector<FakeFrame> FakeService::frames() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->frames;
+std::vector<FakeFrame> FakeService::frames() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->frames;
 }
 
-std::vector<FakeRequest> FakeService::requests() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->requests;
+std::vector<FakeRequest> FakeService::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
 }
 
-std::vector<FakeRequest> FakeService::requests(const std::string& method) const
-{
-    std::lock_guard lock(m_impl->mutex);
+std::vector<FakeRequest> FakeService::requests(const std::string& method) const {
+    std::lock_guard lock(impl_->mutex);
     std::vector<FakeRequest> out;
-    for (auto& r : m_impl->requests) {
+    for (auto& r : impl_->requests) {
         if (r.cmd == method)
             out.push_back(r);
     }
     return out;
 }
 
-std::size_t FakeService::requestCount(const std::string& method) const
-{
+std::size_t FakeService::requestCount(const std::string& method) const {
     return requests(method).size();
 }
 
-std::size_t FakeService::heldCount(const std::string& method) const
-{
-    std::lock_guard lock(m_impl->mutex);
-    auto it = m_impl->held.find(method);
-    return it == m_impl->held.end() ? 0 : it->second.size();
+std::size_t FakeService::heldCount(const std::string& method) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->held.find(method);
+    return it == impl_->held.end() ? 0 : it->second.size();
 }
 
-std::vector<std::string> FakeService::loginTexts() const
-{
-    std::lock_guard lock(m_impl->mutex);
+std::vector<std::string> FakeService::loginTexts() const {
+    std::lock_guard lock(impl_->mutex);
     std::vector<std::string> out;
-    for (auto& f : m_impl->frames) {
+    for (auto& f : impl_->frames) {
         if (f.type == "login" && f.payload.contains("data") && f.payload["data"].is_string())
             out.push_back(f.payload["data"].get<std::string>());
     }
     return out;
 }
 
-std::size_t FakeService::framesOfType(const std::string& type) const
-{
-    std::lock_guard lock(m_impl->mutex);
+std::size_t FakeService::framesOfType(const std::string& type) const {
+    std::lock_guard lock(impl_->mutex);
     std::size_t n = 0;
-    for (auto& f : m_impl->frames)
+    for (auto& f : impl_->frames)
         n += f.type == type ? 1 : 0;
     return n;
 }
 
-std::size_t FakeService::openConnections() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->open;
+std::size_t FakeService::openConnections() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->open;
 }
 
-std::size_t FakeService::acceptedConnections() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->accepted;
+std::size_t FakeService::acceptedConnections() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->accepted;
 }
 
-void FakeService::clearRecords()
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->frames.clear();
-    m_impl->requests.clear();
+void FakeService::clearRecords() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->frames.clear();
+    impl_->requests.clear();
 }
 
-bool FakeService::waitUntil(const std::function<bool()>& done, double timeoutSeconds) const
-{
-    auto until = std::chrono::steady_clock::now()
-        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+bool FakeService::waitUntil(const std::function<bool()>& done, double timeoutSeconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(timeoutSeconds));
     for (;;) {
         std::uint64_t seen;
         {
-            std::lock_guard lock(m_impl->changeMutex);
-            seen = m_impl->changes;
+            std::lock_guard lock(impl_->changeMutex);
+            seen = impl_->changes;
         }
         if (done())
             return true;
-        std::unique_lock lock(m_impl->changeMutex);
-        if (!m_impl->changed.wait_until(lock, until, [&] { return m_impl->changes != seen; }))
+        std::unique_lock lock(impl_->changeMutex);
+        if (!impl_->changed.wait_until(lock, until, [&] { return impl_->changes != seen; }))
             return done();
     }
 }
 
-}  // namespace fakeservice
+} // namespace fakeservice

@@ -22,11 +22,11 @@ namespace fakeservice {
 
 // One request as the service received it.
 struct FakeRequest {
-    std::uint64_t id = 0;       // the connection's request id
-    std::string cmd;            // the method name
-    std::string data;           // the parameters' JSON text, as sent
-    nlohmann::json identity;    // the last identity frame of that connection (null when none came)
-    int connection = 0;         // which connection (1 for the first one accepted)
+    std::uint64_t id = 0;    // the connection's request id
+    std::string cmd;         // the method name
+    std::string data;        // the parameters' JSON text, as sent
+    nlohmann::json identity; // the last identity frame of that connection (null when none came)
+    int connection = 0;      // which connection (1 for the first one accepted)
 
     // The parameters parsed; an empty object when the text is empty or not a JSON object.
     nlohmann::json params() const;
@@ -34,8 +34,8 @@ struct FakeRequest {
 
 // What the service sends back for one request.
 struct FakeAnswer {
-    std::uint32_t code = 0;     // transport code
-    std::string body;           // the body text (the envelope for code 0)
+    std::uint32_t code = 0; // transport code
+    std::string body;       // the body text (the envelope for code 0)
 
     // A transport-0 answer whose body is `envelope` written as JSON.
     static FakeAnswer envelope(const nlohmann::json& envelope);
@@ -85,14 +85,14 @@ public:
     // The state sent in reply to a login frame (default 0) and to a logout frame (default 3); no value: no reply.
     void setLoginState(std::optional<unsigned> state);
     void setLogoutState(std::optional<unsigned> state);
-    void setAnswerPings(bool answer);  // default true
+    void setAnswerPings(bool answer); // default true
 
     // Sent to every open connection.
     void pushMessage(const std::string& packet);
     void pushState(unsigned state);
     void pushOtherLogin();
-    void pushFrame(const nlohmann::json& frame);  // any frame, also ones of the wrong shape
-    void pushRaw(const std::string& bytes);       // raw bytes: a partial or oversized frame
+    void pushFrame(const nlohmann::json& frame); // any frame, also ones of the wrong shape
+    void pushRaw(const std::string& bytes);      // raw bytes: a partial or oversized frame
 
     // Closes every open connection at once.
     void dropConnections();
@@ -117,7 +117,7 @@ public:
 
 private:
     explicit FakeService(std::shared_ptr<Impl> impl);
-    std::shared_ptr<Impl> m_impl;
+    std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace fakeservice
+} // namespace fakeservice

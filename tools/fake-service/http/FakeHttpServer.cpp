@@ -9,15 +9,14 @@
 
 namespace {
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
 // Keeps a stored name to one path segment of safe characters.
-std::string safeSegment(const std::string& name)
-{
+std::string safeSegment(const std::string& name) {
     std::string out;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -28,8 +27,7 @@ std::string safeSegment(const std::string& name)
     return out;
 }
 
-void sendAnswer(httplib::Response& res, const FakeHttpAnswer& answer)
-{
+void sendAnswer(httplib::Response& res, const FakeHttpAnswer& answer) {
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
@@ -38,199 +36,173 @@ void sendAnswer(httplib::Response& res, const FakeHttpAnswer& answer)
 
 } // namespace
 
-std::string FakeHttpRequest::param(const std::string& name) const
-{
+std::string FakeHttpRequest::param(const std::string& name) const {
     auto it = params.find(name);
     return it == params.end() ? std::string() : it->second;
 }
 
-FakeHttpServer::FakeHttpServer()
-    : m_server(std::make_unique<httplib::Server>())
-{
+FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) {
     // One request per connection: a client's idle kept-alive connection would otherwise hold stop() back.
-    m_server->set_keep_alive_max_count(1);
+    server_->set_keep_alive_max_count(1);
     installRoutes();
 }
 
-FakeHttpServer::~FakeHttpServer()
-{
+FakeHttpServer::~FakeHttpServer() {
     stop();
 }
 
-bool FakeHttpServer::start(int port)
-{
-    if (m_thread.joinable())
+bool FakeHttpServer::start(int port) {
+    if (thread_.joinable())
         return true;
-    int bound = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
+    int bound =
+        port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0)
         return false;
-    m_port = bound;
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    port_ = bound;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that is already listening, so wait for that before handing the server out.
-    while (!m_server->is_running())
+    while (!server_->is_running())
         std::this_thread::yield();
     return true;
 }
 
-void FakeHttpServer::stop()
-{
+void FakeHttpServer::stop() {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_held.clear();
-        m_stalls.clear();
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        held_.clear();
+        stalls_.clear();
     }
-    m_released.notify_all();
-    if (m_thread.joinable()) {
-        m_server->stop();
-        m_thread.join();
+    released_.notify_all();
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
     }
 }
 
-std::string FakeHttpServer::baseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(m_port);
+std::string FakeHttpServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
 }
 
-std::string FakeHttpServer::fileServerList(const std::string& hostName) const
-{
-    nlohmann::json entry = { { "host", hostName }, { "ip", "127.0.0.1" }, { "port", m_port } };
-    return nlohmann::json::array({ entry }).dump();
+std::string FakeHttpServer::fileServerList(const std::string& hostName) const {
+    nlohmann::json entry = {{"host", hostName}, {"ip", "127.0.0.1"}, {"port", port_}};
+    return nlohmann::json::array({entry}).dump();
 }
 
-void FakeHttpServer::failUploads(FakeHttpAnswer answer)
-{
-    std::lock_guard lock(m_mutex);
-    m_uploadFailure = std::move(answer);
+void FakeHttpServer::failUploads(FakeHttpAnswer answer) {
+    std::lock_guard lock(mutex_);
+    uploadFailure_ = std::move(answer);
 }
 
-void FakeHttpServer::clearUploadFailure()
-{
-    std::lock_guard lock(m_mutex);
-    m_uploadFailure.reset();
+void FakeHttpServer::clearUploadFailure() {
+    std::lock_guard lock(mutex_);
+    uploadFailure_.reset();
 }
 
-std::vector<FakeHttpUpload> FakeHttpServer::uploads() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_uploads;
+std::vector<FakeHttpUpload> FakeHttpServer::uploads() const {
+    std::lock_guard lock(mutex_);
+    return uploads_;
 }
 
-void FakeHttpServer::clearUploads()
-{
-    std::lock_guard lock(m_mutex);
-    m_uploads.clear();
-    for (const auto& path : m_uploadedPaths)
-        m_files.erase(path);
-    m_uploadedPaths.clear();
+void FakeHttpServer::clearUploads() {
+    std::lock_guard lock(mutex_);
+    uploads_.clear();
+    for (const auto& path : uploadedPaths_)
+        files_.erase(path);
+    uploadedPaths_.clear();
 }
 
-void FakeHttpServer::answerCommand(const std::string& cmd, const nlohmann::json& envelope)
-{
-    answerCommandRaw(cmd, FakeHttpAnswer { 200, envelope.dump(), "application/json", {} });
+void FakeHttpServer::answerCommand(const std::string& cmd, const nlohmann::json& envelope) {
+    answerCommandRaw(cmd, FakeHttpAnswer{200, envelope.dump(), "application/json", {}});
 }
 
-void FakeHttpServer::answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer)
-{
-    std::lock_guard lock(m_mutex);
-    m_commandAnswers[cmd] = std::move(answer);
+void FakeHttpServer::answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer) {
+    std::lock_guard lock(mutex_);
+    commandAnswers_[cmd] = std::move(answer);
 }
 
-std::vector<FakeHttpRequest> FakeHttpServer::commands() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_commands;
+std::vector<FakeHttpRequest> FakeHttpServer::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
 }
 
-void FakeHttpServer::serveFile(const std::string& path, std::string bytes)
-{
-    std::lock_guard lock(m_mutex);
-    m_files[path] = std::move(bytes);
+void FakeHttpServer::serveFile(const std::string& path, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    files_[path] = std::move(bytes);
 }
 
-void FakeHttpServer::answerPath(const std::string& path, FakeHttpAnswer answer)
-{
-    std::lock_guard lock(m_mutex);
-    m_pathAnswers[path] = std::move(answer);
+void FakeHttpServer::answerPath(const std::string& path, FakeHttpAnswer answer) {
+    std::lock_guard lock(mutex_);
+    pathAnswers_[path] = std::move(answer);
 }
 
-void FakeHttpServer::cutAfter(const std::string& path, size_t bytes)
-{
-    std::lock_guard lock(m_mutex);
-    m_cuts[path] = bytes;
+void FakeHttpServer::cutAfter(const std::string& path, size_t bytes) {
+    std::lock_guard lock(mutex_);
+    cuts_[path] = bytes;
 }
 
-void FakeHttpServer::clearCut(const std::string& path)
-{
-    std::lock_guard lock(m_mutex);
-    m_cuts.erase(path);
+void FakeHttpServer::clearCut(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    cuts_.erase(path);
 }
 
-void FakeHttpServer::stallAfter(const std::string& path, size_t bytes)
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_stopping)
-        m_stalls[path] = bytes;
+void FakeHttpServer::stallAfter(const std::string& path, size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (!stopping_)
+        stalls_[path] = bytes;
 }
 
-void FakeHttpServer::setDelay(const std::string& path, double seconds)
-{
-    std::lock_guard lock(m_mutex);
-    m_delays[path] = seconds;
+void FakeHttpServer::setDelay(const std::string& path, double seconds) {
+    std::lock_guard lock(mutex_);
+    delays_[path] = seconds;
 }
 
-void FakeHttpServer::hold(const std::string& path)
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_stopping)
-        m_held.insert(path);
+void FakeHttpServer::hold(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (!stopping_)
+        held_.insert(path);
 }
 
-void FakeHttpServer::release(const std::string& path)
-{
+void FakeHttpServer::release(const std::string& path) {
     {
-        std::lock_guard lock(m_mutex);
-        m_held.erase(path);
-        m_stalls.erase(path);
+        std::lock_guard lock(mutex_);
+        held_.erase(path);
+        stalls_.erase(path);
     }
-    m_released.notify_all();
+    released_.notify_all();
 }
 
-size_t FakeHttpServer::heldCount(const std::string& path) const
-{
-    std::lock_guard lock(m_mutex);
-    auto it = m_waiting.find(path);
-    return it == m_waiting.end() ? 0 : it->second;
+size_t FakeHttpServer::heldCount(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = waiting_.find(path);
+    return it == waiting_.end() ? 0 : it->second;
 }
 
-std::vector<FakeHttpRequest> FakeHttpServer::requests() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_requests;
+std::vector<FakeHttpRequest> FakeHttpServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
 }
 
-size_t FakeHttpServer::requestCount(const std::string& path) const
-{
-    std::lock_guard lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_requests.begin(), m_requests.end(), [&](const FakeHttpRequest& r) { return r.path == path; }));
+size_t FakeHttpServer::requestCount(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(
+        std::count_if(requests_.begin(), requests_.end(), [&](const FakeHttpRequest& r) { return r.path == path; }));
 }
 
-void FakeHttpServer::installRoutes()
-{
-    m_server->Post("/upload", [this](const httplib::Request& req, httplib::Response& res) { handleUpload(req, res); });
+void FakeHttpServer::installRoutes() {
+    server_->Post("/upload", [this](const httplib::Request& req, httplib::Response& res) { handleUpload(req, res); });
     auto api = [this](const httplib::Request& req, httplib::Response& res) { handleApi(req, res); };
-    m_server->Post("/api", api);
-    m_server->Get("/api", api);
+    server_->Post("/api", api);
+    server_->Get("/api", api);
     auto other = [this](const httplib::Request& req, httplib::Response& res) { handleOther(req, res); };
-    m_server->Get(R"(/.*)", other);
-    m_server->Post(R"(/.*)", other);
-    m_server->Put(R"(/.*)", other);
-    m_server->Delete(R"(/.*)", other);
-    m_server->Patch(R"(/.*)", other);
+    server_->Get(R"(/.*)", other);
+    server_->Post(R"(/.*)", other);
+    server_->Put(R"(/.*)", other);
+    server_->Delete(R"(/.*)", other);
+    server_->Patch(R"(/.*)", other);
 }
 
-void FakeHttpServer::record(const httplib::Request& req, bool isCommand)
-{
+void FakeHttpServer::record(const httplib::Request& req, bool isCommand) {
     FakeHttpRequest entry;
     entry.method = req.method;
     entry.path = req.path;
@@ -243,53 +215,50 @@ void FakeHttpServer::record(const httplib::Request& req, bool isCommand)
     for (const auto& [name, value] : req.headers)
         entry.headers[lowerCase(name)] = value;
     entry.body = req.body;
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(mutex_);
     if (isCommand)
-        m_commands.push_back(entry);
-    m_requests.push_back(std::move(entry));
+        commands_.push_back(entry);
+    requests_.push_back(std::move(entry));
 }
 
-void FakeHttpServer::waitBeforeAnswer(const std::string& path)
-{
+void FakeHttpServer::waitBeforeAnswer(const std::string& path) {
     double delay = 0;
     {
-        std::unique_lock lock(m_mutex);
-        if (auto it = m_delays.find(path); it != m_delays.end())
+        std::unique_lock lock(mutex_);
+        if (auto it = delays_.find(path); it != delays_.end())
             delay = it->second;
-        if (m_held.count(path)) {
-            ++m_waiting[path];
-            m_released.wait(lock, [&] { return m_stopping || !m_held.count(path); });
-            --m_waiting[path];
+        if (held_.count(path)) {
+            ++waiting_[path];
+            released_.wait(lock, [&] { return stopping_ || !held_.count(path); });
+            --waiting_[path];
         }
     }
     if (delay > 0) {
-        std::unique_lock lock(m_mutex);
-        m_released.wait_for(lock, std::chrono::duration<double>(delay), [&] { return m_stopping; });
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::duration<double>(delay), [&] { return stopping_; });
     }
 }
 
-std::string FakeHttpServer::storeFile(const std::string& name, std::string bytes)
-{
-    std::lock_guard lock(m_mutex);
-    std::string path = "/files/" + std::to_string(++m_fileCounter) + "/" + safeSegment(name);
-    m_files[path] = std::move(bytes);
-    m_uploadedPaths.insert(path);
+std::string FakeHttpServer::storeFile(const std::string& name, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    std::string path = "/files/" + std::to_string(++fileCounter_) + "/" + safeSegment(name);
+    files_[path] = std::move(bytes);
+    uploadedPaths_.insert(path);
     return path;
 }
 
-void FakeHttpServer::handleUpload(const httplib::Request& req, httplib::Response& res)
-{
+void FakeHttpServer::handleUpload(const httplib::Request& req, httplib::Response& res) {
     record(req, false);
     waitBeforeAnswer(req.path);
     {
-        std::lock_guard lock(m_mutex);
-        if (m_uploadFailure) {
-            sendAnswer(res, *m_uploadFailure);
+        std::lock_guard lock(mutex_);
+        if (uploadFailure_) {
+            sendAnswer(res, *uploadFailure_);
             return;
         }
     }
     if (!req.has_file("file")) {
-        sendAnswer(res, { 400, R"({"code":400,"msg":"no file part"})", "application/json", {} });
+        sendAnswer(res, {400, R"({"code":400,"msg":"no file part"})", "application/json", {}});
         return;
     }
     auto file = req.get_file_value("file");
@@ -300,43 +269,41 @@ void FakeHttpServer::handleUpload(const httplib::Request& req, httplib::Response
     upload.fileName = file.filename;
     upload.bytes = file.content;
     upload.url = baseUrl() + storeFile(file.filename, file.content);
-    nlohmann::json answer = { { "code", 0 }, { "url", upload.url } };
+    nlohmann::json answer = {{"code", 0}, {"url", upload.url}};
     {
-        std::lock_guard lock(m_mutex);
-        m_uploads.push_back(upload);
+        std::lock_guard lock(mutex_);
+        uploads_.push_back(upload);
     }
     res.set_content(answer.dump(), "application/json");
 }
 
-void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& res)
-{
+void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& res) {
     bool fileUpload = req.get_param_value("c") == "file" && req.get_param_value("m") == "upFile";
     record(req, !fileUpload);
     waitBeforeAnswer(req.path);
     if (fileUpload) {
         if (!req.has_file("filename")) {
-            sendAnswer(res, { 200, R"({"img_path":""})", "application/json", {} });
+            sendAnswer(res, {200, R"({"img_path":""})", "application/json", {}});
             return;
         }
         auto file = req.get_file_value("filename");
         std::string path = storeFile(file.filename, file.content);
-        res.set_content(nlohmann::json { { "img_path", path.substr(1) } }.dump(), "application/json");
+        res.set_content(nlohmann::json{{"img_path", path.substr(1)}}.dump(), "application/json");
         return;
     }
     std::string cmd = req.get_param_value("cmd");
     if (cmd.empty() && req.has_file("cmd"))
         cmd = req.get_file_value("cmd").content;
-    FakeHttpAnswer answer { 200, R"({"code":404,"msg":"unknown command"})", "application/json", {} };
+    FakeHttpAnswer answer{200, R"({"code":404,"msg":"unknown command"})", "application/json", {}};
     {
-        std::lock_guard lock(m_mutex);
-        if (auto it = m_commandAnswers.find(cmd); it != m_commandAnswers.end())
+        std::lock_guard lock(mutex_);
+        if (auto it = commandAnswers_.find(cmd); it != commandAnswers_.end())
             answer = it->second;
     }
     sendAnswer(res, answer);
 }
 
-void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response& res)
-{
+void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response& res) {
     record(req, false);
     waitBeforeAnswer(req.path);
     std::optional<FakeHttpAnswer> scripted;
@@ -344,28 +311,29 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
     std::optional<size_t> cut;
     bool stall = false;
     {
-        std::lock_guard lock(m_mutex);
-        if (auto it = m_pathAnswers.find(req.path); it != m_pathAnswers.end())
+        std::lock_guard lock(mutex_);
+        if (auto it = pathAnswers_.find(req.path); it != pathAnswers_.end())
             scripted = it->second;
-        else if (auto found = m_files.find(req.path); found != m_files.end() && req.method == "GET")
+        else if (auto found = files_.find(req.path); found != files_.end() && req.method == "GET")
             file = found->second;
-        if (auto it = m_cuts.find(req.path); it != m_cuts.end())
+        if (auto it = cuts_.find(req.path); it != cuts_.end())
             cut = it->second;
-        if (auto it = m_stalls.find(req.path); it != m_stalls.end()) {
+        if (auto it = stalls_.find(req.path); it != stalls_.end()) {
             cut = it->second;
             stall = true;
         }
     }
     if (!scripted && !file) {
-        sendAnswer(res, { 404, "not found", "text/plain", {} });
+        sendAnswer(res, {404, "not found", "text/plain", {}});
         return;
     }
-    FakeHttpAnswer answer = scripted ? *scripted : FakeHttpAnswer { 200, *file, "application/octet-stream", {} };
+    FakeHttpAnswer answer = scripted ? *scripted : FakeHttpAnswer{200, *file, "application/octet-stream", {}};
     if (!cut) {
         if (scripted)
             sendAnswer(res, answer);
         else
-            res.set_content(answer.body, answer.contentType); // the status is left to the server: 200, or 206 for a range
+            res.set_content(answer.body,
+                            answer.contentType); // the status is left to the server: 200, or 206 for a range
         return;
     }
     // Announce the whole body, send the bytes before the cut, then break the connection off.
@@ -376,19 +344,20 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
     auto body = std::make_shared<std::string>(std::move(answer.body));
     size_t limit = *cut;
     std::string path = req.path;
-    res.set_content_provider(body->size(), answer.contentType, [this, body, limit, stall, path](size_t offset, size_t length, httplib::DataSink& sink) {
-        if (offset < limit) {
-            size_t count = std::min(length, limit - offset);
-            sink.write(body->data() + offset, count);
-            if (offset + count < limit || !stall)
-                return offset + count < limit;
-        }
-        if (stall) {
-            std::unique_lock lock(m_mutex);
-            ++m_waiting[path];
-            m_released.wait(lock, [&] { return m_stopping || !m_stalls.count(path); });
-            --m_waiting[path];
-        }
-        return false;
-    });
+    res.set_content_provider(body->size(), answer.contentType,
+                             [this, body, limit, stall, path](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset < limit) {
+                                     size_t count = std::min(length, limit - offset);
+                                     sink.write(body->data() + offset, count);
+                                     if (offset + count < limit || !stall)
+                                         return offset + count < limit;
+                                 }
+                                 if (stall) {
+                                     std::unique_lock lock(mutex_);
+                                     ++waiting_[path];
+                                     released_.wait(lock, [&] { return stopping_ || !stalls_.count(path); });
+                                     --waiting_[path];
+                                 }
+                                 return false;
+                             });
 }

@@ -31,12 +31,12 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 struct FakeHttpAnswer {
-    int status { 200 };
+    int status{200};
     std::string body;
-    std::string contentType { "application/json" };
+    std::string contentType{"application/json"};
     std::map<std::string, std::string> headers;
 };
 
@@ -70,7 +70,7 @@ public:
     // Binds 127.0.0.1 on the given port (0: any free port) and starts answering; false when binding failed.
     [[nodiscard]] bool start(int port = 0);
     void stop();
-    int port() const { return m_port; }
+    int port() const { return port_; }
     // "http://127.0.0.1:<port>".
     std::string baseUrl() const;
     // A file-server list text that points the file transfer at this server under the given host name.
@@ -118,25 +118,25 @@ private:
     void handleOther(const httplib::Request& req, httplib::Response& res);
     std::string storeFile(const std::string& name, std::string bytes);
 
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port { 0 };
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_{0};
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_stopping { false };
-    std::optional<FakeHttpAnswer> m_uploadFailure;
-    std::vector<FakeHttpUpload> m_uploads;
-    std::map<std::string, FakeHttpAnswer> m_commandAnswers;
-    std::vector<FakeHttpRequest> m_commands;
-    std::map<std::string, std::string> m_files;
-    std::set<std::string> m_uploadedPaths;
-    std::map<std::string, FakeHttpAnswer> m_pathAnswers;
-    std::map<std::string, size_t> m_cuts;
-    std::map<std::string, size_t> m_stalls;
-    std::map<std::string, double> m_delays;
-    std::set<std::string> m_held;
-    std::map<std::string, size_t> m_waiting;
-    std::vector<FakeHttpRequest> m_requests;
-    size_t m_fileCounter { 0 };
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_{false};
+    std::optional<FakeHttpAnswer> uploadFailure_;
+    std::vector<FakeHttpUpload> uploads_;
+    std::map<std::string, FakeHttpAnswer> commandAnswers_;
+    std::vector<FakeHttpRequest> commands_;
+    std::map<std::string, std::string> files_;
+    std::set<std::string> uploadedPaths_;
+    std::map<std::string, FakeHttpAnswer> pathAnswers_;
+    std::map<std::string, size_t> cuts_;
+    std::map<std::string, size_t> stalls_;
+    std::map<std::string, double> delays_;
+    std::set<std::string> held_;
+    std::map<std::string, size_t> waiting_;
+    std::vector<FakeHttpRequest> requests_;
+    size_t fileCounter_{0};
 };

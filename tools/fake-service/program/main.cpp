@@ -26,8 +26,7 @@
 
 namespace {
 
-std::optional<std::uint16_t> parsePort(const char* text)
-{
+std::optional<std::uint16_t> parsePort(const char* text) {
     if (!text || !*text)
         return std::nullopt;
     char* end = nullptr;
@@ -37,21 +36,18 @@ std::optional<std::uint16_t> parsePort(const char* text)
     return static_cast<std::uint16_t>(value);
 }
 
-std::uint16_t portFromEnvironment(const char* name, std::uint16_t fallback)
-{
+std::uint16_t portFromEnvironment(const char* name, std::uint16_t fallback) {
     return parsePort(std::getenv(name)).value_or(fallback);
 }
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--check]\n";
     return 2;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::uint16_t port = portFromEnvironment("QUILLORY_SERVICE_PORT", 9410);
     std::uint16_t httpPort = portFromEnvironment("QUILLORY_FAKE_HTTP_PORT", 9411);
     std::string fixturesFolder = std::string(QUILLORY_RESOURCE_DIR) + "/fake-service";
@@ -98,8 +94,8 @@ int main(int argc, char** argv)
         return 1;
     }
     fixtures.applyTo(*service);
-    std::cout << "  frames  127.0.0.1:" << service->port() << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT="
-              << service->port() << ")\n";
+    std::cout << "  frames  127.0.0.1:" << service->port()
+              << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
 
 #ifdef QUILLORY_FAKE_HTTP
     FakeHttpServer http;

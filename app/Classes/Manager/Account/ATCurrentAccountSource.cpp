@@ -8,32 +8,32 @@
 namespace {
 
 std::mutex& providerMutex() {
-  static std::mutex m;
-  return m;
+    static std::mutex m;
+    return m;
 }
 
 ATCurrentAccountSource::Provider& providerSlot() {
-  static ATCurrentAccountSource::Provider p;
-  return p;
+    static ATCurrentAccountSource::Provider p;
+    return p;
 }
 
-}  // namespace
+} // namespace
 
 void ATCurrentAccountSource::install(Provider provider) {
-  std::lock_guard<std::mutex> lock(providerMutex());
-  providerSlot() = std::move(provider);
+    std::lock_guard<std::mutex> lock(providerMutex());
+    providerSlot() = std::move(provider);
 }
 
 std::shared_ptr<ATAccount> ATCurrentAccountSource::currentAccount() {
-  Provider provider;
-  {
-    std::lock_guard<std::mutex> lock(providerMutex());
-    provider = providerSlot();
-  }
-  return provider ? provider() : nullptr;
+    Provider provider;
+    {
+        std::lock_guard<std::mutex> lock(providerMutex());
+        provider = providerSlot();
+    }
+    return provider ? provider() : nullptr;
 }
 
 std::int64_t ATCurrentAccountSource::currentUid() {
-  auto account = currentAccount();
-  return account ? account->uid : 0;
+    auto account = currentAccount();
+    return account ? account->uid : 0;
 }

@@ -13,13 +13,13 @@
 struct ATAccount;
 
 class ATCurrentAccountSource {
- public:
-  using Provider = std::function<std::shared_ptr<ATAccount>()>;
+public:
+    using Provider = std::function<std::shared_ptr<ATAccount>()>;
 
-  // Replaces the getter; an empty one means nobody is signed in.
-  static void install(Provider provider);
-  // The signed-in account (the same object the account manager holds), or null.
-  static std::shared_ptr<ATAccount> currentAccount();
-  // Its uid, or 0 when nobody is signed in.
-  static std::int64_t currentUid();
+    // Replaces the getter; an empty one means nobody is signed in.
+    static void install(Provider provider);
+    // The signed-in account (the same object the account manager holds), or null.
+    static std::shared_ptr<ATAccount> currentAccount();
+    // Its uid, or 0 when nobody is signed in.
+    static std::int64_t currentUid();
 };

@@ -11,57 +11,66 @@ namespace {
 
 // Keeps the record's token in the keychain; a record without one leaves the stored item as it is.
 bool storeToken(const ATAccount& account) {
-  if (!account.sessionId) return true;
-  return Keychain::shared()
-      .setPassword(ATAccountDBHelper::keychainService(), ATAccountDBHelper::keychainAccount(account.uid),
-                   *account.sessionId)
-      .ok();
+    if (!account.sessionId)
+        return true;
+    return Keychain::shared()
+        .setPassword(ATAccountDBHelper::keychainService(), ATAccountDBHelper::keychainAccount(account.uid),
+                     *account.sessionId)
+        .ok();
 }
 
 std::shared_ptr<ATAccount> withToken(std::shared_ptr<ATAccount> account) {
-  if (!account) return nullptr;
-  if (!account->sessionId) {
-    account->sessionId = Keychain::shared().password(ATAccountDBHelper::keychainService(),
-                                                     ATAccountDBHelper::keychainAccount(account->uid));
-  }
-  return account;
+    if (!account)
+        return nullptr;
+    if (!account->sessionId) {
+        account->sessionId = Keychain::shared().password(ATAccountDBHelper::keychainService(),
+                                                         ATAccountDBHelper::keychainAccount(account->uid));
+    }
+    return account;
 }
 
-}  // namespace
+} // namespace
 
-const char* ATAccountDBHelper::keychainService() { return "com.quillory.account.session"; }
+const char* ATAccountDBHelper::keychainService() {
+    return "com.quillory.account.session";
+}
 
-std::string ATAccountDBHelper::keychainAccount(std::int64_t uid) { return std::to_string(uid); }
+std::string ATAccountDBHelper::keychainAccount(std::int64_t uid) {
+    return std::to_string(uid);
+}
 
 bool ATAccountDBHelper::insertOrReplaceAccount(const ATAccount& account) {
-  if (!storeToken(account)) return false;
-  return ATDatabaseManager::commonTableOfAccount()->insertOrReplace(account).isOk();
+    if (!storeToken(account))
+        return false;
+    return ATDatabaseManager::commonTableOfAccount()->insertOrReplace(account).isOk();
 }
 
 bool ATAccountDBHelper::updateAccountInfo(const ATAccount& account) {
-  if (!storeToken(account)) return false;
-  return ATDatabaseManager::commonTableOfAccount()
-      ->update(ATAccount::profileColumns(), account, Column("uid") == account.uid)
-      .isOk();
+    if (!storeToken(account))
+        return false;
+    return ATDatabaseManager::commonTableOfAccount()
+        ->update(ATAccount::profileColumns(), account, Column("uid") == account.uid)
+        .isOk();
 }
 
 std::shared_ptr<ATAccount> ATAccountDBHelper::selectLoginAccount() {
-  auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(orm::Query().where(Column("isLogin") == 1));
-  return r.isOk() ? withToken(r.value) : nullptr;
+    auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(orm::Query().where(Column("isLogin") == 1));
+    return r.isOk() ? withToken(r.value) : nullptr;
 }
 
 std::shared_ptr<ATAccount> ATAccountDBHelper::selectLastLoginAccount() {
-  auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(
-      orm::Query().orderBy({Column("loginTime").desc()}));
-  return r.isOk() ? withToken(r.value) : nullptr;
+    auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(orm::Query().orderBy({Column("loginTime").desc()}));
+    return r.isOk() ? withToken(r.value) : nullptr;
 }
 
 void ATAccountDBHelper::moveStoredTokensToKeychain(orm::Table<ATAccount>& table) {
-  auto rows = table.select(orm::Query().where(Column("sessionId").isNotNull()));
-  if (!rows.isOk()) return;
-  for (const auto& account : rows.value) {
-    // The column is cleared only once the keychain holds the token, so a failed move loses nothing.
-    if (!storeToken(*account)) continue;
-    (void)table.update({"sessionId"}, *account, Column("uid") == account->uid);
-  }
+    auto rows = table.select(orm::Query().where(Column("sessionId").isNotNull()));
+    if (!rows.isOk())
+        return;
+    for (const auto& account : rows.value) {
+        // The column is cleared only once the keychain holds the token, so a failed move loses nothing.
+        if (!storeToken(*account))
+            continue;
+        (void)table.update({"sessionId"}, *account, Column("uid") == account->uid);
+    }
 }

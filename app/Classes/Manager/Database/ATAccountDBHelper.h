@@ -14,22 +14,22 @@
 struct ATAccount;
 
 class ATAccountDBHelper {
- public:
-  ATAccountDBHelper() = delete;
+public:
+    ATAccountDBHelper() = delete;
 
-  // Insert-or-replace of the whole record.
-  static bool insertOrReplaceAccount(const ATAccount& account);
-  // Every column but "uid", "loginTime" and "isLogin" on the row of the record's uid; no such row is success.
-  static bool updateAccountInfo(const ATAccount& account);
-  // One row with isLogin 1 (no order), or null.
-  static std::shared_ptr<ATAccount> selectLoginAccount();
-  // The row with the largest loginTime, or null.
-  static std::shared_ptr<ATAccount> selectLastLoginAccount();
+    // Insert-or-replace of the whole record.
+    static bool insertOrReplaceAccount(const ATAccount& account);
+    // Every column but "uid", "loginTime" and "isLogin" on the row of the record's uid; no such row is success.
+    static bool updateAccountInfo(const ATAccount& account);
+    // One row with isLogin 1 (no order), or null.
+    static std::shared_ptr<ATAccount> selectLoginAccount();
+    // The row with the largest loginTime, or null.
+    static std::shared_ptr<ATAccount> selectLastLoginAccount();
 
-  // Keychain item naming: service, and the account key of one uid.
-  static const char* keychainService();
-  static std::string keychainAccount(std::int64_t uid);
+    // Keychain item naming: service, and the account key of one uid.
+    static const char* keychainService();
+    static std::string keychainAccount(std::int64_t uid);
 
-  // Moves tokens still held in the "sessionId" column into the keychain and clears the column. Called at open.
-  static void moveStoredTokensToKeychain(orm::Table<ATAccount>& table);
+    // Moves tokens still held in the "sessionId" column into the keychain and clears the column. Called at open.
+    static void moveStoredTokensToKeychain(orm::Table<ATAccount>& table);
 };

@@ -20,313 +20,341 @@ using orm::Query;
 
 namespace {
 
-auto table() { return ATDatabaseManager::userTableOfChatList(); }
+auto table() {
+    return ATDatabaseManager::userTableOfChatList();
+}
 
 orm::Condition rowKey(std::int64_t groupId, std::uint64_t category) {
-  return Column("groupId") == groupId && Column("categoryType") == category;
+    return Column("groupId") == groupId && Column("categoryType") == category;
 }
 
 bool update(const std::vector<std::string>& columns, const ATChatListItem& values, const orm::Condition& where) {
-  auto t = table();
-  return t && t->update(columns, values, where).isOk();
+    auto t = table();
+    return t && t->update(columns, values, where).isOk();
 }
 
 std::shared_ptr<ATChatListItem> first(const orm::Condition& where) {
-  auto t = table();
-  if (!t) return nullptr;
-  auto r = t->selectOne(Query().where(where));
-  return r.isOk() ? r.value : nullptr;
+    auto t = table();
+    if (!t)
+        return nullptr;
+    auto r = t->selectOne(Query().where(where));
+    return r.isOk() ? r.value : nullptr;
 }
 
 // The unread count of a row after a received message or notice.
 std::int32_t unread(std::int64_t type, std::int32_t total, const ATChatListItem* existing) {
-  switch (type) {
-    case ATChatListDBHelper::kUnReadAddOne:
-      // A count already at the top of its range (a total the server set) stays there instead of overflowing.
-      if (!existing) return 1;
-      return existing->unReadCount == std::numeric_limits<std::int32_t>::max() ? existing->unReadCount
-                                                                               : existing->unReadCount + 1;
-    case ATChatListDBHelper::kUnReadSetTotal: return total;
-    default: return existing ? existing->unReadCount : 0;
-  }
+    switch (type) {
+        case ATChatListDBHelper::kUnReadAddOne:
+            // A count already at the top of its range (a total the server set) stays there instead of overflowing.
+            if (!existing)
+                return 1;
+            return existing->unReadCount == std::numeric_limits<std::int32_t>::max() ? existing->unReadCount
+                                                                                     : existing->unReadCount + 1;
+        case ATChatListDBHelper::kUnReadSetTotal:
+            return total;
+        default:
+            return existing ? existing->unReadCount : 0;
+    }
 }
 
 // Runs `step` for each element in one transaction; the first failure rolls back and answers false.
 template <class List, class Step>
 bool batch(const List& list, Step step) {
-  auto t = table();
-  if (!t) return false;
-  return t->database()
-      ->runTransaction([&] {
-        for (const auto& e : list)
-          if (!step(*t, e)) return false;
-        return true;
-      })
-      .isOk();
+    auto t = table();
+    if (!t)
+        return false;
+    return t->database()
+        ->runTransaction([&] {
+            for (const auto& e : list)
+                if (!step(*t, e))
+                    return false;
+            return true;
+        })
+        .isOk();
 }
 
 std::string defaultDigest(const ATMessageItem& m) {
-  switch (m.msgType) {
-    case ATMessageItem::kTypeText:
-    case ATMessageItem::kTypeTip: return m.content;
-    case ATMessageItem::kTypeImage: return "[图片]";
-    case ATMessageItem::kTypeLocation: return "[地理位置]";
-    case ATMessageItem::kTypeVoice: return "[语音]";
-    case ATMessageItem::kTypeFile: return "[文件]";
-    case ATMessageItem::kTypeVideo: return "[短视频]";
-    default: return "未解析的消息类型";
-  }
+    switch (m.msgType) {
+        case ATMessageItem::kTypeText:
+        case ATMessageItem::kTypeTip:
+            return m.content;
+        case ATMessageItem::kTypeImage:
+            return "[图片]";
+        case ATMessageItem::kTypeLocation:
+            return "[地理位置]";
+        case ATMessageItem::kTypeVoice:
+            return "[语音]";
+        case ATMessageItem::kTypeFile:
+            return "[文件]";
+        case ATMessageItem::kTypeVideo:
+            return "[短视频]";
+        default:
+            return "未解析的消息类型";
+    }
 }
 
 std::mutex& digestMutex() {
-  static std::mutex m;
-  return m;
+    static std::mutex m;
+    return m;
 }
 
 ATChatListDBHelper::Digest& digestSlot() {
-  static ATChatListDBHelper::Digest d;
-  return d;
+    static ATChatListDBHelper::Digest d;
+    return d;
 }
 
 std::int64_t officialUid(const ATAccount& account) {
-  if (!account.officialUid) return 0;
-  return Json::toInt64(nlohmann::json(*account.officialUid)).value_or(0);
+    if (!account.officialUid)
+        return 0;
+    return Json::toInt64(nlohmann::json(*account.officialUid)).value_or(0);
 }
 
 // The row shows this message as its conversation's last one: its time, send state, ids and direction.
 void takeLastMessage(ATChatListItem& row, const ATMessageItem& m) {
-  row.lastMsgTime = m.msgTime;
-  row.msgStatus = m.status;
-  row.guid = m.guid;
-  row.msgid = m.msgid;
-  row.isMyMsg = m.isMyMsg;
+    row.lastMsgTime = m.msgTime;
+    row.msgStatus = m.status;
+    row.guid = m.guid;
+    row.msgid = m.msgid;
+    row.isMyMsg = m.isMyMsg;
 }
 
-}  // namespace
+} // namespace
 
 void ATChatListDBHelper::setMessageDigest(Digest digest) {
-  std::lock_guard<std::mutex> lock(digestMutex());
-  digestSlot() = std::move(digest);
+    std::lock_guard<std::mutex> lock(digestMutex());
+    digestSlot() = std::move(digest);
 }
 
 std::string ATChatListDBHelper::messageDigest(const ATMessageItem& message) {
-  Digest digest;
-  {
-    std::lock_guard<std::mutex> lock(digestMutex());
-    digest = digestSlot();
-  }
-  return digest ? digest(message) : defaultDigest(message);
+    Digest digest;
+    {
+        std::lock_guard<std::mutex> lock(digestMutex());
+        digest = digestSlot();
+    }
+    return digest ? digest(message) : defaultDigest(message);
 }
 
 std::shared_ptr<ATChatListItem> ATChatListDBHelper::selectChatListItemWithContactId(std::int64_t chatId) {
-  return first(rowKey(chatId, ATChatListItem::kCategoryChat));
+    return first(rowKey(chatId, ATChatListItem::kCategoryChat));
 }
 
 std::shared_ptr<ATChatListItem> ATChatListDBHelper::selectNoticeItemWithType(std::int64_t noticeGroup) {
-  return first(rowKey(noticeGroup, ATChatListItem::kCategoryNotice));
+    return first(rowKey(noticeGroup, ATChatListItem::kCategoryNotice));
 }
 
 ATChatListDBHelper::Rows ATChatListDBHelper::selectChatList() {
-  auto t = table();
-  if (!t) return {};
-  auto r = t->select(
-      Query().orderBy({Column("sort").desc(), Column("lastMsgTime").desc(), Column("contactId").desc()}));
-  return r.isOk() ? std::move(r.value) : Rows{};
+    auto t = table();
+    if (!t)
+        return {};
+    auto r =
+        t->select(Query().orderBy({Column("sort").desc(), Column("lastMsgTime").desc(), Column("contactId").desc()}));
+    return r.isOk() ? std::move(r.value) : Rows{};
 }
 
 std::int32_t ATChatListDBHelper::selectUnReadMessageCount() {
-  std::int64_t total = 0;
-  for (const auto& row : selectChatList()) {
-    if (row->unReadCount == 0) total += row->markUnRead ? 1 : 0;
-    else if (row->categoryType == ATChatListItem::kCategoryNotice) total += 1;
-    else total += row->unReadCount;
-  }
-  return static_cast<std::int32_t>(total);
+    std::int64_t total = 0;
+    for (const auto& row : selectChatList()) {
+        if (row->unReadCount == 0)
+            total += row->markUnRead ? 1 : 0;
+        else if (row->categoryType == ATChatListItem::kCategoryNotice)
+            total += 1;
+        else
+            total += row->unReadCount;
+    }
+    return static_cast<std::int32_t>(total);
 }
 
 std::int32_t ATChatListDBHelper::selectUnReadMessageCountWithContactId(std::int64_t chatId) {
-  std::int64_t total = 0;
-  for (const auto& row : selectChatList()) {
-    // Only the open chat's own row is left out; a notice group that shares its number still counts.
-    if (row->categoryType == ATChatListItem::kCategoryChat && row->groupId == chatId) continue;
-    total += row->unReadCount != 0 ? row->unReadCount : (row->markUnRead ? 1 : 0);
-  }
-  return static_cast<std::int32_t>(total);
+    std::int64_t total = 0;
+    for (const auto& row : selectChatList()) {
+        // Only the open chat's own row is left out; a notice group that shares its number still counts.
+        if (row->categoryType == ATChatListItem::kCategoryChat && row->groupId == chatId)
+            continue;
+        total += row->unReadCount != 0 ? row->unReadCount : (row->markUnRead ? 1 : 0);
+    }
+    return static_cast<std::int32_t>(total);
 }
 
 bool ATChatListDBHelper::insertOrUpdateChatListItem(const ATChatListItem& row) {
-  if (row.groupId == 0 && row.categoryType == 0) return false;
-  auto t = table();
-  return t && t->insertOrReplace(row).isOk();
+    if (row.groupId == 0 && row.categoryType == 0)
+        return false;
+    auto t = table();
+    return t && t->insertOrReplace(row).isOk();
 }
 
 void ATChatListDBHelper::insertOrUpdateChatList(const ATContactProtocol& contact, const ATMessageItem& message) {
-  auto stored = selectChatListItemWithContactId(contact.groupId);
-  ATChatListItem row = stored ? *stored : ATChatListItem{};
-  row.categoryType = ATChatListItem::kCategoryChat;
-  row.contactId = contact.contactId;
-  row.groupId = contact.groupId;
-  row.nickname = contact.nickname;
-  row.avatarUrl = contact.avatarUrl;
-  takeLastMessage(row, message);
-  row.content = messageDigest(message);
-  row.unReadCount = 0;
-  (void)insertOrUpdateChatListItem(row);
+    auto stored = selectChatListItemWithContactId(contact.groupId);
+    ATChatListItem row = stored ? *stored : ATChatListItem{};
+    row.categoryType = ATChatListItem::kCategoryChat;
+    row.contactId = contact.contactId;
+    row.groupId = contact.groupId;
+    row.nickname = contact.nickname;
+    row.avatarUrl = contact.avatarUrl;
+    takeLastMessage(row, message);
+    row.content = messageDigest(message);
+    row.unReadCount = 0;
+    (void)insertOrUpdateChatListItem(row);
 }
 
 void ATChatListDBHelper::exitChatCtlWithInsertOrUpdateChatlistRemindState(std::uint64_t remindState, bool audioChat,
                                                                           const ATContactProtocol& contact,
                                                                           const ATMessageItem& message) {
-  auto stored = selectChatListItemWithContactId(contact.groupId);
-  if (!stored && message.content.empty()) return;
-  ATChatListItem row = stored ? *stored : ATChatListItem{};
-  if (!stored) row.unReadCount = 0;
-  row.categoryType = ATChatListItem::kCategoryChat;
-  row.contactId = contact.contactId;
-  row.groupId = contact.groupId;
-  row.nickname = contact.nickname;
-  row.avatarUrl = contact.avatarUrl;
-  row.remindState = remindState;
-  row.audioChat = audioChat;
-  takeLastMessage(row, message);
-  row.content = messageDigest(message);
-  row.isRead = message.isRead;
-  (void)insertOrUpdateChatListItem(row);
+    auto stored = selectChatListItemWithContactId(contact.groupId);
+    if (!stored && message.content.empty())
+        return;
+    ATChatListItem row = stored ? *stored : ATChatListItem{};
+    if (!stored)
+        row.unReadCount = 0;
+    row.categoryType = ATChatListItem::kCategoryChat;
+    row.contactId = contact.contactId;
+    row.groupId = contact.groupId;
+    row.nickname = contact.nickname;
+    row.avatarUrl = contact.avatarUrl;
+    row.remindState = remindState;
+    row.audioChat = audioChat;
+    takeLastMessage(row, message);
+    row.content = messageDigest(message);
+    row.isRead = message.isRead;
+    (void)insertOrUpdateChatListItem(row);
 }
 
 void ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(const ATMessageItem& m, std::int64_t type,
                                                                    std::int32_t totalNum) {
-  auto stored = selectChatListItemWithContactId(m.chatId);
-  ATChatListItem row;
-  if (stored) {
-    row = *stored;
-    row.unReadCount = unread(type, totalNum, stored.get());
-    if (row.remindState != 1) row.content = messageDigest(m);
-  } else {
-    if (auto contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, m.fromId)) {
-      row.contactId = contact->contactId;
-      row.groupId = contact->groupId;
-      row.nickname = contact->nickname();
-      row.avatarUrl = contact->avatarUrl;
+    auto stored = selectChatListItemWithContactId(m.chatId);
+    ATChatListItem row;
+    if (stored) {
+        row = *stored;
+        row.unReadCount = unread(type, totalNum, stored.get());
+        if (row.remindState != 1)
+            row.content = messageDigest(m);
     } else {
-      // A sender that is not among the contacts: the row is named after the official service contact.
-      row.groupId = m.chatId;
-      if (auto account = ATCurrentAccountSource::currentAccount()) {
-        row.contactId = officialUid(*account);
-        row.nickname = account->officialName.value_or("");
-        row.avatarUrl = account->officialHeadUrl.value_or("");
-      }
+        if (auto contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, m.fromId)) {
+            row.contactId = contact->contactId;
+            row.groupId = contact->groupId;
+            row.nickname = contact->nickname();
+            row.avatarUrl = contact->avatarUrl;
+        } else {
+            // A sender that is not among the contacts: the row is named after the official service contact.
+            row.groupId = m.chatId;
+            if (auto account = ATCurrentAccountSource::currentAccount()) {
+                row.contactId = officialUid(*account);
+                row.nickname = account->officialName.value_or("");
+                row.avatarUrl = account->officialHeadUrl.value_or("");
+            }
+        }
+        row.unReadCount = unread(type, totalNum, nullptr);
+        row.content = messageDigest(m);
     }
-    row.unReadCount = unread(type, totalNum, nullptr);
-    row.content = messageDigest(m);
-  }
-  takeLastMessage(row, m);
-  (void)insertOrUpdateChatListItem(row);
+    takeLastMessage(row, m);
+    (void)insertOrUpdateChatListItem(row);
 }
 
 void ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(const ATNoticeMessageItem& n, std::int64_t type,
                                                                   std::int32_t totalNum) {
-  auto stored = selectNoticeItemWithType(n.msgType);
-  ATChatListItem row = stored ? *stored : ATChatListItem{};
-  row.categoryType = ATChatListItem::kCategoryNotice;
-  row.groupId = n.msgType;
-  row.nickname = n.noticeName.empty() ? "消息通知" : n.noticeName;
-  row.avatarUrl = n.noticeAvatar;
-  row.unReadCount = unread(type, totalNum, stored.get());
-  // A time too large for the column keeps the stored one rather than overflowing.
-  double t = std::trunc(n.time);
-  if (std::isfinite(t) && t > -9.2e18 && t < 9.2e18) row.lastMsgTime = static_cast<std::int64_t>(t);
-  row.content = n.title;
-  (void)insertOrUpdateChatListItem(row);
+    auto stored = selectNoticeItemWithType(n.msgType);
+    ATChatListItem row = stored ? *stored : ATChatListItem{};
+    row.categoryType = ATChatListItem::kCategoryNotice;
+    row.groupId = n.msgType;
+    row.nickname = n.noticeName.empty() ? "消息通知" : n.noticeName;
+    row.avatarUrl = n.noticeAvatar;
+    row.unReadCount = unread(type, totalNum, stored.get());
+    // A time too large for the column keeps the stored one rather than overflowing.
+    double t = std::trunc(n.time);
+    if (std::isfinite(t) && t > -9.2e18 && t < 9.2e18)
+        row.lastMsgTime = static_cast<std::int64_t>(t);
+    row.content = n.title;
+    (void)insertOrUpdateChatListItem(row);
 }
 
 bool ATChatListDBHelper::updateChatlistMessageStatus(std::uint64_t status, std::int64_t msgid, std::int64_t msgTime,
                                                      const std::string& guid) {
-  ATChatListItem v;
-  v.msgStatus = status;
-  if (status != 0) return update({"msgStatus"}, v, Column("guid") == guid);
-  v.msgid = msgid;
-  v.lastMsgTime = msgTime;
-  return update({"msgStatus", "msgid", "lastMsgTime"}, v, Column("guid") == guid);
+    ATChatListItem v;
+    v.msgStatus = status;
+    if (status != 0)
+        return update({"msgStatus"}, v, Column("guid") == guid);
+    v.msgid = msgid;
+    v.lastMsgTime = msgTime;
+    return update({"msgStatus", "msgid", "lastMsgTime"}, v, Column("guid") == guid);
 }
 
 bool ATChatListDBHelper::updateChatListInfo(const ATChatListItem& row) {
-  return update({"nickname", "contactId", "avatarUrl"}, row, rowKey(row.groupId, ATChatListItem::kCategoryChat));
+    return update({"nickname", "contactId", "avatarUrl"}, row, rowKey(row.groupId, ATChatListItem::kCategoryChat));
 }
 
 bool ATChatListDBHelper::updateChatlistNicknameWithContactId(std::int64_t chatId, const std::string& nickName) {
-  ATChatListItem v;
-  v.nickname = nickName;
-  return update({"nickname"}, v, rowKey(chatId, ATChatListItem::kCategoryChat));
+    ATChatListItem v;
+    v.nickname = nickName;
+    return update({"nickname"}, v, rowKey(chatId, ATChatListItem::kCategoryChat));
 }
 
 bool ATChatListDBHelper::updateChatlistSort(bool sort, const ATContactProtocol& contact) {
-  ATChatListItem v;
-  v.sort = sort;
-  return update({"sort"}, v, Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
+    ATChatListItem v;
+    v.sort = sort;
+    return update({"sort"}, v,
+                  Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
 }
 
 bool ATChatListDBHelper::updateChatlistMarkUnRead(bool markUnRead, const ATContactProtocol& contact) {
-  ATChatListItem v;
-  v.markUnRead = markUnRead;
-  return update({"markUnRead"}, v,
-                Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
+    ATChatListItem v;
+    v.markUnRead = markUnRead;
+    return update({"markUnRead"}, v,
+                  Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
 }
 
 bool ATChatListDBHelper::updateChatlistUnReadCountZeroWithContactId(std::int64_t groupId, std::uint64_t listCategory) {
-  ATChatListItem v;
-  return update({"unReadCount", "markUnRead"}, v, rowKey(groupId, listCategory));
+    ATChatListItem v;
+    return update({"unReadCount", "markUnRead"}, v, rowKey(groupId, listCategory));
 }
 
 bool ATChatListDBHelper::updateAllChatlistUnReadCountZero() {
-  auto t = table();
-  return t && t->update({"unReadCount"}, ATChatListItem{}, std::nullopt).isOk();
+    auto t = table();
+    return t && t->update({"unReadCount"}, ATChatListItem{}, std::nullopt).isOk();
 }
 
 bool ATChatListDBHelper::updateChatlistReadStatusWithChatId(std::int64_t chatId,
                                                             const std::vector<std::int64_t>& msgids) {
-  ATChatListItem v;
-  v.isRead = true;
-  return update({"isRead"}, v,
-                rowKey(chatId, ATChatListItem::kCategoryChat) && Column("msgid").in(ATDBIdList::ids(msgids)));
+    ATChatListItem v;
+    v.isRead = true;
+    return update({"isRead"}, v,
+                  rowKey(chatId, ATChatListItem::kCategoryChat) && Column("msgid").in(ATDBIdList::ids(msgids)));
 }
 
 bool ATChatListDBHelper::insertChatListItems(const Rows& rows) {
-  return batch(rows, [](auto& t, const auto& r) { return r && t.insert(*r).isOk(); });
+    return batch(rows, [](auto& t, const auto& r) { return r && t.insert(*r).isOk(); });
 }
 
 bool ATChatListDBHelper::updateChatListItems(const Rows& rows) {
-  static const std::vector<std::string> keepDraft = {"unReadCount", "msgid", "lastMsgTime", "guid",
-                                                     "msgStatus", "isMyMsg", "isRead"};
-  static const std::vector<std::string> all = {"unReadCount", "content", "msgid", "lastMsgTime",
-                                               "guid", "msgStatus", "isMyMsg", "isRead"};
-  return batch(rows, [](auto& t, const auto& r) {
-    return r && t.update(r->remindState == 1 ? keepDraft : all, *r, rowKey(r->groupId, r->categoryType)).isOk();
-  });
+    static const std::vector<std::string> keepDraft = {"unReadCount", "msgid",   "lastMsgTime", "guid",
+                                                       "msgStatus",   "isMyMsg", "isRead"};
+    static const std::vector<std::string> all = {"unReadCount", "content",   "msgid",   "lastMsgTime",
+                                                 "guid",        "msgStatus", "isMyMsg", "isRead"};
+    return batch(rows, [](auto& t, const auto& r) {
+        return r && t.update(r->remindState == 1 ? keepDraft : all, *r, rowKey(r->groupId, r->categoryType)).isOk();
+    });
 }
 
 bool ATChatListDBHelper::updateChatlistUnReadCountWithChatlist(const Rows& rows) {
-  return batch(rows, [](auto& t, const auto& r) {
-    return r && t.update({"unReadCount"}, *r, rowKey(r->groupId, r->categoryType)).isOk();
-  });
+    return batch(rows, [](auto& t, const auto& r) {
+        return r && t.update({"unReadCount"}, *r, rowKey(r->groupId, r->categoryType)).isOk();
+    });
 }
 
 bool ATChatListDBHelper::updateChatlistInfos(const std::vector<ATContactProtocol>& contacts) {
-  return batch(contacts, [](auto& t, const ATContactProtocol& c) {
-    ATChatListItem v;
-    v.avatarUrl = c.avatarUrl;
-    v.nickname = c.nickname;
-    return t.update({"avatarUrl", "nickname"}, v, rowKey(c.groupId, ATChatListItem::kCategoryChat)).isOk();
-  });
+    return batch(contacts, [](auto& t, const ATContactProtocol& c) {
+        ATChatListItem v;
+        v.avatarUrl = c.avatarUrl;
+        v.nickname = c.nickname;
+        return t.update({"avatarUrl", "nickname"}, v, rowKey(c.groupId, ATChatListItem::kCategoryChat)).isOk();
+    });
 }
 
 bool ATChatListDBHelper::deleteChatListItems(const Rows& rows) {
-  return batch(rows, [](auto& t, const auto& r) {
-    return r && t.deleteWhere(Column("contactId") == r->contactId && rowKey(r->groupId, r->categoryType)).isOk();
-  });
+    return batch(rows, [](auto& t, const auto& r) {
+        return r && t.deleteWhere(Column("contactId") == r->contactId && rowKey(r->groupId, r->categoryType)).isOk();
+    });
 }
 
 bool ATChatListDBHelper::deleteChatListWithContact(const ATChatListItem& row) {
-  auto t = table();
-  return t && t->deleteWhere(rowKey(row.groupId, row.categoryType)).isOk();
+    auto t = table();
+    return t && t->deleteWhere(rowKey(row.groupId, row.categoryType)).isOk();
 }

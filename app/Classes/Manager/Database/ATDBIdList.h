@@ -9,11 +9,11 @@
 #include "packages/orm/Value.h"
 
 class ATDBIdList {
- public:
-  ATDBIdList() = delete;
-  // The non-empty pieces of "a,b,c" as texts.
-  static std::vector<orm::Value> guids(const std::string& joined);
-  // The pieces of "12,15," that are whole decimal numbers in the 64-bit range, as integers.
-  static std::vector<orm::Value> ids(const std::string& joined);
-  static std::vector<orm::Value> ids(const std::vector<std::int64_t>& ids);
+public:
+    ATDBIdList() = delete;
+    // The non-empty pieces of "a,b,c" as texts.
+    static std::vector<orm::Value> guids(const std::string& joined);
+    // The pieces of "12,15," that are whole decimal numbers in the 64-bit range, as integers.
+    static std::vector<orm::Value> ids(const std::string& joined);
+    static std::vector<orm::Value> ids(const std::vector<std::int64_t>& ids);
 };

@@ -28,51 +28,51 @@ struct ATChatListItem;
 struct IDEmoji;
 
 class ATDatabaseManager {
- public:
-  template <class T>
-  using TablePtr = std::shared_ptr<orm::Table<T>>;
+public:
+    template <class T>
+    using TablePtr = std::shared_ptr<orm::Table<T>>;
 
-  static ATDatabaseManager& sharedManager();
+    static ATDatabaseManager& sharedManager();
 
-  // "AccountTable" of the common database; never null (a file that cannot be opened fails its operations).
-  static TablePtr<ATAccount> commonTableOfAccount();
-  // Tables of the per-user database; null while nobody is signed in.
-  static TablePtr<ATContactListBranchItem> userTableOfContactBranch();
-  static TablePtr<ATContactItem> userTableOfContactList();
-  static TablePtr<ATMessageItem> userTableOfMessage();
-  static TablePtr<ATNoticeMessageItem> userTableOfNoticeMessage();
-  static TablePtr<ATMessageReadRecordItem> userTableOfReadRecord();
-  static TablePtr<ATChatListItem> userTableOfChatList();
-  static TablePtr<IDEmoji> userTableOfRecentEmoji();
-  // The per-user database itself, for running a batch in one transaction; null while nobody is signed in.
-  static std::shared_ptr<orm::Database> userDatabaseForTransactionUse();
-  // Closes the per-user database (sign-out). Closing twice is harmless.
-  static void closeUserTableDatabase();
+    // "AccountTable" of the common database; never null (a file that cannot be opened fails its operations).
+    static TablePtr<ATAccount> commonTableOfAccount();
+    // Tables of the per-user database; null while nobody is signed in.
+    static TablePtr<ATContactListBranchItem> userTableOfContactBranch();
+    static TablePtr<ATContactItem> userTableOfContactList();
+    static TablePtr<ATMessageItem> userTableOfMessage();
+    static TablePtr<ATNoticeMessageItem> userTableOfNoticeMessage();
+    static TablePtr<ATMessageReadRecordItem> userTableOfReadRecord();
+    static TablePtr<ATChatListItem> userTableOfChatList();
+    static TablePtr<IDEmoji> userTableOfRecentEmoji();
+    // The per-user database itself, for running a batch in one transaction; null while nobody is signed in.
+    static std::shared_ptr<orm::Database> userDatabaseForTransactionUse();
+    // Closes the per-user database (sign-out). Closing twice is harmless.
+    static void closeUserTableDatabase();
 
-  // The two file paths, built afresh from the on-disk layout on each call ("" for the user file with uid 0).
-  std::string commonDatabasePath() const;
-  std::string userDatabasePath() const;
+    // The two file paths, built afresh from the on-disk layout on each call ("" for the user file with uid 0).
+    std::string commonDatabasePath() const;
+    std::string userDatabasePath() const;
 
-  std::shared_ptr<orm::Database> commonDatabase();
-  std::shared_ptr<orm::Database> userDatabase();
-  void closeUserDB();
+    std::shared_ptr<orm::Database> commonDatabase();
+    std::shared_ptr<orm::Database> userDatabase();
+    void closeUserDB();
 
-  // The per-user tables of one open file, made together with the handle.
-  struct UserTables;
+    // The per-user tables of one open file, made together with the handle.
+    struct UserTables;
 
- private:
-  ATDatabaseManager() = default;
-  struct CommonTables;
-  std::shared_ptr<CommonTables> common();
-  std::shared_ptr<UserTables> user();
+private:
+    ATDatabaseManager() = default;
+    struct CommonTables;
+    std::shared_ptr<CommonTables> common();
+    std::shared_ptr<UserTables> user();
 
-  std::mutex mutex_;
-  std::shared_ptr<CommonTables> common_;
-  std::uint64_t commonGeneration_ = 0;
-  std::shared_ptr<UserTables> user_;
-  std::uint64_t userGeneration_ = 0;
-  // The account that was signed in when the per-user file was last closed.
-  std::weak_ptr<ATAccount> fencedAccount_;
-  std::int64_t fencedUid_ = 0;
-  bool fenced_ = false;
+    std::mutex mutex_;
+    std::shared_ptr<CommonTables> common_;
+    std::uint64_t commonGeneration_ = 0;
+    std::shared_ptr<UserTables> user_;
+    std::uint64_t userGeneration_ = 0;
+    // The account that was signed in when the per-user file was last closed.
+    std::weak_ptr<ATAccount> fencedAccount_;
+    std::int64_t fencedUid_ = 0;
+    bool fenced_ = false;
 };

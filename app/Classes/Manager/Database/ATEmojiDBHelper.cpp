@@ -13,35 +13,43 @@ using orm::Query;
 
 namespace {
 
-auto table() { return ATDatabaseManager::userTableOfRecentEmoji(); }
+auto table() {
+    return ATDatabaseManager::userTableOfRecentEmoji();
+}
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::trunc(NSDate::date().timeIntervalSince1970)); }
+std::int64_t nowSeconds() {
+    return static_cast<std::int64_t>(std::trunc(NSDate::date().timeIntervalSince1970));
+}
 
-}  // namespace
+} // namespace
 
 bool ATEmojiDBHelper::insertOneEmoji(IDEmoji& emoji) {
-  if (emoji.emojiName.empty()) return false;
-  auto t = table();
-  if (!t) return false;
-  auto stored = t->selectOne(Query().where(Column("emojiName") == emoji.emojiName));
-  if (stored.isOk() && stored.value && !stored.value->emojiName.empty()) {
-    IDEmoji& row = *stored.value;
-    if (row.useCount < std::numeric_limits<std::int32_t>::max()) row.useCount += 1;  // a stored maximum stays
-    row.addTime = nowSeconds();
-    return t->update({"useCount", "addTime"}, row, Column("emojiName") == emoji.emojiName).isOk();
-  }
-  emoji.addTime = nowSeconds();
-  return t->insertOrReplace(emoji).isOk();
+    if (emoji.emojiName.empty())
+        return false;
+    auto t = table();
+    if (!t)
+        return false;
+    auto stored = t->selectOne(Query().where(Column("emojiName") == emoji.emojiName));
+    if (stored.isOk() && stored.value && !stored.value->emojiName.empty()) {
+        IDEmoji& row = *stored.value;
+        if (row.useCount < std::numeric_limits<std::int32_t>::max())
+            row.useCount += 1; // a stored maximum stays
+        row.addTime = nowSeconds();
+        return t->update({"useCount", "addTime"}, row, Column("emojiName") == emoji.emojiName).isOk();
+    }
+    emoji.addTime = nowSeconds();
+    return t->insertOrReplace(emoji).isOk();
 }
 
 ATEmojiDBHelper::Emojis ATEmojiDBHelper::selectRecentEmojis() {
-  auto t = table();
-  if (!t) return {};
-  auto r = t->select(Query().orderBy({Column("useCount").desc(), Column("addTime").desc()}).limit(7));
-  return r.isOk() ? std::move(r.value) : Emojis{};
+    auto t = table();
+    if (!t)
+        return {};
+    auto r = t->select(Query().orderBy({Column("useCount").desc(), Column("addTime").desc()}).limit(7));
+    return r.isOk() ? std::move(r.value) : Emojis{};
 }
 
 bool ATEmojiDBHelper::clearAllEmojis() {
-  auto t = table();
-  return t && t->deleteAll().isOk();
+    auto t = table();
+    return t && t->deleteAll().isOk();
 }

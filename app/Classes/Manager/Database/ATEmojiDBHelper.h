@@ -8,14 +8,14 @@
 struct IDEmoji;
 
 class ATEmojiDBHelper {
- public:
-  using Emojis = std::vector<std::shared_ptr<IDEmoji>>;
-  ATEmojiDBHelper() = delete;
+public:
+    using Emojis = std::vector<std::shared_ptr<IDEmoji>>;
+    ATEmojiDBHelper() = delete;
 
-  // Records one pick: a stored emoji gets useCount + 1 and addTime now; a new one is stored whole with addTime now
-  // (set on `emoji` too). An empty emojiName is refused.
-  static bool insertOneEmoji(IDEmoji& emoji);
-  // At most 7, by useCount then addTime, both descending.
-  static Emojis selectRecentEmojis();
-  static bool clearAllEmojis();
+    // Records one pick: a stored emoji gets useCount + 1 and addTime now; a new one is stored whole with addTime now
+    // (set on `emoji` too). An empty emojiName is refused.
+    static bool insertOneEmoji(IDEmoji& emoji);
+    // At most 7, by useCount then addTime, both descending.
+    static Emojis selectRecentEmojis();
+    static bool clearAllEmojis();
 };

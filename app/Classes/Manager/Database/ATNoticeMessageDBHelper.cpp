@@ -10,60 +10,64 @@ using orm::Query;
 
 namespace {
 
-auto table() { return ATDatabaseManager::userTableOfNoticeMessage(); }
-
-std::shared_ptr<ATNoticeMessageItem> first(Query query) {
-  auto t = table();
-  if (!t) return nullptr;
-  auto r = t->selectOne(std::move(query));
-  return r.isOk() ? r.value : nullptr;
+auto table() {
+    return ATDatabaseManager::userTableOfNoticeMessage();
 }
 
-}  // namespace
+std::shared_ptr<ATNoticeMessageItem> first(Query query) {
+    auto t = table();
+    if (!t)
+        return nullptr;
+    auto r = t->selectOne(std::move(query));
+    return r.isOk() ? r.value : nullptr;
+}
+
+} // namespace
 
 bool ATNoticeMessageDBHelper::insertMessage(const ATNoticeMessageItem& notice) {
-  auto t = table();
-  return t && t->insert(notice).isOk();
+    auto t = table();
+    return t && t->insert(notice).isOk();
 }
 
 bool ATNoticeMessageDBHelper::insertMessages(const Notices& notices) {
-  auto t = table();
-  return t && t->insert(notices).isOk();
+    auto t = table();
+    return t && t->insert(notices).isOk();
 }
 
 bool ATNoticeMessageDBHelper::deleteMessagesWithMessageIds(const std::string& messageIds) {
-  auto t = table();
-  return t && t->deleteWhere(Column("messageId").in(ATDBIdList::ids(messageIds))).isOk();
+    auto t = table();
+    return t && t->deleteWhere(Column("messageId").in(ATDBIdList::ids(messageIds))).isOk();
 }
 
 bool ATNoticeMessageDBHelper::deleteAllMessages() {
-  auto t = table();
-  return t && t->deleteAll().isOk();
+    auto t = table();
+    return t && t->deleteAll().isOk();
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectLocalMaxVersion() {
-  auto n = first(Query().orderBy({Column("versionId").desc()}));
-  return n ? n->versionId : 0;
+    auto n = first(Query().orderBy({Column("versionId").desc()}));
+    return n ? n->versionId : 0;
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectLocalMaxMessageId() {
-  auto n = first(Query().orderBy({Column("messageId").desc()}));
-  return n ? n->messageId : 0;
+    auto n = first(Query().orderBy({Column("messageId").desc()}));
+    return n ? n->messageId : 0;
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectMaxMessageIdWithMsgType(std::int64_t msgType) {
-  auto n = first(Query().where(Column("msgType") == msgType).orderBy({Column("messageId").desc()}));
-  return n ? n->messageId : 0;
+    auto n = first(Query().where(Column("msgType") == msgType).orderBy({Column("messageId").desc()}));
+    return n ? n->messageId : 0;
 }
 
 ATNoticeMessageDBHelper::Notices ATNoticeMessageDBHelper::selectMessageItemsWithMsgtype(std::int64_t msgType,
-                                                                                       std::int64_t offset) {
-  auto t = table();
-  if (!t) return {};
-  auto r = t->select(Query()
-                         .where(Column("msgType") == msgType)
-                         .orderBy({Column("messageId").desc()})
-                         .limit(kPageSize)
-                         .offset(offset));
-  return r.isOk() ? std::move(r.value) : Notices{};
+                                                                                        std::int64_t offset) {
+    auto t = table();
+    if (!t)
+        return {};
+    auto r = t->select(Query()
+                           .where(Column("msgType") == msgType)
+                           .orderBy({Column("messageId").desc()})
+                           .limit(kPageSize)
+                           .offset(offset));
+    return r.isOk() ? std::move(r.value) : Notices{};
 }

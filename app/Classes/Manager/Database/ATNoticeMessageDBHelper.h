@@ -10,23 +10,23 @@
 struct ATNoticeMessageItem;
 
 class ATNoticeMessageDBHelper {
- public:
-  using Notices = std::vector<std::shared_ptr<ATNoticeMessageItem>>;
-  ATNoticeMessageDBHelper() = delete;
+public:
+    using Notices = std::vector<std::shared_ptr<ATNoticeMessageItem>>;
+    ATNoticeMessageDBHelper() = delete;
 
-  // Plain insert; false (the stored row unchanged) when the messageId is stored already.
-  static bool insertMessage(const ATNoticeMessageItem& notice);
-  // All or none, in one transaction.
-  static bool insertMessages(const Notices& notices);
-  // Ids joined by ","; pieces that are not decimal ids match nothing.
-  static bool deleteMessagesWithMessageIds(const std::string& messageIds);
-  static bool deleteAllMessages();
+    // Plain insert; false (the stored row unchanged) when the messageId is stored already.
+    static bool insertMessage(const ATNoticeMessageItem& notice);
+    // All or none, in one transaction.
+    static bool insertMessages(const Notices& notices);
+    // Ids joined by ","; pieces that are not decimal ids match nothing.
+    static bool deleteMessagesWithMessageIds(const std::string& messageIds);
+    static bool deleteAllMessages();
 
-  static std::int64_t selectLocalMaxVersion();
-  static std::int64_t selectLocalMaxMessageId();
-  static std::int64_t selectMaxMessageIdWithMsgType(std::int64_t msgType);
-  // One page of 20 of the group, newest messageId first.
-  static Notices selectMessageItemsWithMsgtype(std::int64_t msgType, std::int64_t offset);
+    static std::int64_t selectLocalMaxVersion();
+    static std::int64_t selectLocalMaxMessageId();
+    static std::int64_t selectMaxMessageIdWithMsgType(std::int64_t msgType);
+    // One page of 20 of the group, newest messageId first.
+    static Notices selectMessageItemsWithMsgtype(std::int64_t msgType, std::int64_t offset);
 
-  static constexpr std::int64_t kPageSize = 20;
+    static constexpr std::int64_t kPageSize = 20;
 };

@@ -11,103 +11,113 @@ using R = ATMessageReadRecordItem;
 
 namespace {
 
-auto table() { return ATDatabaseManager::userTableOfReadRecord(); }
+auto table() {
+    return ATDatabaseManager::userTableOfReadRecord();
+}
 
 ATReadRecordDBHelper::Records select(const orm::Condition& where) {
-  auto t = table();
-  if (!t) return {};
-  auto r = t->select(Query().where(where));
-  return r.isOk() ? std::move(r.value) : ATReadRecordDBHelper::Records{};
+    auto t = table();
+    if (!t)
+        return {};
+    auto r = t->select(Query().where(where));
+    return r.isOk() ? std::move(r.value) : ATReadRecordDBHelper::Records{};
 }
 
 orm::Condition readReceipts(std::int64_t chatId, const std::string& ids) {
-  return Column("contactId") == chatId && Column("recordType") == R::kRead &&
-         Column("messageId").in(ATDBIdList::ids(ids));
+    return Column("contactId") == chatId && Column("recordType") == R::kRead &&
+           Column("messageId").in(ATDBIdList::ids(ids));
 }
 
 orm::Condition acknowledgement(std::int64_t contactId, std::uint64_t code) {
-  return Column("contactId") == contactId && Column("messageCode") == code && Column("recordType") == R::kArrival;
+    return Column("contactId") == contactId && Column("messageCode") == code && Column("recordType") == R::kArrival;
 }
 
-}  // namespace
+} // namespace
 
 bool ATReadRecordDBHelper::insertReadRecord(const ATMessageReadRecordItem& record) {
-  auto t = table();
-  return t && t->insert(record).isOk();
+    auto t = table();
+    return t && t->insert(record).isOk();
 }
 
 bool ATReadRecordDBHelper::insertReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
-  if (chatId == 0) return false;
-  auto t = table();
-  if (!t) return false;
-  return t->database()
-      ->runTransaction([&] {
-        // Replacing inside the same transaction: a failed insert keeps the receipts stored before.
-        if (!t->deleteWhere(readReceipts(chatId, recordIds)).isOk()) return false;
-        for (const auto& id : ATDBIdList::ids(recordIds)) {
-          R row;
-          row.contactId = chatId;
-          row.recordType = R::kRead;
-          row.messageId = std::get<std::int64_t>(id);
-          if (!t->insert(row).isOk()) return false;
-        }
-        return true;
-      })
-      .isOk();
+    if (chatId == 0)
+        return false;
+    auto t = table();
+    if (!t)
+        return false;
+    return t->database()
+        ->runTransaction([&] {
+            // Replacing inside the same transaction: a failed insert keeps the receipts stored before.
+            if (!t->deleteWhere(readReceipts(chatId, recordIds)).isOk())
+                return false;
+            for (const auto& id : ATDBIdList::ids(recordIds)) {
+                R row;
+                row.contactId = chatId;
+                row.recordType = R::kRead;
+                row.messageId = std::get<std::int64_t>(id);
+                if (!t->insert(row).isOk())
+                    return false;
+            }
+            return true;
+        })
+        .isOk();
 }
 
 bool ATReadRecordDBHelper::deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
-  auto t = table();
-  return t && t->deleteWhere(readReceipts(chatId, recordIds)).isOk();
+    auto t = table();
+    return t && t->deleteWhere(readReceipts(chatId, recordIds)).isOk();
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReadRecords() {
-  return select(Column("recordType") == R::kRead);
+    return select(Column("recordType") == R::kRead);
 }
 
 bool ATReadRecordDBHelper::insertReceiveMessageWithContactId(std::int64_t contactId, std::int64_t messageId,
                                                              std::uint64_t messageCode, bool isSuccess) {
-  auto t = table();
-  if (!t) return false;
-  R row;
-  row.contactId = contactId;
-  row.messageId = messageId;
-  row.messageCode = messageCode;
-  row.isSuccess = isSuccess;
-  row.recordType = R::kArrival;
-  return t->database()
-      ->runTransaction([&] {
-        return t->deleteWhere(acknowledgement(contactId, messageCode)).isOk() && t->insert(row).isOk();
-      })
-      .isOk();
+    auto t = table();
+    if (!t)
+        return false;
+    R row;
+    row.contactId = contactId;
+    row.messageId = messageId;
+    row.messageCode = messageCode;
+    row.isSuccess = isSuccess;
+    row.recordType = R::kArrival;
+    return t->database()
+        ->runTransaction(
+            [&] { return t->deleteWhere(acknowledgement(contactId, messageCode)).isOk() && t->insert(row).isOk(); })
+        .isOk();
 }
 
-std::shared_ptr<ATMessageReadRecordItem> ATReadRecordDBHelper::selectReceiveMessageWithContactId(
-    std::int64_t contactId, std::uint64_t messageCode) {
-  auto t = table();
-  if (!t) return nullptr;
-  auto r = t->selectOne(Query().where(acknowledgement(contactId, messageCode)));
-  return r.isOk() ? r.value : nullptr;
+std::shared_ptr<ATMessageReadRecordItem>
+ATReadRecordDBHelper::selectReceiveMessageWithContactId(std::int64_t contactId, std::uint64_t messageCode) {
+    auto t = table();
+    if (!t)
+        return nullptr;
+    auto r = t->selectOne(Query().where(acknowledgement(contactId, messageCode)));
+    return r.isOk() ? r.value : nullptr;
 }
 
 bool ATReadRecordDBHelper::updateReceiveMessageSuccess(const Records& records) {
-  auto t = table();
-  if (!t) return false;
-  return t->database()
-      ->runTransaction([&] {
-        for (const auto& r : records) {
-          if (!r) return false;
-          r->isSuccess = true;
-          if (!t->update({"isSuccess"}, *r,
-                         acknowledgement(r->contactId, r->messageCode) && Column("messageId") <= r->messageId)
-                   .isOk())
-            return false;
-        }
-        return true;
-      })
-      .isOk();
+    auto t = table();
+    if (!t)
+        return false;
+    return t->database()
+        ->runTransaction([&] {
+            for (const auto& r : records) {
+                if (!r)
+                    return false;
+                r->isSuccess = true;
+                if (!t->update({"isSuccess"}, *r,
+                               acknowledgement(r->contactId, r->messageCode) && Column("messageId") <= r->messageId)
+                         .isOk())
+                    return false;
+            }
+            return true;
+        })
+        .isOk();
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReceiveMessages() {
-  return select(Column("recordType") == R::kArrival && Column("isSuccess") == false);
+    return select(Column("recordType") == R::kArrival && Column("isSuccess") == false);
 }

@@ -12,23 +12,23 @@
 struct ATMessageReadRecordItem;
 
 class ATReadRecordDBHelper {
- public:
-  using Records = std::vector<std::shared_ptr<ATMessageReadRecordItem>>;
-  ATReadRecordDBHelper() = delete;
+public:
+    using Records = std::vector<std::shared_ptr<ATMessageReadRecordItem>>;
+    ATReadRecordDBHelper() = delete;
 
-  static bool insertReadRecord(const ATMessageReadRecordItem& record);
-  // Stores one read receipt per id of "12,15," for the chat, replacing the same ids, in one transaction. Chat 0 is
-  // refused.
-  static bool insertReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds);
-  // Deletes the chat's read receipts of those ids; arrival acknowledgements stay.
-  static bool deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds);
-  static Records selectAllFailReadRecords();
-  // Replaces the acknowledgement of (contact, code), in one transaction.
-  static bool insertReceiveMessageWithContactId(std::int64_t contactId, std::int64_t messageId,
-                                                std::uint64_t messageCode, bool isSuccess);
-  static std::shared_ptr<ATMessageReadRecordItem> selectReceiveMessageWithContactId(std::int64_t contactId,
-                                                                                    std::uint64_t messageCode);
-  // Marks confirmed every acknowledgement of each record's contact and code up to its messageId (and the records).
-  static bool updateReceiveMessageSuccess(const Records& records);
-  static Records selectAllFailReceiveMessages();
+    static bool insertReadRecord(const ATMessageReadRecordItem& record);
+    // Stores one read receipt per id of "12,15," for the chat, replacing the same ids, in one transaction. Chat 0 is
+    // refused.
+    static bool insertReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds);
+    // Deletes the chat's read receipts of those ids; arrival acknowledgements stay.
+    static bool deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds);
+    static Records selectAllFailReadRecords();
+    // Replaces the acknowledgement of (contact, code), in one transaction.
+    static bool insertReceiveMessageWithContactId(std::int64_t contactId, std::int64_t messageId,
+                                                  std::uint64_t messageCode, bool isSuccess);
+    static std::shared_ptr<ATMessageReadRecordItem> selectReceiveMessageWithContactId(std::int64_t contactId,
+                                                                                      std::uint64_t messageCode);
+    // Marks confirmed every acknowledgement of each record's contact and code up to its messageId (and the records).
+    static bool updateReceiveMessageSuccess(const Records& records);
+    static Records selectAllFailReceiveMessages();
 };

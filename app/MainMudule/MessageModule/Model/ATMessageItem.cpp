@@ -6,136 +6,147 @@
 #include "foundation/Json.h"
 #include "packages/orm/ArchivedJson.h"
 
-std::string ATMessageItem::filepath() const { return ATFileManagerHelper::pathFromStoredPath(filepath_); }
+std::string ATMessageItem::filepath() const {
+    return ATFileManagerHelper::pathFromStoredPath(filepath_);
+}
 
-void ATMessageItem::setFilepath(const std::string& path) { filepath_ = ATFileManagerHelper::storedPathFromPath(path); }
+void ATMessageItem::setFilepath(const std::string& path) {
+    filepath_ = ATFileManagerHelper::storedPathFromPath(path);
+}
 
 std::uint64_t ATMessageItem::categoryType() const {
-  if (categoryType_ == 0 && msgType == kTypeTip) return 2;
-  return categoryType_;
+    if (categoryType_ == 0 && msgType == kTypeTip)
+        return 2;
+    return categoryType_;
 }
 
 bool ATMessageItem::isEnableSelected() const {
-  switch (msgType) {
-    case kTypeText:
-    case kTypeImage:
-    case kTypeLocation:
-    case kTypeVoice:
-    case kTypeVideo: return true;
-    default: return false;
-  }
+    switch (msgType) {
+        case kTypeText:
+        case kTypeImage:
+        case kTypeLocation:
+        case kTypeVoice:
+        case kTypeVideo:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool ATMessageItem::audioLoaded() const {
-  return !fileurl.empty() && ATFileManagerHelper::existsItemAtPath(filepath());
+    return !fileurl.empty() && ATFileManagerHelper::existsItemAtPath(filepath());
 }
 
 std::string ATMessageItem::card(int slot, const char* key) const {
-  if (!cards_[slot] && contentParamer.is_object()) {
-    if (const nlohmann::json* v = Json::find(contentParamer, key)) {
-      if (auto text = Json::toText(*v)) cards_[slot] = std::move(*text);
+    if (!cards_[slot] && contentParamer.is_object()) {
+        if (const nlohmann::json* v = Json::find(contentParamer, key)) {
+            if (auto text = Json::toText(*v))
+                cards_[slot] = std::move(*text);
+        }
     }
-  }
-  return cards_[slot].value_or("");
+    return cards_[slot].value_or("");
 }
 
 std::shared_ptr<ATMessageItem> ATMessageItem::parserOnlineMessage(const nlohmann::json& dict) {
-  auto item = std::make_shared<ATMessageItem>();
-  if (!keyTable().read(dict, *item)) return nullptr;
-  item->setFilepath(item->filepath_);
-  if (!item->contentParamer.is_object()) item->contentParamer = nullptr;
-  std::int64_t uid = ATCurrentAccountSource::currentUid();
-  if (uid != 0 && item->fromId == uid) item->isMyMsg = true;
-  item->status = kStatusDone;
-  return item;
+    auto item = std::make_shared<ATMessageItem>();
+    if (!keyTable().read(dict, *item))
+        return nullptr;
+    item->setFilepath(item->filepath_);
+    if (!item->contentParamer.is_object())
+        item->contentParamer = nullptr;
+    std::int64_t uid = ATCurrentAccountSource::currentUid();
+    if (uid != 0 && item->fromId == uid)
+        item->isMyMsg = true;
+    item->status = kStatusDone;
+    return item;
 }
 
 const JsonMapper<ATMessageItem>& ATMessageItem::keyTable() {
-  using M = ATMessageItem;
-  static const JsonMapper<ATMessageItem> table{
-      {&M::chatId, {"gid"}},
-      {&M::fromId, {"guid"}},
-      {&M::versionId, {"version"}},
-      {&M::isMyMsg, {"isMyMsg"}},
-      {&M::msgType, {"content.type"}},
-      {&M::voiceTranslateStatus, {"voiceTranslateStatus"}},
-      {&M::voiceTranslateText, {"voiceTranslateText"}},
-      {&M::contentParamer, {"content"}},
-      {&M::content, {"content.content"}},
-      {&M::filename, {"content.filename"}},
-      {&M::fileurl, {"content.url"}},
-      {&M::filepath_, {"filepath"}},
-      {&M::localIdentifier, {"localIdentifier"}},
-      {&M::isOriginal, {"isOriginal"}},
-      {&M::filesize, {"content.size"}},
-      {&M::width, {"content.width"}},
-      {&M::height, {"content.height"}},
-      {&M::duration, {"content.duration"}},
-      {&M::longitude, {"content.longitude"}},
-      {&M::latitude, {"content.latitude"}},
-      {&M::redPacketId, {"content.hb_id"}},
-      {&M::giftId, {"content.gift_id"}},
-      {&M::getId, {"content.get_id"}},
-      {&M::trafficId, {"content.coupon_id"}},
-      {&M::amount, {"content.coupon_amount"}},
-      {&M::subTime, {"content.expire_time"}},
-      {&M::status, {"status"}},
-      {&M::isRead, {"read_state"}},
-      {&M::readTime, {"read_time"}},
-      {&M::viewed, {"state"}},
-      {&M::recordId, {"recordId"}},
-      {&M::msgid, {"msgid"}},
-      {&M::messageCode, {"code"}},
-      {&M::msgTime, {"time"}},
-      {&M::guid, {"promsgid"}},
-  };
-  return table;
+    using M = ATMessageItem;
+    static const JsonMapper<ATMessageItem> table{
+        {&M::chatId, {"gid"}},
+        {&M::fromId, {"guid"}},
+        {&M::versionId, {"version"}},
+        {&M::isMyMsg, {"isMyMsg"}},
+        {&M::msgType, {"content.type"}},
+        {&M::voiceTranslateStatus, {"voiceTranslateStatus"}},
+        {&M::voiceTranslateText, {"voiceTranslateText"}},
+        {&M::contentParamer, {"content"}},
+        {&M::content, {"content.content"}},
+        {&M::filename, {"content.filename"}},
+        {&M::fileurl, {"content.url"}},
+        {&M::filepath_, {"filepath"}},
+        {&M::localIdentifier, {"localIdentifier"}},
+        {&M::isOriginal, {"isOriginal"}},
+        {&M::filesize, {"content.size"}},
+        {&M::width, {"content.width"}},
+        {&M::height, {"content.height"}},
+        {&M::duration, {"content.duration"}},
+        {&M::longitude, {"content.longitude"}},
+        {&M::latitude, {"content.latitude"}},
+        {&M::redPacketId, {"content.hb_id"}},
+        {&M::giftId, {"content.gift_id"}},
+        {&M::getId, {"content.get_id"}},
+        {&M::trafficId, {"content.coupon_id"}},
+        {&M::amount, {"content.coupon_amount"}},
+        {&M::subTime, {"content.expire_time"}},
+        {&M::status, {"status"}},
+        {&M::isRead, {"read_state"}},
+        {&M::readTime, {"read_time"}},
+        {&M::viewed, {"state"}},
+        {&M::recordId, {"recordId"}},
+        {&M::msgid, {"msgid"}},
+        {&M::messageCode, {"code"}},
+        {&M::msgTime, {"time"}},
+        {&M::guid, {"promsgid"}},
+    };
+    return table;
 }
 
 const orm::Binding<ATMessageItem>& ATMessageItem::binding() {
-  using M = ATMessageItem;
-  static const auto b =
-      orm::Binding<ATMessageItem>()
-          .column("chatId", &M::chatId)
-          .column("fromId", &M::fromId)
-          .column("versionId", &M::versionId)
-          .column("isMyMsg", &M::isMyMsg)
-          .column("msgType", &M::msgType)
-          .column("voiceTranslateStatus", &M::voiceTranslateStatus)
-          .column("voiceTranslateText", &M::voiceTranslateText)
-          .blobColumn("contentParamer", &M::contentParamer, orm::archiveJson, orm::unarchiveJson)
-          .column("content", &M::content)
-          .column("filename", &M::filename)
-          .column("fileurl", &M::fileurl)
-          .column("filepath", &M::filepath_)
-          .column("localIdentifier", &M::localIdentifier)
-          .column("isOriginal", &M::isOriginal)
-          .column("filesize", &M::filesize)
-          .column("width", &M::width)
-          .column("height", &M::height)
-          .column("duration", &M::duration)
-          .column("longitude", &M::longitude)
-          .column("latitude", &M::latitude)
-          .column("redPacketId", &M::redPacketId)
-          .column("giftId", &M::giftId)
-          .column("getId", &M::getId)
-          .column("trafficId", &M::trafficId)
-          .column("amount", &M::amount)
-          .column("subTime", &M::subTime)
-          .column("status", &M::status)
-          .column("isRead", &M::isRead)
-          .column("readTime", &M::readTime)
-          .column("viewed", &M::viewed)
-          .column("recordId", &M::recordId)
-          .column("msgid", &M::msgid)
-          .column("messageCode", &M::messageCode)
-          .column("msgTime", &M::msgTime)
-          .column("guid", &M::guid)
-          .constraint("MUTIPRIMARY", {"guid"})
-          .index("chatIdIndex", {"chatId"})
-          .index("guidIndex", {"guid"})
-          .index("multiIndex", {"status", "msgid", "msgTime"})
-          // Serves a conversation's history page (one chat, ordered by status, msgid, msgTime) without sorting.
-          .index("chatPageIndex", {"chatId", "status", "msgid", "msgTime"});
-  return b;
+    using M = ATMessageItem;
+    static const auto b =
+        orm::Binding<ATMessageItem>()
+            .column("chatId", &M::chatId)
+            .column("fromId", &M::fromId)
+            .column("versionId", &M::versionId)
+            .column("isMyMsg", &M::isMyMsg)
+            .column("msgType", &M::msgType)
+            .column("voiceTranslateStatus", &M::voiceTranslateStatus)
+            .column("voiceTranslateText", &M::voiceTranslateText)
+            .blobColumn("contentParamer", &M::contentParamer, orm::archiveJson, orm::unarchiveJson)
+            .column("content", &M::content)
+            .column("filename", &M::filename)
+            .column("fileurl", &M::fileurl)
+            .column("filepath", &M::filepath_)
+            .column("localIdentifier", &M::localIdentifier)
+            .column("isOriginal", &M::isOriginal)
+            .column("filesize", &M::filesize)
+            .column("width", &M::width)
+            .column("height", &M::height)
+            .column("duration", &M::duration)
+            .column("longitude", &M::longitude)
+            .column("latitude", &M::latitude)
+            .column("redPacketId", &M::redPacketId)
+            .column("giftId", &M::giftId)
+            .column("getId", &M::getId)
+            .column("trafficId", &M::trafficId)
+            .column("amount", &M::amount)
+            .column("subTime", &M::subTime)
+            .column("status", &M::status)
+            .column("isRead", &M::isRead)
+            .column("readTime", &M::readTime)
+            .column("viewed", &M::viewed)
+            .column("recordId", &M::recordId)
+            .column("msgid", &M::msgid)
+            .column("messageCode", &M::messageCode)
+            .column("msgTime", &M::msgTime)
+            .column("guid", &M::guid)
+            .constraint("MUTIPRIMARY", {"guid"})
+            .index("chatIdIndex", {"chatId"})
+            .index("guidIndex", {"guid"})
+            .index("multiIndex", {"status", "msgid", "msgTime"})
+            // Serves a conversation's history page (one chat, ordered by status, msgid, msgTime) without sorting.
+            .index("chatPageIndex", {"chatId", "status", "msgid", "msgTime"});
+    return b;
 }

@@ -3,25 +3,29 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 
-std::string IDEmoji::emojiPath() const { return ATFileManagerHelper::pathFromStoredPath(emojiPath_); }
+std::string IDEmoji::emojiPath() const {
+    return ATFileManagerHelper::pathFromStoredPath(emojiPath_);
+}
 
-void IDEmoji::setEmojiPath(const std::string& path) { emojiPath_ = ATFileManagerHelper::storedPathFromPath(path); }
+void IDEmoji::setEmojiPath(const std::string& path) {
+    emojiPath_ = ATFileManagerHelper::storedPathFromPath(path);
+}
 
 const orm::Binding<IDEmoji>& IDEmoji::binding() {
-  static const auto b = orm::Binding<IDEmoji>()
-                            .column("emojiName", &IDEmoji::emojiName)
-                            .primaryKey()
-                            .column("type", &IDEmoji::type)
-                            .column("groupID", &IDEmoji::groupID)
-                            .column("emojiID", &IDEmoji::emojiID)
-                            .column("emojiPath", &IDEmoji::emojiPath_)
-                            .column("emojiURL", &IDEmoji::emojiURL)
-                            .column("emojiGifURL", &IDEmoji::emojiGifURL)
-                            .column("emojiMD5", &IDEmoji::emojiMD5)
-                            .column("emojiSize", &IDEmoji::emojiSize)
-                            .column("emojiW", &IDEmoji::emojiW)
-                            .column("emojiH", &IDEmoji::emojiH)
-                            .column("useCount", &IDEmoji::useCount)
-                            .column("addTime", &IDEmoji::addTime);
-  return b;
+    static const auto b = orm::Binding<IDEmoji>()
+                              .column("emojiName", &IDEmoji::emojiName)
+                              .primaryKey()
+                              .column("type", &IDEmoji::type)
+                              .column("groupID", &IDEmoji::groupID)
+                              .column("emojiID", &IDEmoji::emojiID)
+                              .column("emojiPath", &IDEmoji::emojiPath_)
+                              .column("emojiURL", &IDEmoji::emojiURL)
+                              .column("emojiGifURL", &IDEmoji::emojiGifURL)
+                              .column("emojiMD5", &IDEmoji::emojiMD5)
+                              .column("emojiSize", &IDEmoji::emojiSize)
+                              .column("emojiW", &IDEmoji::emojiW)
+                              .column("emojiH", &IDEmoji::emojiH)
+                              .column("useCount", &IDEmoji::useCount)
+                              .column("addTime", &IDEmoji::addTime);
+    return b;
 }

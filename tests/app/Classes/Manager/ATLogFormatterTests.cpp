@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kMarch7At0905Shanghai = 1709773502;  // 2024-03-07 09:05:02 in Asia/Shanghai
+constexpr double kMarch7At0905Shanghai = 1709773502; // 2024-03-07 09:05:02 in Asia/Shanghai
 
 TEST(ATLogFormatterTest, MarksForEachFlagWithAndWithoutIcons) {
     struct Case {
@@ -17,8 +17,8 @@ TEST(ATLogFormatterTest, MarksForEachFlagWithAndWithoutIcons) {
     };
     const Case cases[] = {
         {LOG_FLAG_ERROR, "\xF0\x9F\x94\xA5", "Error"},
-        {LOG_FLAG_WARNING, "\xE2\x9A\xA0\xEF\xB8\x8F", "Warning"},  // U+26A0 U+FE0F
-        {LOG_FLAG_INFO, "\xE2\x84\xB9\xEF\xB8\x8F", "Info"},        // U+2139 U+FE0F
+        {LOG_FLAG_WARNING, "\xE2\x9A\xA0\xEF\xB8\x8F", "Warning"}, // U+26A0 U+FE0F
+        {LOG_FLAG_INFO, "\xE2\x84\xB9\xEF\xB8\x8F", "Info"},       // U+2139 U+FE0F
         {LOG_FLAG_DEBUG, "\xF0\x9F\x93\xA3", "Debug"},
         {LOG_FLAG_VERBOSE, "\xF0\x9F\x90\x9E", "Verbose"},
     };
@@ -33,7 +33,7 @@ TEST(ATLogFormatterTest, LineIsMarkTimeBarMessageAndOneTrailingSpace) {
     ASSERT_TRUE(zone.ok());
     LogMessage message;
     message.flag = LOG_FLAG_INFO;
-    message.timestamp = kMarch7At0905Shanghai + 0.75;  // fractions are not shown
+    message.timestamp = kMarch7At0905Shanghai + 0.75; // fractions are not shown
     message.message = "日志__开始上传";
     EXPECT_EQ(ATLogFormatter(true).formatLogMessage(message),
               "\xE2\x84\xB9\xEF\xB8\x8F 2024/03/07 09:05:02 | 日志__开始上传 ");
@@ -44,4 +44,4 @@ TEST(ATLogFormatterTest, LineIsMarkTimeBarMessageAndOneTrailingSpace) {
     EXPECT_EQ(ATLogFormatter(false).formatLogMessage(message), "Error 2024/03/07 01:05:02 | 日志__开始上传 ");
 }
 
-}  // namespace
+} // namespace

@@ -12,34 +12,37 @@ namespace {
 
 class ATLogManagerTest : public HttpFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HttpFixture::SetUp();
         logFolder = Sandbox::caches() + "/TestLogs";
         ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(logFolder));
         uploader->setupWithProjectType(3, 0);
         manager = makeManager();
     }
-    std::shared_ptr<ATLogManager> makeManager()
-    {
-        auto made = ATLogManager::create([this] {
-            ATLogManager::LogFolder folder;
-            folder.directory = logFolder;
-            folder.names = NSFileManager::defaultManager().contentsOfDirectoryAtPath(logFolder).valueOr({});
-            return folder;
-        }, uploader);
+    std::shared_ptr<ATLogManager> makeManager() {
+        auto made = ATLogManager::create(
+            [this] {
+                ATLogManager::LogFolder folder;
+                folder.directory = logFolder;
+                folder.names = NSFileManager::defaultManager().contentsOfDirectoryAtPath(logFolder).valueOr({});
+                return folder;
+            },
+            uploader);
         made->setReportHandler([this](const nlohmann::json& record) { reports.push_back(record); });
         return made;
     }
-    void addLogFiles(std::initializer_list<const char*> names)
-    {
+    void addLogFiles(std::initializer_list<const char*> names) {
         for (const char* name : names)
-            ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(logFolder + "/" + name, std::string("log of ") + name));
+            ASSERT_TRUE(
+                NSFileManager::defaultManager().writeAtomically(logFolder + "/" + name, std::string("log of ") + name));
     }
-    static ATLogItem pull(const std::string& id, const std::string& start, const std::string& end) { return ATLogItem { id, start, end, {} }; }
-    bool idle() { return runUntil([&] { return !manager->currentLogItem() && manager->queuedLogItems().empty(); }, 200); }
-    std::vector<std::string> uploadedNames()
-    {
+    static ATLogItem pull(const std::string& id, const std::string& start, const std::string& end) {
+        return ATLogItem{id, start, end, {}};
+    }
+    bool idle() {
+        return runUntil([&] { return !manager->currentLogItem() && manager->queuedLogItems().empty(); }, 200);
+    }
+    std::vector<std::string> uploadedNames() {
         std::vector<std::string> names;
         for (const auto& upload : server.uploads())
             names.push_back(upload.fileName);
@@ -52,34 +55,32 @@ protected:
     std::vector<nlohmann::json> reports;
 };
 
-TEST_F(ATLogManagerTest, FilesAreChosenByTheirStartTimes)
-{
+TEST_F(ATLogManagerTest, FilesAreChosenByTheirStartTimes) {
     struct Case {
         std::vector<std::string> names;
         long long start, end;
         std::vector<std::string> chosen;
     };
     std::vector<Case> cases = {
-        { { "3000.log", "2000.log", "1000.log" }, 1500, 2500, { "1000.log", "2000.log" } },
-        { { "3000.log", "2000.log", "1000.log" }, 2000, 2500, { "2000.log" } },
-        { { "1000.log" }, 1500, 2500, { "1000.log" } },
-        { { "1000.log", "2000.log" }, 5000, 6000, {} },
-        { { "3000.log", "4000.log" }, 1000, 2000, {} },
-        { {}, 0, 100, {} },
+        {{"3000.log", "2000.log", "1000.log"}, 1500, 2500, {"1000.log", "2000.log"}},
+        {{"3000.log", "2000.log", "1000.log"}, 2000, 2500, {"2000.log"}},
+        {{"1000.log"}, 1500, 2500, {"1000.log"}},
+        {{"1000.log", "2000.log"}, 5000, 6000, {}},
+        {{"3000.log", "4000.log"}, 1000, 2000, {}},
+        {{}, 0, 100, {}},
         // A name without a time counts as time 0: here it is the file that was being written when the window began.
-        { { "notes.txt", "1500.log" }, 1000, 2000, { "notes.txt", "1500.log" } },
+        {{"notes.txt", "1500.log"}, 1000, 2000, {"notes.txt", "1500.log"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ATLogManager::chooseLogFileNames(c.names, c.start, c.end), c.chosen) << c.start << "-" << c.end;
 }
 
-TEST_F(ATLogManagerTest, APullUploadsItsFilesReportsThemAndMovesOn)
-{
-    addLogFiles({ "1000.log", "2000.log", "3000.log" });
+TEST_F(ATLogManagerTest, APullUploadsItsFilesReportsThemAndMovesOn) {
+    addLogFiles({"1000.log", "2000.log", "3000.log"});
     manager->didReceivePullLogReq(pull("p1", "1500", "2500"));
     manager->didReceivePullLogReq(pull("p2", "3000", "4000")); // queued behind p1
     ASSERT_TRUE(idle());
-    EXPECT_EQ(uploadedNames(), (std::vector<std::string> { "1000.log", "2000.log", "3000.log" }));
+    EXPECT_EQ(uploadedNames(), (std::vector<std::string>{"1000.log", "2000.log", "3000.log"}));
     ASSERT_EQ(reports.size(), 3u);
     auto uploads = server.uploads();
     EXPECT_EQ(reports[0]["pull_id"], "p1");
@@ -90,9 +91,8 @@ TEST_F(ATLogManagerTest, APullUploadsItsFilesReportsThemAndMovesOn)
     EXPECT_EQ(uploads[0].bytes, "log of 1000.log");
 }
 
-TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped)
-{
-    addLogFiles({ "5000.log" });
+TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped) {
+    addLogFiles({"5000.log"});
     manager->didReceivePullLogReq(pull("", "4000", "6000"));
     EXPECT_TRUE(manager->queuedLogItems().empty());
     // Many requests that find nothing are dropped one after another, then the one that finds a file is served.
@@ -101,7 +101,7 @@ TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped)
     manager->addLogItem(pull("", "0", "1")); // an old queue entry without an id
     manager->didReceivePullLogReq(pull("found", "4000", "6000"));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(uploadedNames(), (std::vector<std::string> { "5000.log" }));
+    EXPECT_EQ(uploadedNames(), (std::vector<std::string>{"5000.log"}));
 
     manager->addLogItem(pull("twin", "1", "2"));
     manager->addLogItem(pull("twin", "3", "4"));
@@ -112,8 +112,7 @@ TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped)
     EXPECT_EQ(left[0].pullId, "other");
 }
 
-TEST_F(ATLogManagerTest, AQueueThatCannotBeRewrittenEndsTheTurnInsteadOfSpinning)
-{
+TEST_F(ATLogManagerTest, AQueueThatCannotBeRewrittenEndsTheTurnInsteadOfSpinning) {
     manager->addLogItem(pull("none1", "100", "200"));
     manager->addLogItem(pull("", "0", "1"));
     ASSERT_EQ(manager->queuedLogItems().size(), 2u);
@@ -125,20 +124,19 @@ TEST_F(ATLogManagerTest, AQueueThatCannotBeRewrittenEndsTheTurnInsteadOfSpinning
     struct rlimit tiny = saved;
     tiny.rlim_cur = 1;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    manager->startReadLog();  // returns: the queue file could not be rewritten, and nothing was served
+    manager->startReadLog(); // returns: the queue file could not be rewritten, and nothing was served
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(manager->currentLogItem());
-    EXPECT_EQ(manager->queuedLogItems().size(), 2u);  // nothing stored was lost
+    EXPECT_EQ(manager->queuedLogItems().size(), 2u); // nothing stored was lost
     manager->startReadLog();
     EXPECT_TRUE(idle());
 }
 
-TEST_F(ATLogManagerTest, FailedUploadsRetryWithGrowingDelaysAndAreBounded)
-{
-    addLogFiles({ "1000.log" });
-    server.failUploads({ 500, "down", "text/plain", {} });
+TEST_F(ATLogManagerTest, FailedUploadsRetryWithGrowingDelaysAndAreBounded) {
+    addLogFiles({"1000.log"});
+    server.failUploads({500, "down", "text/plain", {}});
     manager->didReceivePullLogReq(pull("p1", "1000", "2000"));
     std::vector<double> attemptTimes;
     for (size_t attempt = 1; attempt <= 5; ++attempt) {
@@ -148,7 +146,7 @@ TEST_F(ATLogManagerTest, FailedUploadsRetryWithGrowingDelaysAndAreBounded)
     std::vector<double> gaps;
     for (size_t i = 1; i < attemptTimes.size(); ++i)
         gaps.push_back(attemptTimes[i] - attemptTimes[i - 1]);
-    EXPECT_EQ(gaps, (std::vector<double> { 2, 2, 8, 8 }));
+    EXPECT_EQ(gaps, (std::vector<double>{2, 2, 8, 8}));
 
     // Never more than the bound: the file is then skipped and the request ends.
     ASSERT_TRUE(idle());
@@ -156,9 +154,8 @@ TEST_F(ATLogManagerTest, FailedUploadsRetryWithGrowingDelaysAndAreBounded)
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(ATLogManagerTest, ARestartContinuesWithTheChosenFiles)
-{
-    addLogFiles({ "1000.log", "2000.log" });
+TEST_F(ATLogManagerTest, ARestartContinuesWithTheChosenFiles) {
+    addLogFiles({"1000.log", "2000.log"});
     server.hold("/upload");
     manager->didReceivePullLogReq(pull("p1", "1000", "3000"));
     ASSERT_TRUE(waitFor([&] { return server.heldCount("/upload") == 1; }));
@@ -170,7 +167,7 @@ TEST_F(ATLogManagerTest, ARestartContinuesWithTheChosenFiles)
     manager.reset();
     server.release("/upload");
     manager = makeManager();
-    addLogFiles({ "9000.log" });
+    addLogFiles({"9000.log"});
     manager->didReceivePullLogReq(pull("p2", "9000", "9999"));
     ASSERT_TRUE(idle());
     auto names = uploadedNames();
@@ -178,12 +175,12 @@ TEST_F(ATLogManagerTest, ARestartContinuesWithTheChosenFiles)
     EXPECT_EQ(std::count(names.begin(), names.end(), "9000.log"), 1);
 }
 
-TEST_F(ATLogManagerTest, RetryDelays)
-{
+TEST_F(ATLogManagerTest, RetryDelays) {
     std::vector<double> delays;
     for (int i = 0; i < 12; ++i)
         delays.push_back(manager->getSyncRandomTime());
-    EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 9), (std::vector<double> { 2, 2, 8, 8, 8, 8, 8, 8, 8 }));
+    EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 9),
+              (std::vector<double>{2, 2, 8, 8, 8, 8, 8, 8, 8}));
     for (size_t i = 9; i < delays.size(); ++i) {
         EXPECT_GE(delays[i], 3);
         EXPECT_LE(delays[i], 22);

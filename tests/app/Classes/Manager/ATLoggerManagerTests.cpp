@@ -72,9 +72,10 @@ TEST_F(ATLoggerManagerTest, DailyRollKeepsSevenFilesCountingEveryFileInTheFolder
     fs::create_directories(logsFolder());
     const std::string notes = logsFolder() + "/upload-notes.txt";
     std::ofstream(notes) << "not a log, still counts";
-    fs::last_write_time(notes, fs::last_write_time(notes) - std::chrono::hours(1));  // the oldest file
+    fs::last_write_time(notes, fs::last_write_time(notes) - std::chrono::hours(1)); // the oldest file
     for (int day = 0; day <= 5; ++day) {
-        if (day > 0) clock.advance(86400);
+        if (day > 0)
+            clock.advance(86400);
         LOG_WARN("day {}", day);
         Log::flush();
     }
@@ -83,9 +84,9 @@ TEST_F(ATLoggerManagerTest, DailyRollKeepsSevenFilesCountingEveryFileInTheFolder
     ASSERT_EQ(names.size(), 7u);
     EXPECT_EQ(names.front(), std::to_string(1709773502 + 5 * 86400) + ".log");
     EXPECT_EQ(names.back(), "upload-notes.txt");
-    EXPECT_EQ(names[5], "1709773502.log");  // ten digits and ".log", no padding, sign or fraction
+    EXPECT_EQ(names[5], "1709773502.log"); // ten digits and ".log", no padding, sign or fraction
 
-    clock.advance(86400);  // seven present: the roll deletes the oldest, which is the other file
+    clock.advance(86400); // seven present: the roll deletes the oldest, which is the other file
     LOG_WARN("day 6");
     Log::flush();
     names = manager->sortedLogFileNames();
@@ -101,4 +102,4 @@ TEST_F(ATLoggerManagerTest, DailyRollKeepsSevenFilesCountingEveryFileInTheFolder
     EXPECT_EQ(manager->logsDirectory(), logsFolder());
 }
 
-}  // namespace
+} // namespace

@@ -21,8 +21,7 @@ public:
     void imClientDidReceiveMessage(const std::string& packet) override { record("packet:" + packet, false); }
 
     // Appends `event`, noting whether it ran on the main thread when that is what the call promises.
-    void record(const std::string& event, bool expectMain)
-    {
+    void record(const std::string& event, bool expectMain) {
         std::lock_guard lock(mutex);
         events.push_back(event);
         if (RunLoop::isMainThread() != expectMain)
@@ -31,15 +30,13 @@ public:
     }
 
     // Waits on this delegate alone, without running the main loop.
-    bool waitFor(const std::string& event)
-    {
+    bool waitFor(const std::string& event) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10),
-            [&] { return std::find(events.begin(), events.end(), event) != events.end(); });
+                                [&] { return std::find(events.begin(), events.end(), event) != events.end(); });
     }
 
-    std::vector<std::string> nonLogEvents()
-    {
+    std::vector<std::string> nonLogEvents() {
         std::lock_guard lock(mutex);
         std::vector<std::string> out;
         for (auto& e : events) {
@@ -56,19 +53,16 @@ public:
 };
 
 const char* const kObserved[] = {
-    "ATUserDidUDPLoginSuccessNotification",
-    "ATIMClientNetworkEnableNotification",
-    "ATUserDidExistForReqErrorNotification",
-    "ATUserDidUDPExistSuccessNotification",
+    "ATUserDidUDPLoginSuccessNotification",  "ATIMClientNetworkEnableNotification",
+    "ATUserDidExistForReqErrorNotification", "ATUserDidUDPExistSuccessNotification",
     "ATUserDidUDPExistFailNotification",
 };
 
-}  // namespace
+} // namespace
 
 class ATIMClientManagerTest : public NetworkFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NetworkFixture::SetUp();
         manager = makeManager();
         manager->setCallbackDelegate(delegate);
@@ -83,8 +77,7 @@ protected:
         }
     }
 
-    void signIn()
-    {
+    void signIn() {
         manager->loginWithUid(123, "tok");
         ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() >= 3; }));
     }
@@ -94,16 +87,19 @@ protected:
     std::shared_ptr<int> observerOwner = std::make_shared<int>(0);
 };
 
-TEST_F(ATIMClientManagerTest, LoginTextMembersFollowAppTypeAndSession)
-{
+TEST_F(ATIMClientManagerTest, LoginTextMembersFollowAppTypeAndSession) {
     std::string device = ATKeyChain::gen_uuid();
     struct Case {
         unsigned app;
         std::optional<std::string> session;
         nlohmann::json expected;
     } cases[] = {
-        {3, "tok", {{"uid", 123}, {"deviceid", device}, {"token", "tok"}, {"push", {{"type", "apns"}}}, {"projectid", "18"}}},
-        {4, "tok", {{"uid", 123}, {"deviceid", device}, {"token", "tok"}, {"push", {{"type", "apns"}}}, {"projectid", "19"}}},
+        {3,
+         "tok",
+         {{"uid", 123}, {"deviceid", device}, {"token", "tok"}, {"push", {{"type", "apns"}}}, {"projectid", "18"}}},
+        {4,
+         "tok",
+         {{"uid", 123}, {"deviceid", device}, {"token", "tok"}, {"push", {{"type", "apns"}}}, {"projectid", "19"}}},
         {1, "tok", {{"uid", 123}, {"deviceid", device}, {"token", "tok"}, {"push", {{"type", "apns"}}}}},
         {2, std::nullopt, {{"uid", 123}, {"deviceid", device}, {"push", {{"type", "apns"}}}}},
     };
@@ -116,11 +112,10 @@ TEST_F(ATIMClientManagerTest, LoginTextMembersFollowAppTypeAndSession)
     }
     NSUserDefaults::standardUserDefaults().setString("apns-token", "ATUserDefaultsKeyOfRemoteNotiToken");
     EXPECT_EQ(nlohmann::json::parse(ATIMClientManager::loginText(1, "t"))["push"],
-        (nlohmann::json {{"token", "apns-token"}, {"type", "apns"}}));
+              (nlohmann::json{{"token", "apns-token"}, {"type", "apns"}}));
 }
 
-TEST_F(ATIMClientManagerTest, SignInSetsTheIdentityThenStateZeroCallsOkBeforeBothNotifications)
-{
+TEST_F(ATIMClientManagerTest, SignInSetsTheIdentityThenStateZeroCallsOkBeforeBothNotifications) {
     signIn();
     auto identity = ConfigApi::identity();
     EXPECT_EQ(identity.uid, 123u);
@@ -136,8 +131,8 @@ TEST_F(ATIMClientManagerTest, SignInSetsTheIdentityThenStateZeroCallsOkBeforeBot
     EXPECT_EQ(identityFrame->payload["cookie"], "session_id=tok");
     EXPECT_EQ(nlohmann::json::parse(service->loginTexts().at(0))["uid"], 123);
 
-    EXPECT_EQ(delegate->nonLogEvents(), (std::vector<std::string> {"ok", "note:ATUserDidUDPLoginSuccessNotification",
-                                            "note:ATIMClientNetworkEnableNotification"}));
+    EXPECT_EQ(delegate->nonLogEvents(), (std::vector<std::string>{"ok", "note:ATUserDidUDPLoginSuccessNotification",
+                                                                  "note:ATIMClientNetworkEnableNotification"}));
     EXPECT_TRUE(delegate->wrongThread.empty());
     // The library's own lines (connecting...) reach the same log callback.
     std::lock_guard lock(delegate->mutex);
@@ -146,8 +141,7 @@ TEST_F(ATIMClientManagerTest, SignInSetsTheIdentityThenStateZeroCallsOkBeforeBot
     EXPECT_NE(std::find(events.begin(), events.end(), "log:connected"), events.end());
 }
 
-TEST_F(ATIMClientManagerTest, EveryStateHasItsEffectOnItsThread)
-{
+TEST_F(ATIMClientManagerTest, EveryStateHasItsEffectOnItsThread) {
     signIn();
     struct Case {
         unsigned state;
@@ -182,8 +176,7 @@ TEST_F(ATIMClientManagerTest, EveryStateHasItsEffectOnItsThread)
     EXPECT_TRUE(delegate->wrongThread.empty());
 }
 
-TEST_F(ATIMClientManagerTest, TimeoutAndPacketsStayOnTheLibraryThread)
-{
+TEST_F(ATIMClientManagerTest, TimeoutAndPacketsStayOnTheLibraryThread) {
     signIn();
     service->pushMessage(R"({"code":5,"content":"{\"type\":0}"})");
     // Neither needs the main loop to run.
@@ -193,8 +186,7 @@ TEST_F(ATIMClientManagerTest, TimeoutAndPacketsStayOnTheLibraryThread)
     EXPECT_TRUE(delegate->wrongThread.empty());
 }
 
-TEST_F(ATIMClientManagerTest, DroppedConnectionTimesOutThenSignsInAgain)
-{
+TEST_F(ATIMClientManagerTest, DroppedConnectionTimesOutThenSignsInAgain) {
     signIn();
     service->dropConnections();
     ASSERT_TRUE(delegate->waitFor("timeout"));
@@ -205,16 +197,14 @@ TEST_F(ATIMClientManagerTest, DroppedConnectionTimesOutThenSignsInAgain)
     EXPECT_EQ(service->loginTexts().size(), 2u);
 }
 
-TEST_F(ATIMClientManagerTest, OtherDeviceReportPostsTheSignOutNotification)
-{
+TEST_F(ATIMClientManagerTest, OtherDeviceReportPostsTheSignOutNotification) {
     signIn();
     service->pushOtherLogin();
     ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() == 4; }));
     EXPECT_EQ(delegate->nonLogEvents().back(), "note:ATUserDidExistForReqErrorNotification");
 }
 
-TEST_F(ATIMClientManagerTest, LogoutClearsTheIdentityAtOnceAndReportsSignedOut)
-{
+TEST_F(ATIMClientManagerTest, LogoutClearsTheIdentityAtOnceAndReportsSignedOut) {
     signIn();
     ATLoginHelper::setWebUserAgentSource([](auto answer) { answer(std::string("UA")); });
     ATLoginHelper::resetUseragentWithUid(123, "tok", nullptr);
@@ -230,12 +220,11 @@ TEST_F(ATIMClientManagerTest, LogoutClearsTheIdentityAtOnceAndReportsSignedOut)
     ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() == 5; }));
     auto events = delegate->nonLogEvents();
     EXPECT_EQ(std::vector<std::string>(events.begin() + 3, events.end()),
-        (std::vector<std::string> {"loginOut", "note:ATUserDidUDPExistSuccessNotification"}));
+              (std::vector<std::string>{"loginOut", "note:ATUserDidUDPExistSuccessNotification"}));
     EXPECT_EQ(service->framesOfType("logout"), 1u);
 }
 
-TEST_F(ATIMClientManagerTest, SessionTokenNeverReachesALogLine)
-{
+TEST_F(ATIMClientManagerTest, SessionTokenNeverReachesALogLine) {
     const std::string token = "secret-session-0123456789";
     manager->loginWithUid(123, token);
     ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() >= 3; }));
@@ -250,8 +239,7 @@ TEST_F(ATIMClientManagerTest, SessionTokenNeverReachesALogLine)
     EXPECT_TRUE(sawMasked);
 }
 
-TEST_F(ATIMClientManagerTest, LifecycleNotificationsReachTheService)
-{
+TEST_F(ATIMClientManagerTest, LifecycleNotificationsReachTheService) {
     signIn();
     auto& center = NSNotificationCenter::defaultCenter();
     center.postNotificationName("UIApplicationDidEnterBackgroundNotification");

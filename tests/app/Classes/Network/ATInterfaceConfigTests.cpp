@@ -12,7 +12,8 @@ namespace {
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
+        if (const char* old = std::getenv(name))
+            previous_ = old;
         if (value) {
             setenv(name, value, 1);
         } else {
@@ -37,16 +38,11 @@ TEST(ATInterfaceConfig, EveryPageAddressOnTheHost) {
     EXPECT_EQ(config.hostUrl(), "https://web.example");
     const std::string pages = "https://web.example/mobile/embedded/index.html#/pages/";
     const std::pair<std::string (ATInterfaceConfig::*)(), std::string> cases[] = {
-        {&ATInterfaceConfig::userProtocolUrl, "other/agreement"},
-        {&ATInterfaceConfig::privacyUrl, "other/privacy"},
-        {&ATInterfaceConfig::logoutUrl, "other/log_off"},
-        {&ATInterfaceConfig::stepUrl, "other/step"},
-        {&ATInterfaceConfig::ruleUrl, "other/issue_bill"},
-        {&ATInterfaceConfig::rankUrl, "other/rank"},
-        {&ATInterfaceConfig::reviewUrl, "other/examine"},
-        {&ATInterfaceConfig::questionUrl, "other/problem"},
-        {&ATInterfaceConfig::helpUrl, "other/help_center"},
-        {&ATInterfaceConfig::earnUrl, "invite/money"},
+        {&ATInterfaceConfig::userProtocolUrl, "other/agreement"}, {&ATInterfaceConfig::privacyUrl, "other/privacy"},
+        {&ATInterfaceConfig::logoutUrl, "other/log_off"},         {&ATInterfaceConfig::stepUrl, "other/step"},
+        {&ATInterfaceConfig::ruleUrl, "other/issue_bill"},        {&ATInterfaceConfig::rankUrl, "other/rank"},
+        {&ATInterfaceConfig::reviewUrl, "other/examine"},         {&ATInterfaceConfig::questionUrl, "other/problem"},
+        {&ATInterfaceConfig::helpUrl, "other/help_center"},       {&ATInterfaceConfig::earnUrl, "invite/money"},
         {&ATInterfaceConfig::recommendlUrl, "other/recommend"},
     };
     for (const auto& [getter, page] : cases) {
@@ -84,7 +80,8 @@ TEST(ATInterfaceConfig, HostSettingComesFromTheEnvironmentWhenItIsAWebAddress) {
 
 TEST(ATInterfaceConfig, SharedIsOneInstance) {
     EXPECT_EQ(&ATInterfaceConfig::shared(), &ATInterfaceConfig::shared());
-    EXPECT_TRUE(ATInterfaceConfig::shared().privacyUrl().starts_with(ATInterfaceConfig::shared().hostUrl() + "/mobile/"));
+    EXPECT_TRUE(
+        ATInterfaceConfig::shared().privacyUrl().starts_with(ATInterfaceConfig::shared().hostUrl() + "/mobile/"));
 }
 
-}  // namespace
+} // namespace

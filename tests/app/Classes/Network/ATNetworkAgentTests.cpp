@@ -20,34 +20,41 @@ struct Outcome {
 
 class RecordingDelegate : public ATRequestDelegate {
 public:
-    explicit RecordingDelegate(Outcome& outcome) : m_outcome(outcome) { }
-    void requestFinished(const std::shared_ptr<ATBaseRequest>&) override { m_outcome.order.push_back("delegate finished"); }
-    void requestFailed(const std::shared_ptr<ATBaseRequest>&) override { m_outcome.order.push_back("delegate failed"); }
+    explicit RecordingDelegate(Outcome& outcome) : outcome_(outcome) {}
+    void requestFinished(const std::shared_ptr<ATBaseRequest>&) override {
+        outcome_.order.push_back("delegate finished");
+    }
+    void requestFailed(const std::shared_ptr<ATBaseRequest>&) override { outcome_.order.push_back("delegate failed"); }
 
 private:
-    Outcome& m_outcome;
+    Outcome& outcome_;
 };
 
 class ATNetworkAgentTest : public HttpFixture {
 protected:
-    void startRecording(const std::shared_ptr<ATBaseRequest>& request, Outcome& outcome)
-    {
+    void startRecording(const std::shared_ptr<ATBaseRequest>& request, Outcome& outcome) {
         request->startWithCompletionBlockWithSuccess(
-            [&outcome](const std::shared_ptr<ATBaseRequest>&) { ++outcome.successes; outcome.order.push_back("success"); },
-            [&outcome](const std::shared_ptr<ATBaseRequest>&) { ++outcome.failures; outcome.order.push_back("failure"); });
+            [&outcome](const std::shared_ptr<ATBaseRequest>&) {
+                ++outcome.successes;
+                outcome.order.push_back("success");
+            },
+            [&outcome](const std::shared_ptr<ATBaseRequest>&) {
+                ++outcome.failures;
+                outcome.order.push_back("failure");
+            });
     }
-    bool ended(const Outcome& outcome) { return runUntil([&] { return outcome.successes + outcome.failures > 0; }); }
+    bool ended(const Outcome& outcome) {
+        return runUntil([&] { return outcome.successes + outcome.failures > 0; });
+    }
 
-    std::shared_ptr<ATBaseRequest> get(const std::string& path)
-    {
+    std::shared_ptr<ATBaseRequest> get(const std::string& path) {
         auto request = ATBaseRequest::create();
         request->methodName = server.baseUrl() + path;
         return request;
     }
 };
 
-TEST_F(ATNetworkAgentTest, BuildsAddressesFromMethodNameAndBase)
-{
+TEST_F(ATNetworkAgentTest, BuildsAddressesFromMethodNameAndBase) {
     auto& agent = ATNetworkAgent::sharedAgent();
     struct Case {
         const char* methodName;
@@ -56,12 +63,12 @@ TEST_F(ATNetworkAgentTest, BuildsAddressesFromMethodNameAndBase)
         const char* expected;
     };
     std::vector<Case> cases = {
-        { "https://a.test/x?y=1", "https://b.test/base", "", "https://a.test/x?y=1" },
-        { "api/list", "https://b.test/v1", "", "https://b.test/v1/api/list" },
-        { "api/list", "https://b.test/v1/", "", "https://b.test/v1/api/list" },
-        { "api/list", "", "https://c.test/root", "https://c.test/root/api/list" },
-        { "api/list", "", "", "" },
-        { "", "", "", "" },
+        {"https://a.test/x?y=1", "https://b.test/base", "", "https://a.test/x?y=1"},
+        {"api/list", "https://b.test/v1", "", "https://b.test/v1/api/list"},
+        {"api/list", "https://b.test/v1/", "", "https://b.test/v1/api/list"},
+        {"api/list", "", "https://c.test/root", "https://c.test/root/api/list"},
+        {"api/list", "", "", ""},
+        {"", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.methodName);
@@ -74,8 +81,7 @@ TEST_F(ATNetworkAgentTest, BuildsAddressesFromMethodNameAndBase)
     ATNetworkConfig::sharedConfig().baseUrl.clear();
 }
 
-TEST_F(ATNetworkAgentTest, AnEmptyAddressFailsOnTheMainThread)
-{
+TEST_F(ATNetworkAgentTest, AnEmptyAddressFailsOnTheMainThread) {
     Outcome outcome;
     auto request = ATBaseRequest::create();
     request->methodName = "relative/without/base";
@@ -87,16 +93,15 @@ TEST_F(ATNetworkAgentTest, AnEmptyAddressFailsOnTheMainThread)
     EXPECT_EQ(request->error->domain, ATRequestBuildErrorDomain);
 }
 
-TEST_F(ATNetworkAgentTest, ErrorStatusesFailAndKeepTheBody)
-{
-    server.answerPath("/broken", { 500, "server trouble", "text/plain; charset=utf-8", {} });
+TEST_F(ATNetworkAgentTest, ErrorStatusesFailAndKeepTheBody) {
+    server.answerPath("/broken", {500, "server trouble", "text/plain; charset=utf-8", {}});
     Outcome outcome;
     auto request = get("/broken");
     auto delegate = std::make_shared<RecordingDelegate>(outcome);
     request->delegate = delegate;
     startRecording(request, outcome);
     ASSERT_TRUE(ended(outcome));
-    EXPECT_EQ(outcome.order, (std::vector<std::string> { "delegate failed", "failure" }));
+    EXPECT_EQ(outcome.order, (std::vector<std::string>{"delegate failed", "failure"}));
     EXPECT_EQ(request->responseStatusCode, 500);
     ASSERT_TRUE(request->error);
     EXPECT_EQ(request->error->domain, ATHttpStatusErrorDomain);
@@ -107,10 +112,9 @@ TEST_F(ATNetworkAgentTest, ErrorStatusesFailAndKeepTheBody)
     EXPECT_EQ(ATNetworkAgent::sharedAgent().recordCount(), 0u);
 }
 
-TEST_F(ATNetworkAgentTest, TheJsonReaderFailsOnTextButKeepsIt)
-{
-    server.answerPath("/page", { 200, "<html>oops</html>", "text/html", {} });
-    server.answerPath("/json", { 200, R"({"a":[1,2]})", "application/json", {} });
+TEST_F(ATNetworkAgentTest, TheJsonReaderFailsOnTextButKeepsIt) {
+    server.answerPath("/page", {200, "<html>oops</html>", "text/html", {}});
+    server.answerPath("/json", {200, R"({"a":[1,2]})", "application/json", {}});
     Outcome html, json;
     auto bad = get("/page");
     bad->responseSerializerType = ATResponseSerializerTypeJSON;
@@ -127,23 +131,23 @@ TEST_F(ATNetworkAgentTest, TheJsonReaderFailsOnTextButKeepsIt)
     EXPECT_EQ((*good->responseJSONObject)["a"][1], 2);
 }
 
-TEST_F(ATNetworkAgentTest, SerializersPutArgumentsWhereTheyBelong)
-{
-    server.answerPath("/echo", { 200, "ok", "text/plain", {} });
+TEST_F(ATNetworkAgentTest, SerializersPutArgumentsWhereTheyBelong) {
+    server.answerPath("/echo", {200, "ok", "text/plain", {}});
     struct Case {
         unsigned type;
         int serializer;
         const char* method;
     };
-    for (auto c : { Case { ATRequestMethodGET, 0, "GET" }, Case { ATRequestMethodPOST, 0, "POST" }, Case { ATRequestMethodPOST, 1, "POST" },
-             Case { ATRequestMethodPUT, 0, "PUT" }, Case { ATRequestMethodDELETE, 0, "DELETE" } }) {
+    for (auto c : {Case{ATRequestMethodGET, 0, "GET"}, Case{ATRequestMethodPOST, 0, "POST"},
+                   Case{ATRequestMethodPOST, 1, "POST"}, Case{ATRequestMethodPUT, 0, "PUT"},
+                   Case{ATRequestMethodDELETE, 0, "DELETE"}}) {
         SCOPED_TRACE(std::string(c.method) + std::to_string(c.serializer));
         size_t before = server.requests().size();
         Outcome outcome;
         auto request = get("/echo");
         request->requestType = c.type;
         request->requestSerializerType = c.serializer;
-        request->requestArgument = nlohmann::json { { "name", "张 三&" }, { "n", 5 } };
+        request->requestArgument = nlohmann::json{{"name", "张 三&"}, {"n", 5}};
         startRecording(request, outcome);
         ASSERT_TRUE(ended(outcome));
         EXPECT_EQ(outcome.successes, 1);
@@ -160,16 +164,17 @@ TEST_F(ATNetworkAgentTest, SerializersPutArgumentsWhereTheyBelong)
     }
 }
 
-TEST_F(ATNetworkAgentTest, MultipartBodiesCarryArgumentsAndFiles)
-{
+TEST_F(ATNetworkAgentTest, MultipartBodiesCarryArgumentsAndFiles) {
     Outcome outcome;
     auto request = ATBaseRequest::create();
     request->methodName = server.baseUrl() + "/upload";
     request->requestType = ATRequestMethodPOST;
-    request->requestArgument = nlohmann::json { { "uid", "9" }, { "guid", "G" } };
+    request->requestArgument = nlohmann::json{{"uid", "9"}, {"guid", "G"}};
     std::string path = writeFile("photo.jpg", "jpeg bytes");
-    request->constructingBodyBlock = [path](ATMultipartFormData& form) { form.appendPartWithFileURL(path, "file", "photo.jpg", "image/jpeg"); };
-    std::atomic<std::int64_t> sent { 0 };
+    request->constructingBodyBlock = [path](ATMultipartFormData& form) {
+        form.appendPartWithFileURL(path, "file", "photo.jpg", "image/jpeg");
+    };
+    std::atomic<std::int64_t> sent{0};
     request->uploadProgressBlock = [&](const ATHttpProgress& progress) { sent = progress.completedUnitCount; };
     startRecording(request, outcome);
     ASSERT_TRUE(ended(outcome));
@@ -180,9 +185,8 @@ TEST_F(ATNetworkAgentTest, MultipartBodiesCarryArgumentsAndFiles)
     EXPECT_GT(sent.load(), 0);
 }
 
-TEST_F(ATNetworkAgentTest, AStoppedRequestReportsNothing)
-{
-    server.answerPath("/slow", { 200, "late", "text/plain", {} });
+TEST_F(ATNetworkAgentTest, AStoppedRequestReportsNothing) {
+    server.answerPath("/slow", {200, "late", "text/plain", {}});
     server.hold("/slow");
     Outcome outcome;
     auto request = get("/slow");
@@ -198,19 +202,18 @@ TEST_F(ATNetworkAgentTest, AStoppedRequestReportsNothing)
     auto next = get("/slow");
     startRecording(next, after);
     ASSERT_TRUE(ended(after));
-    while (RunLoop::main().runOnce()) { }
+    while (RunLoop::main().runOnce()) {}
     EXPECT_TRUE(outcome.order.empty());
 }
 
-TEST_F(ATNetworkAgentTest, AStoppedDownloadResumesWhereItStopped)
-{
+TEST_F(ATNetworkAgentTest, AStoppedDownloadResumesWhereItStopped) {
     std::string content;
     for (int i = 0; i < 50000; ++i)
         content += static_cast<char>('a' + i % 26);
     server.serveFile("/files/v.mp4", content);
     server.stallAfter("/files/v.mp4", 20000);
     std::string savePath = Sandbox::documents() + "/v.mp4";
-    std::atomic<std::int64_t> received { 0 };
+    std::atomic<std::int64_t> received{0};
     Outcome first;
     auto request = get("/files/v.mp4");
     request->resumableDownloadPath = savePath;
@@ -232,14 +235,15 @@ TEST_F(ATNetworkAgentTest, AStoppedDownloadResumesWhereItStopped)
     EXPECT_EQ(second.successes, 1);
     EXPECT_TRUE(readFile(savePath) == content) << readFile(savePath).size() << " bytes";
     EXPECT_EQ(server.requests().back().headers["range"], "bytes=20000-");
-    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(resumeFile)) << "resume data goes once the file is whole";
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(resumeFile))
+        << "resume data goes once the file is whole";
 }
 
-TEST_F(ATNetworkAgentTest, ResumeDataThatIsNotARecordIsIgnored)
-{
+TEST_F(ATNetworkAgentTest, ResumeDataThatIsNotARecordIsIgnored) {
     server.serveFile("/files/a.bin", "whole file");
     std::string savePath = Sandbox::documents() + "/a.bin";
-    std::string resumeFile = ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(savePath, server.baseUrl() + "/files/a.bin");
+    std::string resumeFile =
+        ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(savePath, server.baseUrl() + "/files/a.bin");
     ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(resumeFile, std::string("not resume data")));
     Outcome outcome;
     auto request = get("/files/a.bin");
@@ -251,8 +255,7 @@ TEST_F(ATNetworkAgentTest, ResumeDataThatIsNotARecordIsIgnored)
     EXPECT_EQ(server.requests().back().headers.count("range"), 0u);
 }
 
-TEST_F(ATNetworkAgentTest, DownloadsIntoAFolderStayInsideIt)
-{
+TEST_F(ATNetworkAgentTest, DownloadsIntoAFolderStayInsideIt) {
     std::string folder = Sandbox::documents() + "/inbox";
     ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(folder));
     struct Case {
@@ -260,19 +263,20 @@ TEST_F(ATNetworkAgentTest, DownloadsIntoAFolderStayInsideIt)
         std::optional<std::string> target;
     };
     std::vector<Case> cases = {
-        { "http://h.test/files/report.pdf", folder + "/report.pdf" },
-        { "http://h.test/files/a%2Fb.pdf", folder + "/b.pdf" },
-        { "http://h.test/files/..%2F..%2Fescape", folder + "/escape" },
-        { "http://h.test/files/a%5Cb", folder + "/ab" },
-        { "http://h.test/files/%2E%2E", std::nullopt },
-        { "http://h.test/files/", std::nullopt },
-        { "http://h.test", std::nullopt },
+        {"http://h.test/files/report.pdf", folder + "/report.pdf"},
+        {"http://h.test/files/a%2Fb.pdf", folder + "/b.pdf"},
+        {"http://h.test/files/..%2F..%2Fescape", folder + "/escape"},
+        {"http://h.test/files/a%5Cb", folder + "/ab"},
+        {"http://h.test/files/%2E%2E", std::nullopt},
+        {"http://h.test/files/", std::nullopt},
+        {"http://h.test", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(ATNetworkAgent::downloadTargetPath(folder, c.url), c.target);
     }
-    EXPECT_EQ(ATNetworkAgent::downloadTargetPath(folder + "/given.txt", "http://h.test/x/y.pdf"), folder + "/given.txt");
+    EXPECT_EQ(ATNetworkAgent::downloadTargetPath(folder + "/given.txt", "http://h.test/x/y.pdf"),
+              folder + "/given.txt");
 
     server.serveFile("/files/..", "escaped");
     Outcome outcome;
@@ -284,8 +288,7 @@ TEST_F(ATNetworkAgentTest, DownloadsIntoAFolderStayInsideIt)
     EXPECT_TRUE(NSFileManager::defaultManager().contentsOfDirectoryAtPath(folder)->empty());
 }
 
-TEST_F(ATNetworkAgentTest, AnErrorPageIsNeverSavedAsTheFile)
-{
+TEST_F(ATNetworkAgentTest, AnErrorPageIsNeverSavedAsTheFile) {
     std::string savePath = writeFile("Documents/voice.amr", "older voice");
     Outcome outcome;
     auto request = get("/files/missing.amr");
@@ -302,9 +305,8 @@ TEST_F(ATNetworkAgentTest, AnErrorPageIsNeverSavedAsTheFile)
 
 namespace {
 
-TEST_F(ATNetworkAgentTest, AServerThatNeverAnswersFailsOnce)
-{
-    server.answerPath("/silent", { 200, "too late", "text/plain", {} });
+TEST_F(ATNetworkAgentTest, AServerThatNeverAnswersFailsOnce) {
+    server.answerPath("/silent", {200, "too late", "text/plain", {}});
     server.hold("/silent");
     Outcome outcome;
     auto request = get("/silent");
@@ -315,7 +317,7 @@ TEST_F(ATNetworkAgentTest, AServerThatNeverAnswersFailsOnce)
     ASSERT_TRUE(request->error);
     EXPECT_EQ(request->error->domain, ATHttpTransportErrorDomain);
     server.release("/silent");
-    while (RunLoop::main().runOnce()) { }
+    while (RunLoop::main().runOnce()) {}
     EXPECT_EQ(outcome.successes + outcome.failures, 1);
 }
 

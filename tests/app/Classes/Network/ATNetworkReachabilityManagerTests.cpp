@@ -15,16 +15,16 @@ using Kind = ATReachabilityMonitor::Kind;
 
 class ATNetworkReachabilityManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ATNetworkReachabilityManager::sharedNetManager();
         ATReachabilityMonitor::sharedMonitor().stopMonitoring();
-        while (RunLoop::main().runOnce()) { } // the machine's own first report, if it came
+        while (RunLoop::main().runOnce()) {} // the machine's own first report, if it came
         ATReachabilityMonitor::sharedMonitor().resetForTesting();
         ATNetworkReachabilityManager::sharedNetManager().resetForTesting();
-        NSNotificationCenter::defaultCenter().addObserver(owner, ATNetworkingReachabilityDidChangeNotification, [this](const NSNotification& note) {
-            posted.push_back({ RunLoop::isMainThread(), note.object.as<int>() ? *note.object.as<int>() : -100 });
-        });
+        NSNotificationCenter::defaultCenter().addObserver(
+            owner, ATNetworkingReachabilityDidChangeNotification, [this](const NSNotification& note) {
+                posted.push_back({RunLoop::isMainThread(), note.object.as<int>() ? *note.object.as<int>() : -100});
+            });
     }
     struct Post {
         bool onMain;
@@ -35,17 +35,17 @@ protected:
     std::vector<Post> posted;
 };
 
-TEST_F(ATNetworkReachabilityManagerTest, EachKindMapsToItsStatusAndText)
-{
+TEST_F(ATNetworkReachabilityManagerTest, EachKindMapsToItsStatusAndText) {
     struct Case {
         Kind kind;
         std::optional<int> status;
         const char* text;
     };
     std::vector<Case> cases = {
-        { Kind::NotReachable, 0, "网络不通.." }, { Kind::ViaWWAN, 4, "网络通过流量连接.." }, { Kind::ViaWiFi, 1, "网络通过WIFI连接.." },
-        { Kind::WWAN2G, 2, "网络通过流量2G连接.." }, { Kind::WWAN3G, 3, "网络通过流量3G连接.." }, { Kind::WWAN4G, 4, "网络通过流量4G连接.." },
-        { Kind::Unknown, std::nullopt, nullptr },
+        {Kind::NotReachable, 0, "网络不通.."},     {Kind::ViaWWAN, 4, "网络通过流量连接.."},
+        {Kind::ViaWiFi, 1, "网络通过WIFI连接.."},  {Kind::WWAN2G, 2, "网络通过流量2G连接.."},
+        {Kind::WWAN3G, 3, "网络通过流量3G连接.."}, {Kind::WWAN4G, 4, "网络通过流量4G连接.."},
+        {Kind::Unknown, std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         auto mapping = ATNetworkReachabilityManager::mapKind(c.kind);
@@ -57,8 +57,7 @@ TEST_F(ATNetworkReachabilityManagerTest, EachKindMapsToItsStatusAndText)
     }
 }
 
-TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread)
-{
+TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread) {
     EXPECT_FALSE(ATNetworkReachabilityManager::isReachable()) << "nothing reported yet";
     auto& monitor = ATReachabilityMonitor::sharedMonitor();
     std::thread([&] { monitor.setSimulatedKind(Kind::ViaWiFi); }).join();
@@ -79,8 +78,7 @@ TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread)
     EXPECT_FALSE(ATNetworkReachabilityManager::isReachable());
 }
 
-TEST_F(ATNetworkReachabilityManagerTest, TheMachineReadingIsAKnownKind)
-{
+TEST_F(ATNetworkReachabilityManagerTest, TheMachineReadingIsAKnownKind) {
     auto kind = ATReachabilityMonitor::readInterfaces();
     EXPECT_TRUE(kind == Kind::NotReachable || kind == Kind::ViaWiFi || kind == Kind::ViaWWAN);
 }

@@ -19,25 +19,26 @@ struct CommandResult {
 
 class ATNetworkTest : public HttpFixture {
 protected:
-    CommandResult send(const std::string& cmd, const nlohmann::json& params = nlohmann::json::object(), bool isPost = true)
-    {
+    CommandResult send(const std::string& cmd, const nlohmann::json& params = nlohmann::json::object(),
+                       bool isPost = true) {
         CommandResult result;
-        ATNetwork::reqWithMethod(cmd, params, isPost, [&](bool ok, long code, const std::optional<std::string>& message, const std::optional<nlohmann::json>& data) {
-            EXPECT_TRUE(RunLoop::isMainThread());
-            EXPECT_FALSE(result.called) << "completed twice";
-            result = { true, ok, code, message, data };
-        });
+        ATNetwork::reqWithMethod(cmd, params, isPost,
+                                 [&](bool ok, long code, const std::optional<std::string>& message,
+                                     const std::optional<nlohmann::json>& data) {
+                                     EXPECT_TRUE(RunLoop::isMainThread());
+                                     EXPECT_FALSE(result.called) << "completed twice";
+                                     result = {true, ok, code, message, data};
+                                 });
         EXPECT_TRUE(runUntil([&] { return result.called; }));
         return result;
     }
 };
 
-TEST_F(ATNetworkTest, CommandsCarryTheCommonFieldsAndTheirSignature)
-{
-    server.answerCommand("msg.setMsgUndo", { { "code", 0 }, { "msg", "" } });
-    send("msg.setMsgUndo", { { "msgid", "88" }, { "cmd", "forged" }, { "uid", "999" }, { "ctype", "9" }, { "platform", "9" } });
+TEST_F(ATNetworkTest, CommandsCarryTheCommonFieldsAndTheirSignature) {
+    server.answerCommand("msg.setMsgUndo", {{"code", 0}, {"msg", ""}});
+    send("msg.setMsgUndo", {{"msgid", "88"}, {"cmd", "forged"}, {"uid", "999"}, {"ctype", "9"}, {"platform", "9"}});
     signIn(123, std::string("secret-session"));
-    send("msg.setMsgUndo", { { "msgid", "88" } }, false);
+    send("msg.setMsgUndo", {{"msgid", "88"}}, false);
 
     auto commands = server.commands();
     ASSERT_EQ(commands.size(), 2u);
@@ -63,8 +64,7 @@ TEST_F(ATNetworkTest, CommandsCarryTheCommonFieldsAndTheirSignature)
     EXPECT_EQ(commands[1].param("session_token"), "secret-session");
 }
 
-TEST_F(ATNetworkTest, AnswersMapToTheCompletionRowByRow)
-{
+TEST_F(ATNetworkTest, AnswersMapToTheCompletionRowByRow) {
     struct Case {
         const char* name;
         FakeHttpAnswer answer;
@@ -74,20 +74,42 @@ TEST_F(ATNetworkTest, AnswersMapToTheCompletionRowByRow)
         bool hasData;
     };
     std::vector<Case> cases = {
-        { "code 0", { 200, R"({"code":0,"msg":"好","data":{"a":1}})", "application/json", {} }, true, 0, "好", true },
-        { "code text 0", { 200, R"({"code":"0","msg":"m"})", "application/json", {} }, true, 0, "m", false },
-        { "code text 00", { 200, R"({"code":"00","msg":"m"})", "application/json", {} }, true, 0, "m", false },
-        { "server code", { 200, R"({"code":2001,"msg":"失败","data":[1]})", "application/json", {} }, true, 2001, "失败", true },
-        { "no code", { 200, R"({"msg":"m","data":{}})", "application/json", {} }, false, -2, "返回内容格式错误", false },
-        { "code not a number", { 200, R"({"code":"abc"})", "application/json", {} }, false, -2, "返回内容格式错误", false },
-        { "code fraction", { 200, R"({"code":1.5})", "application/json", {} }, false, -2, "返回内容格式错误", false },
-        { "array", { 200, "[1,2]", "application/json", {} }, false, -2, "返回内容格式错误", false },
-        { "code past the integers", { 200, R"({"code":18446744073709551615})", "application/json", {} }, false, -2, "返回内容格式错误", false },
-        { "data nested too deep", { 200, R"({"code":0,"data":)" + std::string(10000, '[') + std::string(10000, ']') + "}", "application/json", {} },
-            false, -2, "返回内容格式错误", false },
-        { "html page", { 200, "<html>busy</html>", "text/html", {} }, false, -2, "返回内容格式错误", false },
-        { "empty body", { 200, "", "text/plain", {} }, false, -2, "返回内容格式错误", false },
-        { "error status with an envelope", { 500, R"({"code":0})", "application/json", {} }, false, -1, "网络请求失败，请重试", false },
+        {"code 0", {200, R"({"code":0,"msg":"好","data":{"a":1}})", "application/json", {}}, true, 0, "好", true},
+        {"code text 0", {200, R"({"code":"0","msg":"m"})", "application/json", {}}, true, 0, "m", false},
+        {"code text 00", {200, R"({"code":"00","msg":"m"})", "application/json", {}}, true, 0, "m", false},
+        {"server code",
+         {200, R"({"code":2001,"msg":"失败","data":[1]})", "application/json", {}},
+         true,
+         2001,
+         "失败",
+         true},
+        {"no code", {200, R"({"msg":"m","data":{}})", "application/json", {}}, false, -2, "返回内容格式错误", false},
+        {"code not a number", {200, R"({"code":"abc"})", "application/json", {}}, false, -2, "返回内容格式错误", false},
+        {"code fraction", {200, R"({"code":1.5})", "application/json", {}}, false, -2, "返回内容格式错误", false},
+        {"array", {200, "[1,2]", "application/json", {}}, false, -2, "返回内容格式错误", false},
+        {"code past the integers",
+         {200, R"({"code":18446744073709551615})", "application/json", {}},
+         false,
+         -2,
+         "返回内容格式错误",
+         false},
+        {"data nested too deep",
+         {200,
+          R"({"code":0,"data":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
+          "application/json",
+          {}},
+         false,
+         -2,
+         "返回内容格式错误",
+         false},
+        {"html page", {200, "<html>busy</html>", "text/html", {}}, false, -2, "返回内容格式错误", false},
+        {"empty body", {200, "", "text/plain", {}}, false, -2, "返回内容格式错误", false},
+        {"error status with an envelope",
+         {500, R"({"code":0})", "application/json", {}},
+         false,
+         -1,
+         "网络请求失败，请重试",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,14 +127,16 @@ TEST_F(ATNetworkTest, AnswersMapToTheCompletionRowByRow)
     EXPECT_EQ(unreachable.message, "网络请求失败，请重试");
 }
 
-TEST_F(ATNetworkTest, Code10002CompletesThenSignsOut)
-{
-    server.answerCommand("msg.sendMsgOnLine", { { "code", 10002 }, { "msg", "elsewhere" }, { "data", nullptr } });
+TEST_F(ATNetworkTest, Code10002CompletesThenSignsOut) {
+    server.answerCommand("msg.sendMsgOnLine", {{"code", 10002}, {"msg", "elsewhere"}, {"data", nullptr}});
     std::vector<std::string> order;
     auto owner = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(owner, ATUserDidExistForReqErrorNotification,
-        [&](const NSNotification& note) { order.push_back(note.object ? "notification with object" : "notification"); });
-    ATNetwork::reqWithMethod("msg.sendMsgOnLine", { { "srcId", "1" }, { "dstId", "2" } }, true,
+    NSNotificationCenter::defaultCenter().addObserver(
+        owner, ATUserDidExistForReqErrorNotification, [&](const NSNotification& note) {
+            order.push_back(note.object ? "notification with object" : "notification");
+        });
+    ATNetwork::reqWithMethod(
+        "msg.sendMsgOnLine", {{"srcId", "1"}, {"dstId", "2"}}, true,
         [&](bool ok, long code, const std::optional<std::string>& message, const std::optional<nlohmann::json>&) {
             EXPECT_TRUE(ok);
             EXPECT_EQ(code, 10002);
@@ -121,11 +145,10 @@ TEST_F(ATNetworkTest, Code10002CompletesThenSignsOut)
             order.push_back("completion");
         });
     ASSERT_TRUE(runUntil([&] { return order.size() == 2; }));
-    EXPECT_EQ(order, (std::vector<std::string> { "completion", "notification" }));
+    EXPECT_EQ(order, (std::vector<std::string>{"completion", "notification"}));
 }
 
-TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes)
-{
+TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes) {
     std::string content(60000, 'v');
     content += "end";
     server.serveFile("/voice/1.amr", content);
@@ -139,10 +162,11 @@ TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes)
     auto download = [&] {
         Done done;
         ATNetwork::reqForDownloadWithUrl(server.baseUrl() + "/voice/1.amr", folder, nullptr,
-            [&](bool ok, const std::optional<std::vector<std::uint8_t>>& data, const std::optional<ATNetworkError>& error) {
-                EXPECT_FALSE(data);
-                done = { true, ok, error };
-            });
+                                         [&](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
+                                             const std::optional<ATNetworkError>& error) {
+                                             EXPECT_FALSE(data);
+                                             done = {true, ok, error};
+                                         });
         EXPECT_TRUE(runUntil([&] { return done.called; }));
         return done;
     };
@@ -160,17 +184,18 @@ TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes)
     EXPECT_EQ(server.requests().back().headers["range"], "bytes=30000-");
 }
 
-TEST_F(ATNetworkTest, ThePlainUploadAnswersTheStoredUrl)
-{
+TEST_F(ATNetworkTest, ThePlainUploadAnswersTheStoredUrl) {
     std::string path = writeFile("Documents/1700000000.log", "log text");
     struct Done {
         bool called = false;
         bool ok = false;
         std::optional<std::string> url, error;
     } done;
-    auto request = ATNetwork::reqForUploadWithFilepath(path, "", nullptr, [&](bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error) {
-        done = { true, ok, url, error };
-    });
+    auto request = ATNetwork::reqForUploadWithFilepath(
+        path, "", nullptr,
+        [&](bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error) {
+            done = {true, ok, url, error};
+        });
     ASSERT_TRUE(request);
     ASSERT_TRUE(runUntil([&] { return done.called; }));
     EXPECT_TRUE(done.ok);
@@ -179,24 +204,26 @@ TEST_F(ATNetworkTest, ThePlainUploadAnswersTheStoredUrl)
     EXPECT_EQ(done.url->substr(done.url->size() - 14), "1700000000.log");
     EXPECT_EQ(server.requests().back().path, "/api");
 
-    server.answerPath("/bad", { 200, R"({"img_path":""})", "application/json", {} });
+    server.answerPath("/bad", {200, R"({"img_path":""})", "application/json", {}});
     setSetting("QUILLORY_HTTP_UPLOAD_URL", server.baseUrl() + "/bad");
     done = {};
-    ATNetwork::reqForUploadWithFilepath(path, "", nullptr, [&](bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error) {
-        done = { true, ok, url, error };
-    });
+    ATNetwork::reqForUploadWithFilepath(
+        path, "", nullptr,
+        [&](bool ok, const std::optional<std::string>& url, const std::optional<std::string>& error) {
+            done = {true, ok, url, error};
+        });
     ASSERT_TRUE(runUntil([&] { return done.called; }));
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.error, "文件上传失败，请重试");
 }
 
-TEST_F(ATNetworkTest, RawRequestsSendTheirFormOnlyWhenPosting)
-{
-    server.answerPath("/raw", { 200, "raw answer", "text/plain", {} });
-    for (bool isPost : { true, false }) {
+TEST_F(ATNetworkTest, RawRequestsSendTheirFormOnlyWhenPosting) {
+    server.answerPath("/raw", {200, "raw answer", "text/plain", {}});
+    for (bool isPost : {true, false}) {
         bool called = false;
         std::optional<std::vector<std::uint8_t>> body;
-        ATNetwork::reqForCustomeWithUrl(server.baseUrl() + "/raw", { { "k", "v" } }, isPost,
+        ATNetwork::reqForCustomeWithUrl(
+            server.baseUrl() + "/raw", {{"k", "v"}}, isPost,
             [&](bool ok, const std::optional<std::vector<std::uint8_t>>& data, const std::optional<ATNetworkError>&) {
                 EXPECT_TRUE(ok);
                 body = data;

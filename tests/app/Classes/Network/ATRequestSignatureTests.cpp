@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(ATRequestSignature, KeyOrderIsCaseSensitiveWithDigitRunsByValue)
-{
+TEST(ATRequestSignature, KeyOrderIsCaseSensitiveWithDigitRunsByValue) {
     struct Case {
         const char* a;
         const char* b;
     } ascending[] = {
-        {"B", "a2"}, {"a2", "a10"}, {"a9", "a10"}, {"k2", "k10"}, {"a", "ab"}, {"Z", "a"}, {"a1b", "a2a"},
-        {"x9y", "x10"}, {"cmd", "ctype"}, {"platform", "session_token"}, {"a01", "a1"}, {"a1", "a02"},
+        {"B", "a2"},   {"a2", "a10"},  {"a9", "a10"},  {"k2", "k10"},    {"a", "ab"},
+        {"Z", "a"},    {"a1b", "a2a"}, {"x9y", "x10"}, {"cmd", "ctype"}, {"platform", "session_token"},
+        {"a01", "a1"}, {"a1", "a02"},
     };
     for (const auto& c : ascending) {
         SCOPED_TRACE(std::string(c.a) + " < " + c.b);
@@ -22,8 +22,7 @@ TEST(ATRequestSignature, KeyOrderIsCaseSensitiveWithDigitRunsByValue)
     EXPECT_EQ(ATRequestSignature::compareKeys("a10", "a10"), 0);
 }
 
-TEST(ATRequestSignature, JoinsNamesAndValueTextsInsideTheSalt)
-{
+TEST(ATRequestSignature, JoinsNamesAndValueTextsInsideTheSalt) {
     nlohmann::json fields = {{"a10", "x"}, {"a2", 7}, {"B", "中"}, {"uid", "0"}};
     std::string expected = md5Hex("saltsaltB中a27a10xuid0saltsalt");
     std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -33,8 +32,7 @@ TEST(ATRequestSignature, JoinsNamesAndValueTextsInsideTheSalt)
     EXPECT_EQ(ATRequestSignature::sign(nlohmann::json::array(), "s"), ATRequestSignature::sign({}, "s"));
 }
 
-TEST(ATRequestSignature, SaltIsASettingOfEightLowerCaseLettersByDefault)
-{
+TEST(ATRequestSignature, SaltIsASettingOfEightLowerCaseLettersByDefault) {
     const std::string& salt = ATRequestSignature::signingSalt();
     if (std::getenv("QUILLORY_SIGNING_SALT"))
         GTEST_SKIP() << "the salt comes from the environment";

@@ -15,31 +15,28 @@
 
 namespace {
 
-DeviceProfile::Values iPhoneX()
-{
+DeviceProfile::Values iPhoneX() {
     DeviceProfile::Values values = DeviceProfile::current();
     values.modelIdentifier = "iPhone10,6";
     return values;
 }
 
-}  // namespace
+} // namespace
 
 class ATUdpConfigTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         ATLoginHelper::setWebUserAgentSource({});
         ATUdpConfig::configApp(3, 0);
     }
 
     TestSandbox sandbox;
     TestClock clock;
-    DeviceProfile::Override device {iPhoneX()};
+    DeviceProfile::Override device{iPhoneX()};
     std::string version = ATLoginHelper::currentVersion();
 };
 
-TEST_F(ATUdpConfigTest, ConfigureSetsProjectEnvironmentAndSignedOutUserAgent)
-{
+TEST_F(ATUdpConfigTest, ConfigureSetsProjectEnvironmentAndSignedOutUserAgent) {
     struct Case {
         unsigned app;
         unsigned env;
@@ -65,32 +62,30 @@ TEST_F(ATUdpConfigTest, ConfigureSetsProjectEnvironmentAndSignedOutUserAgent)
     }
 }
 
-TEST_F(ATUdpConfigTest, RequestUserAgentCarriesSessionAndUserId)
-{
+TEST_F(ATUdpConfigTest, RequestUserAgentCarriesSessionAndUserId) {
     ATUdpConfig::configApp(3, 0);
     EXPECT_EQ(ATLoginHelper::resetReqUseragentWithUid(123, "tok"),
-        "VandleReqUAID/qly/18/iPhone X/tok/IOS/" + version + "/deviceId/123");
+              "VandleReqUAID/qly/18/iPhone X/tok/IOS/" + version + "/deviceId/123");
     EXPECT_EQ(ATLoginHelper::resetReqUseragentWithUid(0, std::nullopt),
-        "VandleReqUAID/qly/18/iPhone X//IOS/" + version + "/deviceId/");
+              "VandleReqUAID/qly/18/iPhone X//IOS/" + version + "/deviceId/");
 }
 
-TEST_F(ATUdpConfigTest, DeviceNamesFollowTheTableAndUnknownModelsPassThrough)
-{
+TEST_F(ATUdpConfigTest, DeviceNamesFollowTheTableAndUnknownModelsPassThrough) {
     struct Case {
         const char* model;
         const char* name;
     } cases[] = {
-        {"i386", "iPhone Simulator"}, {"x86_64", "iPad Simulator"}, {"iPhone2,1", "iPhone"}, {"iPhone8,4", "iPhone SE"},
-        {"iPhone10,3", "iPhone X"}, {"iPhone10,5", "iPhone 8 Plus"}, {"iPad4,4", "iPad Mini"}, {"iPad2,5", "iPad Mini"},
-        {"iPod5,1", "iPod Touch"}, {"iPhone9,3", "iPhone9,3"}, {"iPhone12,1", "iPhone12,1"}, {"", ""},
+        {"i386", "iPhone Simulator"}, {"x86_64", "iPad Simulator"}, {"iPhone2,1", "iPhone"},
+        {"iPhone8,4", "iPhone SE"},   {"iPhone10,3", "iPhone X"},   {"iPhone10,5", "iPhone 8 Plus"},
+        {"iPad4,4", "iPad Mini"},     {"iPad2,5", "iPad Mini"},     {"iPod5,1", "iPod Touch"},
+        {"iPhone9,3", "iPhone9,3"},   {"iPhone12,1", "iPhone12,1"}, {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ATLoginHelper::deviceNameForModel(c.model), c.name) << c.model;
     EXPECT_EQ(ATLoginHelper::currentDeviceName(), "iPhone X");
 }
 
-TEST_F(ATUdpConfigTest, WebUserAgentIsBuiltOnceThenServedFromTheKeychainCache)
-{
+TEST_F(ATUdpConfigTest, WebUserAgentIsBuiltOnceThenServedFromTheKeychainCache) {
     ATUdpConfig::configApp(3, 0);
     ATLoginHelper::setWebUserAgentSource([](auto answer) { answer(std::string("Mozilla/5.0 (iPhone)")); });
     std::optional<std::string> first;
@@ -110,8 +105,7 @@ TEST_F(ATUdpConfigTest, WebUserAgentIsBuiltOnceThenServedFromTheKeychainCache)
     EXPECT_FALSE(ATLoginHelper::cachedUseragent());
 }
 
-TEST_F(ATUdpConfigTest, RebuildOverARegisteredUserAgentKeepsOneSuffix)
-{
+TEST_F(ATUdpConfigTest, RebuildOverARegisteredUserAgentKeepsOneSuffix) {
     ATUdpConfig::configApp(3, 0);
     // The default source answers the registered "UserAgent", as the platform's web view does.
     std::optional<std::string> ua;
@@ -128,8 +122,7 @@ TEST_F(ATUdpConfigTest, RebuildOverARegisteredUserAgentKeepsOneSuffix)
     EXPECT_EQ(ua->substr(marker), "/VandleUAID/qly/18/iPhone X/b/IOS/" + version + "/deviceId/2");
 }
 
-TEST_F(ATUdpConfigTest, UnreadableWebUserAgentCachesNothing)
-{
+TEST_F(ATUdpConfigTest, UnreadableWebUserAgentCachesNothing) {
     ATLoginHelper::setWebUserAgentSource([](auto answer) { answer(std::nullopt); });
     bool called = false;
     std::optional<std::string> ua = "unset";
@@ -142,8 +135,7 @@ TEST_F(ATUdpConfigTest, UnreadableWebUserAgentCachesNothing)
     EXPECT_FALSE(ATLoginHelper::cachedUseragent());
 }
 
-TEST_F(ATUdpConfigTest, DeviceIdentifierIsMadeOnceLowerCaseAndSurvivesRelaunch)
-{
+TEST_F(ATUdpConfigTest, DeviceIdentifierIsMadeOnceLowerCaseAndSurvivesRelaunch) {
     std::string id = ATKeyChain::gen_uuid();
     ASSERT_EQ(id.size(), 36u);
     EXPECT_EQ(id, [&] {
@@ -156,8 +148,7 @@ TEST_F(ATUdpConfigTest, DeviceIdentifierIsMadeOnceLowerCaseAndSurvivesRelaunch)
     EXPECT_EQ(ATKeyChain::gen_uuid(), id);
 }
 
-TEST_F(ATUdpConfigTest, NoVendorIdentifierMeansNoDeviceIdentifierYet)
-{
+TEST_F(ATUdpConfigTest, NoVendorIdentifierMeansNoDeviceIdentifierYet) {
     DeviceProfile::Values values = iPhoneX();
     values.identifierForVendorAvailable = false;
     {

@@ -11,17 +11,16 @@
 namespace {
 
 // True for 12 lower-case hexadecimal digits, ".", then `extension`.
-bool isStoredName(const std::string& name, const std::string& extension)
-{
+bool isStoredName(const std::string& name, const std::string& extension) {
     if (name.size() != 13 + extension.size() || name[12] != '.' || name.substr(13) != extension)
         return false;
-    return std::all_of(name.begin(), name.begin() + 12, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(name.begin(), name.begin() + 12,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool isUploadId(const std::string& guid)
-{
-    return guid.size() > 10 && guid.rfind("FILE_GUID_", 0) == 0
-        && std::all_of(guid.begin() + 10, guid.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool isUploadId(const std::string& guid) {
+    return guid.size() > 10 && guid.rfind("FILE_GUID_", 0) == 0 &&
+           std::all_of(guid.begin() + 10, guid.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct Completion {
@@ -36,10 +35,9 @@ struct Completion {
 
 class ATUdpFileTaskManagerTest : public HttpFixture {
 protected:
-    ATUdpFileCompletionHandler record(Completion& out)
-    {
-        return [&out](std::int64_t result, const std::optional<std::string>& guid, const std::optional<std::vector<std::string>>& urls,
-                   const std::optional<std::string>& error) {
+    ATUdpFileCompletionHandler record(Completion& out) {
+        return [&out](std::int64_t result, const std::optional<std::string>& guid,
+                      const std::optional<std::vector<std::string>>& urls, const std::optional<std::string>& error) {
             out.called = true;
             ++out.count;
             out.onMain = RunLoop::isMainThread();
@@ -56,22 +54,41 @@ protected:
     }();
 };
 
-TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread)
-{
+TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread) {
     using Start = std::function<std::optional<std::string>(ATUdpFileTaskManager&, ATUdpFileCompletionHandler)>;
     struct Case {
         const char* text;
         Start start;
     };
     std::vector<Case> cases = {
-        { "文件路径不能为空", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::string(), 1, nullptr, done); } },
-        { "文件路径不能为空", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::vector<std::string>(), 1, nullptr, done); } },
-        { "无文件数据", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>>(), std::vector<std::string>(), 1, nullptr, done); } },
-        { "上传文件个数与文件名称个数不匹配", [](auto& m, auto done) {
-             return m.uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>> { { 1 }, { 2 }, { 3 } }, std::vector<std::string> { "a.jpg", "b.jpg" }, 1, nullptr, done); } },
-        { "无文件数据", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::vector<std::uint8_t>(), std::string("a.jpg"), 1, nullptr, done); } },
-        { "文件名称不能为空", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::vector<std::uint8_t> { 1 }, std::string(), 1, nullptr, done); } },
-        { "文件路径不能为空", [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::string("FILE_GUID_1"), std::string(), 1, nullptr, done); } },
+        {"文件路径不能为空",
+         [](auto& m, auto done) { return m.uploadFileWithModuleType(0, std::string(), 1, nullptr, done); }},
+        {"文件路径不能为空",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::vector<std::string>(), 1, nullptr, done);
+         }},
+        {"无文件数据",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>>(), std::vector<std::string>(),
+                                               1, nullptr, done);
+         }},
+        {"上传文件个数与文件名称个数不匹配",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>>{{1}, {2}, {3}},
+                                               std::vector<std::string>{"a.jpg", "b.jpg"}, 1, nullptr, done);
+         }},
+        {"无文件数据",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::vector<std::uint8_t>(), std::string("a.jpg"), 1, nullptr, done);
+         }},
+        {"文件名称不能为空",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::vector<std::uint8_t>{1}, std::string(), 1, nullptr, done);
+         }},
+        {"文件路径不能为空",
+         [](auto& m, auto done) {
+             return m.uploadFileWithModuleType(0, std::string("FILE_GUID_1"), std::string(), 1, nullptr, done);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,7 +98,7 @@ TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread)
         Completion fromWorker;
         std::thread([&] { EXPECT_FALSE(c.start(*manager, record(fromWorker))); }).join();
         ASSERT_TRUE(runUntil([&] { return fromWorker.called; }));
-        for (const auto* done : { &onMain, &fromWorker }) {
+        for (const auto* done : {&onMain, &fromWorker}) {
             EXPECT_TRUE(done->onMain);
             EXPECT_EQ(done->result, ATUdpFileTaskManager::kResultRefused);
             EXPECT_FALSE(done->guid);
@@ -92,13 +109,14 @@ TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread)
     EXPECT_EQ(manager->pendingCount(), 0u);
 }
 
-TEST_F(ATUdpFileTaskManagerTest, OneIdCoversEveryFileAndUrlsComeInOrder)
-{
-    std::vector<std::string> paths = { writeFile("a.jpg", "aaa"), writeFile("b.jpg", std::string(200000, 'b')), writeFile("c.jpg", "c") };
+TEST_F(ATUdpFileTaskManagerTest, OneIdCoversEveryFileAndUrlsComeInOrder) {
+    std::vector<std::string> paths = {writeFile("a.jpg", "aaa"), writeFile("b.jpg", std::string(200000, 'b')),
+                                      writeFile("c.jpg", "c")};
     std::vector<double> fractions;
     bool progressOnMain = true;
     Completion done;
-    auto guid = manager->uploadFileWithModuleType(0, paths, 77,
+    auto guid = manager->uploadFileWithModuleType(
+        0, paths, 77,
         [&](const std::string&, std::int32_t, std::int32_t, std::int32_t, double fraction, std::int32_t) {
             progressOnMain = progressOnMain && RunLoop::isMainThread();
             fractions.push_back(fraction);
@@ -134,11 +152,11 @@ TEST_F(ATUdpFileTaskManagerTest, OneIdCoversEveryFileAndUrlsComeInOrder)
     EXPECT_EQ(manager->pendingCount(), 0u);
 }
 
-TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames)
-{
+TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames) {
     Completion done;
-    auto guid = manager->uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>> { { 'x' }, { 'y' } },
-        std::vector<std::string> { "frontImage.jpg", "frontImage.jpg" }, 5, nullptr, record(done));
+    auto guid = manager->uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>>{{'x'}, {'y'}},
+                                                  std::vector<std::string>{"frontImage.jpg", "frontImage.jpg"}, 5,
+                                                  nullptr, record(done));
     ASSERT_TRUE(guid);
     ASSERT_TRUE(runUntil([&] { return done.called; }));
     EXPECT_EQ(done.result, 100);
@@ -151,8 +169,7 @@ TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames)
     EXPECT_EQ(uploads[1].bytes, "y");
 }
 
-TEST_F(ATUdpFileTaskManagerTest, StoredNamesAndFractions)
-{
+TEST_F(ATUdpFileTaskManagerTest, StoredNamesAndFractions) {
     EXPECT_TRUE(isStoredName(ATUdpFileTaskManager::createHashName("frontImage.jpg"), "jpg"));
     EXPECT_TRUE(isStoredName(ATUdpFileTaskManager::createHashName("photo"), "photo"));
     EXPECT_TRUE(isStoredName(ATUdpFileTaskManager::createHashName("a.b.png"), "png"));
@@ -163,12 +180,12 @@ TEST_F(ATUdpFileTaskManagerTest, StoredNamesAndFractions)
         int total, completed;
         double fraction;
     };
-    for (auto c : { Case { 0, 0, 0.0 }, Case { 10, 10, 0.99 }, Case { 10, 5, 0.5 }, Case { 0, 3, 0.99 }, Case { 100, 99, 0.99 } })
-        EXPECT_DOUBLE_EQ(ATUdpFileTaskManager::progressFraction(c.total, c.completed), c.fraction) << c.total << "/" << c.completed;
+    for (auto c : {Case{0, 0, 0.0}, Case{10, 10, 0.99}, Case{10, 5, 0.5}, Case{0, 3, 0.99}, Case{100, 99, 0.99}})
+        EXPECT_DOUBLE_EQ(ATUdpFileTaskManager::progressFraction(c.total, c.completed), c.fraction)
+            << c.total << "/" << c.completed;
 }
 
-TEST_F(ATUdpFileTaskManagerTest, ProjectTypeAndEnvironmentChooseTheServerList)
-{
+TEST_F(ATUdpFileTaskManagerTest, ProjectTypeAndEnvironmentChooseTheServerList) {
     setSetting("QUILLORY_FILE_SERVERS_A", "list-A");
     setSetting("QUILLORY_FILE_SERVERS_B", "list-B");
     setSetting("QUILLORY_FILE_SERVERS_C", "list-C");
@@ -183,9 +200,9 @@ TEST_F(ATUdpFileTaskManagerTest, ProjectTypeAndEnvironmentChooseTheServerList)
         bool https;
     };
     std::vector<Case> cases = {
-        { 0, 0, "list-test", false }, { 1, 0, "list-test", false }, { 2, 0, "list-test", false }, { 3, 0, "list-test", false },
-        { 4, 0, "list-test", false }, { 5, 0, nullptr, false }, { 0, 1, "list-A", true }, { 2, 1, "list-A", true },
-        { 3, 1, "list-B", true }, { 4, 1, "list-C", true }, { 5, 1, nullptr, false }, { 3, -1, "list-B", true },
+        {0, 0, "list-test", false}, {1, 0, "list-test", false}, {2, 0, "list-test", false}, {3, 0, "list-test", false},
+        {4, 0, "list-test", false}, {5, 0, nullptr, false},     {0, 1, "list-A", true},     {2, 1, "list-A", true},
+        {3, 1, "list-B", true},     {4, 1, "list-C", true},     {5, 1, nullptr, false},     {3, -1, "list-B", true},
     };
     std::string path = writeFile("f.txt", "f");
     for (const auto& c : cases) {
@@ -215,9 +232,8 @@ TEST_F(ATUdpFileTaskManagerTest, ProjectTypeAndEnvironmentChooseTheServerList)
     EXPECT_EQ(transfer.fileServer(), "untouched");
 }
 
-TEST_F(ATUdpFileTaskManagerTest, FailuresOfTheTransferPassThrough)
-{
-    server.failUploads({ 500, "down", "text/plain", {} });
+TEST_F(ATUdpFileTaskManagerTest, FailuresOfTheTransferPassThrough) {
+    server.failUploads({500, "down", "text/plain", {}});
     Completion done;
     ASSERT_TRUE(manager->uploadFileWithModuleType(0, writeFile("f.txt", "f"), 1, nullptr, record(done)));
     ASSERT_TRUE(runUntil([&] { return done.called; }));
@@ -226,14 +242,15 @@ TEST_F(ATUdpFileTaskManagerTest, FailuresOfTheTransferPassThrough)
     EXPECT_FALSE(done.error);
 }
 
-TEST_F(ATUdpFileTaskManagerTest, ACancelledUploadReportsNothing)
-{
+TEST_F(ATUdpFileTaskManagerTest, ACancelledUploadReportsNothing) {
     manager->cancelUploadFileTaskWithGuid(""); // ignored
     server.hold("/upload");
     Completion done;
     int progressCalls = 0;
-    auto guid = manager->uploadFileWithModuleType(0, writeFile("f.txt", std::string(100000, 'f')), 1,
-        [&](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) { ++progressCalls; }, record(done));
+    auto guid = manager->uploadFileWithModuleType(
+        0, writeFile("f.txt", std::string(100000, 'f')), 1,
+        [&](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) { ++progressCalls; },
+        record(done));
     ASSERT_TRUE(guid);
     ASSERT_TRUE(waitFor([&] { return server.heldCount("/upload") == 1; }));
     manager->cancelUploadFileTaskWithGuid(*guid);
@@ -241,7 +258,7 @@ TEST_F(ATUdpFileTaskManagerTest, ACancelledUploadReportsNothing)
     EXPECT_EQ(manager->pendingCount(), 0u);
     server.release("/upload");
     ASSERT_TRUE(waitFor([&] { return ATFileTransfer::Instance().pendingTaskCount() == 0; }));
-    while (RunLoop::main().runOnce()) { } // anything already posted runs now
+    while (RunLoop::main().runOnce()) {} // anything already posted runs now
     EXPECT_FALSE(done.called);
     EXPECT_EQ(progressCalls, 0);
 }

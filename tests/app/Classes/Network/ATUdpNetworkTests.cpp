@@ -23,13 +23,11 @@ struct Completion {
 class RecordingDelegate : public ATUdpNetworkCallbackDelegate {
 public:
     std::optional<nlohmann::json> udpNetworkPreParamer() override { return common; }
-    void udpNetworkOutputLog(const std::string& line) override
-    {
+    void udpNetworkOutputLog(const std::string& line) override {
         std::lock_guard lock(mutex);
         logs.push_back(line);
     }
-    void udpNetworkCommonReqErrorCallback(const std::string& code) override
-    {
+    void udpNetworkCommonReqErrorCallback(const std::string& code) override {
         EXPECT_TRUE(RunLoop::isMainThread());
         events.push_back("error:" + code);
     }
@@ -37,30 +35,29 @@ public:
     std::optional<nlohmann::json> common;
     std::mutex mutex;
     std::vector<std::string> logs;
-    std::vector<std::string> events;  // main thread only
+    std::vector<std::string> events; // main thread only
 };
 
-}  // namespace
+} // namespace
 
 class ATUdpNetworkTest : public NetworkFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NetworkFixture::SetUp();
         network = makeNetwork();
         network->setCallbackDelegate(delegate);
     }
 
     // Sends one request and records its completion under `tag` in the delegate's event list.
-    std::int32_t send(const std::string& method, const nlohmann::json& params = nullptr, const std::string& tag = "")
-    {
+    std::int32_t send(const std::string& method, const nlohmann::json& params = nullptr, const std::string& tag = "") {
         auto name = tag.empty() ? method : tag;
         return network->reqWithInterface(method, params,
-            [this, name](unsigned status, std::int32_t code, const std::optional<std::string>& message,
-                const std::optional<nlohmann::json>& data) {
-                completions[name] = {status, code, message, data, RunLoop::isMainThread()};
-                delegate->events.push_back("done:" + name);
-            });
+                                         [this, name](unsigned status, std::int32_t code,
+                                                      const std::optional<std::string>& message,
+                                                      const std::optional<nlohmann::json>& data) {
+                                             completions[name] = {status, code, message, data, RunLoop::isMainThread()};
+                                             delegate->events.push_back("done:" + name);
+                                         });
     }
 
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -68,8 +65,7 @@ protected:
     std::map<std::string, Completion> completions;
 };
 
-TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow)
-{
+TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow) {
     struct Row {
         const char* method;
         std::uint32_t transport;
@@ -78,7 +74,7 @@ TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow)
         std::int32_t code;
         std::optional<std::string> message;
         std::optional<nlohmann::json> data;
-        std::optional<std::string> errorCode;  // the error callback's text, when it is called
+        std::optional<std::string> errorCode; // the error callback's text, when it is called
     };
     const nlohmann::json payload = {{"name", "李"}};
     // "data" nested far deeper than any reader walks safely, and nested just inside the reader's bound.
@@ -131,8 +127,7 @@ TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow)
     EXPECT_EQ(network->pendingCount(), 0u);
 }
 
-TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletion)
-{
+TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletion) {
     for (const char* code : {"10002", "100010", "110105", "110111"}) {
         SCOPED_TRACE(code);
         delegate->events.clear();
@@ -140,7 +135,7 @@ TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletion)
         service->answer(method, {{"code", code}, {"msg", "在其他设备登录"}});
         send(method);
         ASSERT_TRUE(runUntil([&] { return network->pendingCount() == 0; }));
-        EXPECT_EQ(delegate->events, (std::vector<std::string> {std::string("error:") + code}));
+        EXPECT_EQ(delegate->events, (std::vector<std::string>{std::string("error:") + code}));
         std::lock_guard lock(delegate->mutex);
         EXPECT_EQ(delegate->logs.back(), "UDP_CommonReq_接口请求异地登录");
     }
@@ -149,25 +144,23 @@ TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletion)
     service->answer("t.number", {{"code", 110111}});
     send("t.number");
     ASSERT_TRUE(runUntil([&] { return network->pendingCount() == 0; }));
-    EXPECT_EQ(delegate->events, (std::vector<std::string> {"error:110111"}));
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"error:110111"}));
     EXPECT_TRUE(completions.empty());
 }
 
-TEST_F(ATUdpNetworkTest, EmptyMethodIsRefusedWithALogLine)
-{
+TEST_F(ATUdpNetworkTest, EmptyMethodIsRefusedWithALogLine) {
     EXPECT_EQ(send(""), -1);
     EXPECT_EQ(network->pendingCount(), 0u);
     std::lock_guard lock(delegate->mutex);
-    EXPECT_EQ(delegate->logs, (std::vector<std::string> {"UDP_CommonReq_Interface = nil!!!"}));
+    EXPECT_EQ(delegate->logs, (std::vector<std::string>{"UDP_CommonReq_Interface = nil!!!"}));
 }
 
-TEST(ATUdpNetworkIds, FirstIdIsTheSeedPlusOneAndIdsNeverRepeatAcrossThreads)
-{
+TEST(ATUdpNetworkIds, FirstIdIsTheSeedPlusOneAndIdsNeverRepeatAcrossThreads) {
     Random::seed(4242);
     std::int32_t seed = static_cast<std::int32_t>(Random::next() % 100000000u);
     Random::seed(4242);
     imclient::ServiceSettings nowhere;
-    nowhere.port = 1;  // nothing is answered here; only the ids matter
+    nowhere.port = 1; // nothing is answered here; only the ids matter
     auto network = ATUdpNetwork::create(std::make_unique<ReqClient>(imclient::ServiceLink::create(nowhere)));
     Random::seedFromSystem();
 
@@ -191,8 +184,7 @@ TEST(ATUdpNetworkIds, FirstIdIsTheSeedPlusOneAndIdsNeverRepeatAcrossThreads)
     EXPECT_EQ(*ids.rbegin(), seed + 201);
 }
 
-TEST_F(ATUdpNetworkTest, CancelBeforeTheAnswerSuppressesTheCompletion)
-{
+TEST_F(ATUdpNetworkTest, CancelBeforeTheAnswerSuppressesTheCompletion) {
     service->hold("slow");
     std::int32_t id = send("slow");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
@@ -205,8 +197,7 @@ TEST_F(ATUdpNetworkTest, CancelBeforeTheAnswerSuppressesTheCompletion)
     EXPECT_EQ(completions.count("slow"), 0u);
 }
 
-TEST_F(ATUdpNetworkTest, CancelRightAfterTheCallSendsNothing)
-{
+TEST_F(ATUdpNetworkTest, CancelRightAfterTheCallSendsNothing) {
     std::int32_t id = send("never.sent");
     network->reqCancel(id);
     send("after");
@@ -215,8 +206,7 @@ TEST_F(ATUdpNetworkTest, CancelRightAfterTheCallSendsNothing)
     EXPECT_EQ(completions.count("never.sent"), 0u);
 }
 
-TEST_F(ATUdpNetworkTest, CancelWhileTheAnswerTravelsToTheMainThreadStillSuppressesIt)
-{
+TEST_F(ATUdpNetworkTest, CancelWhileTheAnswerTravelsToTheMainThreadStillSuppressesIt) {
     service->hold("slow");
     std::int32_t id = send("slow");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
@@ -229,13 +219,12 @@ TEST_F(ATUdpNetworkTest, CancelWhileTheAnswerTravelsToTheMainThreadStillSuppress
     EXPECT_EQ(completions.count("slow"), 0u);
 }
 
-TEST_F(ATUdpNetworkTest, AnswerOnTheMainThreadIsMappedAtOnceAndOnlyOnce)
-{
+TEST_F(ATUdpNetworkTest, AnswerOnTheMainThreadIsMappedAtOnceAndOnlyOnce) {
     service->hold("slow");
     std::int32_t id = send("slow");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
     network->onResponce(static_cast<std::uint32_t>(id), 0, R"({"code":0,"msg":"直接"})");
-    ASSERT_EQ(completions.count("slow"), 1u);  // in the same call
+    ASSERT_EQ(completions.count("slow"), 1u); // in the same call
     EXPECT_EQ(completions["slow"].message, "直接");
 
     // The real answer arriving later, and an id nobody gave out, change nothing.
@@ -243,11 +232,10 @@ TEST_F(ATUdpNetworkTest, AnswerOnTheMainThreadIsMappedAtOnceAndOnlyOnce)
     network->onResponce(123456789u, 0, R"({"code":0})");
     send("after");
     ASSERT_TRUE(runUntil([&] { return completions.count("after") == 1; }));
-    EXPECT_EQ(delegate->events, (std::vector<std::string> {"done:slow", "error:404", "done:after"}));
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"done:slow", "error:404", "done:after"}));
 }
 
-TEST_F(ATUdpNetworkTest, UnansweredRequestTimesOut)
-{
+TEST_F(ATUdpNetworkTest, UnansweredRequestTimesOut) {
     service->drop("never");
     send("never");
     ASSERT_TRUE(service->waitUntil([&] { return service->requestCount("never") == 1; }));
@@ -257,24 +245,22 @@ TEST_F(ATUdpNetworkTest, UnansweredRequestTimesOut)
     EXPECT_EQ(completions["never"].message, "请求超时，请稍后重试");
 }
 
-TEST_F(ATUdpNetworkTest, CommonParametersWinOverTheCallersAndAbsentParametersSendEmptyText)
-{
-    delegate->common = nlohmann::json {{"a", "common"}, {"c", "3"}};
+TEST_F(ATUdpNetworkTest, CommonParametersWinOverTheCallersAndAbsentParametersSendEmptyText) {
+    delegate->common = nlohmann::json{{"a", "common"}, {"c", "3"}};
     send("with.params", {{"a", "mine"}, {"b", "2"}});
     delegate->common.reset();
     send("no.params");
     ASSERT_TRUE(runUntil([&] { return completions.size() == 2; }));
 
     auto with = service->requests("with.params").at(0);
-    EXPECT_EQ(with.params(), (nlohmann::json {{"a", "common"}, {"b", "2"}, {"c", "3"}}));
-    EXPECT_NE(with.data.find('\n'), std::string::npos);  // indented, one member per line
+    EXPECT_EQ(with.params(), (nlohmann::json{{"a", "common"}, {"b", "2"}, {"c", "3"}}));
+    EXPECT_NE(with.data.find('\n'), std::string::npos); // indented, one member per line
     EXPECT_EQ(service->requests("no.params").at(0).data, "");
 }
 
-TEST_F(ATUdpNetworkTest, AppTypeTwoSignsTheCallersOwnParametersOnly)
-{
+TEST_F(ATUdpNetworkTest, AppTypeTwoSignsTheCallersOwnParametersOnly) {
     ATUdpConfig::configApp(2, 0);
-    delegate->common = nlohmann::json {{"c", "common"}};
+    delegate->common = nlohmann::json{{"c", "common"}};
     send("signed", {{"a10", "x"}, {"a2", "y"}, {"B", "z"}, {"token", "caller"}});
     delegate->common.reset();
     send("signed.empty");
@@ -289,11 +275,10 @@ TEST_F(ATUdpNetworkTest, AppTypeTwoSignsTheCallersOwnParametersOnly)
     EXPECT_EQ(params["token"], upper(md5Hex(salt + "Bz" + "a2y" + "a10x" + "tokencaller" + salt)));
     EXPECT_EQ(params["c"], "common");
     EXPECT_EQ(service->requests("signed.empty").at(0).params(),
-        (nlohmann::json {{"token", upper(md5Hex(salt + salt))}}));
+              (nlohmann::json{{"token", upper(md5Hex(salt + salt))}}));
 }
 
-TEST_F(ATUdpNetworkTest, BecomingActiveChecksTheConnection)
-{
+TEST_F(ATUdpNetworkTest, BecomingActiveChecksTheConnection) {
     NSNotificationCenter::defaultCenter().postNotificationName("UIApplicationDidBecomeActiveNotification");
     EXPECT_TRUE(service->waitUntil([&] { return service->framesOfType("ping") == 1; }));
 }

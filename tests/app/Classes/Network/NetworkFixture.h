@@ -17,8 +17,7 @@
 
 class NetworkFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ATUdpConfig::configApp(3, 0);
         service = fakeservice::FakeService::start();
         ASSERT_TRUE(service);
@@ -30,8 +29,7 @@ protected:
     void TearDown() override { ATUdpConfig::configApp(3, 0); }
 
     std::shared_ptr<ATUdpNetwork> makeNetwork() { return ATUdpNetwork::create(std::make_unique<ReqClient>(link)); }
-    std::shared_ptr<ATIMClientManager> makeManager()
-    {
+    std::shared_ptr<ATIMClientManager> makeManager() {
         return ATIMClientManager::create(std::make_unique<IMClient>(link));
     }
 

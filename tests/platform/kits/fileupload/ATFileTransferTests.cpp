@@ -27,20 +27,17 @@ class RecordingTask : public UdpFileUploadTask {
 public:
     using UdpFileUploadTask::UdpFileUploadTask;
 
-    void OnResult(int result) override
-    {
+    void OnResult(int result) override {
         std::lock_guard lock(mutex);
         ++resultCount;
         this->result = result;
         changed.notify_all();
     }
-    void OnProgress(int total, int completed, int rate, int index) override
-    {
+    void OnProgress(int total, int completed, int rate, int index) override {
         std::lock_guard lock(mutex);
-        progress.push_back({ total, completed, rate, index });
+        progress.push_back({total, completed, rate, index});
     }
-    std::optional<int> waitForResult()
-    {
+    std::optional<int> waitForResult() {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, std::chrono::seconds(20), [&] { return resultCount > 0; });
         return result;
@@ -55,8 +52,7 @@ public:
 
 class ATFileTransferTest : public ::testing::Test {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(server.start());
         char pattern[] = "/tmp/fileupload-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,21 +60,18 @@ public:
         transfer().SetUseHttps(false);
         transfer().SetFileServer(server.fileServerList());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::string command = "rm -rf '" + folder + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static ATFileTransfer& transfer() { return ATFileTransfer::Instance(); }
 
-    std::string writeFile(const std::string& name, const std::string& bytes)
-    {
+    std::string writeFile(const std::string& name, const std::string& bytes) {
         std::string path = folder + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    void waitUntilIdle()
-    {
+    void waitUntilIdle() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (transfer().pendingTaskCount() > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
@@ -88,13 +81,13 @@ public:
     std::string folder;
 };
 
-TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls)
-{
+TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls) {
     std::string big(300 * 1024, 'x');
     auto task = std::make_shared<RecordingTask>("FILE_GUID_7");
     task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("a.jpg", "first")));
     std::string memory = "in memory";
-    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "abcdef012345.png", reinterpret_cast<const uint8_t*>(memory.data()), memory.size()));
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(
+        42, "abcdef012345.png", reinterpret_cast<const uint8_t*>(memory.data()), memory.size()));
     task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("big.bin", big)));
     transfer().AddFileUploadTask(task);
 
@@ -130,8 +123,7 @@ TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls)
     EXPECT_EQ(task->resultCount, 1);
 }
 
-TEST_F(ATFileTransferTest, LogFilesCarryTheirDomain)
-{
+TEST_F(ATFileTransferTest, LogFilesCarryTheirDomain) {
     auto task = std::make_shared<RecordingTask>("FILE_GUID_8");
     auto upload = std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", writeFile("1700000000.log", "log line"));
     upload->SetFileDomain("logs.test");
@@ -142,8 +134,7 @@ TEST_F(ATFileTransferTest, LogFilesCarryTheirDomain)
     EXPECT_EQ(server.uploads()[0].domain, "logs.test");
 }
 
-TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode)
-{
+TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode) {
     struct Case {
         const char* name;
         std::function<void(ATFileTransferTest&)> arrange;
@@ -155,14 +146,34 @@ TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode)
     std::string deadList = dead.fileServerList();
     dead.stop();
     std::vector<Case> cases = {
-        { "unreadable file", [](ATFileTransferTest&) { }, true, ATFileTransfer::FileUnreadable },
-        { "no server", [](ATFileTransferTest&) { transfer().SetFileServer("not a list"); }, false, ATFileTransfer::NoFileServer },
-        { "bad ports only", [](ATFileTransferTest&) { transfer().SetFileServer(R"([{"host":"a","ip":"127.0.0.1","port":0}])"); }, false, ATFileTransfer::NoFileServer },
-        { "server refuses", [](ATFileTransferTest& t) { t.server.failUploads({ 500, "oops", "text/plain", {} }); }, false, ATFileTransfer::ServerRefused },
-        { "not JSON", [](ATFileTransferTest& t) { t.server.failUploads({ 200, "<html>", "text/html", {} }); }, false, ATFileTransfer::BadAnswer },
-        { "code not 0", [](ATFileTransferTest& t) { t.server.failUploads({ 200, R"({"code":3,"url":"x"})", "application/json", {} }); }, false, ATFileTransfer::BadAnswer },
-        { "no url", [](ATFileTransferTest& t) { t.server.failUploads({ 200, R"({"code":"0"})", "application/json", {} }); }, false, ATFileTransfer::BadAnswer },
-        { "unreachable", [&](ATFileTransferTest&) { transfer().SetFileServer(deadList); }, false, ATFileTransfer::TransportFailed },
+        {"unreadable file", [](ATFileTransferTest&) {}, true, ATFileTransfer::FileUnreadable},
+        {"no server", [](ATFileTransferTest&) { transfer().SetFileServer("not a list"); }, false,
+         ATFileTransfer::NoFileServer},
+        {"bad ports only",
+         [](ATFileTransferTest&) { transfer().SetFileServer(R"([{"host":"a","ip":"127.0.0.1","port":0}])"); }, false,
+         ATFileTransfer::NoFileServer},
+        {"server refuses",
+         [](ATFileTransferTest& t) {
+             t.server.failUploads({500, "oops", "text/plain", {}});
+         },
+         false, ATFileTransfer::ServerRefused},
+        {"not JSON",
+         [](ATFileTransferTest& t) {
+             t.server.failUploads({200, "<html>", "text/html", {}});
+         },
+         false, ATFileTransfer::BadAnswer},
+        {"code not 0",
+         [](ATFileTransferTest& t) {
+             t.server.failUploads({200, R"({"code":3,"url":"x"})", "application/json", {}});
+         },
+         false, ATFileTransfer::BadAnswer},
+        {"no url",
+         [](ATFileTransferTest& t) {
+             t.server.failUploads({200, R"({"code":"0"})", "application/json", {}});
+         },
+         false, ATFileTransfer::BadAnswer},
+        {"unreachable", [&](ATFileTransferTest&) { transfer().SetFileServer(deadList); }, false,
+         ATFileTransfer::TransportFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,15 +181,15 @@ TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode)
         server.clearUploadFailure();
         c.arrange(*this);
         auto task = std::make_shared<RecordingTask>("FILE_GUID_9");
-        task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_9", c.missingFile ? folder + "/missing" : writeFile("f.txt", "x")));
+        task->AddUploadFile(std::make_shared<UdpFileUpload>(
+            1, "FILE_GUID_9", c.missingFile ? folder + "/missing" : writeFile("f.txt", "x")));
         transfer().AddFileUploadTask(task);
         EXPECT_EQ(task->waitForResult(), c.expected);
         EXPECT_TRUE(task->GetResultUrl().empty());
     }
 }
 
-TEST_F(ATFileTransferTest, FallsBackToTheNextServerWhenOneCannotBeReached)
-{
+TEST_F(ATFileTransferTest, FallsBackToTheNextServerWhenOneCannotBeReached) {
     FakeHttpServer dead;
     ASSERT_TRUE(dead.start());
     auto list = nlohmann::json::parse(dead.fileServerList());
@@ -191,8 +202,7 @@ TEST_F(ATFileTransferTest, FallsBackToTheNextServerWhenOneCannotBeReached)
     EXPECT_EQ(task->waitForResult(), ATFileTransfer::Success);
 }
 
-TEST_F(ATFileTransferTest, ACancelledTaskReportsNoResult)
-{
+TEST_F(ATFileTransferTest, ACancelledTaskReportsNoResult) {
     server.hold("/upload");
     auto task = std::make_shared<RecordingTask>("FILE_GUID_11");
     task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_11", writeFile("f.txt", "x")));
@@ -209,8 +219,7 @@ TEST_F(ATFileTransferTest, ACancelledTaskReportsNoResult)
     EXPECT_EQ(task->resultCount, 0);
 }
 
-TEST_F(ATFileTransferTest, ServerListReaderSkipsBadEntries)
-{
+TEST_F(ATFileTransferTest, ServerListReaderSkipsBadEntries) {
     auto entries = FileServerEntry::parseList(R"([{"host":"a.test","ip":"10.0.0.1","port":9041}, 5, {"port":9041},
         {"ip":"10.0.0.2","port":70000}, {"ip":"10.0.0.3","port":"80"}, {"ip":"10.0.0.4","port":80},
         {"ip":"10.0.0.5","port":4294967297}, {"ip":"10.0.0.6","port":-4294967216}])");

@@ -3,14 +3,12 @@
 
 class IMClientTest : public KitFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KitFixture::SetUp();
         connectClients();
     }
 
-    void signIn()
-    {
+    void signIn() {
         im->login(kLogin);
         ASSERT_TRUE(waitForStates(1));
         ASSERT_EQ(recorder->stateList().at(0), 0u);
@@ -19,13 +17,12 @@ protected:
     static constexpr const char* kLogin = "{\n  \"uid\": 123,\n  \"token\": \"t\"\n}";
 };
 
-TEST_F(IMClientTest, SignInThenPacketsAndOtherDeviceReportArrive)
-{
+TEST_F(IMClientTest, SignInThenPacketsAndOtherDeviceReportArrive) {
     signIn();
-    EXPECT_EQ(service->loginTexts(), (std::vector<std::string> {kLogin}));
+    EXPECT_EQ(service->loginTexts(), (std::vector<std::string>{kLogin}));
 
     service->pushMessage("{\"code\":5,\"content\":\"{}\"}");
-    service->pushFrame({{"type", "msg"}, {"data", {{"code", 2}}}});  // an object is handed on as its JSON text
+    service->pushFrame({{"type", "msg"}, {"data", {{"code", 2}}}}); // an object is handed on as its JSON text
     service->pushOtherLogin();
     ASSERT_TRUE(recorder->waitUntil([&] { return recorder->otherLogins == 1; }));
     ASSERT_TRUE(recorder->waitUntil([&] { return recorder->packets.size() == 2; }));
@@ -33,18 +30,16 @@ TEST_F(IMClientTest, SignInThenPacketsAndOtherDeviceReportArrive)
     EXPECT_EQ(nlohmann::json::parse(recorder->packets[1]), nlohmann::json({{"code", 2}}));
 }
 
-TEST_F(IMClientTest, DroppedConnectionReportsTimeoutAndSignsInAgain)
-{
+TEST_F(IMClientTest, DroppedConnectionReportsTimeoutAndSignsInAgain) {
     signIn();
     service->dropConnections();
     ASSERT_TRUE(waitForStates(3));
-    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned> {0, 1, 0}));
+    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned>{0, 1, 0}));
     EXPECT_EQ(service->loginTexts().size(), 2u);
     EXPECT_EQ(service->acceptedConnections(), 2u);
 }
 
-TEST_F(IMClientTest, ServiceStatesPassThroughAndEndingStatesStopReSignIn)
-{
+TEST_F(IMClientTest, ServiceStatesPassThroughAndEndingStatesStopReSignIn) {
     signIn();
     for (unsigned s : {4u, 5u, 9u, 2u})
         service->pushState(s);
@@ -55,7 +50,7 @@ TEST_F(IMClientTest, ServiceStatesPassThroughAndEndingStatesStopReSignIn)
     service->pushFrame({{"type", "state"}});
     service->pushState(6);
     ASSERT_TRUE(waitForStates(6));
-    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned> {0, 4, 5, 9, 2, 6}));
+    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned>{0, 4, 5, 9, 2, 6}));
 
     // After state 2 the session is over: a new connection (opened by a request) carries no login.
     service->dropConnections();
@@ -66,8 +61,7 @@ TEST_F(IMClientTest, ServiceStatesPassThroughAndEndingStatesStopReSignIn)
     EXPECT_EQ(recorder->stateList().size(), 6u);
 }
 
-TEST_F(IMClientTest, SignOutReportsThreeOrSevenAsTheServiceAnswers)
-{
+TEST_F(IMClientTest, SignOutReportsThreeOrSevenAsTheServiceAnswers) {
     signIn();
     im->logout();
     ASSERT_TRUE(waitForStates(2));
@@ -88,9 +82,8 @@ TEST_F(IMClientTest, SignOutReportsThreeOrSevenAsTheServiceAnswers)
 
 class IMClientNoServiceTest : public KitFixture {};
 
-TEST_F(IMClientNoServiceTest, WithoutAServiceSignInTimesOutAndSignOutFails)
-{
-    settings.reconnectMinDelay = 3600;  // one attempt is enough here
+TEST_F(IMClientNoServiceTest, WithoutAServiceSignInTimesOutAndSignOutFails) {
+    settings.reconnectMinDelay = 3600; // one attempt is enough here
     service.reset();
     connectClients();
     im->login("{}");
@@ -101,8 +94,7 @@ TEST_F(IMClientNoServiceTest, WithoutAServiceSignInTimesOutAndSignOutFails)
     EXPECT_EQ(recorder->stateList().at(1), 7u);
 }
 
-TEST_F(IMClientTest, DestroyedDelegateIsNotCalled)
-{
+TEST_F(IMClientTest, DestroyedDelegateIsNotCalled) {
     signIn();
     std::weak_ptr<KitRecorder> weak = recorder;
     auto second = std::make_shared<KitRecorder>();

@@ -14,8 +14,7 @@
 
 class KitFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         service = fakeservice::FakeService::start();
         ASSERT_TRUE(service);
         settings.host = "127.0.0.1";
@@ -23,8 +22,7 @@ protected:
     }
 
     // Makes the connection and both clients; call after adjusting `settings`.
-    void connectClients()
-    {
+    void connectClients() {
         link = imclient::ServiceLink::create(settings);
         req = std::make_unique<ReqClient>(link);
         im = std::make_unique<IMClient>(link);
@@ -33,8 +31,7 @@ protected:
     }
 
     // The answers recorded for `id`.
-    std::vector<RecordedAnswer> answersFor(std::uint32_t id)
-    {
+    std::vector<RecordedAnswer> answersFor(std::uint32_t id) {
         std::vector<RecordedAnswer> out;
         for (auto& a : recorder->answerList()) {
             if (a.id == id)
@@ -43,13 +40,11 @@ protected:
         return out;
     }
 
-    bool waitForAnswers(std::size_t count)
-    {
+    bool waitForAnswers(std::size_t count) {
         return recorder->waitUntil([&] { return recorder->answers.size() >= count; });
     }
 
-    bool waitForStates(std::size_t count)
-    {
+    bool waitForStates(std::size_t count) {
         return recorder->waitUntil([&] { return recorder->states.size() >= count; });
     }
 

@@ -23,47 +23,40 @@ struct RecordedAnswer {
 
 class KitRecorder : public ReqClientDelegate, public IMClientDelegate {
 public:
-    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override
-    {
-        std::lock_guard lock(m_mutex);
+    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override {
+        std::lock_guard lock(mutex_);
         answers.push_back({id, code, data});
-        m_changed.notify_all();
+        changed_.notify_all();
     }
-    void onNetStat(unsigned state) override
-    {
-        std::lock_guard lock(m_mutex);
+    void onNetStat(unsigned state) override {
+        std::lock_guard lock(mutex_);
         states.push_back(state);
-        m_changed.notify_all();
+        changed_.notify_all();
     }
-    void onMessage(const std::string& packet) override
-    {
-        std::lock_guard lock(m_mutex);
+    void onMessage(const std::string& packet) override {
+        std::lock_guard lock(mutex_);
         packets.push_back(packet);
-        m_changed.notify_all();
+        changed_.notify_all();
     }
-    void onOtherLogin(const std::string&) override
-    {
-        std::lock_guard lock(m_mutex);
+    void onOtherLogin(const std::string&) override {
+        std::lock_guard lock(mutex_);
         ++otherLogins;
-        m_changed.notify_all();
+        changed_.notify_all();
     }
 
     // Waits (at most `limit`) until `done` holds; `done` runs under the recorder's lock.
-    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, limit, done);
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, done);
     }
 
     // Copies taken under the lock.
-    std::vector<RecordedAnswer> answerList()
-    {
-        std::lock_guard lock(m_mutex);
+    std::vector<RecordedAnswer> answerList() {
+        std::lock_guard lock(mutex_);
         return answers;
     }
-    std::vector<unsigned> stateList()
-    {
-        std::lock_guard lock(m_mutex);
+    std::vector<unsigned> stateList() {
+        std::lock_guard lock(mutex_);
         return states;
     }
 
@@ -74,6 +67,6 @@ public:
     int otherLogins = 0;
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::mutex mutex_;
+    std::condition_variable changed_;
 };

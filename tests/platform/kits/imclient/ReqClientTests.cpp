@@ -11,15 +11,13 @@ using fakeservice::FakeService;
 
 class ReqClientTest : public KitFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KitFixture::SetUp();
         connectClients();
     }
 };
 
-TEST_F(ReqClientTest, AnswerCarriesTheEnvelopeAndTheServiceSeesTheCurrentIdentity)
-{
+TEST_F(ReqClientTest, AnswerCarriesTheEnvelopeAndTheServiceSeesTheCurrentIdentity) {
     ConfigApi::setProject("AT_QLY");
     ConfigApi::setEnv("test");
     ConfigApi::setUserAgent("VandleReqUAID/qly/18/iPhone X/tok/IOS/2.1.0/deviceId/123");
@@ -55,8 +53,7 @@ TEST_F(ReqClientTest, AnswerCarriesTheEnvelopeAndTheServiceSeesTheCurrentIdentit
     EXPECT_EQ(service->acceptedConnections(), 1u);
 }
 
-TEST_F(ReqClientTest, TransportCodeAndBodyPassThroughAsTheServiceSentThem)
-{
+TEST_F(ReqClientTest, TransportCodeAndBodyPassThroughAsTheServiceSentThem) {
     struct Case {
         const char* method;
         std::uint32_t code;
@@ -78,16 +75,14 @@ TEST_F(ReqClientTest, TransportCodeAndBodyPassThroughAsTheServiceSentThem)
     }
 }
 
-TEST_F(ReqClientTest, EmptyMethodIsAParameterErrorAndNothingIsSent)
-{
+TEST_F(ReqClientTest, EmptyMethodIsAParameterErrorAndNothingIsSent) {
     req->requestWithId(9, "", "{}");
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answersFor(9).at(0).code, imclient::kTransportParameterError);
     EXPECT_EQ(service->requests().size(), 0u);
 }
 
-TEST_F(ReqClientTest, CancelledRequestNeverReachesTheDelegate)
-{
+TEST_F(ReqClientTest, CancelledRequestNeverReachesTheDelegate) {
     service->hold("slow");
     req->requestWithId(1, "slow", "");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
@@ -104,8 +99,7 @@ TEST_F(ReqClientTest, CancelledRequestNeverReachesTheDelegate)
     EXPECT_EQ(answers[0].id, 2u);
 }
 
-TEST_F(ReqClientTest, DroppedConnectionFailsSentRequestOnceThenReconnects)
-{
+TEST_F(ReqClientTest, DroppedConnectionFailsSentRequestOnceThenReconnects) {
     service->hold("slow");
     req->requestWithId(1, "slow", "");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
@@ -123,8 +117,7 @@ TEST_F(ReqClientTest, DroppedConnectionFailsSentRequestOnceThenReconnects)
     EXPECT_EQ(answersFor(1).size(), 1u);
 }
 
-TEST_F(ReqClientTest, SocketDroppedMidFrameFailsTheRequest)
-{
+TEST_F(ReqClientTest, SocketDroppedMidFrameFailsTheRequest) {
     service->hold("slow");
     req->requestWithId(1, "slow", "");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
@@ -135,32 +128,30 @@ TEST_F(ReqClientTest, SocketDroppedMidFrameFailsTheRequest)
     EXPECT_EQ(answersFor(1).at(0).code, imclient::kTransportConnectionFailed);
 }
 
-TEST_F(ReqClientTest, StrayAndMalformedAnswersNeverCompleteTwice)
-{
+TEST_F(ReqClientTest, StrayAndMalformedAnswersNeverCompleteTwice) {
     service->hold("slow");
     req->requestWithId(7, "slow", "");
     ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
     std::uint64_t ticket = service->requests("slow").at(0).id;
 
-    service->pushFrame({{"type", "resp"}, {"id", ticket + 1000}, {"code", 0}, {"data", "{}"}});  // unknown id
-    service->pushFrame({{"type", "resp"}, {"code", 0}});                                         // no id
+    service->pushFrame({{"type", "resp"}, {"id", ticket + 1000}, {"code", 0}, {"data", "{}"}}); // unknown id
+    service->pushFrame({{"type", "resp"}, {"code", 0}});                                        // no id
     service->pushRaw(imclient::encodeRawFrame("garbage"));
     service->pushFrame({{"type", "state"}, {"state", "zero"}});
-    service->pushFrame({{"type", "resp"}, {"id", ticket}, {"code", "0"}, {"data", "{}"}});  // code of the wrong type
+    service->pushFrame({{"type", "resp"}, {"id", ticket}, {"code", "0"}, {"data", "{}"}}); // code of the wrong type
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answersFor(7).at(0).code, imclient::kTransportConnectionFailed);
 
-    service->releaseHeld("slow");  // the real answer now finds nothing pending
+    service->releaseHeld("slow"); // the real answer now finds nothing pending
     req->requestWithId(8, "other", "");
     ASSERT_TRUE(waitForAnswers(2));
     EXPECT_EQ(answersFor(7).size(), 1u);
     EXPECT_EQ(answersFor(8).size(), 1u);
-    EXPECT_EQ(service->acceptedConnections(), 1u);  // none of it cost the connection
+    EXPECT_EQ(service->acceptedConnections(), 1u); // none of it cost the connection
 }
 
-TEST_F(ReqClientTest, ConcurrentCallersEachGetTheirOwnAnswer)
-{
-    service->answerWith("echo", [](const fakeservice::FakeRequest& r) { return FakeAnswer {0, r.data}; });
+TEST_F(ReqClientTest, ConcurrentCallersEachGetTheirOwnAnswer) {
+    service->answerWith("echo", [](const fakeservice::FakeRequest& r) { return FakeAnswer{0, r.data}; });
     constexpr int kThreads = 4;
     constexpr int kPerThread = 50;
     std::vector<std::thread> threads;
@@ -186,8 +177,7 @@ TEST_F(ReqClientTest, ConcurrentCallersEachGetTheirOwnAnswer)
 
 class ReqClientLimitTest : public KitFixture {};
 
-TEST_F(ReqClientLimitTest, OversizedFramesAreRefusedBothWays)
-{
+TEST_F(ReqClientLimitTest, OversizedFramesAreRefusedBothWays) {
     settings.maxFrameBytes = 1024;
     connectClients();
 
@@ -209,22 +199,20 @@ TEST_F(ReqClientLimitTest, OversizedFramesAreRefusedBothWays)
     EXPECT_EQ(service->acceptedConnections(), 2u);
 }
 
-TEST_F(ReqClientLimitTest, NoServiceListeningFailsAtOnce)
-{
-    service.reset();  // its port is now closed
+TEST_F(ReqClientLimitTest, NoServiceListeningFailsAtOnce) {
+    service.reset(); // its port is now closed
     connectClients();
     req->requestWithId(1, "any", "");
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answersFor(1).at(0).code, imclient::kTransportConnectionFailed);
 }
 
-TEST_F(ReqClientLimitTest, SharedConnectionFollowsTheConfiguredAddress)
-{
+TEST_F(ReqClientLimitTest, SharedConnectionFollowsTheConfiguredAddress) {
     auto second = FakeService::start();
     ASSERT_TRUE(second);
     service->answer("who", {{"code", "0"}, {"data", "first"}});
     second->answer("who", {{"code", "0"}, {"data", "second"}});
-    ReqClient shared;  // on the process-wide connection
+    ReqClient shared; // on the process-wide connection
     shared.setDelegate(recorder);
 
     ConfigApi::setServer("127.0.0.1", service->port());

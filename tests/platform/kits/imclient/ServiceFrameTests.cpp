@@ -5,10 +5,9 @@
 
 using imclient::FrameReader;
 
-TEST(ServiceFrame, FramesSurviveAnySplitOfTheStream)
-{
-    std::string stream = imclient::encodeFrame({{"type", "resp"}, {"id", 7}, {"data", "体"}})
-        + imclient::encodeFrame({{"type", "pong"}});
+TEST(ServiceFrame, FramesSurviveAnySplitOfTheStream) {
+    std::string stream = imclient::encodeFrame({{"type", "resp"}, {"id", 7}, {"data", "体"}}) +
+                         imclient::encodeFrame({{"type", "pong"}});
     // Feed one byte at a time: every header and payload boundary falls inside a feed at some point.
     FrameReader reader;
     std::vector<std::string> types;
@@ -17,25 +16,23 @@ TEST(ServiceFrame, FramesSurviveAnySplitOfTheStream)
         for (auto r = reader.next(); r.status == FrameReader::Status::Frame; r = reader.next())
             types.push_back(r.type);
     }
-    EXPECT_EQ(types, (std::vector<std::string> {"resp", "pong"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"resp", "pong"}));
     EXPECT_EQ(reader.bufferedBytes(), 0u);
 }
 
-TEST(ServiceFrame, HeaderIsBigEndianPayloadLength)
-{
+TEST(ServiceFrame, HeaderIsBigEndianPayloadLength) {
     std::string frame = imclient::encodeRawFrame(std::string(0x0102, 'x'));
     ASSERT_EQ(frame.size(), 4u + 0x0102);
     EXPECT_EQ(frame.substr(0, 4), std::string("\x00\x00\x01\x02", 4));
 }
 
-TEST(ServiceFrame, BadPayloadsAreSkippedAndTheStreamGoesOn)
-{
+TEST(ServiceFrame, BadPayloadsAreSkippedAndTheStreamGoesOn) {
     // A payload nested past what any later walk of it could survive.
     const std::string deep = "{\"type\":\"resp\",\"data\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
     struct Case {
         const char* payload;
-    } cases[] = {{"not json"}, {"[1,2]"}, {"{\"no\":\"type\"}"}, {"{\"type\":5}"}, {""}, {"{\"type\":\"a\xff\"}"},
-        {deep.c_str()}};
+    } cases[] = {{"not json"},  {"[1,2]"}, {"{\"no\":\"type\"}"}, {"{\"type\":5}"}, {""}, {"{\"type\":\"a\xff\"}"},
+                 {deep.c_str()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
         FrameReader reader;
@@ -48,11 +45,10 @@ TEST(ServiceFrame, BadPayloadsAreSkippedAndTheStreamGoesOn)
     }
 }
 
-TEST(ServiceFrame, OversizedLengthBreaksTheStreamForGood)
-{
+TEST(ServiceFrame, OversizedLengthBreaksTheStreamForGood) {
     FrameReader reader(16);
     std::string stream = imclient::encodeRawFrame(std::string(17, ' ')) + imclient::encodeFrame({{"type", "pong"}});
-    reader.feed(stream.data(), 4);  // the header alone is enough to refuse it
+    reader.feed(stream.data(), 4); // the header alone is enough to refuse it
     EXPECT_EQ(reader.next().status, FrameReader::Status::Oversized);
     reader.feed(stream.data() + 4, stream.size() - 4);
     EXPECT_EQ(reader.next().status, FrameReader::Status::Oversized);
@@ -62,8 +58,7 @@ TEST(ServiceFrame, OversizedLengthBreaksTheStreamForGood)
     EXPECT_EQ(reader.next().status, FrameReader::Status::Frame);
 }
 
-TEST(ServiceFrame, BrokenUtf8InTextsIsReplacedNotThrown)
-{
+TEST(ServiceFrame, BrokenUtf8InTextsIsReplacedNotThrown) {
     std::string frame = imclient::encodeFrame({{"type", "msg"}, {"data", std::string("a\xff\xfe")}});
     FrameReader reader;
     reader.feed(frame.data(), frame.size());

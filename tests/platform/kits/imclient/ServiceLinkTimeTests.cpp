@@ -8,8 +8,7 @@ protected:
     TestClock clock;
 };
 
-TEST_F(ServiceLinkTimeTest, UnansweredRequestTimesOutOnceAndIsCancelledAtTheService)
-{
+TEST_F(ServiceLinkTimeTest, UnansweredRequestTimesOutOnceAndIsCancelledAtTheService) {
     connectClients();
     service->drop("never");
     req->requestWithId(1, "never", "");
@@ -21,8 +20,7 @@ TEST_F(ServiceLinkTimeTest, UnansweredRequestTimesOutOnceAndIsCancelledAtTheServ
     EXPECT_EQ(answersFor(1).size(), 1u);
 }
 
-TEST_F(ServiceLinkTimeTest, SilentServiceIsPingedThenGivenUp)
-{
+TEST_F(ServiceLinkTimeTest, SilentServiceIsPingedThenGivenUp) {
     settings.requestTimeout = 1000;
     connectClients();
     service->setAnswerPings(false);
@@ -38,8 +36,7 @@ TEST_F(ServiceLinkTimeTest, SilentServiceIsPingedThenGivenUp)
     EXPECT_TRUE(service->waitUntil([&] { return service->openConnections() == 0; }));
 }
 
-TEST_F(ServiceLinkTimeTest, AnsweredPingKeepsTheConnection)
-{
+TEST_F(ServiceLinkTimeTest, AnsweredPingKeepsTheConnection) {
     connectClients();
     // Each round trip after a ping proves its pong has been read: the service answers frames in order.
     req->keepAlive();
@@ -57,8 +54,7 @@ TEST_F(ServiceLinkTimeTest, AnsweredPingKeepsTheConnection)
     EXPECT_EQ(service->acceptedConnections(), 1u);
 }
 
-TEST_F(ServiceLinkTimeTest, UnansweredLoginReportsTimeoutAndRetriesAfterTheDelay)
-{
+TEST_F(ServiceLinkTimeTest, UnansweredLoginReportsTimeoutAndRetriesAfterTheDelay) {
     connectClients();
     service->setLoginState(std::nullopt);
     im->login("{}");
@@ -70,25 +66,24 @@ TEST_F(ServiceLinkTimeTest, UnansweredLoginReportsTimeoutAndRetriesAfterTheDelay
     service->setLoginState(0);
     clock.advance(settings.reconnectMinDelay);
     ASSERT_TRUE(waitForStates(2));
-    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned> {1, 0}));
+    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned>{1, 0}));
     EXPECT_EQ(service->loginTexts().size(), 2u);
 }
 
-TEST_F(ServiceLinkTimeTest, SessionComesBackWhenTheServiceDoes)
-{
+TEST_F(ServiceLinkTimeTest, SessionComesBackWhenTheServiceDoes) {
     connectClients();
     im->login("{}");
     ASSERT_TRUE(waitForStates(1));
     std::uint16_t port = service->port();
-    service.reset();  // the connection drops and the immediate reconnect is refused
+    service.reset(); // the connection drops and the immediate reconnect is refused
     ASSERT_TRUE(waitForStates(2));
     EXPECT_EQ(recorder->stateList().at(1), 1u);
 
-    clock.advance(settings.reconnectMinDelay);  // a second refused attempt; the delay doubles
+    clock.advance(settings.reconnectMinDelay); // a second refused attempt; the delay doubles
     std::string error;
     service = fakeservice::FakeService::start(port, &error);
     ASSERT_TRUE(service) << error;
     clock.advance(2 * settings.reconnectMinDelay);
     ASSERT_TRUE(waitForStates(3));
-    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned> {0, 1, 0}));  // one time-out for the whole outage
+    EXPECT_EQ(recorder->stateList(), (std::vector<unsigned>{0, 1, 0})); // one time-out for the whole outage
 }

@@ -1,8 +1,8 @@
 // The keyboard manager: the edited field moves clear of the keyboard by the distance, moves back when editing
 // ends, a tap outside ends editing, and switched off it does nothing.
+#include "packages/keyboard/KeyboardManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "packages/keyboard/KeyboardManager.h"
 #include "support/TestClock.h"
 #include "uikit/TextEngine.h"
 #include "uikit/TouchDriver.h"
@@ -15,55 +15,55 @@
 #include <gtest/gtest.h>
 
 TEST(KeyboardManager, MovesTheFieldClearAndTapOutsideEndsEditing) {
-  ScopedTextEngine engine{TextEngine::fixed()};
-  ScopedScreen screen{ScreenProfile{}};
-  TestClock clock;
-  UIKeyboard::shared().reset();
-  auto& manager = KeyboardManager::shared();
-  manager.setEnable(true);
-  manager.keyboardDistanceFromTextField = 30;
-  manager.setShouldResignOnTouchOutside(true);
-  auto window = UIWindow::create();
-  auto root = std::make_shared<UIViewController>();
-  window->setRootViewController(root);
-  window->makeKeyAndVisible();
-  auto field = std::make_shared<UITextField>(CGRectMake(20, 700, 300, 40));
-  auto top = std::make_shared<UITextField>(CGRectMake(20, 100, 300, 40));
-  root->view()->addSubview(field);
-  root->view()->addSubview(top);
-  TouchDriver touch(window);
+    ScopedTextEngine engine{TextEngine::fixed()};
+    ScopedScreen screen{ScreenProfile{}};
+    TestClock clock;
+    UIKeyboard::shared().reset();
+    auto& manager = KeyboardManager::shared();
+    manager.setEnable(true);
+    manager.keyboardDistanceFromTextField = 30;
+    manager.setShouldResignOnTouchOutside(true);
+    auto window = UIWindow::create();
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 700, 300, 40));
+    auto top = std::make_shared<UITextField>(CGRectMake(20, 100, 300, 40));
+    root->view()->addSubview(field);
+    root->view()->addSubview(top);
+    TouchDriver touch(window);
 
-  touch.tap({50, 720});
-  ASSERT_TRUE(field->isEditing());
-  // The keyboard's top is 812 - 335 = 477; the field's bottom (740) goes to 447.
-  EXPECT_EQ(root->view()->frame().origin.y, -(740 + 30 - 477));
-  EXPECT_EQ(manager.movedView(), root->view());
-  // Moving to a field that is already clear puts the view back.
-  EXPECT_TRUE(top->becomeFirstResponder());
-  touch.wait(0.3);
-  EXPECT_EQ(root->view()->frame().origin.y, 0);
+    touch.tap({50, 720});
+    ASSERT_TRUE(field->isEditing());
+    // The keyboard's top is 812 - 335 = 477; the field's bottom (740) goes to 447.
+    EXPECT_EQ(root->view()->frame().origin.y, -(740 + 30 - 477));
+    EXPECT_EQ(manager.movedView(), root->view());
+    // Moving to a field that is already clear puts the view back.
+    EXPECT_TRUE(top->becomeFirstResponder());
+    touch.wait(0.3);
+    EXPECT_EQ(root->view()->frame().origin.y, 0);
 
-  // A will-show posted by someone else without the keyboard's frame, or with one of the wrong shape, is survived.
-  auto& center = NSNotificationCenter::defaultCenter();
-  center.postNotificationName(UIKeyboardWillShowNotification, nullptr);
-  center.postNotificationName(UIKeyboardWillShowNotification, nullptr, nlohmann::json::array({1, 2}));
-  center.postNotificationName(UIKeyboardWillShowNotification, nullptr,
-                              nlohmann::json{{UIKeyboardFrameEndUserInfoKey, "tall"}});
-  EXPECT_TRUE(top->isEditing());
-  EXPECT_EQ(root->view()->frame().origin.y, 0);
+    // A will-show posted by someone else without the keyboard's frame, or with one of the wrong shape, is survived.
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.postNotificationName(UIKeyboardWillShowNotification, nullptr);
+    center.postNotificationName(UIKeyboardWillShowNotification, nullptr, nlohmann::json::array({1, 2}));
+    center.postNotificationName(UIKeyboardWillShowNotification, nullptr,
+                                nlohmann::json{{UIKeyboardFrameEndUserInfoKey, "tall"}});
+    EXPECT_TRUE(top->isEditing());
+    EXPECT_EQ(root->view()->frame().origin.y, 0);
 
-  touch.tap({200, 400});  // outside any field
-  touch.wait(0.3);
-  EXPECT_FALSE(top->isEditing());
-  EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    touch.tap({200, 400}); // outside any field
+    touch.wait(0.3);
+    EXPECT_FALSE(top->isEditing());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
 
-  manager.setEnable(false);
-  touch.tap({50, 720});
-  EXPECT_TRUE(field->isEditing());
-  EXPECT_EQ(root->view()->frame().origin.y, 0);
-  window->endEditing(true);
-  touch.wait(0.3);
-  manager.setEnable(true);
-  manager.setShouldResignOnTouchOutside(false);
-  UIKeyboard::shared().reset();
+    manager.setEnable(false);
+    touch.tap({50, 720});
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(root->view()->frame().origin.y, 0);
+    window->endEditing(true);
+    touch.wait(0.3);
+    manager.setEnable(true);
+    manager.setShouldResignOnTouchOutside(false);
+    UIKeyboard::shared().reset();
 }

@@ -6,38 +6,38 @@
 namespace {
 
 TEST(ATAccount, KeyTableReadsUserInfoFirstThenTopLevel) {
-  auto data = nlohmann::json::parse(R"({
+    auto data = nlohmann::json::parse(R"({
     "uid": 42, "session_token": "tok", "tel": 13800000000,
     "brokerage": "top", "true_name": "top name",
     "user_info": {"uid": 99, "true_name": "inner name", "profession_state": "2",
                   "official_kf": {"uid": "8000000001", "gid": "77", "nickname": "客服", "image": "i", "contact_tel": "t"},
                   "user_profession": [{"id": "1", "role_id": "12", "mId": "ignored"}, {"id": "2"}, 5]}
   })");
-  auto a = ATAccount::accountWithJson(data);
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->uid, 42);
-  EXPECT_EQ(a->sessionId, "tok");
-  EXPECT_EQ(a->phone, "13800000000");
-  EXPECT_EQ(a->nickName, "inner name");
-  EXPECT_EQ(a->brokerage, "top");
-  EXPECT_EQ(a->professionStatus, 2);
-  EXPECT_EQ(a->officialUid, "8000000001");
-  EXPECT_EQ(a->officialName, "客服");
-  ASSERT_TRUE(a->userProfessionList);
-  ASSERT_EQ(a->userProfessionList->size(), 2u);
-  EXPECT_EQ((*a->userProfessionList)[0].mId, "1");
-  EXPECT_FALSE((*a->userProfessionList)[1].roleId.has_value());
-  EXPECT_EQ(a->loginTime, 0);
+    auto a = ATAccount::accountWithJson(data);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->uid, 42);
+    EXPECT_EQ(a->sessionId, "tok");
+    EXPECT_EQ(a->phone, "13800000000");
+    EXPECT_EQ(a->nickName, "inner name");
+    EXPECT_EQ(a->brokerage, "top");
+    EXPECT_EQ(a->professionStatus, 2);
+    EXPECT_EQ(a->officialUid, "8000000001");
+    EXPECT_EQ(a->officialName, "客服");
+    ASSERT_TRUE(a->userProfessionList);
+    ASSERT_EQ(a->userProfessionList->size(), 2u);
+    EXPECT_EQ((*a->userProfessionList)[0].mId, "1");
+    EXPECT_FALSE((*a->userProfessionList)[1].roleId.has_value());
+    EXPECT_EQ(a->loginTime, 0);
 
-  auto inner = ATAccount::accountWithJson(nlohmann::json::parse(R"({"user_info": {"uid": 5}})"));
-  EXPECT_EQ(inner->uid, 0);
-  auto top = ATAccount::accountWithJson(nlohmann::json::parse(R"({"official_kf": {"uid": "3"}, "isLogin": 1})"));
-  EXPECT_EQ(top->officialUid, "3");
-  EXPECT_EQ(top->isLogin, 0);
-  EXPECT_EQ(ATAccount::accountWithJson(nlohmann::json::array()), nullptr);
-  EXPECT_EQ(ATAccount::accountWithJson(nullptr), nullptr);
-  EXPECT_EQ(ATAccount::binding().schema().columns.size(), 34u);
-  EXPECT_EQ(ATAccount::profileColumns().size(), 31u);
+    auto inner = ATAccount::accountWithJson(nlohmann::json::parse(R"({"user_info": {"uid": 5}})"));
+    EXPECT_EQ(inner->uid, 0);
+    auto top = ATAccount::accountWithJson(nlohmann::json::parse(R"({"official_kf": {"uid": "3"}, "isLogin": 1})"));
+    EXPECT_EQ(top->officialUid, "3");
+    EXPECT_EQ(top->isLogin, 0);
+    EXPECT_EQ(ATAccount::accountWithJson(nlohmann::json::array()), nullptr);
+    EXPECT_EQ(ATAccount::accountWithJson(nullptr), nullptr);
+    EXPECT_EQ(ATAccount::binding().schema().columns.size(), 34u);
+    EXPECT_EQ(ATAccount::profileColumns().size(), 31u);
 }
 
-}  // namespace
+} // namespace

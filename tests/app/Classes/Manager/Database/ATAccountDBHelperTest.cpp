@@ -11,79 +11,79 @@ namespace {
 using ATAccountDBHelperTest = DatabaseFixture;
 
 ATAccount stored(std::int64_t uid, std::int64_t loginTime, std::int32_t isLogin, const std::string& token) {
-  ATAccount a;
-  a.uid = uid;
-  a.loginTime = loginTime;
-  a.isLogin = isLogin;
-  a.sessionId = token;
-  a.nickName = "名字";
-  a.userProfessionList = std::vector<ATUserProfessionItem>{{"1", "9", "0", "12", std::nullopt, "0"}};
-  return a;
+    ATAccount a;
+    a.uid = uid;
+    a.loginTime = loginTime;
+    a.isLogin = isLogin;
+    a.sessionId = token;
+    a.nickName = "名字";
+    a.userProfessionList = std::vector<ATUserProfessionItem>{{"1", "9", "0", "12", std::nullopt, "0"}};
+    return a;
 }
 
 TEST_F(ATAccountDBHelperTest, TokenLivesInTheKeychainNeverInTheTable) {
-  ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(9, 100, 1, "secret-token")));
-  std::string common = sandbox.path("Documents/CommonDB");
-  EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
-  EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "9"), "secret-token");
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(9, 100, 1, "secret-token")));
+    std::string common = sandbox.path("Documents/CommonDB");
+    EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
+    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "9"), "secret-token");
 
-  TestSandbox::relaunch();  // the keychain reads its file again
-  auto back = ATAccountDBHelper::selectLoginAccount();
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->sessionId, "secret-token");
-  EXPECT_EQ(back->nickName, "名字");
-  ASSERT_TRUE(back->userProfessionList);
-  EXPECT_EQ(*back->userProfessionList, *stored(9, 0, 0, "").userProfessionList);
-  EXPECT_FALSE((*back->userProfessionList)[0].ctime.has_value());
+    TestSandbox::relaunch(); // the keychain reads its file again
+    auto back = ATAccountDBHelper::selectLoginAccount();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sessionId, "secret-token");
+    EXPECT_EQ(back->nickName, "名字");
+    ASSERT_TRUE(back->userProfessionList);
+    EXPECT_EQ(*back->userProfessionList, *stored(9, 0, 0, "").userProfessionList);
+    EXPECT_FALSE((*back->userProfessionList)[0].ctime.has_value());
 
-  // A profile update writes no token to the column either.
-  ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(*back));
-  EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
+    // A profile update writes no token to the column either.
+    ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(*back));
+    EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
 }
 
 TEST_F(ATAccountDBHelperTest, TokenLeftInAnOlderFileMovesToTheKeychain) {
-  std::filesystem::create_directories(sandbox.path("Documents"));
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(sandbox.path("Documents/CommonDB").c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw,
-                         "CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
-                         "INSERT INTO AccountTable VALUES (5, 'old-token', 1);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(raw);
-  auto back = ATAccountDBHelper::selectLoginAccount();
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->uid, 5);
-  EXPECT_EQ(back->sessionId, "old-token");
-  EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT sessionId FROM AccountTable"),
-            std::vector<std::string>{"NULL"});
-  EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), "old-token");
+    std::filesystem::create_directories(sandbox.path("Documents"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(sandbox.path("Documents/CommonDB").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
+                           "INSERT INTO AccountTable VALUES (5, 'old-token', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto back = ATAccountDBHelper::selectLoginAccount();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->uid, 5);
+    EXPECT_EQ(back->sessionId, "old-token");
+    EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT sessionId FROM AccountTable"),
+              std::vector<std::string>{"NULL"});
+    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), "old-token");
 }
 
 TEST_F(ATAccountDBHelperTest, SignInSignOutAndProfileUpdates) {
-  ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(1, 100, 1, "a")));
-  auto a = stored(1, 100, 0, "a");  // sign-out of A
-  ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(a));
-  EXPECT_EQ(ATAccountDBHelper::selectLoginAccount(), nullptr);
-  ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(2, 200, 1, "b")));
-  EXPECT_EQ(ATAccountDBHelper::selectLoginAccount()->uid, 2);
-  EXPECT_EQ(ATAccountDBHelper::selectLastLoginAccount()->uid, 2);
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(1, 100, 1, "a")));
+    auto a = stored(1, 100, 0, "a"); // sign-out of A
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(a));
+    EXPECT_EQ(ATAccountDBHelper::selectLoginAccount(), nullptr);
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(2, 200, 1, "b")));
+    EXPECT_EQ(ATAccountDBHelper::selectLoginAccount()->uid, 2);
+    EXPECT_EQ(ATAccountDBHelper::selectLastLoginAccount()->uid, 2);
 
-  ATAccount refresh;
-  refresh.uid = 2;
-  refresh.isLogin = 0;
-  refresh.loginTime = 5;
-  refresh.nickName = "新名字";
-  ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh));
-  auto b = ATAccountDBHelper::selectLoginAccount();
-  ASSERT_TRUE(b);
-  EXPECT_EQ(b->nickName, "新名字");
-  EXPECT_EQ(b->loginTime, 200);
-  EXPECT_EQ(b->sessionId, "b");  // a record without a token keeps the stored one
-  refresh.uid = 77;
-  EXPECT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh));  // not stored: nothing changes
-  EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT count(*) FROM AccountTable"),
-            std::vector<std::string>{"2"});
+    ATAccount refresh;
+    refresh.uid = 2;
+    refresh.isLogin = 0;
+    refresh.loginTime = 5;
+    refresh.nickName = "新名字";
+    ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh));
+    auto b = ATAccountDBHelper::selectLoginAccount();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->nickName, "新名字");
+    EXPECT_EQ(b->loginTime, 200);
+    EXPECT_EQ(b->sessionId, "b"); // a record without a token keeps the stored one
+    refresh.uid = 77;
+    EXPECT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh)); // not stored: nothing changes
+    EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT count(*) FROM AccountTable"),
+              std::vector<std::string>{"2"});
 }
 
-}  // namespace
+} // namespace

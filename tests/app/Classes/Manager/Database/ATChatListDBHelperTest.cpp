@@ -16,184 +16,185 @@ using H = ATChatListDBHelper;
 using ATChatListDBHelperTest = DatabaseFixture;
 
 ATMessageItem received(std::int64_t chatId, std::int64_t fromId, const std::string& text, std::int64_t time = 100) {
-  ATMessageItem m;
-  m.chatId = chatId;
-  m.fromId = fromId;
-  m.content = text;
-  m.msgTime = time;
-  m.guid = "g" + std::to_string(time);
-  m.msgid = time;
-  return m;
+    ATMessageItem m;
+    m.chatId = chatId;
+    m.fromId = fromId;
+    m.content = text;
+    m.msgTime = time;
+    m.guid = "g" + std::to_string(time);
+    m.msgid = time;
+    return m;
 }
 
 ATChatListItem row(std::int64_t groupId, std::uint64_t category, std::int32_t unread, bool marked = false) {
-  ATChatListItem r;
-  r.groupId = groupId;
-  r.categoryType = category;
-  r.contactId = category == 0 ? groupId + 100 : 0;
-  r.unReadCount = unread;
-  r.markUnRead = marked;
-  return r;
+    ATChatListItem r;
+    r.groupId = groupId;
+    r.categoryType = category;
+    r.contactId = category == 0 ? groupId + 100 : 0;
+    r.unReadCount = unread;
+    r.markUnRead = marked;
+    return r;
 }
 
 TEST_F(ATChatListDBHelperTest, MessageFromUnknownSenderOpensRowOfTheServiceContact) {
-  H::receivedMessageWithInsertOrUpdateChatlist(received(7, 55, "hello"), H::kUnReadAddOne, 0);
-  auto r = H::selectChatListItemWithContactId(7);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->contactId, 8000000001);
-  EXPECT_EQ(r->nickname, "客服");
-  EXPECT_EQ(r->avatarUrl, "http://x/kf.png");
-  EXPECT_EQ(r->unReadCount, 1);
-  EXPECT_EQ(r->content, "hello");
+    H::receivedMessageWithInsertOrUpdateChatlist(received(7, 55, "hello"), H::kUnReadAddOne, 0);
+    auto r = H::selectChatListItemWithContactId(7);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->contactId, 8000000001);
+    EXPECT_EQ(r->nickname, "客服");
+    EXPECT_EQ(r->avatarUrl, "http://x/kf.png");
+    EXPECT_EQ(r->unReadCount, 1);
+    EXPECT_EQ(r->content, "hello");
 
-  ATContactItem known;
-  known.contactId = 66;
-  known.groupId = 9;
-  known.setNickname("老王");
-  ASSERT_TRUE(ATContactListDBHelper::insertOrReplaceContact(known));
-  H::receivedMessageWithInsertOrUpdateChatlist(received(9, 66, "hi"), H::kUnReadAddOne, 0);
-  EXPECT_EQ(H::selectChatListItemWithContactId(9)->nickname, "老王");
+    ATContactItem known;
+    known.contactId = 66;
+    known.groupId = 9;
+    known.setNickname("老王");
+    ASSERT_TRUE(ATContactListDBHelper::insertOrReplaceContact(known));
+    H::receivedMessageWithInsertOrUpdateChatlist(received(9, 66, "hi"), H::kUnReadAddOne, 0);
+    EXPECT_EQ(H::selectChatListItemWithContactId(9)->nickname, "老王");
 }
 
 TEST_F(ATChatListDBHelperTest, UnreadInsertTypes) {
-  struct Case {
-    std::int64_t type;
-    bool existing;
-    std::int32_t expected;
-    std::int32_t stored = 3;
-  };
-  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
-  const Case cases[] = {{1, true, 4}, {1, false, 1}, {2, true, 7}, {2, false, 7},
-                        {3, true, 3}, {3, false, 0}, {9, true, 3}, {9, false, 0},
-                        {1, true, kTop, kTop}};  // a count at the top of its range stays, never wraps
-  for (const auto& c : cases) {
-    ATChatListItem existing = row(7, 0, c.stored);
-    ASSERT_TRUE(H::deleteChatListWithContact(existing));
-    if (c.existing) {
-      ASSERT_TRUE(H::insertOrUpdateChatListItem(existing));
+    struct Case {
+        std::int64_t type;
+        bool existing;
+        std::int32_t expected;
+        std::int32_t stored = 3;
+    };
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {1, true, 4},  {1, false, 1}, {2, true, 7},  {2, false, 7},        {3, true, 3},
+        {3, false, 0}, {9, true, 3},  {9, false, 0}, {1, true, kTop, kTop}}; // a count at the top of its range stays, never wraps
+    for (const auto& c : cases) {
+        ATChatListItem existing = row(7, 0, c.stored);
+        ASSERT_TRUE(H::deleteChatListWithContact(existing));
+        if (c.existing) {
+            ASSERT_TRUE(H::insertOrUpdateChatListItem(existing));
+        }
+        H::receivedMessageWithInsertOrUpdateChatlist(received(7, 1, "x"), c.type, 7);
+        EXPECT_EQ(H::selectChatListItemWithContactId(7)->unReadCount, c.expected)
+            << "type " << c.type << (c.existing ? " on a stored row" : " on a new row");
     }
-    H::receivedMessageWithInsertOrUpdateChatlist(received(7, 1, "x"), c.type, 7);
-    EXPECT_EQ(H::selectChatListItemWithContactId(7)->unReadCount, c.expected)
-        << "type " << c.type << (c.existing ? " on a stored row" : " on a new row");
-  }
 }
 
 TEST_F(ATChatListDBHelperTest, DraftSurvivesIncomingMessages) {
-  ATContactItem peer;
-  peer.contactId = 66;
-  peer.groupId = 7;
-  ATMessageItem draft;
-  draft.content = "unsent draft";
-  draft.msgTime = 50;
-  H::exitChatCtlWithInsertOrUpdateChatlistRemindState(1, true, peer, draft);
-  H::receivedMessageWithInsertOrUpdateChatlist(received(7, 66, "new", 60), H::kUnReadAddOne, 0);
-  auto r = H::selectChatListItemWithContactId(7);
-  EXPECT_EQ(r->content, "unsent draft");
-  EXPECT_EQ(r->unReadCount, 1);
-  EXPECT_EQ(r->lastMsgTime, 60);
-  EXPECT_TRUE(r->audioChat);
+    ATContactItem peer;
+    peer.contactId = 66;
+    peer.groupId = 7;
+    ATMessageItem draft;
+    draft.content = "unsent draft";
+    draft.msgTime = 50;
+    H::exitChatCtlWithInsertOrUpdateChatlistRemindState(1, true, peer, draft);
+    H::receivedMessageWithInsertOrUpdateChatlist(received(7, 66, "new", 60), H::kUnReadAddOne, 0);
+    auto r = H::selectChatListItemWithContactId(7);
+    EXPECT_EQ(r->content, "unsent draft");
+    EXPECT_EQ(r->unReadCount, 1);
+    EXPECT_EQ(r->lastMsgTime, 60);
+    EXPECT_TRUE(r->audioChat);
 
-  // Leaving a conversation without messages, draft or row writes nothing.
-  ATContactItem nobody;
-  nobody.groupId = 8;
-  H::exitChatCtlWithInsertOrUpdateChatlistRemindState(0, false, nobody, ATMessageItem{});
-  EXPECT_EQ(H::selectChatListItemWithContactId(8), nullptr);
-  EXPECT_FALSE(H::insertOrUpdateChatListItem(row(0, 0, 0)));
+    // Leaving a conversation without messages, draft or row writes nothing.
+    ATContactItem nobody;
+    nobody.groupId = 8;
+    H::exitChatCtlWithInsertOrUpdateChatlistRemindState(0, false, nobody, ATMessageItem{});
+    EXPECT_EQ(H::selectChatListItemWithContactId(8), nullptr);
+    EXPECT_FALSE(H::insertOrUpdateChatListItem(row(0, 0, 0)));
 }
 
 TEST_F(ATChatListDBHelperTest, NoticeRowsTakeTheGroupName) {
-  ATNoticeMessageItem n;
-  n.msgType = 4;
-  n.title = "first";
-  n.time = 1700000000.9;
-  H::receivedNoticeWithInsertOrUpdateChatlist(n, H::kUnReadAddOne, 0);
-  auto r = H::selectNoticeItemWithType(4);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->nickname, "消息通知");
-  EXPECT_EQ(r->lastMsgTime, 1700000000);
-  n.noticeName = "推荐通知";
-  n.title = "second";
-  n.time = 1e300;  // far out of range: the stored time stays
-  H::receivedNoticeWithInsertOrUpdateChatlist(n, H::kUnReadAddOne, 0);
-  r = H::selectNoticeItemWithType(4);
-  EXPECT_EQ(r->nickname, "推荐通知");
-  EXPECT_EQ(r->content, "second");
-  EXPECT_EQ(r->unReadCount, 2);
-  EXPECT_EQ(r->lastMsgTime, 1700000000);
+    ATNoticeMessageItem n;
+    n.msgType = 4;
+    n.title = "first";
+    n.time = 1700000000.9;
+    H::receivedNoticeWithInsertOrUpdateChatlist(n, H::kUnReadAddOne, 0);
+    auto r = H::selectNoticeItemWithType(4);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->nickname, "消息通知");
+    EXPECT_EQ(r->lastMsgTime, 1700000000);
+    n.noticeName = "推荐通知";
+    n.title = "second";
+    n.time = 1e300; // far out of range: the stored time stays
+    H::receivedNoticeWithInsertOrUpdateChatlist(n, H::kUnReadAddOne, 0);
+    r = H::selectNoticeItemWithType(4);
+    EXPECT_EQ(r->nickname, "推荐通知");
+    EXPECT_EQ(r->content, "second");
+    EXPECT_EQ(r->unReadCount, 2);
+    EXPECT_EQ(r->lastMsgTime, 1700000000);
 }
 
 TEST_F(ATChatListDBHelperTest, UnreadTotals) {
-  ASSERT_TRUE(H::insertChatListItems({std::make_shared<ATChatListItem>(row(1, 0, 3)),
-                                      std::make_shared<ATChatListItem>(row(2, 0, 0, true)),
-                                      std::make_shared<ATChatListItem>(row(4, 1, 5))}));
-  EXPECT_EQ(H::selectUnReadMessageCount(), 5);
-  EXPECT_EQ(H::selectUnReadMessageCountWithContactId(1), 6);
-  ASSERT_TRUE(H::updateAllChatlistUnReadCountZero());
-  EXPECT_EQ(H::selectUnReadMessageCount(), 1);  // the marked row still counts
-  EXPECT_EQ(H::selectUnReadMessageCountWithContactId(1), 1);
-  ASSERT_TRUE(H::updateChatlistUnReadCountZeroWithContactId(2, 0));
-  EXPECT_EQ(H::selectUnReadMessageCount(), 0);
+    ASSERT_TRUE(H::insertChatListItems({std::make_shared<ATChatListItem>(row(1, 0, 3)),
+                                        std::make_shared<ATChatListItem>(row(2, 0, 0, true)),
+                                        std::make_shared<ATChatListItem>(row(4, 1, 5))}));
+    EXPECT_EQ(H::selectUnReadMessageCount(), 5);
+    EXPECT_EQ(H::selectUnReadMessageCountWithContactId(1), 6);
+    ASSERT_TRUE(H::updateAllChatlistUnReadCountZero());
+    EXPECT_EQ(H::selectUnReadMessageCount(), 1); // the marked row still counts
+    EXPECT_EQ(H::selectUnReadMessageCountWithContactId(1), 1);
+    ASSERT_TRUE(H::updateChatlistUnReadCountZeroWithContactId(2, 0));
+    EXPECT_EQ(H::selectUnReadMessageCount(), 0);
 }
 
 TEST_F(ATChatListDBHelperTest, ChatRowAndNoticeGroupSharingANumberStayApart) {
-  ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 0, 2)));
-  ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 1, 4)));
-  // The back button of chat 5 still counts notice group 5.
-  EXPECT_EQ(H::selectUnReadMessageCountWithContactId(5), 4);
-  ASSERT_TRUE(H::deleteChatListWithContact(row(5, 0, 0)));
-  EXPECT_EQ(H::selectChatListItemWithContactId(5), nullptr);
-  ASSERT_NE(H::selectNoticeItemWithType(5), nullptr);
-  ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 0, 2)));
-  ASSERT_TRUE(H::updateChatlistSort(true, row(5, 1, 0)));
-  EXPECT_TRUE(H::selectNoticeItemWithType(5)->sort);
-  EXPECT_FALSE(H::selectChatListItemWithContactId(5)->sort);
-  ASSERT_TRUE(H::deleteChatListItems({std::make_shared<ATChatListItem>(row(5, 1, 0))}));
-  EXPECT_EQ(H::selectNoticeItemWithType(5), nullptr);
-  EXPECT_NE(H::selectChatListItemWithContactId(5), nullptr);
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 0, 2)));
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 1, 4)));
+    // The back button of chat 5 still counts notice group 5.
+    EXPECT_EQ(H::selectUnReadMessageCountWithContactId(5), 4);
+    ASSERT_TRUE(H::deleteChatListWithContact(row(5, 0, 0)));
+    EXPECT_EQ(H::selectChatListItemWithContactId(5), nullptr);
+    ASSERT_NE(H::selectNoticeItemWithType(5), nullptr);
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(row(5, 0, 2)));
+    ASSERT_TRUE(H::updateChatlistSort(true, row(5, 1, 0)));
+    EXPECT_TRUE(H::selectNoticeItemWithType(5)->sort);
+    EXPECT_FALSE(H::selectChatListItemWithContactId(5)->sort);
+    ASSERT_TRUE(H::deleteChatListItems({std::make_shared<ATChatListItem>(row(5, 1, 0))}));
+    EXPECT_EQ(H::selectNoticeItemWithType(5), nullptr);
+    EXPECT_NE(H::selectChatListItemWithContactId(5), nullptr);
 }
 
 TEST_F(ATChatListDBHelperTest, OrderAndStatusUpdates) {
-  auto a = row(1, 0, 0);
-  a.lastMsgTime = 10;
-  a.guid = "ga";
-  auto b = row(2, 0, 0);
-  b.lastMsgTime = 20;
-  auto pinned = row(3, 0, 0);
-  pinned.sort = true;
-  for (auto* r : {&a, &b, &pinned}) ASSERT_TRUE(H::insertOrUpdateChatListItem(*r));
-  auto list = H::selectChatList();
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0]->groupId, 3);
-  EXPECT_EQ(list[1]->groupId, 2);
+    auto a = row(1, 0, 0);
+    a.lastMsgTime = 10;
+    a.guid = "ga";
+    auto b = row(2, 0, 0);
+    b.lastMsgTime = 20;
+    auto pinned = row(3, 0, 0);
+    pinned.sort = true;
+    for (auto* r : {&a, &b, &pinned})
+        ASSERT_TRUE(H::insertOrUpdateChatListItem(*r));
+    auto list = H::selectChatList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->groupId, 3);
+    EXPECT_EQ(list[1]->groupId, 2);
 
-  ASSERT_TRUE(H::updateChatlistMessageStatus(1, 0, 0, "ga"));
-  auto r = H::selectChatListItemWithContactId(1);
-  EXPECT_EQ(r->msgStatus, 1u);
-  EXPECT_EQ(r->lastMsgTime, 10);
-  ASSERT_TRUE(H::updateChatlistMessageStatus(0, 77, 99, "ga"));
-  r = H::selectChatListItemWithContactId(1);
-  EXPECT_EQ(r->msgid, 77);
-  EXPECT_EQ(r->lastMsgTime, 99);
+    ASSERT_TRUE(H::updateChatlistMessageStatus(1, 0, 0, "ga"));
+    auto r = H::selectChatListItemWithContactId(1);
+    EXPECT_EQ(r->msgStatus, 1u);
+    EXPECT_EQ(r->lastMsgTime, 10);
+    ASSERT_TRUE(H::updateChatlistMessageStatus(0, 77, 99, "ga"));
+    r = H::selectChatListItemWithContactId(1);
+    EXPECT_EQ(r->msgid, 77);
+    EXPECT_EQ(r->lastMsgTime, 99);
 }
 
 TEST_F(ATChatListDBHelperTest, BatchesLandWholeOrNotAtAll) {
-  ASSERT_TRUE(H::insertOrUpdateChatListItem(row(2, 0, 0)));
-  EXPECT_FALSE(H::insertChatListItems(
-      {std::make_shared<ATChatListItem>(row(1, 0, 1)), std::make_shared<ATChatListItem>(row(2, 0, 1))}));
-  EXPECT_EQ(H::selectChatListItemWithContactId(1), nullptr);
-  EXPECT_TRUE(H::insertChatListItems({}));
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(row(2, 0, 0)));
+    EXPECT_FALSE(H::insertChatListItems(
+        {std::make_shared<ATChatListItem>(row(1, 0, 1)), std::make_shared<ATChatListItem>(row(2, 0, 1))}));
+    EXPECT_EQ(H::selectChatListItemWithContactId(1), nullptr);
+    EXPECT_TRUE(H::insertChatListItems({}));
 
-  auto draftRow = std::make_shared<ATChatListItem>(row(2, 0, 9));
-  draftRow->remindState = 1;
-  draftRow->content = "ignored";
-  ATChatListItem stored = row(2, 0, 0);
-  stored.content = "my draft";
-  stored.remindState = 1;
-  ASSERT_TRUE(H::insertOrUpdateChatListItem(stored));
-  ASSERT_TRUE(H::updateChatListItems({draftRow}));
-  auto r = H::selectChatListItemWithContactId(2);
-  EXPECT_EQ(r->content, "my draft");
-  EXPECT_EQ(r->unReadCount, 9);
+    auto draftRow = std::make_shared<ATChatListItem>(row(2, 0, 9));
+    draftRow->remindState = 1;
+    draftRow->content = "ignored";
+    ATChatListItem stored = row(2, 0, 0);
+    stored.content = "my draft";
+    stored.remindState = 1;
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(stored));
+    ASSERT_TRUE(H::updateChatListItems({draftRow}));
+    auto r = H::selectChatListItemWithContactId(2);
+    EXPECT_EQ(r->content, "my draft");
+    EXPECT_EQ(r->unReadCount, 9);
 }
 
-}  // namespace
+} // namespace
