@@ -7,6 +7,7 @@
 #include "uikit/ConstraintMaker.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/UILabel.h"
+#include "uikit/UITableView.h"
 #include "uikit/UIWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -265,6 +266,55 @@ void BM_CardsAfterOneConstantChange(benchmark::State& state) {
     report(state, start, baseline);
 }
 BENCHMARK(BM_CardsAfterOneConstantChange)->Unit(benchmark::kMicrosecond);
+
+// A table of rows whose heights the delegate gives (44 or 60 points), one cell identifier.
+struct TallTable : UITableViewDataSource, UITableViewDelegate {
+    long rows = 0;
+    long numberOfRowsInSection(UITableView&, long) override { return rows; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
+        return t.dequeueReusableCellWithIdentifier("row", p);
+    }
+    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+        return p.row % 3 ? 44.0 : 60.0;
+    }
+};
+
+std::shared_ptr<UITableView> makeTable(const std::shared_ptr<TallTable>& model) {
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 812));
+    table->registerCell("row", [](const std::string& id) {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, id);
+    });
+    table->dataSource = model;
+    table->setDelegate(model);
+    table->layoutIfNeeded();
+    return table;
+}
+
+// Scrolls down by one screen (back to the top at the end) and lays out the rows now on screen.
+void scrollOneScreen(UITableView& table, double& y) {
+    y += table.bounds().size.height;
+    if (y + table.bounds().size.height > table.contentSize().height)
+        y = 0;
+    table.setContentOffset({0, y});
+}
+
+// Baseline: the same screenful in a table of 1,000 rows; ours: in a table of 100,000 rows.
+void BM_TableScreenfulOf100000Rows(benchmark::State& state) {
+    auto small = std::make_shared<TallTable>();
+    small->rows = 1000;
+    auto smallTable = makeTable(small);
+    double smallY = 0;
+    double baseline = microseconds(2000, [&] { scrollOneScreen(*smallTable, smallY); });
+    auto large = std::make_shared<TallTable>();
+    large->rows = 100000;
+    auto largeTable = makeTable(large);
+    double y = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        scrollOneScreen(*largeTable, y);
+    report(state, start, baseline);
+}
+BENCHMARK(BM_TableScreenfulOf100000Rows)->Unit(benchmark::kMicrosecond);
 
 std::string mixedText() {
     std::string s;
