@@ -1,6 +1,9 @@
 // Speed and memory of the message store: page inserts through the message helper against plain SQLite prepared
 // inserts of the same rows in the same transactions, one history page from a table of 1,000,000 messages (with its
-// query plan), the chat list and both unread totals over 1,000 chats, and memory per message record.
+// query plan), the chat list and both unread totals over 1,000 chats, and memory per message record. The plain
+// SQLite baseline makes the same table and indexes and binds the same columns; it skips the helper's record mapping
+// and its store queue. The chat list, history page and memory runs have no baseline: their goals are absolute.
+// Every file is made in one temporary folder, removed at the end.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -27,17 +30,13 @@ constexpr int kPages = 5000;
 constexpr int kPageRows = 20;
 double g_helperRate = 0;
 double g_plainRate = 0;
+double g_historyPageUs = 0;
 std::int64_t g_uid = 1;
-
-std::string makeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillory-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-}
+std::string g_home; // the one temporary folder of the run
 
 // A fresh sandbox and a new signed-in user, so each benchmark starts from an empty per-user file.
 void freshUser() {
-    static std::string home = makeHome();
-    Sandbox::setHome(home);
+    Sandbox::setHome(g_home);
     ATDatabaseManager::closeUserTableDatabase();
     auto account = std::make_shared<ATAccount>();
     account->uid = ++g_uid;
@@ -192,11 +191,15 @@ void BM_HistoryPageOfMillion(benchmark::State& state) {
             state.SkipWithError("setup failed");
     }
     std::int64_t offset = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto page = ATMessageDBHelper::selectMessageListWithChatId(500, offset);
         benchmark::DoNotOptimize(page);
         offset = (offset + 15) % 900;
     }
+    if (state.iterations() > 0)
+        g_historyPageUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                          double(state.iterations());
     std::string plan;
     {
         auto guard = db->lock();
@@ -269,12 +272,21 @@ BENCHMARK(BM_MemoryPerMessageRecord)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillory-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    g_home = pattern;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_plainRate > 0 && g_helperRate > 0)
-        std::printf("message helper inserts: %.0f rows/s, plain SQLite: %.0f rows/s, ratio %.2f (goal >= 0.50)\n",
+        std::printf("message helper inserts: %.0f rows/s, plain SQLite: %.0f rows/s, ratio %.2f (goal: at least 0.50, "
+                    "half the plain rate)\n",
                     g_helperRate, g_plainRate, g_helperRate / g_plainRate);
+    if (g_historyPageUs > 0)
+        std::printf("history page of 1,000,000 messages: %.1f us (goal: under 1000 us)\n", g_historyPageUs);
     benchmark::Shutdown();
     ATDatabaseManager::closeUserTableDatabase();
+    std::error_code ec;
+    std::filesystem::remove_all(g_home, ec);
     return 0;
 }

@@ -1,5 +1,7 @@
 // A 10 MB upload and download through the app's layers (ATUdpFileTaskManager, ATNetwork) against plain libcurl
-// transfers of the same file to the same in-process server, measured in the same run.
+// transfers of the same file to the same in-process server, measured in the same run. Both downloads write a fresh
+// file: the previous one is removed before the timed region. The plain baselines skip the app's task queue, its
+// resume records and its main-thread completions.
 #include "Classes/Network/ATNetwork.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "fake-service/http/FakeHttpServer.h"
@@ -90,6 +92,7 @@ void BM_DownloadThroughNetwork(benchmark::State& state) {
     for (auto _ : state) {
         bool done = false;
         bool ok = false;
+        std::remove(target.c_str());
         auto start = std::chrono::steady_clock::now();
         ATNetwork::reqForDownloadWithUrl(url, target, nullptr, [&](bool success, const auto&, const auto&) {
             ok = success;
@@ -109,6 +112,7 @@ void BM_DownloadPlainCurl(benchmark::State& state) {
     std::string target = Sandbox::documents() + "/plain.bin";
     double seconds = 0;
     for (auto _ : state) {
+        std::remove(target.c_str());
         auto start = std::chrono::steady_clock::now();
         FILE* file = std::fopen(target.c_str(), "wb");
         CURL* curl = curl_easy_init();

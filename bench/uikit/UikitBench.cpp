@@ -1,11 +1,13 @@
 // Speed of the view layer: solving a screen of 100 constrained views (and re-solving after one constant
-// changes), measuring a 200-character mixed CJK and Latin label, and rendering a full screen to PNG. Each
-// benchmark also times a baseline of the same work done the plain way in the same run, and reports both and
-// their ratio as counters.
+// changes), screens of cards of labels at 100 and 1,000 views, a screenful of a long table, measuring a
+// 200-character mixed CJK and Latin label, and rendering a full screen to PNG. Each benchmark also times a baseline
+// in the same run, and reports both and their ratio as counters; each says what its baseline does. Solving is timed
+// apart from making the views: the views and their constraints are made outside the timed region.
 #include "foundation/RunLoop.h"
 #include "uikit/ConstraintMaker.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/UILabel.h"
+#include "uikit/UITableView.h"
 #include "uikit/UIWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -83,22 +85,48 @@ void report(benchmark::State& state, std::chrono::steady_clock::time_point start
     state.counters["ratio"] = baselineUs > 0 ? ours / baselineUs : 0;
 }
 
+// Our time per iteration from the manual timer, the baseline's and their ratio next to the benchmark's own figures.
+void reportManual(benchmark::State& state, double oursTotalUs, double baselineUs) {
+    double ours = state.iterations() ? oursTotalUs / double(state.iterations()) : 0;
+    state.counters["ours_us"] = ours;
+    state.counters["baseline_us"] = baselineUs;
+    state.counters["ratio"] = baselineUs > 0 ? ours / baselineUs : 0;
+}
+
+template <class Make, class Run>
+void timeApart(benchmark::State& state, double& totalUs, Make&& make, Run&& run) {
+    for (auto _ : state) {
+        auto subject = make();
+        auto t0 = std::chrono::steady_clock::now();
+        run(subject);
+        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(us / 1e6);
+        totalUs += us;
+    }
+}
+
+// Baseline: the same views placed by hand at the frames the constraints give, and laid out.
 void BM_SolveScreenOf100Views(benchmark::State& state) {
-    double baseline = microseconds(20, [] {
+    double baseline = 0;
+    for (int i = 0; i < 20; ++i) {
         Screen s(false);
+        auto t0 = std::chrono::steady_clock::now();
         s.placeByHand();
         s.root->layoutIfNeeded();
-    });
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        Screen s(true);
-        s.root->layoutIfNeeded();
-        benchmark::DoNotOptimize(s.views.back()->frame());
+        baseline += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 20;
     }
-    report(state, start, baseline);
+    double total = 0;
+    timeApart(
+        state, total, [] { return std::make_unique<Screen>(true); },
+        [](auto& s) {
+            s->root->layoutIfNeeded();
+            benchmark::DoNotOptimize(s->views.back()->frame());
+        });
+    reportManual(state, total, baseline);
 }
-BENCHMARK(BM_SolveScreenOf100Views)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolveScreenOf100Views)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Baseline: moving the first view by hand and laying out again.
 void BM_ResolveAfterOneConstantChange(benchmark::State& state) {
     Screen hand(false);
     double baseline = microseconds(200, [&, flip = false]() mutable {
@@ -120,6 +148,173 @@ void BM_ResolveAfterOneConstantChange(benchmark::State& state) {
     report(state, start, baseline);
 }
 BENCHMARK(BM_ResolveAfterOneConstantChange)->Unit(benchmark::kMicrosecond);
+
+// A view standing in for a one-line label: a fixed intrinsic size, so the solver's work is timed, not text
+// measuring.
+class SizedView : public UIView {
+public:
+    explicit SizedView(CGSize size) : size_(size) {}
+    CGSize intrinsicContentSize() const override { return size_; }
+
+private:
+    CGSize size_;
+};
+
+// Cards stacked down the screen, each a container with a title and a subtitle on one line: the chain card edge ->
+// title -> subtitle -> card edge is pinned at both ends, and the two widths are their intrinsic-size inequalities
+// with the labels' hugging (251 / 250) and compression (750 / 749) priorities, so long texts squeeze the subtitle.
+struct CardScreen {
+    std::shared_ptr<UIView> root = UIView::create(CGRectMake(0, 0, 375, 812));
+    std::vector<std::shared_ptr<UIView>> views;
+    std::shared_ptr<NSLayoutConstraint> firstTop;
+
+    CardScreen(int viewCount, bool constrained) {
+        std::shared_ptr<UIView> previous;
+        for (int i = 0; i < viewCount / 3; ++i) {
+            auto card = UIView::create();
+            auto title = std::make_shared<SizedView>(CGSizeMake(60 + (i * 37) % 140, 20));
+            auto subtitle = std::make_shared<SizedView>(CGSizeMake(90 + (i * 53) % 200, 16));
+            title->setContentHuggingPriority(251, UILayoutConstraintAxis::horizontal);
+            subtitle->setContentCompressionResistancePriority(749, UILayoutConstraintAxis::horizontal);
+            root->addSubview(card);
+            card->addSubview(title);
+            card->addSubview(subtitle);
+            views.insert(views.end(), {card, title, subtitle});
+            if (!constrained)
+                continue;
+            auto made = card->mas_makeConstraints([&](ConstraintMaker& make) {
+                if (previous)
+                    make.top().equalTo(previous->mas_bottom()).offset(8);
+                else
+                    make.top().equalTo(root).offset(44);
+                make.left().equalTo(root).offset(8);
+                make.right().equalTo(root).offset(-8);
+            });
+            if (!previous)
+                firstTop = made[0];
+            title->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.left().equalTo(card).offset(12);
+                make.top().equalTo(card).offset(10);
+                make.bottom().equalTo(card).offset(-10);
+            });
+            subtitle->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.left().equalTo(title->mas_right()).offset(8);
+                make.right().equalTo(card).offset(-12);
+                make.centerY().equalTo(title);
+            });
+            previous = card;
+        }
+    }
+};
+
+// Baseline: the same views placed by hand at the frames the solver gave, and laid out.
+void BM_SolveCardsOfLabels(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::vector<CGRect> frames;
+    {
+        CardScreen solved(count, true);
+        solved.root->layoutIfNeeded();
+        for (auto& v : solved.views)
+            frames.push_back(v->frame());
+    }
+    double baseline = 0;
+    for (int i = 0; i < 10; ++i) {
+        CardScreen s(count, false);
+        auto t0 = std::chrono::steady_clock::now();
+        for (std::size_t k = 0; k < s.views.size(); ++k)
+            s.views[k]->setFrame(frames[k]);
+        s.root->layoutIfNeeded();
+        baseline += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 10;
+    }
+    double total = 0;
+    timeApart(
+        state, total, [count] { return std::make_unique<CardScreen>(count, true); },
+        [](auto& s) {
+            s->root->layoutIfNeeded();
+            benchmark::DoNotOptimize(s->views.back()->frame());
+        });
+    reportManual(state, total, baseline);
+}
+BENCHMARK(BM_SolveCardsOfLabels)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Baseline: moving every card by hand (what the constant change does to the frames) and laying out again.
+void BM_CardsAfterOneConstantChange(benchmark::State& state) {
+    CardScreen s(100, true);
+    s.root->layoutIfNeeded();
+    CardScreen hand(100, false);
+    std::vector<CGRect> frames;
+    for (auto& v : s.views)
+        frames.push_back(v->frame());
+    double baseline = microseconds(200, [&, flip = false]() mutable {
+        flip = !flip;
+        for (std::size_t k = 0; k < hand.views.size(); ++k) {
+            CGRect f = frames[k];
+            if (k % 3 == 0)
+                f.origin.y += flip ? 6 : 0;
+            hand.views[k]->setFrame(f);
+        }
+        hand.root->layoutIfNeeded();
+    });
+    bool flip = false;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        flip = !flip;
+        s.firstTop->setConstant(flip ? 50 : 44);
+        s.root->layoutIfNeeded();
+        benchmark::DoNotOptimize(s.views.back()->frame());
+    }
+    report(state, start, baseline);
+}
+BENCHMARK(BM_CardsAfterOneConstantChange)->Unit(benchmark::kMicrosecond);
+
+// A table of rows whose heights the delegate gives (44 or 60 points), one cell identifier.
+struct TallTable : UITableViewDataSource, UITableViewDelegate {
+    long rows = 0;
+    long numberOfRowsInSection(UITableView&, long) override { return rows; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
+        return t.dequeueReusableCellWithIdentifier("row", p);
+    }
+    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+        return p.row % 3 ? 44.0 : 60.0;
+    }
+};
+
+std::shared_ptr<UITableView> makeTable(const std::shared_ptr<TallTable>& model) {
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 812));
+    table->registerCell("row", [](const std::string& id) {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, id);
+    });
+    table->dataSource = model;
+    table->setDelegate(model);
+    table->layoutIfNeeded();
+    return table;
+}
+
+// Scrolls down by one screen (back to the top at the end) and lays out the rows now on screen.
+void scrollOneScreen(UITableView& table, double& y) {
+    y += table.bounds().size.height;
+    if (y + table.bounds().size.height > table.contentSize().height)
+        y = 0;
+    table.setContentOffset({0, y});
+}
+
+// Baseline: the same screenful in a table of 1,000 rows; ours: in a table of 100,000 rows.
+void BM_TableScreenfulOf100000Rows(benchmark::State& state) {
+    auto small = std::make_shared<TallTable>();
+    small->rows = 1000;
+    auto smallTable = makeTable(small);
+    double smallY = 0;
+    double baseline = microseconds(2000, [&] { scrollOneScreen(*smallTable, smallY); });
+    auto large = std::make_shared<TallTable>();
+    large->rows = 100000;
+    auto largeTable = makeTable(large);
+    double y = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        scrollOneScreen(*largeTable, y);
+    report(state, start, baseline);
+}
+BENCHMARK(BM_TableScreenfulOf100000Rows)->Unit(benchmark::kMicrosecond);
 
 std::string mixedText() {
     std::string s;

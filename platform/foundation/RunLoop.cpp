@@ -257,19 +257,28 @@ void RunLoop::reschedule(const std::shared_ptr<NSTimer>& timer) {
 }
 
 bool RunLoop::runOnce() {
-    State& s = *state_;
     const double now = Clock::monotonicNow(); // one reading per turn
+    bool worked = runPostedBatch();
+    worked = fireDueTimers(now) || worked;
+    sweepStaleTimers();
+    return worked;
+}
 
+bool RunLoop::runPostedBatch() {
+    // The batch is taken under the lock and run outside it; work posted meanwhile waits for the next turn.
+    State& s = *state_;
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(s.mutex);
         batch.swap(s.posted);
     }
-    bool worked = !batch.empty();
     for (auto& fn : batch)
         fn();
-    batch.clear();
+    return !batch.empty();
+}
 
+bool RunLoop::fireDueTimers(double now) {
+    State& s = *state_;
     std::vector<State::Entry> due;
     std::vector<State::Entry> dropped; // released after unlocking (their destructors may use the loop)
     {
@@ -288,6 +297,7 @@ bool RunLoop::runOnce() {
             }
         }
     }
+    bool fired = false;
     for (auto& e : due) {
         NSTimer& timer = *e.timer;
         std::shared_ptr<const NSTimer::Block> block;
@@ -313,28 +323,28 @@ bool RunLoop::runOnce() {
         }
         if (reschedule)
             this->reschedule(e.timer);
-        worked = true;
+        fired = true;
         if (block)
             (*block)(timer);
         if (!timer.repeats_)
             timer.invalidate();
     }
-    due.clear();
-    dropped.clear();
+    return fired;
+}
 
-    // Invalidated timers leave stale entries behind; sweep them once the heap has grown.
+void RunLoop::sweepStaleTimers() {
+    // Invalidated timers leave stale entries behind; sweep them once the heap has grown. The stale entries are
+    // released after unlocking.
+    State& s = *state_;
     std::vector<State::Entry> stale;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.heap.size() >= s.compactThreshold) {
-            auto live = std::partition(s.heap.begin(), s.heap.end(), [](const State::Entry& e) { return isLive(e); });
-            std::move(live, s.heap.end(), std::back_inserter(stale));
-            s.heap.erase(live, s.heap.end());
-            std::make_heap(s.heap.begin(), s.heap.end(), State::Later{});
-            s.compactThreshold = std::max<std::size_t>(64, s.heap.size() * 2);
-        }
-    }
-    return worked;
+    std::lock_guard lock(s.mutex);
+    if (s.heap.size() < s.compactThreshold)
+        return;
+    auto live = std::partition(s.heap.begin(), s.heap.end(), [](const State::Entry& e) { return isLive(e); });
+    std::move(live, s.heap.end(), std::back_inserter(stale));
+    s.heap.erase(live, s.heap.end());
+    std::make_heap(s.heap.begin(), s.heap.end(), State::Later{});
+    s.compactThreshold = std::max<std::size_t>(64, s.heap.size() * 2);
 }
 
 void RunLoop::run() {

@@ -121,5 +121,9 @@ private:
     static bool isLive(const TimerEntry& e);
     friend class NSTimer;
     void reschedule(const std::shared_ptr<NSTimer>& timer);
+    // The phases of a turn: the posted batch, the due timers (in deadline order), the sweep of stale heap entries.
+    bool runPostedBatch();
+    bool fireDueTimers(double now);
+    void sweepStaleTimers();
     std::unique_ptr<State> state_;
 };

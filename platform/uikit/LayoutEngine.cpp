@@ -39,10 +39,49 @@ Rel relationOf(NSLayoutRelation r) {
 } // namespace
 
 void LayoutEngine::solveIfNeeded(UIView& root) {
-    if (solvedGeneration_ == UIView::layoutGeneration())
-        return;
+    if (solvedGeneration_ == UIView::layoutGeneration()) {
+        if (!hasPendingChanges() || solvePending(root)) {
+            solvedGeneration_ = UIView::layoutGeneration();
+            return;
+        }
+    }
+    pendingConstraints_.clear();
+    pendingViews_.clear();
     solve(root);
     solvedGeneration_ = UIView::layoutGeneration();
+}
+
+void LayoutEngine::constantChanged(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+    pendingConstraints_.push_back(constraint);
+}
+
+void LayoutEngine::intrinsicSizeChanged(const UIView& view) {
+    pendingViews_.push_back(&view);
+}
+
+bool LayoutEngine::solvePending(UIView& root) {
+    // Nothing moved in the tree since the last solve, so every pending item is either known to the solver or not
+    // taking part. A constraint the engine does not hold as it stands sends the pass to the full diff.
+    for (const auto& weak : pendingConstraints_) {
+        auto c = weak.lock();
+        if (!c || !c->isActive())
+            continue;
+        auto it = installed_.find(c.get());
+        if (it == installed_.end() || it->second.constraint.lock() != c || c->firstItem().get() != it->second.first ||
+            c->secondItem().get() != it->second.second)
+            return false;
+        install(c, const_cast<UIView*>(it->second.first), const_cast<UIView*>(it->second.second));
+    }
+    for (const UIView* v : pendingViews_) {
+        auto it = vars_.find(v);
+        if (it != vars_.end())
+            syncSystem(const_cast<UIView*>(v), &root, it->second);
+    }
+    pendingConstraints_.clear();
+    pendingViews_.clear();
+    applyFrames(order_);
+    settleFrames();
+    return true;
 }
 
 LayoutEngine::ViewVars& LayoutEngine::varsFor(UIView* v) {
@@ -78,6 +117,10 @@ void LayoutEngine::setSystem(ViewVars& vv, int slot, const Expr& e, Rel r, doubl
     Fixed& f = vv.system[slot];
     if (f.id && f.value == value && f.priority == priority)
         return;
+    if (f.id && f.priority == priority && solver_.setConstant(f.id, e.constant)) {
+        f.value = value;
+        return;
+    }
     if (f.id)
         solver_.removeConstraint(f.id);
     f.id = solver_.addConstraint(e, r, priority);
@@ -160,15 +203,37 @@ LayoutSolver::Expression LayoutEngine::attribute(const ViewVars& vv, NSLayoutAtt
     return Expr{};
 }
 
+LayoutSolver::Expression LayoutEngine::expressionFor(const NSLayoutConstraint& c, UIView* first, UIView* second,
+                                                     const std::array<double, 4>& fi,
+                                                     const std::array<double, 4>& si) const {
+    Expr e = attribute(vars_.at(first), c.firstAttribute(), fi);
+    e.constant -= c.constant();
+    if (second) {
+        Expr s = attribute(vars_.at(second), c.secondAttribute(), si);
+        for (auto t : s.terms)
+            e.terms.push_back({t.variable, -t.coefficient * c.multiplier()});
+        e.constant -= s.constant * c.multiplier();
+    }
+    return e;
+}
+
 void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView* first, UIView* second) {
     auto fi = insetsOf(first, c->firstUsesSafeArea());
     auto si = insetsOf(second, c->secondUsesSafeArea());
     auto it = installed_.find(c.get());
     if (it != installed_.end()) {
         Installed& in = it->second;
-        if (in.constraint.lock() == c && in.first == first && in.second == second && in.multiplier == c->multiplier() &&
-            in.constant == c->constant() && in.priority == c->priority() && in.firstInsets == fi &&
-            in.secondInsets == si && solver_.hasConstraint(in.id)) {
+        const bool sameTerms = in.constraint.lock() == c && in.first == first && in.second == second &&
+                               in.multiplier == c->multiplier() && in.priority == c->priority() &&
+                               in.firstInsets == fi && in.secondInsets == si && solver_.hasConstraint(in.id);
+        if (sameTerms && in.constant == c->constant()) {
+            in.seen = true;
+            return;
+        }
+        // Only the constant moved: change it in place. A required one that would conflict is replaced below,
+        // which refuses it and keeps it as a strong wish; a demoted one is replaced so that it can be required again.
+        if (sameTerms && !in.demoted && solver_.setConstant(in.id, expressionFor(*c, first, second, fi, si).constant)) {
+            in.constant = c->constant();
             in.seen = true;
             return;
         }
@@ -176,14 +241,7 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
             solver_.removeConstraint(in.id);
         installed_.erase(it);
     }
-    Expr e = attribute(vars_.at(first), c->firstAttribute(), fi);
-    e.constant -= c->constant();
-    if (second) {
-        Expr s = attribute(vars_.at(second), c->secondAttribute(), si);
-        for (auto t : s.terms)
-            e.terms.push_back({t.variable, -t.coefficient * c->multiplier()});
-        e.constant -= s.constant * c->multiplier();
-    }
+    Expr e = expressionFor(*c, first, second, fi, si);
     Installed in;
     in.constraint = c;
     in.first = first;
@@ -199,6 +257,7 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
         // The platform breaks a conflicting required constraint and carries on; so do we, keeping it as a strong wish.
         LOG_WARN("LayoutEngine: unsatisfiable constraint on {}, kept at priority 999", first->className());
         in.id = solver_.addConstraint(e, relationOf(c->relation()), 999);
+        in.demoted = true;
     }
     installed_[c.get()] = in;
 }
@@ -250,8 +309,10 @@ void LayoutEngine::solve(UIView& root) {
                 participants.insert(second);
         }
     }
-    if (uses.empty() && installed_.empty() && vars_.empty())
+    if (uses.empty() && installed_.empty() && vars_.empty()) {
+        order_.clear();
         return;
+    }
 
     // 2. Every participant's ancestors take part too: positions are solved in the root's space.
     std::unordered_set<const UIView*> inTree(participants);
@@ -295,10 +356,15 @@ void LayoutEngine::solve(UIView& root) {
     }
 
     // 4. Frames, then a second round for text whose height depends on the width it got.
-    applyFrames(order);
+    order_ = std::move(order);
+    applyFrames(order_);
+    settleFrames();
+}
+
+void LayoutEngine::settleFrames() {
     for (int round = 0; round < 3; ++round) {
         bool changed = false;
-        for (UIView* v : order) {
+        for (UIView* v : order_) {
             if (v->translatesAutoresizingMaskIntoConstraints() || !v->intrinsicContentSizeDependsOnWidth())
                 continue;
             ViewVars& vv = vars_.at(v);
@@ -311,6 +377,6 @@ void LayoutEngine::solve(UIView& root) {
         }
         if (!changed)
             break;
-        applyFrames(order);
+        applyFrames(order_);
     }
 }

@@ -1,6 +1,8 @@
 // Solves the constraints of one view tree and applies the frames. Owned by the tree's root view; runs inside
-// its layout pass. Each pass diffs the tree's active constraints and its views' fixed frames and intrinsic sizes
-// against what the solver holds, so a changed constant costs one removal and one insertion.
+// its layout pass. A pass after a change of the tree (views, frames, constraints added or removed) diffs the tree's
+// active constraints and its views' fixed frames and intrinsic sizes against what the solver holds; a changed
+// constant is then changed in place in the solver. When only constants and intrinsic sizes changed since the last
+// solve, the pass visits just those (the pending list) instead of the whole tree.
 // Views with hand-set frames (translatesAutoresizingMaskIntoConstraints) enter as fixed rectangles relative to
 // their superview; constrained views get their frames from the solution. Main thread only.
 #pragma once
@@ -20,6 +22,12 @@ class LayoutEngine {
 public:
     // Solves when anything that can move a constrained frame changed since the last solve.
     void solveIfNeeded(UIView& root);
+    // The constant of an installed constraint changed.
+    void constantChanged(const std::shared_ptr<NSLayoutConstraint>& constraint);
+    // The view's intrinsic content size changed. The view must stay in the tree until the next pass, or the tree
+    // change that removes it makes that pass a full one.
+    void intrinsicSizeChanged(const UIView& view);
+    bool hasPendingChanges() const { return !pendingConstraints_.empty() || !pendingViews_.empty(); }
     std::size_t solverConstraintCount() const { return solver_.constraintCount(); }
 
 private:
@@ -45,10 +53,16 @@ private:
         const UIView* second = nullptr;
         double multiplier = 0, constant = 0, priority = 0;
         std::array<double, 4> firstInsets{}, secondInsets{};
+        bool demoted = false; // refused as required, kept at 999
         bool seen = false;
     };
 
     void solve(UIView& root);
+    bool solvePending(UIView& root);
+    void settleFrames();
+    LayoutSolver::Expression expressionFor(const NSLayoutConstraint& c, UIView* first, UIView* second,
+                                           const std::array<double, 4>& firstInsets,
+                                           const std::array<double, 4>& secondInsets) const;
     ViewVars& varsFor(UIView* v);
     void setSystem(ViewVars& vv, int slot, const LayoutSolver::Expression& e, LayoutSolver::Relation r, double value,
                    double priority);
@@ -64,4 +78,9 @@ private:
     std::unordered_map<const UIView*, ViewVars> vars_;
     std::unordered_map<const NSLayoutConstraint*, Installed> installed_;
     std::uint64_t solvedGeneration_ = ~std::uint64_t(0);
+    // The participants of the last full solve, parents first. Valid while the tree is unchanged, which is when the
+    // pending path reads it.
+    std::vector<UIView*> order_;
+    std::vector<std::weak_ptr<NSLayoutConstraint>> pendingConstraints_;
+    std::vector<const UIView*> pendingViews_;
 };

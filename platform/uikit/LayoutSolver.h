@@ -1,10 +1,11 @@
 // An incremental Cassowary-style linear constraint solver: variables, linear equalities and inequalities with
-// priorities (required, or a weight), added and removed at any time, solved by the dual-free simplex method with
-// error variables for non-required constraints. Single-threaded; one solver per laid-out view tree.
+// priorities (required, or a weight), added and removed at any time, solved by the simplex method with error
+// variables for non-required constraints. A constraint's constant can change in place (the edit-variable technique:
+// its marker symbol absorbs the change and the dual simplex restores feasibility), which costs a few pivots instead
+// of a removal and an insertion. Single-threaded; one solver per laid-out view tree.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,10 +30,15 @@ public:
 
     Variable newVariable();
     // Adds `expression relation 0`. A required constraint that conflicts with the required ones already in is
-    // refused (0 is returned) and nothing changes.
+    // refused (0 is returned) and the solution stays what it was.
     [[nodiscard]] ConstraintId addConstraint(const Expression& expression, Relation relation, double priority);
     // False for an unknown id.
     bool removeConstraint(ConstraintId id);
+    // Makes `constant` the constant of the constraint's expression, keeping its terms, relation and priority, and
+    // solves again. False for an unknown id, and for a required constraint that the new constant would put in
+    // conflict with the other required ones: the constraint then keeps its old constant and the solution is what it
+    // was (remove it and add it again to have it refused or kept at a lower priority).
+    [[nodiscard]] bool setConstant(ConstraintId id, double constant);
     bool hasConstraint(ConstraintId id) const { return constraints_.count(id) != 0; }
     std::size_t constraintCount() const { return constraints_.size(); }
 
@@ -40,59 +46,85 @@ public:
     double value(Variable v) const;
 
 private:
+    using SymbolId = std::uint32_t;
+    using SlotIndex = std::uint32_t;
+    static constexpr SlotIndex kNoSlot = ~SlotIndex(0);
+
     enum class Kind : std::uint8_t { invalid, external, slack, error, dummy };
-    struct Symbol {
-        std::uint64_t id = 0;
-        Kind kind = Kind::invalid;
-        bool valid() const { return kind != Kind::invalid; }
-        bool operator==(const Symbol& o) const { return id == o.id; }
-    };
-    struct SymbolHash {
-        std::size_t operator()(const Symbol& s) const { return std::hash<std::uint64_t>()(s.id); }
-    };
     struct Cell {
-        Symbol symbol;
+        SymbolId symbol;
+        Kind kind;
         double coefficient;
     };
-    // Cells sorted by symbol id: merging two rows is one linear pass, and no cell costs an allocation of its own.
+    // "basic symbol = constant + sum(coefficient * parametric symbol)", cells sorted by symbol id so that merging two
+    // rows is one linear pass.
     struct Row {
         std::vector<Cell> cells;
         double constant = 0;
-        void insert(const Symbol& s, double coefficient);
-        void insert(const Row& other, double coefficient);
-        void remove(const Symbol& s);
-        void reverseSign();
-        void solveFor(const Symbol& s);
-        void solveFor(const Symbol& lhs, const Symbol& rhs);
-        double coefficientFor(const Symbol& s) const;
-        void substitute(const Symbol& s, const Row& row);
+    };
+    struct SymbolInfo {
+        Kind kind = Kind::invalid;
+        SlotIndex slot = kNoSlot; // the row this symbol is basic in
+        // The column index: the slots of the rows that hold this symbol as a parametric cell, so substituting or
+        // pivoting on it visits those rows only.
+        std::vector<SlotIndex> column;
+    };
+    struct Slot {
+        SymbolId basic = 0; // 0 for a free slot
+        Row row;
     };
     struct Tag {
-        Symbol marker;
-        Symbol other;
+        SymbolId marker = 0;
+        SymbolId other = 0;
         double strength = 0;
+        double constant = 0;          // the constant of the expression as last given
+        double markerCoefficient = 0; // the marker's coefficient in the expression as made
     };
 
-    Symbol makeSymbol(Kind k) { return Symbol{++nextSymbol_, k}; }
-    Symbol symbolFor(Variable v);
+    SymbolId makeSymbol(Kind k);
+    void releaseIfUnused(SymbolId s);
+    Kind kindOf(SymbolId s) const { return symbols_[s].kind; }
+    bool isBasic(SymbolId s) const { return symbols_[s].slot != kNoSlot; }
+    Row& rowOf(SymbolId basic) { return slots_[symbols_[basic].slot].row; }
+    SymbolId symbolFor(Variable v);
+
+    // Row edits. `slot` is the row's place in the tableau (kNoSlot for the objective and rows not installed), so that
+    // the column index follows every cell that appears or cancels out.
+    void insertCell(Row& row, SlotIndex slot, SymbolId s, double coefficient);
+    void addRow(Row& row, SlotIndex slot, const Row& other, double coefficient);
+    static double coefficientIn(const Row& row, SymbolId s);
+    static void solveFor(Row& row, SymbolId s);
+    void eraseFromColumn(SymbolId s, SlotIndex slot);
+    SlotIndex installRow(SymbolId basic, Row&& row);
+    Row takeRow(SymbolId basic);
+
     Row createRow(const Expression& e, Relation r, double strength, Tag& tag);
-    Symbol chooseSubject(const Row& row, const Tag& tag) const;
-    bool addWithArtificialVariable(const Row& row);
-    void substitute(const Symbol& s, const Row& row);
+    SymbolId chooseSubject(const Row& row, const Tag& tag) const;
+    bool addWithArtificialVariable(Row&& row);
+    void substitute(SymbolId s, const Row& row);
+    void pivot(SymbolId leaving, SymbolId entering);
     void optimize(Row& objective);
-    Symbol enteringSymbol(const Row& objective, const std::vector<Symbol>& skip) const;
-    Symbol anyPivotableSymbol(const Row& row) const;
-    bool leavingRow(const Symbol& entering, Symbol* leaving) const;
-    bool markerLeavingRow(const Symbol& marker, Symbol* leaving) const;
-    void removeMarkerEffects(const Symbol& marker, double strength);
+    bool dualOptimize(const Tag& changed);
+    SymbolId enteringSymbol(const Row& objective, const std::vector<SymbolId>& skip) const;
+    SymbolId dualEnteringSymbol(const Row& row, const Tag& changed) const;
+    SymbolId anyPivotableSymbol(const Row& row) const;
+    SymbolId leavingSymbol(SymbolId entering) const;
+    SymbolId markerLeavingSymbol(SymbolId marker) const;
+    void removeMarkerEffects(SymbolId marker, double strength);
+    bool shiftMarker(const Tag& tag, double delta);
     static double strengthFor(double priority);
 
-    std::uint64_t nextSymbol_ = 0;
+    std::vector<SymbolInfo> symbols_{SymbolInfo{}}; // by id; id 0 is the invalid symbol
+    std::vector<SymbolId> freeSymbols_;
+    std::vector<Slot> slots_;
+    std::vector<SlotIndex> freeSlots_;
     Variable nextVariable_ = 0;
     ConstraintId nextConstraint_ = 0;
-    std::unordered_map<Variable, Symbol> varSymbols_;
-    std::unordered_map<Symbol, Row, SymbolHash> rows_;
+    std::unordered_map<Variable, SymbolId> varSymbols_;
     std::unordered_map<ConstraintId, Tag> constraints_;
     Row objective_;
     Row* artificial_ = nullptr;
+    std::vector<SymbolId> infeasible_; // basic restricted symbols whose constant went below 0 (dual simplex work)
+    std::vector<Cell> scratch_;        // the merge buffer, reused by every row addition
+    std::vector<SlotIndex> holders_;   // the rows a substitution visits, reused
 };

@@ -1,6 +1,7 @@
 // Constraint activation and the values the engine reads.
 #include "uikit/NSLayoutConstraint.h"
 
+#include "uikit/LayoutEngine.h"
 #include "uikit/UIView.h"
 
 std::shared_ptr<NSLayoutConstraint>
@@ -31,8 +32,18 @@ void NSLayoutConstraint::setConstant(double c) {
     if (c == constant_)
         return;
     constant_ = c;
-    if (active_)
-        markChanged(first_.lock());
+    if (!active_)
+        return;
+    auto view = first_.lock();
+    if (!view)
+        return;
+    // The tree's engine takes the change as a pending one; without an engine the next pass is a full one anyway.
+    UIView* root = view->rootView();
+    if (root->engine_)
+        root->engine_->constantChanged(shared_from_this());
+    else
+        UIView::bumpLayoutGeneration();
+    root->setNeedsLayout();
 }
 
 void NSLayoutConstraint::setPriority(UILayoutPriority p) {

@@ -23,13 +23,6 @@ public:
 };
 } // namespace
 
-double UITableView::Section::height() const {
-    double h = headerHeight + footerHeight;
-    for (double r : heights)
-        h += r;
-    return h;
-}
-
 UITableView::UITableView(CGRect frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
     setBackgroundColor(style == UITableViewStyle::grouped ? UIColor::colorWithWhite(0.95, 1) : UIColor::whiteColor());
     alwaysBounceVertical = true;
@@ -208,21 +201,42 @@ void UITableView::rebuildModel() {
     recomputeOffsets();
 }
 
-void UITableView::recomputeOffsets() {
-    double y = headerView_ ? headerView_->frame().size.height : 0;
-    for (auto& sec : sections_) {
-        sec.top = y;
-        y += sec.headerHeight;
-        sec.rowTops.resize(sec.heights.size());
-        for (std::size_t r = 0; r < sec.heights.size(); ++r) {
+void UITableView::recomputeOffsets(NSIndexPath from) {
+    std::size_t first = std::size_t(std::clamp(from.section, 0L, long(sections_.size())));
+    double y = 0;
+    if (first == 0)
+        y = headerView_ ? headerView_->frame().size.height : 0;
+    else
+        y = sections_[first - 1].top + sections_[first - 1].total;
+    for (std::size_t s = first; s < sections_.size(); ++s) {
+        auto& sec = sections_[s];
+        std::size_t r = 0;
+        if (s == first && from.row > 0 && std::size_t(from.row) <= sec.heights.size() &&
+            sec.rowTops.size() == sec.heights.size()) {
+            // The section's top and the rows above `from` stand.
+            r = std::size_t(from.row);
+            y = sec.rowTops[r - 1] + sec.heights[r - 1];
+        } else {
+            sec.top = y;
+            y += sec.headerHeight;
+            sec.rowTops.resize(sec.heights.size());
+        }
+        for (; r < sec.heights.size(); ++r) {
             sec.rowTops[r] = y;
             y += sec.heights[r];
         }
         y += sec.footerHeight;
+        sec.total = y - sec.top;
     }
     if (footerView_)
         y += footerView_->frame().size.height;
     setContentSize({bounds().size.width, y});
+}
+
+std::size_t UITableView::firstSectionEndingAfter(double y) const {
+    auto it = std::partition_point(sections_.begin(), sections_.end(),
+                                   [y](const Section& sec) { return sec.top + sec.total < y; });
+    return std::size_t(it - sections_.begin());
 }
 
 CGRect UITableView::rectForRowAtIndexPath(NSIndexPath p) const {
@@ -340,52 +354,75 @@ void UITableView::layoutRows() {
         return;
     laying_ = true;
     double width = bounds().size.width;
-    CGPoint offset = contentOffset();
-    double top = offset.y, bottom = offset.y + bounds().size.height;
-
+    double top = contentOffset().y, bottom = top + bounds().size.height;
     if (headerView_) {
         CGRect f = headerView_->frame();
         headerView_->setFrame(CGRectMake(0, 0, width, f.size.height));
     }
-    // Rows on screen. Cells of rows that left go to the pool first, so the new rows can reuse them. Automatic
-    // heights are measured as their rows appear; when any changed, the offsets follow and the range is found again.
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<NSIndexPath> visible;
-        for (std::size_t s = 0; s < sections_.size(); ++s) {
-            const auto& sec = sections_[s];
-            if (sec.top > bottom || sec.top + sec.height() < top || sec.rowTops.empty())
-                continue;
-            auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
-            std::size_t r = it == sec.rowTops.begin() ? 0 : std::size_t(it - sec.rowTops.begin()) - 1;
-            for (; r < sec.rowTops.size() && sec.rowTops[r] < bottom; ++r)
-                if (sec.rowTops[r] + sec.heights[r] > top)
-                    visible.push_back({long(s), long(r)});
-        }
-        for (auto it = shown_.begin(); it != shown_.end();) {
-            if (!std::binary_search(visible.begin(), visible.end(), it->first)) {
-                recycle(it->first, it->second);
-                it = shown_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        bool remeasured = false;
-        for (const auto& p : visible) {
-            auto& cell = shown_[p];
-            if (!cell)
-                cell = makeCell(p);
-            auto& sec = sections_[std::size_t(p.section)];
-            if (!sec.measured[std::size_t(p.row)]) {
-                sec.heights[std::size_t(p.row)] = std::max(1.0, measure(*cell));
-                sec.measured[std::size_t(p.row)] = true;
-                remeasured = true;
-            }
-        }
-        if (!remeasured)
+    // Automatic heights are measured as their rows appear; when any changed, the tops follow and the range is
+    // found again.
+    for (int pass = 0; pass < 3; ++pass)
+        if (showRows(visibleRowsBetween(top, bottom)))
             break;
-        recomputeOffsets();
+    placeCellsAndSeparators();
+    placeHeadersAndFooters(top, bottom);
+    if (footerView_) {
+        CGRect f = footerView_->frame();
+        footerView_->setFrame(CGRectMake(0, contentSize().height - f.size.height, width, f.size.height));
     }
+    laying_ = false;
+}
+
+std::vector<NSIndexPath> UITableView::visibleRowsBetween(double top, double bottom) const {
+    // Sections and rows are found by their kept tops: the cost follows the rows on screen, not the rows in all.
+    std::vector<NSIndexPath> visible;
+    for (std::size_t s = firstSectionEndingAfter(top); s < sections_.size(); ++s) {
+        const auto& sec = sections_[s];
+        if (sec.top > bottom)
+            break;
+        if (sec.rowTops.empty())
+            continue;
+        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
+        std::size_t r = it == sec.rowTops.begin() ? 0 : std::size_t(it - sec.rowTops.begin()) - 1;
+        for (; r < sec.rowTops.size() && sec.rowTops[r] < bottom; ++r)
+            if (sec.rowTops[r] + sec.heights[r] > top)
+                visible.push_back({long(s), long(r)});
+    }
+    return visible;
+}
+
+bool UITableView::showRows(const std::vector<NSIndexPath>& visible) {
+    // Cells of rows that left go to the pool first, so the new rows can reuse them.
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        if (!std::binary_search(visible.begin(), visible.end(), it->first)) {
+            recycle(it->first, it->second);
+            it = shown_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::optional<NSIndexPath> firstRemeasured;
+    for (const auto& p : visible) {
+        auto& cell = shown_[p];
+        if (!cell)
+            cell = makeCell(p);
+        auto& sec = sections_[std::size_t(p.section)];
+        if (!sec.measured[std::size_t(p.row)]) {
+            sec.heights[std::size_t(p.row)] = std::max(1.0, measure(*cell));
+            sec.measured[std::size_t(p.row)] = true;
+            if (!firstRemeasured)
+                firstRemeasured = p;
+        }
+    }
+    if (!firstRemeasured)
+        return true;
+    recomputeOffsets(*firstRemeasured);
+    return false;
+}
+
+void UITableView::placeCellsAndSeparators() {
     auto d = tableDelegate_.lock();
+    double width = bounds().size.width;
     std::size_t sepIndex = 0;
     for (auto& [p, cell] : shown_) {
         CGRect f = rectForRowAtIndexPath(p);
@@ -415,14 +452,17 @@ void UITableView::layoutRows() {
     for (std::size_t i = sepIndex; i < separators_.size(); ++i)
         separators_[i]->removeFromSuperview();
     separators_.resize(sepIndex);
+}
 
-    // Section headers and footers on screen; plain headers stay pinned while their section scrolls under them.
+void UITableView::placeHeadersAndFooters(double top, double bottom) {
+    // Plain headers stay pinned while their section scrolls under them.
+    double width = bounds().size.width;
     std::map<long, std::shared_ptr<UIView>> heads, foots;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    for (std::size_t s = firstSectionEndingAfter(top); s < sections_.size(); ++s) {
         const auto& sec = sections_[s];
         double end = sec.top + sec.height();
-        if (end < top || sec.top > bottom)
-            continue;
+        if (sec.top > bottom)
+            break;
         long si = long(s);
         if (sec.headerHeight > 0) {
             auto it = headers_.find(si);
@@ -459,11 +499,6 @@ void UITableView::layoutRows() {
             v->removeFromSuperview();
     headers_ = std::move(heads);
     footers_ = std::move(foots);
-    if (footerView_) {
-        CGRect f = footerView_->frame();
-        footerView_->setFrame(CGRectMake(0, contentSize().height - f.size.height, width, f.size.height));
-    }
-    laying_ = false;
 }
 
 // ---- Changes -------------------------------------------------------------------------------------------------------

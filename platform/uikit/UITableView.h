@@ -150,13 +150,23 @@ private:
         std::vector<bool> measured;
         double top = 0; // y of the section's header
         std::vector<double> rowTops;
-        double height() const;
+        double total = 0; // header, rows and footer; kept with the row tops by recomputeOffsets
+        double height() const { return total; }
     };
     void rebuildModel();
     void rebuildSection(long s);
     bool rowChangesAddUp(const std::map<long, long>& changes, long direction, const char* what);
     void rebuildChangedSections(const std::map<long, long>& changes);
-    void recomputeOffsets();
+    // Section tops, row tops and section heights from `from` on (everything before it is unchanged), then the
+    // content size.
+    void recomputeOffsets(NSIndexPath from = {0, 0});
+    // The first section whose rows or footer reach below y (sections_.size() when none does).
+    std::size_t firstSectionEndingAfter(double y) const;
+    std::vector<NSIndexPath> visibleRowsBetween(double top, double bottom) const;
+    // Makes cells for the visible rows; false when one measured a new height (the tops moved, look again).
+    bool showRows(const std::vector<NSIndexPath>& visible);
+    void placeCellsAndSeparators();
+    void placeHeadersAndFooters(double top, double bottom);
     double rowHeightFor(NSIndexPath p, bool* measured);
     double measure(UITableViewCell& cell);
     void layoutRows();

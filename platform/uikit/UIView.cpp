@@ -289,7 +289,7 @@ void UIView::runLayoutPass() {
         engine_->solveIfNeeded(*this);
         std::uint64_t before = layoutGeneration();
         layoutSubtree();
-        if (layoutGeneration() == before)
+        if (layoutGeneration() == before && !engine_->hasPendingChanges())
             break;
     }
 }
@@ -317,7 +317,11 @@ void UIView::sizeToFit() {
 }
 
 void UIView::invalidateIntrinsicContentSize() {
-    bumpLayoutGeneration();
+    UIView* root = rootView();
+    if (root->engine_ && root != this)
+        root->engine_->intrinsicSizeChanged(*this);
+    else
+        bumpLayoutGeneration();
     if (superview_)
         superview_->setNeedsLayout();
     setNeedsLayout();

@@ -215,3 +215,182 @@ TEST_F(ConstraintLayout, RemovedAndForeignViewsDropOutOfTheSolution) {
     root->layoutIfNeeded();
     EXPECT_EQ(b->frame(), root->bounds());
 }
+
+namespace {
+
+// A small system built the same way twice: once with its constants as given, once with one constant changed in
+// place afterwards. Both must reach the same solution.
+struct SolverCase {
+    const char* name;
+    std::vector<std::pair<int, double>> changes; // constraint index, its new expression constant
+};
+
+struct Spec {
+    LayoutSolver::Expression e;
+    Rel r;
+    double priority;
+};
+
+// Three boxes in a row of 300: pinned edges and gaps (required), widths that want their text size but may shrink
+// (compression 750 / 749) or grow (hugging 251 / 250), a stretchy middle, and a height pair.
+std::vector<Spec> rowOfBoxes(LayoutSolver::Variable v0) {
+    auto x = [&](int i) { return v0 + LayoutSolver::Variable(i * 2); };
+    auto w = [&](int i) { return v0 + LayoutSolver::Variable(i * 2 + 1); };
+    auto h = v0 + 6;
+    return {
+        {{{{x(0), 1}}, -16}, Rel::equal, 1000},                                 // 0: x0 = 16
+        {{{{x(1), 1}, {x(0), -1}, {w(0), -1}}, -8}, Rel::equal, 1000},          // 1: x1 = x0 + w0 + 8
+        {{{{x(2), 1}, {x(1), -1}, {w(1), -1}}, -8}, Rel::greaterOrEqual, 1000}, // 2: x2 >= x1 + w1 + 8
+        {{{{x(2), 1}, {w(2), 1}}, -284}, Rel::equal, 1000},                     // 3: x2 + w2 = 284
+        {{{{w(0), 1}}, -120}, Rel::greaterOrEqual, 750},                        // 4: w0 >= 120
+        {{{{w(0), 1}}, -120}, Rel::lessOrEqual, 251},                           // 5: w0 <= 120
+        {{{{w(1), 1}}, -90}, Rel::greaterOrEqual, 749},                         // 6: w1 >= 90
+        {{{{w(1), 1}}, -90}, Rel::lessOrEqual, 250},                            // 7: w1 <= 90
+        {{{{w(2), 1}}, -40}, Rel::equal, 500},                                  // 8: w2 = 40
+        {{{{w(2), 1}}, -20}, Rel::greaterOrEqual, 1000},                        // 9: w2 >= 20
+        {{{{h, 1}}, -30}, Rel::lessOrEqual, 1000},                              // 10: h <= 30
+        {{{{h, 1}}, -44}, Rel::equal, 300},                                     // 11: h = 44
+    };
+}
+
+std::vector<double> solveFresh(std::vector<Spec> specs, const std::vector<std::pair<int, double>>& changes) {
+    for (auto [index, constant] : changes)
+        specs[std::size_t(index)].e.constant = constant;
+    LayoutSolver s;
+    auto v0 = s.newVariable();
+    for (int i = 1; i < 7; ++i)
+        s.newVariable();
+    for (const Spec& sp : specs)
+        (void)s.addConstraint(sp.e, sp.r, sp.priority);
+    std::vector<double> values;
+    for (LayoutSolver::Variable v = v0; v < v0 + 7; ++v)
+        values.push_back(s.value(v));
+    return values;
+}
+
+} // namespace
+
+TEST(LayoutSolver, ChangedConstantsReachTheSameSolutionAsAFreshSolve) {
+    // A text change moves both of a width's inequalities, as an intrinsic size does.
+    const SolverCase cases[] = {
+        {"pinned edge moves", {{0, -40}}},
+        {"gap grows", {{1, -30}}},
+        {"inequality gap grows until widths shrink", {{2, -60}}},
+        {"right edge moves in", {{3, -200}}},
+        {"right edge moves out", {{3, -400}}},
+        {"first text grows past the room", {{4, -260}, {5, -260}}},
+        {"first minimum alone grows past the room", {{4, -260}}},
+        {"second text shrinks", {{6, -10}, {7, -10}}},
+        {"second text grows, the first gives way", {{6, -200}, {7, -200}}},
+        {"wish widens the last box", {{8, -150}}},
+        {"required minimum squeezes the others", {{9, -200}}},
+        {"height limit tightens", {{10, -10}}},
+        {"height limit loosens past the wish", {{10, -60}}},
+        {"height wish drops below the limit", {{11, -5}}},
+    };
+    for (const SolverCase& c : cases) {
+        LayoutSolver s;
+        auto v0 = s.newVariable();
+        for (int i = 1; i < 7; ++i)
+            s.newVariable();
+        std::vector<LayoutSolver::ConstraintId> ids;
+        for (const Spec& sp : rowOfBoxes(v0))
+            ids.push_back(s.addConstraint(sp.e, sp.r, sp.priority));
+        for (auto [index, constant] : c.changes)
+            ASSERT_TRUE(s.setConstant(ids[std::size_t(index)], constant)) << c.name;
+        std::vector<double> fresh = solveFresh(rowOfBoxes(v0), c.changes);
+        for (LayoutSolver::Variable v = v0; v < v0 + 7; ++v)
+            EXPECT_NEAR(s.value(v), fresh[v - v0], 1e-6) << c.name << ", variable " << v - v0;
+        // And back again: the first solution returns.
+        for (auto [index, constant] : c.changes)
+            ASSERT_TRUE(s.setConstant(ids[std::size_t(index)], rowOfBoxes(v0)[std::size_t(index)].e.constant));
+        std::vector<double> original = solveFresh(rowOfBoxes(v0), {});
+        for (LayoutSolver::Variable v = v0; v < v0 + 7; ++v)
+            EXPECT_NEAR(s.value(v), original[v - v0], 1e-6) << c.name << " (back), variable " << v - v0;
+    }
+}
+
+TEST(LayoutSolver, ConflictingConstantChangeIsRefusedAndChangesNothing) {
+    LayoutSolver s;
+    auto x = s.newVariable(), w = s.newVariable();
+    ASSERT_TRUE(s.addConstraint({{{x, 1}}, -10}, Rel::equal, 1000));
+    ASSERT_TRUE(s.addConstraint({{{w, 1}}, 0}, Rel::greaterOrEqual, 1000));             // w >= 0
+    auto edge = s.addConstraint({{{x, 1}, {w, 1}}, -100}, Rel::equal, 1000);            // x + w = 100
+    auto redundant = s.addConstraint({{{x, 1}, {w, 1}}, -200}, Rel::lessOrEqual, 1000); // x + w <= 200
+    ASSERT_TRUE(edge && redundant);
+    EXPECT_FALSE(s.setConstant(edge, -5)); // w would be -5
+    EXPECT_DOUBLE_EQ(s.value(w), 90);
+    EXPECT_TRUE(s.setConstant(edge, -50));
+    EXPECT_DOUBLE_EQ(s.value(w), 40);
+    // A second required equality on the same expression is redundant: moving only one of them conflicts.
+    auto twin = s.addConstraint({{{x, 1}, {w, 1}}, -50}, Rel::equal, 1000);
+    ASSERT_TRUE(twin);
+    EXPECT_FALSE(s.setConstant(twin, -60));
+    EXPECT_DOUBLE_EQ(s.value(w), 40);
+    EXPECT_FALSE(s.setConstant(12345, 0));
+}
+
+namespace {
+
+// Rows of a title and a right-hand detail, stacked: the detail squeezes when the texts do not fit.
+struct StackedRows {
+    std::shared_ptr<UIView> root = UIView::create(CGRectMake(0, 0, 320, 400));
+    std::vector<std::shared_ptr<UILabel>> titles, details;
+    std::vector<std::shared_ptr<NSLayoutConstraint>> tops;
+
+    StackedRows(const std::vector<std::string>& texts, const std::vector<double>& gaps) {
+        std::shared_ptr<UIView> previous;
+        for (std::size_t i = 0; i < gaps.size(); ++i) {
+            auto title = UILabel::create(), detail = UILabel::create();
+            title->setText(texts[2 * i]);
+            detail->setText(texts[2 * i + 1]);
+            detail->setContentCompressionResistancePriority(749, UILayoutConstraintAxis::horizontal);
+            root->addSubview(title);
+            root->addSubview(detail);
+            auto made = title->mas_makeConstraints([&](ConstraintMaker& make) {
+                if (previous)
+                    make.top().equalTo(previous->mas_bottom()).offset(gaps[i]);
+                else
+                    make.top().equalTo(root).offset(gaps[i]);
+                make.left().equalTo(root).offset(16);
+            });
+            tops.push_back(made[0]);
+            detail->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.left().greaterThanOrEqualTo(title->mas_right()).offset(8);
+                make.right().equalTo(root).offset(-16);
+                make.centerY().equalTo(title);
+            });
+            titles.push_back(title);
+            details.push_back(detail);
+            previous = title;
+        }
+        root->layoutIfNeeded();
+    }
+};
+
+} // namespace
+
+TEST_F(ConstraintLayout, ChangesAfterTheFirstSolveMatchAFreshLayout) {
+    // Constant and text changes take the engine's in-place path; a tree built with the final values takes the
+    // full one. Both must place every view alike.
+    std::vector<std::string> texts{"Name", "Li", "Phone", "138", "Address", "Road"};
+    std::vector<double> gaps{10, 6, 6};
+    StackedRows changed(texts, gaps);
+    struct Step {
+        int row;
+        double gap;
+        std::string title, detail;
+    };
+    for (const Step& step : {Step{1, 20, "Phone", std::string(60, '8')}, Step{0, 2, "Very long name here", "Li"},
+                             Step{2, 0, "A", "Road"}, Step{1, 6, "Phone", "138"}}) {
+        gaps[std::size_t(step.row)] = step.gap;
+        texts[std::size_t(2 * step.row)] = step.title;
+        texts[std::size_t(2 * step.row + 1)] = step.detail;
+        changed.tops[std::size_t(step.row)]->setConstant(step.gap);
+        changed.titles[std::size_t(step.row)]->setText(step.title);
+        changed.details[std::size_t(step.row)]->setText(step.detail);
+        changed.root->layoutIfNeeded();
+        StackedRows fresh(texts, gaps);
+        EXPECT_EQ(changed.root->recursiveDescription(), fresh.root->recursiveDescription()) << step.title;
+    }
+}

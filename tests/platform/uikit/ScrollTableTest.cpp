@@ -214,3 +214,64 @@ TEST(UITableViewHeights, AutomaticHeightsComeFromTheCellsConstraints) {
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).origin.y, one);
     EXPECT_EQ(table->contentSize().height, one + many);
 }
+
+TEST(UITableViewHeights, RowTopsFollowInsertsDeletesAndHeightChanges) {
+    // Three sections of rows whose heights the delegate gives (row 2 of section 1 is automatic, measured when
+    // shown). After each change every row's rectangle must be the running sum of the heights above it.
+    FixedTextScope text;
+    TestClock clock;
+    struct Model : UITableViewDataSource, UITableViewDelegate {
+        std::vector<std::vector<double>> heights{{30, 40, 50}, {20, 25, -1, 35}, {60}};
+        long numberOfSectionsInTableView(UITableView&) override { return long(heights.size()); }
+        long numberOfRowsInSection(UITableView&, long s) override { return long(heights[std::size_t(s)].size()); }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath) override {
+            auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "");
+            auto box = UIView::create();
+            cell->contentView()->addSubview(box);
+            box->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.edges().equalTo(cell->contentView());
+                make.height().mas_equalTo(77);
+            });
+            return cell;
+        }
+        std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+            double h = heights[std::size_t(p.section)][std::size_t(p.row)];
+            return h < 0 ? std::nullopt : std::optional<double>(h);
+        }
+        std::optional<double> heightForHeaderInSection(UITableView&, long) override { return 10; }
+        std::optional<double> heightForFooterInSection(UITableView&, long) override { return 5; }
+    };
+    auto model = std::make_shared<Model>();
+    auto table = UITableView::create(CGRectMake(0, 0, 320, 2000));
+    table->rowHeight = UITableViewAutomaticDimension;
+    table->estimatedRowHeight = 44;
+    table->dataSource = model;
+    table->setDelegate(model);
+    auto expectRunningSums = [&](const char* step) {
+        double y = 0;
+        for (std::size_t s = 0; s < model->heights.size(); ++s) {
+            EXPECT_EQ(table->rectForHeaderInSection(long(s)).origin.y, y) << step << ", section " << s;
+            y += 10;
+            for (std::size_t r = 0; r < model->heights[s].size(); ++r) {
+                double h = model->heights[s][r] < 0 ? 77 : model->heights[s][r];
+                EXPECT_EQ(table->rectForRowAtIndexPath({long(s), long(r)}), CGRectMake(0, y, 320, h))
+                    << step << ", row " << s << "." << r;
+                y += h;
+            }
+            y += 5;
+        }
+        EXPECT_EQ(table->contentSize().height, y) << step;
+    };
+    table->layoutIfNeeded();
+    expectRunningSums("first layout");
+    model->heights[0].insert(model->heights[0].begin() + 1, 15);
+    table->insertRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::none);
+    expectRunningSums("insert");
+    model->heights[1].erase(model->heights[1].begin());
+    table->deleteRowsAtIndexPaths({{1, 0}}, UITableViewRowAnimation::none);
+    expectRunningSums("delete");
+    model->heights[0][0] = 90;
+    model->heights[2][0] = 12;
+    table->reloadRowsAtIndexPaths({{0, 0}, {2, 0}}, UITableViewRowAnimation::none);
+    expectRunningSums("height changes");
+}
