@@ -56,4 +56,6 @@ public:
     // A fixed space of `width` points between items (an item with no title, image or view).
     bool isFixedSpace = false;
     double width = 0;
+    // A space that takes a share of the width the other items of a tool bar leave.
+    bool isFlexibleSpace = false;
 };

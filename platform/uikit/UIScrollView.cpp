@@ -50,6 +50,7 @@ void UIScrollView::setContentSize(CGSize s) {
         return;
     contentSize_ = s;
     setNeedsLayout();
+    contentSizeDidChange();
 }
 
 void UIScrollView::setContentInset(UIEdgeInsets i) {

@@ -84,6 +84,8 @@ public:
 protected:
     // Called after every offset change, before the delegate hears of it (lists lay out their rows here).
     virtual void contentOffsetDidChange() {}
+    // Called after the content size changed (text views that grow with their text watch it here).
+    virtual void contentSizeDidChange() {}
 
 private:
     void wire();

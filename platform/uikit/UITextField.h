@@ -78,6 +78,8 @@ public:
     std::shared_ptr<UIView> leftView() const { return leftView_; }
     std::shared_ptr<UIView> rightView() const { return rightView_; }
     std::weak_ptr<UITextFieldDelegate> delegate;
+    // A bar shown above the keyboard while this field edits (a tool bar with a Done item, say); kept, not laid out.
+    std::shared_ptr<UIView> inputAccessoryView;
 
     bool isEditing() const { return editing_; }
     NSRange selectedRange() const { return selection_; }

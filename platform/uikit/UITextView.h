@@ -54,7 +54,8 @@ public:
     bool isEditing() const { return editing_; }
 
     void insertText(const std::string& text);
-    void deleteBackward();
+    // The backspace key; subclasses may take it over (a token deleted whole).
+    virtual void deleteBackward();
     void setMarkedText(const std::string& text, NSRange selectedWithinMarked);
     void unmarkText() { marked_.reset(); }
     // Scrolls so that the lines of `range` are on screen.

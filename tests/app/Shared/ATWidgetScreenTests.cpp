@@ -3,14 +3,23 @@
 #include "Shared/ATDownloadProgressView.h"
 #include "Shared/ATGeneralSubTitleCell.h"
 #include "Shared/ATGradientButton.h"
+#include "Shared/ATNotSupportGuideView.h"
 #include "Shared/ATRoundAnimationView.h"
+#include "Shared/ATSearchBarView.h"
+#include "Shared/ATShadowInputView.h"
+#include "Shared/ChatToolBar.h"
+#include "Shared/DDCodeSplitInputView.h"
+#include "Shared/FGNumberStepper.h"
 #include "Shared/GRLabel.h"
 #include "Shared/SBPieChartView.h"
+#include "Shared/TextFlowLayoutView.h"
 #include "Shared/UIBarItem+YLBadge.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "platform/uikit/UikitTestSupport.h"
+#include "support/TestClock.h"
 #include "uikit/ConstraintMaker.h"
+#include "uikit/UIKeyboard.h"
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +135,96 @@ TEST(WidgetScreen, RendersToAPngAPersonCanOpen) {
     // The primary button's yellow in the middle of the button.
     CGRect f = submit->frame();
     EXPECT_EQ(png->CGImage()->pixelRGBA(int(CGRectGetMidX(f) * 3) - 60, int(CGRectGetMidY(f) * 3)), 0xFFC300FFu);
+}
+
+namespace {
+struct FormTags : TextFlowLayoutViewDataSource, TextFlowLayoutViewDelegate {
+    std::vector<std::string> titles{"水电工", "木工", "瓦工", "油漆工", "安装工", "设计师"};
+    long flowLayoutViewNumberOfRows(TextFlowLayoutView&) override { return long(titles.size()); }
+    nlohmann::json buttonConfigForRowAtIndex(TextFlowLayoutView&, long i) override {
+        return {{"title", titles[std::size_t(i)]}, {"fontSize", 14},
+                {"itemColor", "#F5F5F5"},          {"titleColor", "#333333"},
+                {"itemSelectColor", "#FFF6CC"},    {"itemRadius", 14},
+                {"itemIsSelected", i == 1 ? 1 : 0}};
+    }
+    double itemHeightFoxIndex(TextFlowLayoutView&, long) override { return 28; }
+};
+} // namespace
+
+TEST(WidgetScreen, InputFormRendersToAPng) {
+    ScopedScreen screen{ScreenProfile{}};
+    TestClock clock;
+    UIKeyboard::shared().reset();
+    auto window = UIWindow::create();
+    window->setBackgroundColor(UIColor::whiteColor());
+    window->makeKeyAndVisible();
+
+    auto search = ATSearchBarView::create(CGRectMake(0, 44, 375, 55));
+    window->addSubview(search);
+
+    auto tags = std::make_shared<FormTags>();
+    auto flow = TextFlowLayoutView::create(CGRectMake(22, 110, 331, 0));
+    flow->dataSource = tags;
+    flow->delegate = tags;
+    flow->reloadData();
+    window->addSubview(flow);
+
+    auto code =
+        DDCodeSplitInputView::create(CGRectMake(30, flow->frame().origin.y + flow->getViewHeight() + 20, 315, 47));
+    code->length = 4;
+    code->font = UIFont::systemFontOfSize(20);
+    code->bottomLineMargin = 17;
+    code->bottomLineHeight = 0.5;
+    code->bottomLineColor = *UIColor_colorWithHexString("D8D8D8");
+    code->showCursor = true;
+    code->setCursorColor(UIColor_textGreenColor());
+    window->addSubview(code);
+    code->becomeResponder();
+    code->textField()->insertText("38");
+
+    auto stepper = FGNumberStepper::initWithNumber(3, 1, nullptr);
+    stepper->setFrame(CGRectMake(30, CGRectGetMaxY(code->frame()) + 24, 156, 44));
+    window->addSubview(stepper);
+
+    auto amount = ATShadowInputView::initWithbtnShow(true, true);
+    amount->setPlaceHolder("输入金额");
+    window->addSubview(amount);
+    amount->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(stepper->mas_bottom()).offset(24);
+        make.left().right().equalTo(window).insets(UIEdgeInsetsMake(0, 30, 0, 30));
+        make.height().mas_equalTo(40);
+    });
+    amount->setContentText("128.5");
+
+    auto bar = ChatToolBar::create(CGRectMake(0, 520, 375, 55));
+    bar->setBackgroundColor(UIColor_chatBackgroundColor());
+    window->addSubview(bar);
+
+    auto guide = ATNotSupportGuideView::create();
+    window->addSubview(guide);
+    guide->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(bar->mas_bottom()).offset(10);
+        make.left().right().equalTo(window);
+    });
+
+    window->layoutIfNeeded();
+    EXPECT_EQ(code->text(), "38");
+    EXPECT_EQ(stepper->numField()->text(), "3");
+    EXPECT_TRUE(amount->rightBtn()->isEnabled());
+    EXPECT_TRUE(flow->buttonArray()[1]->isSelected());
+    EXPECT_GT(flow->getViewHeight(), 0);
+
+    std::string path = saveScreenshot(window->layer(), "shared-input-form");
+    ASSERT_FALSE(path.empty());
+    auto png = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->CGImage()->width(), 1125);
+    // The amount box's border turned to the brand colour once it held an amount.
+    CGRect box = amount->frame();
+    std::uint32_t pixel = png->CGImage()->pixelRGBA(int(CGRectGetMidX(box) * 3), int(box.origin.y * 3));
+    UIColor brand = UIColor_mainColor();
+    EXPECT_NEAR(double(pixel >> 24), brand.red() * 255, 40);
+    EXPECT_NEAR(double((pixel >> 16) & 0xFF), brand.green() * 255, 40);
+    window->endEditing(true);
+    UIKeyboard::shared().reset();
 }

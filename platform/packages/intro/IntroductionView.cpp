@@ -1,0 +1,90 @@
+// Paging, the indicator and the enter button of the introduction.
+#include "packages/intro/IntroductionView.h"
+
+#include <algorithm>
+#include <cmath>
+
+IntroductionView::IntroductionView(CGRect frame, std::vector<std::string> pageImageNames,
+                                   std::vector<std::string> backgroundImageNames)
+    : UIView(frame) {
+    setBackgroundColor(UIColor::whiteColor());
+    scroll_ = UIScrollView::create(bounds());
+    scroll_->pagingEnabled = true;
+    scroll_->bounces = false;
+    scroll_->showsHorizontalScrollIndicator = false;
+    scroll_->showsVerticalScrollIndicator = false;
+    addSubview(scroll_);
+    for (const auto& name : backgroundImageNames) {
+        auto view = UIImageView::create(UIImage::imageNamed(name));
+        view->setContentMode(UIViewContentMode::scaleAspectFill);
+        view->setClipsToBounds(true);
+        scroll_->addSubview(view);
+        backgrounds_.push_back(view);
+    }
+    for (const auto& name : pageImageNames) {
+        auto view = UIImageView::create(UIImage::imageNamed(name));
+        view->setContentMode(UIViewContentMode::scaleAspectFill);
+        view->setClipsToBounds(true);
+        scroll_->addSubview(view);
+        pages_.push_back(view);
+    }
+    pageControl_ = std::make_shared<UIPageControl>();
+    pageControl_->setNumberOfPages(long(pages_.size()));
+    pageControl_->setUserInteractionEnabled(false);
+    addSubview(pageControl_);
+}
+
+std::shared_ptr<IntroductionView> IntroductionView::create(CGRect frame, std::vector<std::string> pageImageNames,
+                                                           std::vector<std::string> backgroundImageNames) {
+    auto view = std::make_shared<IntroductionView>(frame, std::move(pageImageNames), std::move(backgroundImageNames));
+    view->scroll_->delegate = std::static_pointer_cast<UIScrollViewDelegate>(view);
+    return view;
+}
+
+void IntroductionView::setEnterButton(std::shared_ptr<UIButton> button) {
+    if (enterButton_)
+        enterButton_->removeFromSuperview();
+    enterButton_ = std::move(button);
+    if (!enterButton_)
+        return;
+    std::weak_ptr<IntroductionView> weak = std::static_pointer_cast<IntroductionView>(shared());
+    enterButton_->addAction(
+        [weak](UIControl&) {
+            if (auto self = weak.lock(); self && self->didSelectedEnter_)
+                self->didSelectedEnter_();
+        },
+        UIControlEventTouchUpInside);
+    addSubview(enterButton_);
+    showPage(current_);
+}
+
+void IntroductionView::layoutSubviews() {
+    CGRect b = bounds();
+    scroll_->setFrame(b);
+    double w = b.size.width, h = b.size.height;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        pages_[i]->setFrame(CGRectMake(w * double(i), 0, w, h));
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i)
+        backgrounds_[i]->setFrame(CGRectMake(w * double(i), 0, w, h));
+    CGSize content{w * double(std::max(pages_.size(), backgrounds_.size())), h};
+    if (content != scroll_->contentSize()) {
+        // A new size keeps the page that was showing.
+        scroll_->setContentSize(content);
+        scroll_->setContentOffset({w * double(current_), 0});
+    }
+}
+
+void IntroductionView::scrollViewDidScroll(UIScrollView& scrollView) {
+    double w = scrollView.bounds().size.width;
+    if (w <= 0 || pages_.empty())
+        return;
+    long page = std::lround(scrollView.contentOffset().x / w);
+    showPage(std::clamp(page, 0L, long(pages_.size()) - 1));
+}
+
+void IntroductionView::showPage(long page) {
+    current_ = page;
+    pageControl_->setCurrentPage(page);
+    if (enterButton_)
+        enterButton_->setHidden(pages_.empty() || page != long(pages_.size()) - 1);
+}
