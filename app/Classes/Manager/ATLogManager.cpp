@@ -254,7 +254,7 @@ void ATLogManager::reqForUploadLogFile(const ATLogFileItem& item) {
     std::weak_ptr<ATLogManager> weak = weak_from_this();
     std::string pullId = currentLogItem_->pullId;
     std::string name = item.filePathName;
-    auto uid = static_cast<std::int32_t>(ATCurrentAccountSource::currentUid());
+    std::int64_t uid = ATCurrentAccountSource::currentUid();
     (void)uploader_->uploadFileWithModuleType(
         ATUdpFileTaskManager::kModuleFile, path, uid,
         [](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) {},
