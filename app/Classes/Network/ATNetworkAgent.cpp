@@ -6,6 +6,7 @@
 #include "Classes/Network/ATNetworkConfig.h"
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestDelegate.h"
+#include "foundation/Contract.h"
 #include "foundation/Json.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSURL.h"
@@ -319,6 +320,7 @@ std::size_t ATNetworkAgent::recordCount() const {
 }
 
 void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, HttpSession::TaskResult result) {
+    QUILLORY_ASSERT_ON_QUEUE(processingQueue_);
     auto request = recordedRequest(taskIdentifier);
     if (!request)
         return; // stopped
@@ -407,6 +409,7 @@ void ATNetworkAgent::fail(const std::shared_ptr<ATBaseRequest>& request, ATNetwo
 void ATNetworkAgent::deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded) {
     std::uint64_t identifier = request->requestTask;
     dispatch_async(dispatch_get_main_queue(), [this, request, success, recorded, identifier] {
+        QUILLORY_ASSERT_MAIN_THREAD();
         if (recorded && !recordedRequest(identifier))
             return; // stopped while the result was on its way
         auto delegate = request->delegate.lock();

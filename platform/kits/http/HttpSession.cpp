@@ -1,10 +1,10 @@
 // The HTTP client engine over libcurl's multi interface.
 #include "kits/http/HttpSession.h"
 
+#include "foundation/Contract.h"
 #include "kits/http/CurlHandle.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -291,7 +291,7 @@ void HttpSession::post(std::function<void()> operation) {
 }
 
 void HttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
-    assert(onTransferThread());
+    QUILLORY_ASSERT_THREAD(onTransferThread());
     transfer->easy = CurlHandle::makeEasy();
     CURL* easy = transfer->easy.get();
     if (!easy) {
@@ -330,7 +330,7 @@ void HttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
 }
 
 void HttpSession::finish(Transfer& transfer, int curlCode) {
-    assert(onTransferThread());
+    QUILLORY_ASSERT_THREAD(onTransferThread());
     TaskResult result;
     result.status = transfer.status();
     result.headers = transfer.headers;
@@ -365,7 +365,7 @@ void HttpSession::finish(Transfer& transfer, int curlCode) {
 }
 
 void HttpSession::collectFinished() {
-    assert(onTransferThread());
+    QUILLORY_ASSERT_THREAD(onTransferThread());
     CURLM* multi = multi_->handle.get();
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
