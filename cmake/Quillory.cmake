@@ -1,21 +1,18 @@
 # Helpers that give every folder the same shape: one library target per folder, one test executable per target.
 
-# quillory_library(<name> INCLUDE_ROOT <dir> [DEPS <targets...>])
+# quillory_library(<name> INCLUDE_ROOT <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 #   Builds every .cpp directly in the calling folder into the static library <name>. INCLUDE_ROOT is the folder that
-#   includes are written relative to ("platform" gives #include "foundation/RunLoop.h"). A folder with no sources
-#   yet becomes an interface target so that dependants still configure.
+#   includes are written relative to ("platform" gives #include "foundation/RunLoop.h"). A folder without sources is
+#   a configuration error.
 function(quillory_library name)
   cmake_parse_arguments(Q "" "INCLUDE_ROOT" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${Q_INCLUDE_ROOT})
-    target_link_libraries(${name} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${Q_INCLUDE_ROOT})
-    target_link_libraries(${name} INTERFACE ${Q_DEPS})
+  if(NOT sources)
+    message(FATAL_ERROR "quillory_library(${name}): no .cpp files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${Q_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
 endfunction()
 
 # quillory_tests(<name> [DEPS <targets...>] [LABELS <label>])
@@ -29,7 +26,7 @@ function(quillory_tests name)
   cmake_parse_arguments(Q "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "quillory_tests(${name}): no .cpp files in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quillory_testsupport GTest::gtest GTest::gmock)

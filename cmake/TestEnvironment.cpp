@@ -1,8 +1,6 @@
 // Linked into every test executable: sanitizer defaults and the environment the tests read, set before main().
 #include <cstdlib>
 
-#include <unistd.h>
-
 extern "C" {
 // The sanitizer runtimes look these up weakly at start-up; the environment variables still override them.
 const char* __asan_default_options() {
@@ -24,11 +22,9 @@ namespace {
 struct TestEnvironment {
     TestEnvironment() {
         setenv("QUILLORY_SOURCE_DIR", QUILLORY_SOURCE_DIR_DEFAULT, 0);
-        // The outside test data sits beside the checkout; a clone made elsewhere finds the workplace's copy.
-        const char* testdata = QUILLORY_TESTDATA_DIR_DEFAULT;
-        if (access(testdata, R_OK) != 0 && access("/work/shared/testdata", R_OK) == 0)
-            testdata = "/work/shared/testdata";
-        setenv("QUILLORY_TESTDATA_DIR", testdata, 0);
+        // The outside test data sits beside the repository root (../shared/testdata): a worktree finds it through
+        // a "shared" link next to it.
+        setenv("QUILLORY_TESTDATA_DIR", QUILLORY_TESTDATA_DIR_DEFAULT, 0);
     }
 } testEnvironment;
 } // namespace

@@ -1,7 +1,5 @@
-// Process entry of the Quillory app: sets up the sandbox and logging, then runs the main loop.
-//
-// At this stage the app has no screens yet: it prepares its sandbox under QUILLORY_HOME, starts the loggers, writes
-// its first log line and tells where the log went.
+// Process entry of the Quillory app: prepares the sandbox under QUILLORY_HOME, starts the loggers, writes the first
+// log line and tells where the log went, then runs the main loop.
 #include <cstdio>
 #include <string>
 

@@ -17,7 +17,7 @@ std::shared_ptr<ATBigTitleNavigationView> ATBigTitleNavigationView::initWithTitl
 }
 
 void ATBigTitleNavigationView::build() {
-    auto self = shared();
+    auto self = strongSelf(this);
     double screenWidth = UIScreen::mainScreen().bounds().size.width;
     auto label = UILabel::create();
     label->setTextAlignment(NSTextAlignment::center);

@@ -66,7 +66,7 @@ void ATCustomNavigationView::applyStyle() {
 }
 
 void ATCustomNavigationView::installConstraints() {
-    auto self = shared();
+    auto self = strongSelf(this);
     backBtn()->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(self).offset(5);
         make.width().height().equalTo(44.0);

@@ -27,7 +27,7 @@ ATDownloadProgressView::ATDownloadProgressView(CGRect frame) : UIView(frame) {
 }
 
 std::shared_ptr<CAAnimationDelegate> ATDownloadProgressView::selfAsDelegate() {
-    return std::shared_ptr<CAAnimationDelegate>(shared(), this);
+    return std::shared_ptr<CAAnimationDelegate>(strongSelf(this), this);
 }
 
 CGPath ATDownloadProgressView::maskPathForProgress(double p) const {

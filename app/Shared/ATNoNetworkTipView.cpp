@@ -12,7 +12,7 @@ std::shared_ptr<ATNoNetworkTipView> ATNoNetworkTipView::initWithFrame(CGRect fra
 }
 
 void ATNoNetworkTipView::build() {
-    auto self = shared();
+    auto self = strongSelf(this);
     setBackgroundColor(UIColor_colorWithHexString("fee5e8"));
     layer().setCornerRadius(9);
     setClipsToBounds(true);

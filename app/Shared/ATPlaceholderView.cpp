@@ -54,7 +54,7 @@ void ATPlaceholderView::setPicture(const std::string& name) {
 }
 
 void ATPlaceholderView::build() {
-    auto self = shared();
+    auto self = strongSelf(this);
     auto indicator = std::make_shared<UIImageView>();
     auto title = UILabel::create();
     auto button = UIButton::buttonWithType(UIButtonType::system);

@@ -68,7 +68,7 @@ void YFPlaceholderContainer::prepareForReuse() {
 }
 
 void YFPlaceholderContainer::setupConstraints() {
-    auto self = shared();
+    auto self = strongSelf(this);
     auto content = contentView();
     content->mas_makeConstraints([&](ConstraintMaker& make) {
         make.top().equalTo(self).offset(insets_.top);

@@ -8,10 +8,9 @@ void CAGradientLayer::drawInContext(CGContext& ctx) {
         return;
     CGRect b = bounds();
     CGGradient g{colors, locations};
-    ctx.saveGState();
+    CGSavedState saved(ctx);
     ctx.clipToRect(b);
     ctx.drawLinearGradient(g, {b.origin.x + startPoint.x * b.size.width, b.origin.y + startPoint.y * b.size.height},
                            {b.origin.x + endPoint.x * b.size.width, b.origin.y + endPoint.y * b.size.height},
                            kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation);
-    ctx.restoreGState();
 }

@@ -1,6 +1,7 @@
 // Layer geometry, tree, animations and hit testing.
 #include "uikit/CALayer.h"
 
+#include "foundation/Contract.h"
 #include "foundation/RunLoop.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void CALayer::setContents(UIImagePtr image) {
 }
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
+    QUILLORY_ASSERT_MAIN_THREAD();
     insertSublayerAtIndex(layer, sublayers_.size());
 }
 
@@ -128,6 +130,7 @@ void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const C
 }
 
 void CALayer::removeFromSuperlayer() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     CALayer* parent = superlayer_;
     if (!parent)
         return;

@@ -207,3 +207,16 @@ private:
     int maskDepth_ = 0;
     std::vector<double> layerAlphas_;
 };
+
+// One saveGState paired with its restoreGState: the state saved when the guard is made comes back when it goes.
+// Lives on the stack of the drawing code that owns the context, on that context's thread.
+class CGSavedState {
+public:
+    explicit CGSavedState(CGContext& context) : context_(context) { context_.saveGState(); }
+    ~CGSavedState() { context_.restoreGState(); }
+    CGSavedState(const CGSavedState&) = delete;
+    CGSavedState& operator=(const CGSavedState&) = delete;
+
+private:
+    CGContext& context_;
+};

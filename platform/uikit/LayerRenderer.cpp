@@ -10,18 +10,6 @@
 
 namespace {
 
-// Keeps one saveGState paired with its restore.
-class SavedState {
-public:
-    explicit SavedState(CGContext& c) : c_(c) { c_.saveGState(); }
-    ~SavedState() { c_.restoreGState(); }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    CGContext& c_;
-};
-
 CGPath roundedBounds(const CALayer& l) {
     CGPath p;
     p.addRoundedRect(l.bounds(), l.cornerRadius());
@@ -57,7 +45,7 @@ void drawShadow(CALayer& l, CGContext& ctx) {
         shape = roundedBounds(l);
     else
         return;
-    SavedState guard(ctx);
+    CGSavedState guard(ctx);
     UIColor c = l.shadowColor()->colorWithAlphaComponent(l.shadowColor()->alpha() * l.shadowOpacity());
     ctx.translateCTM(l.shadowOffset().width, l.shadowOffset().height);
     // A blur approximated by a few widening, fading strokes around the offset shape.
@@ -85,7 +73,7 @@ void drawBody(CALayer& l, CGContext& ctx) {
         ctx.fillPath();
     }
     {
-        SavedState guard(ctx);
+        CGSavedState guard(ctx);
         if (l.masksToBounds()) {
             ctx.beginPath();
             ctx.addPath(roundedBounds(l));
@@ -93,7 +81,7 @@ void drawBody(CALayer& l, CGContext& ctx) {
         }
         drawContents(l, ctx);
         {
-            SavedState own(ctx);
+            CGSavedState own(ctx);
             l.drawInContext(ctx);
         }
         // Sublayers by z-position, keeping their order among equals.
@@ -142,7 +130,7 @@ void drawLayerInOwnSpace(CALayer& l, CGContext& ctx) {
 void LayerRenderer::render(CALayer& layer, CGContext& ctx) {
     if (layer.isHidden() || layer.opacity() <= 0)
         return;
-    SavedState guard(ctx);
+    CGSavedState guard(ctx);
     ctx.concatCTM(layer.transformToSuperlayer());
     drawLayerInOwnSpace(layer, ctx);
 }
@@ -150,7 +138,7 @@ void LayerRenderer::render(CALayer& layer, CGContext& ctx) {
 void LayerRenderer::renderContent(CALayer& layer, CGContext& ctx) {
     if (layer.isHidden() || layer.opacity() <= 0)
         return;
-    SavedState guard(ctx);
+    CGSavedState guard(ctx);
     ctx.translateCTM(-layer.bounds().origin.x, -layer.bounds().origin.y);
     drawLayerInOwnSpace(layer, ctx);
 }

@@ -95,7 +95,7 @@ LayoutEngine::ViewVars& LayoutEngine::varsFor(UIView* v) {
         vars_.erase(it);
     }
     ViewVars vv;
-    vv.view = std::static_pointer_cast<UIView>(v->weak_from_this().lock());
+    vv.view = strongSelf(v);
     vv.owned = !vv.view.expired();
     vv.x = solver_.newVariable();
     vv.y = solver_.newVariable();

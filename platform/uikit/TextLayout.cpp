@@ -353,10 +353,9 @@ void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
         for (const auto& run : line.runs) {
             if (!run.attributes.backgroundColor)
                 continue;
-            ctx.saveGState();
+            CGSavedState saved(ctx);
             ctx.setFillColor(*run.attributes.backgroundColor);
             ctx.fillRect(CGRectMake(baseline.x + run.x, origin.y + line.top, run.width, line.height));
-            ctx.restoreGState();
         }
         CGDrawOp op;
         op.kind = CGDrawOp::Kind::text;
@@ -378,7 +377,7 @@ void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
             }
             if ((a.underlineStyle && *a.underlineStyle) || (a.strikethroughStyle && *a.strikethroughStyle)) {
                 double size = a.font ? a.font->pointSize() : 12;
-                ctx.saveGState();
+                CGSavedState saved(ctx);
                 ctx.setStrokeColor(a.foregroundColor.value_or(UIColor::blackColor()));
                 ctx.setLineWidth(std::max(1.0, size / 14));
                 if (a.underlineStyle && *a.underlineStyle) {
@@ -390,7 +389,6 @@ void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
                     ctx.addLineToPoint(baseline.x + run.x + run.width, baseline.y - size * 0.3);
                 }
                 ctx.strokePath();
-                ctx.restoreGState();
             }
         }
     }

@@ -63,7 +63,7 @@ std::size_t UIControl::actionCount(unsigned events) const {
 void UIControl::sendActionsForControlEvents(unsigned events) {
     if (!enabled_)
         return;
-    auto keep = shared(); // an action may remove the control from its superview
+    auto keep = strongSelf(this); // an action may remove the control from its superview
     auto entries = actions_;
     for (const auto& e : entries) {
         if (!(e.events & events))

@@ -36,7 +36,7 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
         setAssociatedObject(&kRecognizersKey, list);
     }
     list->push_back(recognizer);
-    recognizer->view_ = shared();
+    recognizer->view_ = strongSelf(this);
 }
 
 void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer) {

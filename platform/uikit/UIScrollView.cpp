@@ -31,7 +31,7 @@ void UIScrollView::didMoveToSuperview() {
 void UIScrollView::wire() {
     if (pan_->view())
         return;
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     pan_->addAction([weak](UIGestureRecognizer& g) {
         if (auto self = std::static_pointer_cast<UIScrollView>(weak.lock()))
             self->handlePan(static_cast<UIPanGestureRecognizer&>(g));
@@ -113,7 +113,7 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
         return setContentOffset(offset);
     std::uint64_t generation = ++scrollGeneration_;
     UIView::animateWithDuration(kAnimatedScrollDuration, [&] { setContentOffset(offset); });
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     RunLoop::main().postAfter(kAnimatedScrollDuration, [weak, generation] {
         auto self = std::static_pointer_cast<UIScrollView>(weak.lock());
         if (!self || self->scrollGeneration_ != generation)
@@ -210,7 +210,7 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan) {
             double duration = std::clamp(distance / 1000, 0.3, 2.0);
             setContentOffset(target);
             std::uint64_t generation = scrollGeneration_;
-            std::weak_ptr<UIView> weak = shared();
+            std::weak_ptr<UIView> weak = strongSelf(this);
             RunLoop::main().postAfter(duration, [weak, generation] {
                 auto self = std::static_pointer_cast<UIScrollView>(weak.lock());
                 if (!self || self->scrollGeneration_ != generation || !self->decelerating_)

@@ -17,7 +17,7 @@ void UITabBar::setItems(std::vector<std::shared_ptr<UITabBarItem>> items) {
     items_ = std::move(items);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         auto button = UIButton::buttonWithType(UIButtonType::custom);
-        std::weak_ptr<UIView> weak = shared();
+        std::weak_ptr<UIView> weak = strongSelf(this);
         button->addAction(
             [weak, i](UIControl&) {
                 auto bar = std::static_pointer_cast<UITabBar>(weak.lock());

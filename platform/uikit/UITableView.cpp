@@ -47,7 +47,7 @@ void UITableView::wireSwipe() {
     swipe_->cancelsTouchesInView = false;
     swipeDelegate_ = std::make_shared<AlongsideEverything>();
     swipe_->delegate = swipeDelegate_;
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     swipe_->addAction([weak](UIGestureRecognizer& g) {
         auto self = std::static_pointer_cast<UITableView>(weak.lock());
         if (!self)
@@ -276,7 +276,7 @@ double UITableView::measure(UITableViewCell& cell) {
     // constraints decide how tall it must be.
     double width = bounds().size.width;
     auto host = UIView::create(CGRectMake(0, 0, width, 100000));
-    auto c = std::static_pointer_cast<UITableViewCell>(cell.shared());
+    auto c = strongSelf(&cell);
     auto parent = c->superview();
     host->addSubview(c);
     auto content = c->contentView();
@@ -785,7 +785,7 @@ bool UITableView::showSwipeActionsForRowAtIndexPath(NSIndexPath p) {
         double w = std::max(74.0, b->intrinsicContentSize().width + 30);
         x -= w;
         b->setFrame(CGRectMake(x, 0, w, size.height));
-        std::weak_ptr<UIView> weak = shared();
+        std::weak_ptr<UIView> weak = strongSelf(this);
         b->addAction(
             [weak, i](UIControl&) {
                 if (auto t = std::static_pointer_cast<UITableView>(weak.lock()))
@@ -804,7 +804,7 @@ bool UITableView::pressSwipeActionAtIndex(std::size_t index) {
         return false;
     auto action = swipeConfig_->actions[index];
     auto cell = cellForRowAtIndexPath(*swiped_);
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     auto done = [weak](bool) {
         if (auto t = std::static_pointer_cast<UITableView>(weak.lock()))
             t->hideSwipeActions();

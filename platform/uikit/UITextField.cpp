@@ -23,7 +23,7 @@ UITextField::UITextField(CGRect frame) : UIControl(frame) {
 }
 
 void UITextField::postNotification(const std::string& name) {
-    auto self = std::static_pointer_cast<UITextField>(weak_from_this().lock());
+    auto self = strongSelf(this);
     NSNotificationCenter::defaultCenter().postNotificationName(name, self ? NSNotificationObject(self) : nullptr);
 }
 

@@ -29,7 +29,7 @@ void UITextView::setDelegate(const std::shared_ptr<UITextViewDelegate>& d) {
 }
 
 void UITextView::post(const std::string& name) {
-    auto self = std::static_pointer_cast<UITextView>(weak_from_this().lock());
+    auto self = strongSelf(this);
     NSNotificationCenter::defaultCenter().postNotificationName(name, self ? NSNotificationObject(self) : nullptr);
 }
 

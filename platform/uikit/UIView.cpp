@@ -1,6 +1,7 @@
 // Views: geometry, tree, layout passes, hit testing and conversions.
 #include "uikit/UIView.h"
 
+#include "foundation/Contract.h"
 #include "uikit/ConstraintMaker.h"
 #include "uikit/LayoutEngine.h"
 #include "uikit/UIGraphics.h"
@@ -106,7 +107,7 @@ void UIView::setTintColor(std::optional<UIColor> c) {
 
 std::shared_ptr<UIView> UIView::superview() const {
     // nullptr also while the superview is still being made (not yet owned by a shared_ptr).
-    return superview_ ? std::static_pointer_cast<UIView>(superview_->weak_from_this().lock()) : nullptr;
+    return superview_ ? strongSelf(superview_) : nullptr;
 }
 
 UIWindow* UIView::window() const {
@@ -148,6 +149,7 @@ void UIView::attachLayerAt(const std::shared_ptr<UIView>& view, std::size_t subv
 }
 
 void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index) {
+    QUILLORY_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOfView(view.get()))
         return;
     auto keep = view;
@@ -209,10 +211,11 @@ void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view, cons
 }
 
 void UIView::removeFromSuperview() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     UIView* parent = superview_;
     if (!parent)
         return;
-    auto self = shared(); // the parent's reference may be the last one
+    auto self = strongSelf(this); // the parent's reference may be the last one
     UIWindow* oldWindow = window();
     willMoveToSuperview(nullptr);
     parent->willRemoveSubview(this);
@@ -256,7 +259,7 @@ void UIView::exchangeSubviewAtIndex(std::size_t a, std::size_t b) {
 
 std::shared_ptr<UIView> UIView::viewWithTag(long t) {
     if (tag_ == t)
-        return shared();
+        return strongSelf(this);
     for (auto& s : subviews_)
         if (auto found = s->viewWithTag(t))
             return found;
@@ -272,12 +275,14 @@ UIResponder* UIView::nextResponder() const {
 // ---- Layout -------------------------------------------------------------------------------------------------------
 
 void UIView::setNeedsLayout() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     if (UIWindow* w = window())
         w->scheduleUpdate();
 }
 
 void UIView::layoutIfNeeded() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     rootView()->runLayoutPass();
 }
 
@@ -379,14 +384,14 @@ void UIView::removeConstraintInternal(const NSLayoutConstraint* c) {
 
 std::vector<std::shared_ptr<NSLayoutConstraint>>
 UIView::mas_makeConstraints(const std::function<void(ConstraintMaker&)>& block) {
-    ConstraintMaker make(shared());
+    ConstraintMaker make(strongSelf(this));
     block(make);
     return make.install(false);
 }
 
 std::vector<std::shared_ptr<NSLayoutConstraint>>
 UIView::mas_updateConstraints(const std::function<void(ConstraintMaker&)>& block) {
-    ConstraintMaker make(shared());
+    ConstraintMaker make(strongSelf(this));
     block(make);
     return make.install(true);
 }
@@ -398,49 +403,49 @@ UIView::mas_remakeConstraints(const std::function<void(ConstraintMaker&)>& block
 }
 
 MASViewAttribute UIView::mas_left() {
-    return {shared(), NSLayoutAttribute::left, false};
+    return {strongSelf(this), NSLayoutAttribute::left, false};
 }
 MASViewAttribute UIView::mas_right() {
-    return {shared(), NSLayoutAttribute::right, false};
+    return {strongSelf(this), NSLayoutAttribute::right, false};
 }
 MASViewAttribute UIView::mas_top() {
-    return {shared(), NSLayoutAttribute::top, false};
+    return {strongSelf(this), NSLayoutAttribute::top, false};
 }
 MASViewAttribute UIView::mas_bottom() {
-    return {shared(), NSLayoutAttribute::bottom, false};
+    return {strongSelf(this), NSLayoutAttribute::bottom, false};
 }
 MASViewAttribute UIView::mas_leading() {
-    return {shared(), NSLayoutAttribute::leading, false};
+    return {strongSelf(this), NSLayoutAttribute::leading, false};
 }
 MASViewAttribute UIView::mas_trailing() {
-    return {shared(), NSLayoutAttribute::trailing, false};
+    return {strongSelf(this), NSLayoutAttribute::trailing, false};
 }
 MASViewAttribute UIView::mas_width() {
-    return {shared(), NSLayoutAttribute::width, false};
+    return {strongSelf(this), NSLayoutAttribute::width, false};
 }
 MASViewAttribute UIView::mas_height() {
-    return {shared(), NSLayoutAttribute::height, false};
+    return {strongSelf(this), NSLayoutAttribute::height, false};
 }
 MASViewAttribute UIView::mas_centerX() {
-    return {shared(), NSLayoutAttribute::centerX, false};
+    return {strongSelf(this), NSLayoutAttribute::centerX, false};
 }
 MASViewAttribute UIView::mas_centerY() {
-    return {shared(), NSLayoutAttribute::centerY, false};
+    return {strongSelf(this), NSLayoutAttribute::centerY, false};
 }
 MASViewAttribute UIView::mas_safeAreaLayoutGuide() {
-    return {shared(), NSLayoutAttribute::notAnAttribute, true};
+    return {strongSelf(this), NSLayoutAttribute::notAnAttribute, true};
 }
 MASViewAttribute UIView::mas_safeAreaLayoutGuideTop() {
-    return {shared(), NSLayoutAttribute::top, true};
+    return {strongSelf(this), NSLayoutAttribute::top, true};
 }
 MASViewAttribute UIView::mas_safeAreaLayoutGuideBottom() {
-    return {shared(), NSLayoutAttribute::bottom, true};
+    return {strongSelf(this), NSLayoutAttribute::bottom, true};
 }
 MASViewAttribute UIView::mas_safeAreaLayoutGuideLeft() {
-    return {shared(), NSLayoutAttribute::left, true};
+    return {strongSelf(this), NSLayoutAttribute::left, true};
 }
 MASViewAttribute UIView::mas_safeAreaLayoutGuideRight() {
-    return {shared(), NSLayoutAttribute::right, true};
+    return {strongSelf(this), NSLayoutAttribute::right, true};
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------------------------
@@ -477,7 +482,7 @@ std::shared_ptr<UIView> UIView::hitTest(CGPoint p) {
         if (auto hit = (*it)->hitTest(local))
             return hit;
     }
-    return shared();
+    return strongSelf(this);
 }
 
 CGPoint UIView::convertPointToView(CGPoint p, const UIView* view) const {

@@ -11,6 +11,7 @@
 // as needing it. A size change marks the view. Drawing never changes geometry.
 #pragma once
 
+#include "foundation/WeakSelf.h"
 #include "uikit/CALayer.h"
 #include "uikit/NSLayoutConstraint.h"
 #include "uikit/UIResponder.h"
@@ -52,8 +53,6 @@ public:
     explicit UIView(CGRect frame = CGRectZero, std::shared_ptr<CALayer> layer = nullptr);
     ~UIView() override;
     static std::shared_ptr<UIView> create(CGRect frame = CGRectZero) { return std::make_shared<UIView>(frame); }
-
-    std::shared_ptr<UIView> shared() { return std::static_pointer_cast<UIView>(shared_from_this()); }
 
     // Geometry.
     CGRect frame() const { return layer_->frame(); }

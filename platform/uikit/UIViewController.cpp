@@ -81,7 +81,7 @@ void UIViewController::setView(std::shared_ptr<UIView> view) {
         view_->setAssociatedObject(&kOwnerKey, nullptr);
     view_ = std::move(view);
     if (view_) {
-        std::weak_ptr<UIViewController> self = std::static_pointer_cast<UIViewController>(weak_from_this().lock());
+        std::weak_ptr<UIViewController> self = weakSelf(this);
         view_->setAssociatedObject(&kOwnerKey, std::make_shared<std::weak_ptr<UIViewController>>(self));
     }
 }

@@ -61,9 +61,7 @@ public:
     UIViewController() = default;
     ~UIViewController() override;
     virtual const char* className() const { return "UIViewController"; }
-    std::shared_ptr<UIViewController> sharedController() {
-        return std::static_pointer_cast<UIViewController>(shared_from_this());
-    }
+    std::shared_ptr<UIViewController> sharedController() { return strongSelf(this); }
     static constexpr double kTransitionDuration = 0.35;
 
     // The root view, loaded on first use.

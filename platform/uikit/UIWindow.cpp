@@ -47,7 +47,7 @@ void UIWindow::scheduleUpdate() {
     if (weakSelf.expired())
         return; // still being made: the first layoutIfNeeded will do the work
     updateScheduled_ = true;
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     RunLoop::main().post([weak] {
         if (auto w = std::static_pointer_cast<UIWindow>(weak.lock()))
             w->updateIfNeeded();

@@ -4,6 +4,7 @@
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
+#include "foundation/Contract.h"
 #include "foundation/Dispatch.h"
 #include "foundation/FileLogger.h"
 #include "foundation/Log.h"
@@ -120,6 +121,7 @@ void ATLogManager::storeCurrentProgress() {
 }
 
 void ATLogManager::didReceivePullLogReq(const ATLogItem& item) {
+    QUILLORY_ASSERT_MAIN_THREAD();
     LOG_INFO("日志__收到拉取通知");
     if (item.pullId.empty()) {
         // Without an id the request could never be told apart, reported or removed from the queue.
@@ -131,6 +133,7 @@ void ATLogManager::didReceivePullLogReq(const ATLogItem& item) {
 }
 
 void ATLogManager::appLaunchFinish() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     RunLoop::main().performAfter<ATLogManager>(shared_from_this(), 10.0,
                                                [](ATLogManager& self) { self.startReadLog(); });
 }
@@ -254,7 +257,7 @@ void ATLogManager::reqForUploadLogFile(const ATLogFileItem& item) {
     std::weak_ptr<ATLogManager> weak = weak_from_this();
     std::string pullId = currentLogItem_->pullId;
     std::string name = item.filePathName;
-    auto uid = static_cast<std::int32_t>(ATCurrentAccountSource::currentUid());
+    std::int64_t uid = ATCurrentAccountSource::currentUid();
     (void)uploader_->uploadFileWithModuleType(
         ATUdpFileTaskManager::kModuleFile, path, uid,
         [](const std::string&, std::int32_t, std::int32_t, std::int32_t, double, std::int32_t) {},
@@ -267,6 +270,7 @@ void ATLogManager::reqForUploadLogFile(const ATLogFileItem& item) {
 
 void ATLogManager::uploadFinished(const std::string& pullId, const std::string& filePathName, std::int64_t result,
                                   const std::optional<std::vector<std::string>>& urls) {
+    QUILLORY_ASSERT_MAIN_THREAD();
     if (!currentLogItem_ || currentLogItem_->pullId != pullId || currentLogItem_->logFileList.empty() ||
         currentLogItem_->logFileList.front().filePathName != filePathName)
         return; // an answer for a file that is no longer being served

@@ -4,6 +4,7 @@
 #include "Classes/Network/ATBaseRequest.h"
 #include "Classes/Network/ATBatchRequestAgent.h"
 #include "Classes/Network/ATBatchRequestDelegate.h"
+#include "foundation/Contract.h"
 
 std::shared_ptr<ATBatchRequest>
 ATBatchRequest::initWithRequestArray(const std::vector<std::shared_ptr<ATBaseRequest>>& requestArray) {
@@ -22,6 +23,7 @@ ATBatchRequest::~ATBatchRequest() {
 }
 
 void ATBatchRequest::start() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     // A batch that has started (or finished) runs only once.
     if (started_ || finishedCount_ > 0)
         return;

@@ -4,6 +4,7 @@
 #include "Classes/Network/ATBaseRequest.h"
 #include "Classes/Network/ATChainRequestAgent.h"
 #include "Classes/Network/ATChainRequestDelegate.h"
+#include "foundation/Contract.h"
 
 std::shared_ptr<ATChainRequest> ATChainRequest::create() {
     return std::shared_ptr<ATChainRequest>(new ATChainRequest());
@@ -17,6 +18,7 @@ void ATChainRequest::addRequest(std::shared_ptr<ATBaseRequest> request, Callback
 }
 
 void ATChainRequest::start() {
+    QUILLORY_ASSERT_MAIN_THREAD();
     if (nextRequestIndex_ > 0 || requestArray_.empty())
         return; // already started, or nothing to run
     startNextRequest();

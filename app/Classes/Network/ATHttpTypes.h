@@ -3,7 +3,7 @@
 // Value types, any thread.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "kits/http/HttpTypes.h"
 
 #include <cstdint>
 #include <map>
@@ -11,20 +11,9 @@
 #include <string>
 #include <vector>
 
-// A request sent as it stands (ATBaseRequest::customRequest).
-struct ATURLRequest {
-    std::string url;
-    std::string httpMethod{"GET"};
-    std::map<std::string, std::string> headers;
-    std::string body;
-    double timeoutInterval{20.0};
-};
-
-// Bytes done so far and bytes expected (0 while unknown).
-struct ATHttpProgress {
-    std::int64_t completedUnitCount{0};
-    std::int64_t totalUnitCount{0};
-};
+// A request sent as it stands (ATBaseRequest::customRequest), and a progress reading: the HTTP kit's records.
+using ATURLRequest = HttpRequest;
+using ATHttpProgress = HttpProgress;
 
 inline constexpr const char* ATHttpTransportErrorDomain = "ATHttpTransport";   // code: the transfer's error number
 inline constexpr const char* ATHttpStatusErrorDomain = "ATHttpStatus";         // code: the HTTP status (400 and above)

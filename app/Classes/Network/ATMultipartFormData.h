@@ -3,19 +3,15 @@
 // Filled on the thread that starts the request, read once when the transfer is built; not shared afterwards.
 #pragma once
 
+#include "kits/http/HttpTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class ATMultipartFormData {
 public:
-    struct Part {
-        std::string name;
-        std::string fileName; // empty for a plain field
-        std::string mimeType; // empty for a plain field
-        std::string bytes;    // content, unless filePath is set
-        std::string filePath; // content read from this file when the body is sent
-    };
+    using Part = HttpFormPart;
 
     void appendPartWithFileData(const std::vector<std::uint8_t>& data, const std::string& name,
                                 const std::string& fileName, const std::string& mimeType);

@@ -8,44 +8,17 @@
 #include "Classes/Network/ATMultipartFormData.h"
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestSignature.h"
+#include "Classes/Network/ATResponseEnvelope.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Json.h"
 #include "foundation/NSNotificationCenter.h"
 
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
 constexpr const char* kNoAnswerText = "网络请求失败，请重试";
 constexpr const char* kNotEnvelopeText = "返回内容格式错误";
-
-// "code" as a whole number, or as a text of one ("0", "-3", "00"); anything else is not a code.
-std::optional<long> readCode(const nlohmann::json& code) {
-    // Unsigned first: is_number_integer() also holds for unsigned values, which get<long long>() would wrap.
-    if (code.is_number_unsigned())
-        return code.get<unsigned long long>() <= static_cast<unsigned long long>(LONG_MAX)
-                   ? std::optional<long>(static_cast<long>(code.get<unsigned long long>()))
-                   : std::nullopt;
-    if (code.is_number_integer()) {
-        auto value = code.get<long long>();
-        if (value < LONG_MIN || value > LONG_MAX)
-            return std::nullopt;
-        return static_cast<long>(value);
-    }
-    if (code.is_string()) {
-        const std::string& text = code.get_ref<const std::string&>();
-        if (text.empty())
-            return std::nullopt;
-        char* end = nullptr;
-        errno = 0;
-        long value = std::strtol(text.c_str(), &end, 10);
-        if (errno != 0 || end != text.c_str() + text.size() || std::isspace(static_cast<unsigned char>(text[0])))
-            return std::nullopt;
-        return value;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -82,21 +55,14 @@ nlohmann::json ATNetwork::commandFields(const std::string& method, const nlohman
 ATNetwork::Envelope ATNetwork::readEnvelope(const std::vector<std::uint8_t>& body) {
     Envelope envelope;
     envelope.message = kNotEnvelopeText;
-    auto parsed = Json::parse(body);
-    if (!parsed || !parsed->is_object())
+    auto read = ATResponseEnvelope::read(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    // An envelope without a usable code is not an answer: it never reads as code 0.
+    if (!read || !read->codeNumber || *read->codeNumber < LONG_MIN || *read->codeNumber > LONG_MAX)
         return envelope;
-    const nlohmann::json& object = *parsed;
-    auto code = object.find("code");
-    std::optional<long> value = code == object.end() ? std::nullopt : readCode(*code);
-    if (!value)
-        return envelope; // an envelope without a usable code is not an answer
     envelope.ok = true;
-    envelope.code = *value;
-    envelope.message.reset();
-    if (auto msg = object.find("msg"); msg != object.end() && msg->is_string())
-        envelope.message = msg->get<std::string>();
-    if (auto data = object.find("data"); data != object.end())
-        envelope.data = *data;
+    envelope.code = static_cast<long>(*read->codeNumber);
+    envelope.message = std::move(read->message);
+    envelope.data = std::move(read->data);
     return envelope;
 }
 

@@ -1,4 +1,4 @@
-// The request agent over ATHttpSession.
+// The request agent over the HTTP kit's session.
 #include "Classes/Network/ATNetworkAgent.h"
 
 #include "Classes/Network/ATBaseRequest.h"
@@ -6,6 +6,7 @@
 #include "Classes/Network/ATNetworkConfig.h"
 #include "Classes/Network/ATNetworkUtils.h"
 #include "Classes/Network/ATRequestDelegate.h"
+#include "foundation/Contract.h"
 #include "foundation/Json.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSURL.h"
@@ -37,6 +38,11 @@ const char* methodText(unsigned type) {
 
 ATNetworkError buildError(std::string message) {
     return ATNetworkError{ATRequestBuildErrorDomain, -1, std::move(message), std::nullopt};
+}
+
+ATNetworkError statusError(long status) {
+    return {ATHttpStatusErrorDomain, status, "the server answered with HTTP status " + std::to_string(status),
+            std::nullopt};
 }
 
 void removeIfPresent(const std::string& path) {
@@ -118,9 +124,18 @@ std::optional<std::string> ATNetworkAgent::downloadTargetPath(const std::string&
     return folder + "/" + name;
 }
 
-std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared_ptr<ATBaseRequest>& request,
-                                                                 std::string& targetPath, ATNetworkError& error) const {
-    ATHttpSession::TaskSpec spec;
+std::optional<double> ATNetworkAgent::taskPriority(int requestPriority) {
+    if (requestPriority == ATRequestPriorityLow)
+        return 0.0;
+    if (requestPriority == ATRequestPriorityHigh)
+        return 1.0;
+    return std::nullopt;
+}
+
+std::optional<HttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared_ptr<ATBaseRequest>& request,
+                                                               std::optional<Download>& download,
+                                                               ATNetworkError& error) const {
+    HttpSession::TaskSpec spec;
     spec.uploadProgress = request->uploadProgressBlock;
     spec.downloadProgress = request->downloadProgressBlock;
     if (request->customRequest) {
@@ -140,11 +155,13 @@ std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shar
         return std::nullopt;
     }
     auto arguments = buildRequestArgument(*request);
-    auto& request_ = spec.request;
-    request_.httpMethod = methodText(request->requestType);
-    request_.timeoutInterval = request->requestTimeoutInterval;
+    auto& urlRequest = spec.request;
+    urlRequest.httpMethod = methodText(request->requestType);
+    urlRequest.timeoutInterval = request->requestTimeoutInterval;
+    urlRequest.priority = taskPriority(request->requestPriority);
+    urlRequest.allowsCellularAccess = request->allowsCellularAccess;
     if (auto headers = ATNetworkConfig::sharedConfig().requestHeaderFieldValueDictionary())
-        request_.headers = *headers;
+        urlRequest.headers = *headers;
 
     bool argumentsInQuery = request->requestType == ATRequestMethodGET || request->requestType == ATRequestMethodHEAD ||
                             request->requestType == ATRequestMethodDELETE;
@@ -153,82 +170,88 @@ std::optional<ATHttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shar
         if (!query.empty())
             url += (url.find('?') == std::string::npos ? "?" : "&") + query;
     } else if (request->requestType == ATRequestMethodPOST && request->constructingBodyBlock) {
-        auto form = std::make_shared<ATMultipartFormData>();
+        ATMultipartFormData form;
         if (arguments) {
             for (const auto& [key, value] : arguments->items())
-                form->appendPartWithFormData(ATNetworkUtils::formValueText(value), key);
+                form.appendPartWithFormData(ATNetworkUtils::formValueText(value), key);
         }
-        request->constructingBodyBlock(*form);
-        spec.multipart = form;
+        request->constructingBodyBlock(form);
+        spec.multipart = form.parts();
     } else if (arguments) {
         if (request->requestSerializerType == ATRequestSerializerTypeJSON) {
-            request_.body = arguments->dump();
-            request_.headers["Content-Type"] = "application/json";
+            urlRequest.body = arguments->dump();
+            urlRequest.headers["Content-Type"] = "application/json";
         } else {
-            request_.body = ATNetworkUtils::queryStringFromArguments(*arguments);
-            request_.headers["Content-Type"] = "application/x-www-form-urlencoded";
+            urlRequest.body = ATNetworkUtils::queryStringFromArguments(*arguments);
+            urlRequest.headers["Content-Type"] = "application/x-www-form-urlencoded";
         }
     }
-    request_.url = url;
+    urlRequest.url = url;
 
     if (request->requestType == ATRequestMethodGET && !request->resumableDownloadPath.empty()) {
-        auto target = downloadTargetPath(request->resumableDownloadPath, url);
-        if (!target) {
-            error = buildError("the address gives no file name to save under");
+        download.emplace();
+        if (!buildDownload(*request, spec, *download, error))
             return std::nullopt;
-        }
-        targetPath = *target;
-        spec.download = true;
-        std::string resumePath = incompleteDownloadTempPathForDownloadPath(request->resumableDownloadPath, url);
-        if (resumePath.empty()) {
-            error = buildError("no folder for the download's partial file");
-            return std::nullopt;
-        }
-        spec.partialPath = resumePath + ".download";
-        auto& files = NSFileManager::defaultManager();
-        if (auto data = files.contentsAtPath(resumePath); data && ATNetworkUtils::validateResumeData(*data)) {
-            auto record = ATResumeRecord::decode(*data);
-            auto kept = files.fileSizeAtPath(spec.partialPath);
-            // Resume only from bytes that are really there, for the same address.
-            if (record && record->url == url && kept && *kept >= static_cast<std::uint64_t>(record->received))
-                spec.resume = record;
-        }
-        if (!spec.resume)
-            removeIfPresent(spec.partialPath);
     }
     return spec;
+}
+
+bool ATNetworkAgent::buildDownload(const ATBaseRequest& request, HttpSession::TaskSpec& spec, Download& download,
+                                   ATNetworkError& error) const {
+    const std::string& url = spec.request.url;
+    auto target = downloadTargetPath(request.resumableDownloadPath, url);
+    if (!target) {
+        error = buildError("the address gives no file name to save under");
+        return false;
+    }
+    spec.download = true;
+    download.targetPath = *target;
+    download.resumePath = incompleteDownloadTempPathForDownloadPath(request.resumableDownloadPath, url);
+    if (download.resumePath.empty()) {
+        // Without the folder there is no resume file: the bytes go beside the target and start from the beginning.
+        download.partialPath = *target + ".download";
+        spec.partialPath = download.partialPath;
+        removeIfPresent(download.partialPath);
+        return true;
+    }
+    download.partialPath = download.resumePath + ".download";
+    spec.partialPath = download.partialPath;
+    auto& files = NSFileManager::defaultManager();
+    if (auto data = files.contentsAtPath(download.resumePath); data && ATNetworkUtils::validateResumeData(*data)) {
+        auto record = HttpResumeRecord::decode(*data);
+        auto kept = files.fileSizeAtPath(download.partialPath);
+        // Resume only from bytes that are really there, for the same address.
+        if (record && record->url == url && kept && *kept >= static_cast<std::uint64_t>(record->received))
+            spec.resume = record;
+    }
+    if (!spec.resume)
+        removeIfPresent(download.partialPath);
+    return true;
 }
 
 void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request) {
     if (!request)
         return;
     request->error.reset();
-    std::string targetPath;
+    std::optional<Download> download;
     ATNetworkError error;
-    auto spec = buildTask(request, targetPath, error);
+    auto spec = buildTask(request, download, error);
     if (!spec) {
-        requestDidFail(request, std::move(error));
+        request->error = std::move(error);
         deliver(request, false, false);
         return;
     }
-    Download download;
-    bool isDownload = spec->download;
-    if (isDownload) {
-        download.targetPath = targetPath;
-        download.partialPath = spec->partialPath;
-        download.resumePath = spec->partialPath.substr(0, spec->partialPath.size() - std::string(".download").size());
-    }
-    auto& session = ATHttpSession::shared();
-    std::uint64_t identifier = session.createTask(
-        std::move(*spec), processingQueue_, [this](std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) {
-            handleRequestResult(taskIdentifier, std::move(result));
-        });
+    auto& session = HttpSession::shared();
+    std::uint64_t identifier = session.createTask(std::move(*spec), processingQueue_,
+                                                  [this](std::uint64_t taskIdentifier, HttpSession::TaskResult result) {
+                                                      handleRequestResult(taskIdentifier, std::move(result));
+                                                  });
     request->requestTask = identifier;
     {
         std::lock_guard lock(mutex_);
         record_[identifier] = request;
-        if (isDownload)
-            downloads_[identifier] = download;
+        if (download)
+            downloads_[identifier] = *download;
     }
     // While the request runs, tests on a manual clock wait for its answer instead of jumping ahead.
     RunLoop::beginExternalWork();
@@ -239,20 +262,17 @@ void ATNetworkAgent::cancelRequest(const std::shared_ptr<ATBaseRequest>& request
     if (!request || request->requestTask == 0)
         return;
     std::uint64_t identifier = request->requestTask;
-    std::optional<Download> download;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = downloads_.find(identifier); it != downloads_.end())
-            download = it->second;
-    }
-    if (download) {
+    if (auto download = recordedDownload(identifier)) {
         std::string resumePath = download->resumePath;
-        ATHttpSession::shared().cancel(identifier, [resumePath](std::optional<std::vector<std::uint8_t>> resumeData) {
-            if (resumeData)
+        std::string partialPath = download->partialPath;
+        HttpSession::shared().cancel(identifier, [resumePath, partialPath](auto resumeData) {
+            if (resumeData && !resumePath.empty())
                 (void)NSFileManager::defaultManager().writeAtomically(resumePath, *resumeData);
+            else
+                removeIfPresent(partialPath);
         });
     } else {
-        ATHttpSession::shared().cancel(identifier);
+        HttpSession::shared().cancel(identifier);
     }
     removeFromRecord(identifier);
     request->clearCompletionBlock();
@@ -277,6 +297,12 @@ std::shared_ptr<ATBaseRequest> ATNetworkAgent::recordedRequest(std::uint64_t tas
     return it == record_.end() ? nullptr : it->second;
 }
 
+std::optional<ATNetworkAgent::Download> ATNetworkAgent::recordedDownload(std::uint64_t taskIdentifier) const {
+    std::lock_guard lock(mutex_);
+    auto it = downloads_.find(taskIdentifier);
+    return it == downloads_.end() ? std::nullopt : std::optional<Download>(it->second);
+}
+
 bool ATNetworkAgent::removeFromRecord(std::uint64_t taskIdentifier) {
     {
         std::lock_guard lock(mutex_);
@@ -293,84 +319,81 @@ std::size_t ATNetworkAgent::recordCount() const {
     return record_.size();
 }
 
-void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result) {
+void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, HttpSession::TaskResult result) {
+    QUILLORY_ASSERT_ON_QUEUE(processingQueue_);
     auto request = recordedRequest(taskIdentifier);
     if (!request)
         return; // stopped
-    std::optional<Download> download;
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = downloads_.find(taskIdentifier); it != downloads_.end())
-            download = it->second;
-    }
-    auto& files = NSFileManager::defaultManager();
+    auto download = recordedDownload(taskIdentifier);
     request->responseStatusCode = result.status;
     request->responseHeaders = result.headers;
     std::string encoding = ATNetworkUtils::stringEncodingWithHeaders(result.headers);
+    if (result.error)
+        finishTransportFailure(request, download, std::move(*result.error));
+    else if (download)
+        finishDownload(request, *download, result, encoding);
+    else
+        finishData(request, std::move(result), encoding);
+}
 
-    if (result.error) {
-        if (download && !result.error->resumeData)
-            removeIfPresent(download->partialPath);
-        requestDidFail(request, std::move(*result.error));
-        if (download && request->error->resumeData)
-            (void)files.writeAtomically(download->resumePath, *request->error->resumeData);
-        deliver(request, false, true);
-        return;
-    }
-
+void ATNetworkAgent::finishTransportFailure(const std::shared_ptr<ATBaseRequest>& request,
+                                            const std::optional<Download>& download,
+                                            HttpTransportError transportError) {
     if (download) {
-        if (result.status >= 400) {
-            // An error page is never saved as the file; its text is kept for the caller to read.
-            if (auto bytes = files.contentsAtPath(download->partialPath)) {
-                auto& body = *bytes;
-                if (body.size() > kMaxErrorBodyBytes)
-                    body.resize(kMaxErrorBodyBytes);
-                request->responseString = ATNetworkUtils::decodeBody(body, encoding);
-                request->responseData = std::move(body);
-            }
+        if (transportError.resumeData && !download->resumePath.empty())
+            (void)NSFileManager::defaultManager().writeAtomically(download->resumePath, *transportError.resumeData);
+        else
             removeIfPresent(download->partialPath);
-            removeIfPresent(download->resumePath);
-            requestDidFail(request,
-                           {ATHttpStatusErrorDomain, result.status,
-                            "the server answered with HTTP status " + std::to_string(result.status), std::nullopt});
-            deliver(request, false, true);
-            return;
+    }
+    fail(request, {ATHttpTransportErrorDomain, transportError.code, std::move(transportError.message),
+                   std::move(transportError.resumeData)});
+}
+
+void ATNetworkAgent::finishDownload(const std::shared_ptr<ATBaseRequest>& request, const Download& download,
+                                    const HttpSession::TaskResult& result, const std::string& encoding) {
+    auto& files = NSFileManager::defaultManager();
+    if (result.status >= 400) {
+        // An error page is never saved as the file; its text is kept for the caller to read.
+        if (auto bytes = files.contentsAtPath(download.partialPath)) {
+            auto& body = *bytes;
+            if (body.size() > kMaxErrorBodyBytes)
+                body.resize(kMaxErrorBodyBytes);
+            request->responseString = ATNetworkUtils::decodeBody(body, encoding);
+            request->responseData = std::move(body);
         }
-        bool isFolder = false;
-        if (files.fileExistsAtPath(download->targetPath, isFolder)) {
-            if (isFolder || !files.removeItemAtPath(download->targetPath)) {
-                requestDidFail(request,
-                               buildError("an older item at " + download->targetPath + " could not be replaced"));
-                deliver(request, false, true);
-                return;
-            }
-        }
-        if (!files.moveItemAtPath(result.filePath, download->targetPath)) {
-            removeIfPresent(result.filePath);
-            requestDidFail(request, buildError("the download could not be saved at " + download->targetPath));
-            deliver(request, false, true);
-            return;
-        }
-        removeIfPresent(download->resumePath);
-        request->downloadedFilePath = download->targetPath;
-        deliver(request, true, true);
+        removeIfPresent(download.partialPath);
+        removeIfPresent(download.resumePath);
+        fail(request, statusError(result.status));
         return;
     }
+    bool isFolder = false;
+    if (files.fileExistsAtPath(download.targetPath, isFolder) &&
+        (isFolder || !files.removeItemAtPath(download.targetPath))) {
+        fail(request, buildError("an older item at " + download.targetPath + " could not be replaced"));
+        return;
+    }
+    if (!files.moveItemAtPath(result.filePath, download.targetPath)) {
+        removeIfPresent(result.filePath);
+        fail(request, buildError("the download could not be saved at " + download.targetPath));
+        return;
+    }
+    removeIfPresent(download.resumePath);
+    request->downloadedFilePath = download.targetPath;
+    deliver(request, true, true);
+}
 
+void ATNetworkAgent::finishData(const std::shared_ptr<ATBaseRequest>& request, HttpSession::TaskResult result,
+                                const std::string& encoding) {
     request->responseString = ATNetworkUtils::decodeBody(result.body, encoding);
     request->responseData = std::move(result.body);
     if (result.status >= 400) {
-        requestDidFail(request,
-                       {ATHttpStatusErrorDomain, result.status,
-                        "the server answered with HTTP status " + std::to_string(result.status), std::nullopt});
-        deliver(request, false, true);
+        fail(request, statusError(result.status));
         return;
     }
     if (request->responseSerializerType == ATResponseSerializerTypeJSON && !request->responseData->empty()) {
         auto json = Json::parse(*request->responseData);
         if (!json) {
-            requestDidFail(request, {ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt});
-            deliver(request, false, true);
+            fail(request, {ATResponseReaderErrorDomain, -1, "the answer is not JSON", std::nullopt});
             return;
         }
         request->responseJSONObject = std::move(json).value();
@@ -378,13 +401,15 @@ void ATNetworkAgent::handleRequestResult(std::uint64_t taskIdentifier, ATHttpSes
     deliver(request, true, true);
 }
 
-void ATNetworkAgent::requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error) {
+void ATNetworkAgent::fail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error) {
     request->error = std::move(error);
+    deliver(request, false, true);
 }
 
 void ATNetworkAgent::deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded) {
     std::uint64_t identifier = request->requestTask;
     dispatch_async(dispatch_get_main_queue(), [this, request, success, recorded, identifier] {
+        QUILLORY_ASSERT_MAIN_THREAD();
         if (recorded && !recordedRequest(identifier))
             return; // stopped while the result was on its way
         auto delegate = request->delegate.lock();

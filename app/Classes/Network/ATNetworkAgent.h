@@ -8,14 +8,18 @@
 // delivery runs — also one whose result is already on its way — is never delivered.
 //
 // Downloads keep their resume data in the sandbox's tmp/Incomplete folder, one file per address and save path
-// together (the MD5 of both); the bytes already received sit beside it with ".download" appended. A successful
+// together (the MD5 of both); the bytes already received sit beside it with ".download" appended. When that folder
+// cannot be made, a download runs from the start without resume: its bytes go to the target path with ".download"
+// appended, and no resume data is kept when it breaks off or is stopped. A successful
 // download moves its file into place (replacing an older file there) and removes its resume data. When the save
 // path is an existing folder, the file takes the address's last path component as its name, after removing path
 // separators; a name that comes out empty, "." or ".." fails the download, so nothing is written or removed
 // outside that folder.
 #pragma once
 
-#include "Classes/Network/ATHttpSession.h"
+#include "Classes/Network/ATHttpTypes.h"
+#include "foundation/Dispatch.h"
+#include "kits/http/HttpSession.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,24 +54,38 @@ public:
     // Where a download to `savePath` from `url` lands; nothing when the address gives no usable file name.
     static std::optional<std::string> downloadTargetPath(const std::string& savePath, const std::string& url);
 
+    // The session's priority for a request priority: -4 gives 0.0, 4 gives 1.0, anything else the default.
+    static std::optional<double> taskPriority(int requestPriority);
+
     std::size_t recordCount() const;
 
 private:
+    struct Download {
+        std::string targetPath;
+        std::string resumePath; // empty: no resume for this download
+        std::string partialPath;
+    };
+
     ATNetworkAgent();
-    std::optional<ATHttpSession::TaskSpec> buildTask(const std::shared_ptr<ATBaseRequest>& request,
-                                                     std::string& targetPath, ATNetworkError& error) const;
-    void handleRequestResult(std::uint64_t taskIdentifier, ATHttpSession::TaskResult result);
-    void requestDidFail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error);
+    std::optional<HttpSession::TaskSpec> buildTask(const std::shared_ptr<ATBaseRequest>& request,
+                                                   std::optional<Download>& download, ATNetworkError& error) const;
+    bool buildDownload(const ATBaseRequest& request, HttpSession::TaskSpec& spec, Download& download,
+                       ATNetworkError& error) const;
+    // The processing queue's phases: look the request up, keep the answer's fields, then end it.
+    void handleRequestResult(std::uint64_t taskIdentifier, HttpSession::TaskResult result);
+    void finishTransportFailure(const std::shared_ptr<ATBaseRequest>& request, const std::optional<Download>& download,
+                                HttpTransportError transportError);
+    void finishDownload(const std::shared_ptr<ATBaseRequest>& request, const Download& download,
+                        const HttpSession::TaskResult& result, const std::string& encoding);
+    void finishData(const std::shared_ptr<ATBaseRequest>& request, HttpSession::TaskResult result,
+                    const std::string& encoding);
+    // The one failure path of a recorded request: the error is kept and the failure delivered.
+    void fail(const std::shared_ptr<ATBaseRequest>& request, ATNetworkError error);
     // Delivers on the main queue; `recorded` requests are delivered only while still in the record.
     void deliver(const std::shared_ptr<ATBaseRequest>& request, bool success, bool recorded);
     bool removeFromRecord(std::uint64_t taskIdentifier);
     std::shared_ptr<ATBaseRequest> recordedRequest(std::uint64_t taskIdentifier) const;
-
-    struct Download {
-        std::string targetPath;
-        std::string resumePath;
-        std::string partialPath;
-    };
+    std::optional<Download> recordedDownload(std::uint64_t taskIdentifier) const;
 
     mutable std::mutex mutex_;
     std::map<std::uint64_t, std::shared_ptr<ATBaseRequest>> record_;

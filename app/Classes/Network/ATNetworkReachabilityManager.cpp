@@ -12,8 +12,8 @@ ATNetworkReachabilityManager& ATNetworkReachabilityManager::sharedNetManager() {
 }
 
 ATNetworkReachabilityManager::ATNetworkReachabilityManager() {
-    auto& monitor = ATReachabilityMonitor::sharedMonitor();
-    monitor.setReachabilityStatusChangeBlock([this](ATReachabilityMonitor::Kind kind) { handleReport(kind); });
+    auto& monitor = ReachabilityMonitor::sharedMonitor();
+    monitor.setReachabilityStatusChangeBlock([this](ReachabilityMonitor::Kind kind) { handleReport(kind); });
     monitor.startMonitoring();
 }
 
@@ -26,8 +26,8 @@ bool ATNetworkReachabilityManager::isReachable() {
 }
 
 std::optional<ATNetworkReachabilityManager::Mapping>
-ATNetworkReachabilityManager::mapKind(ATReachabilityMonitor::Kind kind) {
-    using Kind = ATReachabilityMonitor::Kind;
+ATNetworkReachabilityManager::mapKind(ReachabilityMonitor::Kind kind) {
+    using Kind = ReachabilityMonitor::Kind;
     switch (kind) {
         case Kind::NotReachable:
             return Mapping{0, "网络不通.."};
@@ -47,7 +47,7 @@ ATNetworkReachabilityManager::mapKind(ATReachabilityMonitor::Kind kind) {
     return std::nullopt;
 }
 
-void ATNetworkReachabilityManager::handleReport(ATReachabilityMonitor::Kind kind) {
+void ATNetworkReachabilityManager::handleReport(ReachabilityMonitor::Kind kind) {
     auto mapping = mapKind(kind);
     if (!mapping)
         return;

@@ -7,7 +7,7 @@
 // written on the monitor's thread, read anywhere.
 #pragma once
 
-#include "Classes/Network/ATReachabilityMonitor.h"
+#include "kits/http/ReachabilityMonitor.h"
 
 #include <atomic>
 #include <memory>
@@ -27,10 +27,10 @@ public:
         int status;
         const char* logText;
     };
-    static std::optional<Mapping> mapKind(ATReachabilityMonitor::Kind kind);
+    static std::optional<Mapping> mapKind(ReachabilityMonitor::Kind kind);
 
     // One report of the monitor, from any thread.
-    void handleReport(ATReachabilityMonitor::Kind kind);
+    void handleReport(ReachabilityMonitor::Kind kind);
     int networkStatus() const { return networkStatus_.load(); }
     // Back to "no report yet" (tests).
     void resetForTesting() { networkStatus_ = 0; }

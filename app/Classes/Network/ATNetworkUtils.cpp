@@ -1,12 +1,10 @@
 // Helpers of the HTTP layer.
 #include "Classes/Network/ATNetworkUtils.h"
 
-#include "Classes/Network/ATResumeRecord.h"
 #include "foundation/MD5.h"
-
-#include <curl/curl.h>
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
+#include "foundation/NSURL.h"
+#include "foundation/TextEncoding.h"
+#include "kits/http/HttpResumeRecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,24 +26,15 @@ std::string ATNetworkUtils::stringEncodingWithHeaders(const std::map<std::string
     std::string name = type.substr(at + 8);
     name = name.substr(0, name.find_first_of("; "));
     name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name.c_str(), &status);
-    if (U_FAILURE(status) || !converter)
-        return "utf-8";
-    ucnv_close(converter);
-    return name;
+    return TextEncoding::isKnown(name) ? name : "utf-8";
 }
 
 std::string ATNetworkUtils::decodeBody(const std::vector<std::uint8_t>& body, const std::string& encoding) {
-    icu::UnicodeString text(reinterpret_cast<const char*>(body.data()), static_cast<int32_t>(body.size()),
-                            encoding.c_str());
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return TextEncoding::toUtf8(body, encoding);
 }
 
 bool ATNetworkUtils::validateResumeData(const std::vector<std::uint8_t>& data) {
-    return ATResumeRecord::decode(data).has_value();
+    return HttpResumeRecord::decode(data).has_value();
 }
 
 std::string ATNetworkUtils::formValueText(const nlohmann::json& value) {
@@ -59,14 +48,14 @@ std::string ATNetworkUtils::formValueText(const nlohmann::json& value) {
 std::string ATNetworkUtils::queryStringFromArguments(const nlohmann::json& arguments) {
     if (!arguments.is_object())
         return {};
+    // Everything but the unreserved characters of RFC 3986 is escaped, "&", "=" and "+" included.
+    static const NSCharacterSet unreserved = NSCharacterSet::characterSetWithCharactersInString(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+    auto escape = [](const std::string& text) {
+        return stringByAddingPercentEncodingWithAllowedCharacters(text, unreserved);
+    };
     std::string query;
     for (const auto& [key, value] : arguments.items()) {
-        auto escape = [](const std::string& text) {
-            char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-            std::string out = escaped ? escaped : "";
-            curl_free(escaped);
-            return out;
-        };
         if (!query.empty())
             query += '&';
         query += escape(key) + "=" + escape(formValueText(value));

@@ -19,7 +19,7 @@ public:
     static std::string stringEncodingWithHeaders(const std::map<std::string, std::string>& lowerCaseHeaders);
     // The body decoded from that character set into UTF-8; bytes that do not decode become U+FFFD.
     static std::string decodeBody(const std::vector<std::uint8_t>& body, const std::string& encoding);
-    // True when the bytes are a resume record (ATResumeRecord) the agent can continue from.
+    // True when the bytes are a resume record (HttpResumeRecord) the agent can continue from.
     static bool validateResumeData(const std::vector<std::uint8_t>& data);
     // The text a form sends for a value: a text as it stands, a number or a flag as JSON writes it, anything else as
     // compact JSON.

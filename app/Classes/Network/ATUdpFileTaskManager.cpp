@@ -53,13 +53,13 @@ std::string ATUdpFileTaskManager::nextGuid() {
 }
 
 void ATUdpFileTaskManager::refuse(const ATUdpFileCompletionHandler& completion, const std::string& reason) {
-    if (!completion)
-        return;
-    onMainThread([completion, reason] { completion(kResultRefused, std::nullopt, std::nullopt, reason); });
+    // On the caller's thread, before the call returns: the caller learns of the refusal where it made the call.
+    if (completion)
+        completion(kResultRefused, std::nullopt, std::nullopt, reason);
 }
 
 std::optional<std::string>
-ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath, std::int32_t uid,
+ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath, std::int64_t uid,
                                                ATUdpFileProgressHandler progressHandler,
                                                ATUdpFileCompletionHandler completionHandler) {
     return uploadFileWithModuleType(moduleType, std::string(), filepath, uid, std::move(progressHandler),
@@ -67,20 +67,20 @@ ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const s
 }
 
 std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
-    std::uint32_t moduleType, const std::string& reqGuid, const std::string& filepath, std::int32_t uid,
+    std::uint32_t moduleType, const std::string& reqGuid, const std::string& filepath, std::int64_t uid,
     ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler) {
     if (filepath.empty()) {
         refuse(completionHandler, "文件路径不能为空");
         return std::nullopt;
     }
     std::string guid = reqGuid.empty() ? nextGuid() : reqGuid;
-    auto upload = std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), guid, filepath);
+    auto upload = std::make_shared<UdpFileUpload>(uid, guid, filepath);
     return start(moduleType, guid, {upload}, std::move(progressHandler), std::move(completionHandler));
 }
 
 std::optional<std::string>
 ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::string>& pathList,
-                                               std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+                                               std::int64_t uid, ATUdpFileProgressHandler progressHandler,
                                                ATUdpFileCompletionHandler completionHandler) {
     if (pathList.empty()) {
         refuse(completionHandler, "文件路径不能为空");
@@ -89,13 +89,13 @@ ATUdpFileTaskManager::uploadFileWithModuleType(std::uint32_t moduleType, const s
     std::string guid = nextGuid();
     std::vector<std::shared_ptr<UdpFileUpload>> uploads;
     for (const auto& path : pathList)
-        uploads.push_back(std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), guid, path));
+        uploads.push_back(std::make_shared<UdpFileUpload>(uid, guid, path));
     return start(moduleType, guid, std::move(uploads), std::move(progressHandler), std::move(completionHandler));
 }
 
 std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
     std::uint32_t moduleType, const std::vector<std::vector<std::uint8_t>>& dataList,
-    const std::vector<std::string>& filenameList, std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+    const std::vector<std::string>& filenameList, std::int64_t uid, ATUdpFileProgressHandler progressHandler,
     ATUdpFileCompletionHandler completionHandler) {
     if (dataList.empty()) {
         refuse(completionHandler, "无文件数据");
@@ -109,14 +109,14 @@ std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
     std::vector<std::shared_ptr<UdpFileUpload>> uploads;
     for (size_t i = 0; i < dataList.size(); ++i) {
         // The upload keeps its own copy of the bytes and frees it when the transfer is done with it.
-        uploads.push_back(std::make_shared<UdpFileUpload>(
-            static_cast<std::uint32_t>(uid), createHashName(filenameList[i]), dataList[i].data(), dataList[i].size()));
+        uploads.push_back(std::make_shared<UdpFileUpload>(uid, createHashName(filenameList[i]), dataList[i].data(),
+                                                          dataList[i].size()));
     }
     return start(moduleType, guid, std::move(uploads), std::move(progressHandler), std::move(completionHandler));
 }
 
 std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
-    std::uint32_t moduleType, const std::vector<std::uint8_t>& data, const std::string& filename, std::int32_t uid,
+    std::uint32_t moduleType, const std::vector<std::uint8_t>& data, const std::string& filename, std::int64_t uid,
     ATUdpFileProgressHandler progressHandler, ATUdpFileCompletionHandler completionHandler) {
     if (data.empty()) {
         refuse(completionHandler, "无文件数据");
@@ -127,8 +127,7 @@ std::optional<std::string> ATUdpFileTaskManager::uploadFileWithModuleType(
         return std::nullopt;
     }
     std::string guid = nextGuid();
-    auto upload = std::make_shared<UdpFileUpload>(static_cast<std::uint32_t>(uid), createHashName(filename),
-                                                  data.data(), data.size());
+    auto upload = std::make_shared<UdpFileUpload>(uid, createHashName(filename), data.data(), data.size());
     return start(moduleType, guid, {upload}, std::move(progressHandler), std::move(completionHandler));
 }
 

@@ -2,9 +2,9 @@
 // caller's callbacks under it, configures the file transfer for the project type and environment, and hands the
 // transfer one task per call; the transfer's reports come back on its threads and are delivered on the main thread.
 //
-// Threads: the upload calls and the cancel may come from any thread. Progress and completion always run on the main
-// thread — at once when the report arrives there, else posted to the main queue — and so do the refusals (101),
-// which run before the call returns when it was made on the main thread. The lock
+// Threads: the upload calls and the cancel may come from any thread. Progress and the transfer's completions always
+// run on the main thread — at once when the report arrives there, else posted to the main queue. A refusal (101)
+// runs on the caller's thread, whichever it is, before the call returns. The lock
 // "com.tenvara.uploadFile.manager.lock" guards the map of uploads; no callback runs under it. A cancelled upload
 // reports nothing afterwards: the main thread looks the upload up again before calling its callbacks, so a cancel
 // that lands while a report is on its way still holds.
@@ -41,26 +41,26 @@ public:
     std::int32_t appEnv() const { return appEnv_.load(); }
 
     // Each returns the upload id, or nothing when the arguments are refused (the completion then gets 101 and the
-    // reason, on the main thread).
+    // reason, on the calling thread, before the call returns). uid is the member's 64-bit user id.
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::string& filepath,
-                                                        std::int32_t uid, ATUdpFileProgressHandler progressHandler,
+                                                        std::int64_t uid, ATUdpFileProgressHandler progressHandler,
                                                         ATUdpFileCompletionHandler completionHandler);
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType,
-                                                        const std::vector<std::string>& pathList, std::int32_t uid,
+                                                        const std::vector<std::string>& pathList, std::int64_t uid,
                                                         ATUdpFileProgressHandler progressHandler,
                                                         ATUdpFileCompletionHandler completionHandler);
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType,
                                                         const std::vector<std::vector<std::uint8_t>>& dataList,
-                                                        const std::vector<std::string>& filenameList, std::int32_t uid,
+                                                        const std::vector<std::string>& filenameList, std::int64_t uid,
                                                         ATUdpFileProgressHandler progressHandler,
                                                         ATUdpFileCompletionHandler completionHandler);
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::vector<std::uint8_t>& data,
-                                                        const std::string& filename, std::int32_t uid,
+                                                        const std::string& filename, std::int64_t uid,
                                                         ATUdpFileProgressHandler progressHandler,
                                                         ATUdpFileCompletionHandler completionHandler);
     // Under an id the caller chose; an empty id gets a new one.
     std::optional<std::string> uploadFileWithModuleType(std::uint32_t moduleType, const std::string& reqGuid,
-                                                        const std::string& filepath, std::int32_t uid,
+                                                        const std::string& filepath, std::int64_t uid,
                                                         ATUdpFileProgressHandler progressHandler,
                                                         ATUdpFileCompletionHandler completionHandler);
 

@@ -2,12 +2,11 @@
 #include "Classes/Network/ATUdpNetwork.h"
 
 #include "Classes/Network/ATRequestSignature.h"
+#include "Classes/Network/ATResponseEnvelope.h"
 #include "Classes/Network/ATUdpConfig.h"
-#include "foundation/Json.h"
 #include "foundation/Random.h"
 #include "foundation/RunLoop.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -24,31 +23,6 @@ const dispatch_queue_t& submissionQueue() {
 
 std::string keyFor(std::int32_t requestId) {
     return std::to_string(requestId);
-}
-
-// The "code" member in its text form: a text as it stands, a number in decimal. None for other JSON types.
-std::optional<std::string> codeText(const nlohmann::json& code) {
-    if (code.is_string())
-        return code.get<std::string>();
-    if (code.is_number_integer())
-        return code.dump();
-    if (code.is_number_float()) {
-        double value = code.get<double>();
-        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-            return std::to_string(static_cast<long long>(value));
-        return code.dump();
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> messageOf(const nlohmann::json& envelope) {
-    auto msg = envelope.find("msg");
-    if (msg == envelope.end() || msg->is_null())
-        return std::nullopt;
-    if (msg->is_string())
-        return msg->get<std::string>();
-    // A message of another type is handed on as its JSON text, so callers can always show it as text.
-    return msg->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool isOtherDeviceCode(const std::string& code) {
@@ -118,8 +92,7 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
     // it (and the submission below then sends nothing).
     {
         std::lock_guard lock(lock_);
-        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] =
-            ATUdpNetworkTask{requestId, std::move(completionHandler)};
+        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] = ATUdpNetworkTask{requestId, std::move(completionHandler)};
     }
     RunLoop::beginExternalWork();
 
@@ -218,22 +191,16 @@ ATUdpNetwork::Outcome ATUdpNetwork::mapAnswer(std::uint32_t transportCode, const
         return failure(-1, "请求超时，请稍后重试");
     if (body.empty())
         return failure(-1, "请求失败，请稍后重试");
-    // The bounded reader: a body nested deeper than Json::kMaxDepth is refused here, before any recursive copy.
-    auto parsed = Json::parse(body);
     // A body that is JSON but not an object, or an object whose "code" is missing or neither number nor text, has
     // no envelope to read: it is unreadable like a body that is not JSON at all.
-    if (!parsed || !parsed->is_object())
+    auto envelope = ATResponseEnvelope::read(body);
+    if (!envelope || !envelope->codeText)
         return failure(-2, "Json解析错误");
-    nlohmann::json envelope = std::move(parsed).value();
-    auto codeMember = envelope.find("code");
-    std::optional<std::string> code = codeMember == envelope.end() ? std::nullopt : codeText(*codeMember);
-    if (!code)
-        return failure(-2, "Json解析错误");
+    const std::optional<std::string>& code = envelope->codeText;
 
     Outcome outcome;
-    outcome.message = messageOf(envelope);
-    if (auto data = envelope.find("data"); data != envelope.end())
-        outcome.data = *data;
+    outcome.message = std::move(envelope->message);
+    outcome.data = std::move(envelope->data);
     if (*code == "0") {
         outcome.status = kStatusSuccess;
         outcome.code = 0;

@@ -5,8 +5,8 @@
 #include "kits/fileupload/FileServerEntry.h"
 #include "kits/fileupload/UdpFileUpload.h"
 #include "kits/fileupload/UdpFileUploadTask.h"
+#include "kits/http/CurlHandle.h"
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -62,6 +62,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_
     return 0;
 }
 
+// Reaching no server at all, or a connection that went quiet: another server may answer, and later this one.
 bool isConnectionFailure(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -73,6 +74,25 @@ bool isConnectionFailure(CURLcode code) {
         default:
             return false;
     }
+}
+
+// The connection broke after the exchange had begun.
+bool isDroppedTransfer(CURLcode code) {
+    switch (code) {
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Reads {"code": 0, "url": "..."}; "code" may be the number 0 or the text "0".
@@ -99,7 +119,7 @@ ATFileTransfer& ATFileTransfer::Instance() {
 }
 
 ATFileTransfer::ATFileTransfer() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CurlHandle::globalInit();
 }
 
 ATFileTransfer::~ATFileTransfer() {
@@ -206,6 +226,15 @@ void ATFileTransfer::runJob(const Job& job) {
         job.task->OnResult(result);
 }
 
+struct ATFileTransfer::Attempt {
+    CURLcode code{CURLE_OK};
+    long status{0};
+    std::string answer;
+    curl_off_t sent{0};
+    curl_off_t lastReported{-1};
+    std::chrono::steady_clock::time_point started;
+};
+
 int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url) {
     if (!upload.isInMemory()) {
         // Checked here so an unreadable file is its own failure, not a transport error.
@@ -218,85 +247,91 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
     if (servers.empty())
         return NoFileServer;
 
-    int result = TransportFailed;
     for (const auto& server : servers) {
-        CURL* curl = curl_easy_init();
-        if (!curl)
-            return TransportFailed;
-        std::string host = server.host.empty() ? server.ip : server.host;
-        std::string target =
-            std::string(job.useHttps ? "https://" : "http://") + host + ":" + std::to_string(server.port) + kUploadPath;
-        curl_slist* resolve = nullptr;
-        if (!server.ip.empty() && host != server.ip)
-            resolve = curl_slist_append(resolve, (host + ":" + std::to_string(server.port) + ":" + server.ip).c_str());
-
-        curl_mime* form = curl_mime_init(curl);
-        auto addField = [&](const char* name, const std::string& value) {
-            curl_mimepart* part = curl_mime_addpart(form);
-            curl_mime_name(part, name);
-            curl_mime_data(part, value.data(), value.size());
-        };
-        addField("uid", std::to_string(upload.uid()));
-        addField("guid", job.task->GetGuid());
-        if (!upload.domain().empty())
-            addField("domain", upload.domain());
-        curl_mimepart* filePart = curl_mime_addpart(form);
-        curl_mime_name(filePart, "file");
-        if (upload.isInMemory())
-            curl_mime_data(filePart, reinterpret_cast<const char*>(upload.bytes().data()), upload.bytes().size());
-        else
-            curl_mime_filedata(filePart, upload.filePath().c_str());
-        curl_mime_filename(filePart, upload.remoteName().c_str());
-        curl_mime_type(filePart, "application/octet-stream");
-
-        std::string answer;
-        ProgressState progress{job.task.get(), job.cancelled.get(), &stopping_, fileIndex,
-                               std::chrono::steady_clock::now()};
-        curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
-        curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectAnswer);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
-        // The file server is addressed directly, never through a proxy named by the environment.
-        std::string noProxy = host + "," + server.ip;
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-
-        CURLcode code = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_off_t total = 0;
-        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &total);
-        curl_mime_free(form);
-        curl_slist_free_all(resolve);
-        curl_easy_cleanup(curl);
-
+        Attempt attempt;
+        attempt.started = std::chrono::steady_clock::now();
+        sendTo(job, upload, fileIndex, server, attempt);
         if (shouldStop(job))
             return TransportFailed;
-        if (code != CURLE_OK) {
-            result = TransportFailed;
-            if (isConnectionFailure(code))
-                continue; // try the next server
-            return result;
-        }
-        if (status >= 400)
+        if (attempt.code == CURLE_FAILED_INIT)
+            return TransportFailed;
+        if (isConnectionFailure(attempt.code))
+            continue; // try the next server
+        if (isDroppedTransfer(attempt.code))
+            return RetryNow;
+        if (attempt.code != CURLE_OK)
+            return TransportFailed;
+        if (attempt.status >= 500)
+            return RetryLater;
+        if (attempt.status >= 400)
             return ServerRefused;
-        if (!readAnswer(answer, url))
+        if (!readAnswer(attempt.answer, url))
             return BadAnswer;
-        if (progress.lastReported != total && total > 0) {
-            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.started).count();
-            auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(total) / elapsed) : 0;
-            job.task->OnProgress(clampToInt(total), clampToInt(total), clampToInt(rate), fileIndex);
+        if (attempt.lastReported != attempt.sent && attempt.sent > 0) {
+            double elapsed = secondsSince(attempt.started);
+            auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(attempt.sent) / elapsed) : 0;
+            job.task->OnProgress(clampToInt(attempt.sent), clampToInt(attempt.sent), clampToInt(rate), fileIndex);
         }
         return Success;
     }
-    return result;
+    return RetryLater; // no server could be reached
+}
+
+void ATFileTransfer::sendTo(const Job& job, const UdpFileUpload& upload, int fileIndex, const FileServerEntry& server,
+                            Attempt& attempt) {
+    CurlHandle::Easy easy = CurlHandle::makeEasy();
+    if (!easy) {
+        attempt.code = CURLE_FAILED_INIT;
+        return;
+    }
+    CURL* curl = easy.get();
+    std::string host = server.host.empty() ? server.ip : server.host;
+    std::string port = std::to_string(server.port);
+    std::string target = std::string(job.useHttps ? "https://" : "http://") + host + ":" + port + kUploadPath;
+    CurlHandle::HeaderList resolve;
+    if (!server.ip.empty() && host != server.ip)
+        resolve.append(host + ":" + port + ":" + server.ip);
+
+    CurlHandle::Mime form(curl_mime_init(curl));
+    auto addField = [&](const char* name, const std::string& value) {
+        curl_mimepart* part = curl_mime_addpart(form.get());
+        curl_mime_name(part, name);
+        curl_mime_data(part, value.data(), value.size());
+    };
+    addField("uid", std::to_string(upload.uid()));
+    addField("guid", job.task->GetGuid());
+    if (!upload.domain().empty())
+        addField("domain", upload.domain());
+    curl_mimepart* filePart = curl_mime_addpart(form.get());
+    curl_mime_name(filePart, "file");
+    if (upload.isInMemory())
+        curl_mime_data(filePart, reinterpret_cast<const char*>(upload.bytes().data()), upload.bytes().size());
+    else
+        curl_mime_filedata(filePart, upload.filePath().c_str());
+    curl_mime_filename(filePart, upload.remoteName().c_str());
+    curl_mime_type(filePart, "application/octet-stream");
+
+    ProgressState progress{job.task.get(), job.cancelled.get(), &stopping_, fileIndex, attempt.started};
+    curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve.get());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.get());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectAnswer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &attempt.answer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+    // The file server is addressed directly, never through a proxy named by the environment.
+    std::string noProxy = host + "," + server.ip;
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+
+    attempt.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &attempt.status);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &attempt.sent);
+    attempt.lastReported = progress.lastReported;
 }

@@ -12,6 +12,11 @@
 // remote name). The server answers 200 with the JSON object {"code": 0, "url": "<where the file now lives>"}.
 // Entries of the server list are tried in order while the connection itself fails; an answer of any kind from a
 // server ends the attempt. Certificates are verified for https as usual, for every host.
+//
+// Results: a failure that may pass on its own is transient and tells the caller how to try again. 102 (try again
+// after a pause): no server could be reached or the connection timed out, the transfer stalled, or the server
+// answered 5xx. 105 (try again at once): the connection dropped after the exchange had begun. Everything else is
+// final: retrying the same task gives the same answer.
 #pragma once
 
 #include "kits/fileupload/Forward.h"
@@ -30,12 +35,16 @@ public:
     // End results reported through UdpFileUploadTask::OnResult.
     enum Result : int {
         Success = 100,
+        RetryLater = 102,      // transient: unreachable, timed out or stalled, or a 5xx answer
+        RetryNow = 105,        // transient: the connection dropped part-way
         FileUnreadable = 201,  // a file of the task could not be opened
         NoFileServer = 202,    // the server list has no usable entry
-        TransportFailed = 203, // no server could be reached, or the transfer broke off or stalled
-        ServerRefused = 204,   // the server answered with an HTTP status of 400 or above
+        TransportFailed = 203, // the transfer failed in a way a retry does not mend (a certificate, a bad address)
+        ServerRefused = 204,   // the server answered with an HTTP status from 400 to 499
         BadAnswer = 205,       // the answer was not the JSON object described above, or its code was not 0
     };
+    // Whether a result is one of the transient two.
+    static bool isTransient(int result) { return result == RetryLater || result == RetryNow; }
     static constexpr const char* kUploadPath = "/upload";
 
     static ATFileTransfer& Instance();
@@ -69,7 +78,12 @@ private:
     void startWorkersLocked();
     void workerLoop();
     void runJob(const Job& job);
+    // One upload: the file check, then each server in turn until one answers.
     int sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url);
+    struct Attempt;
+    // One exchange with one server: build the form, run it, read the outcome.
+    void sendTo(const Job& job, const UdpFileUpload& upload, int fileIndex, const FileServerEntry& server,
+                Attempt& attempt);
     bool shouldStop(const Job& job) const;
 
     mutable std::mutex mutex_;

@@ -13,14 +13,14 @@
 class UdpFileUpload {
 public:
     // A file on disk, sent under its own base name.
-    UdpFileUpload(uint32_t uid, std::string guid, std::string filePath);
+    UdpFileUpload(int64_t uid, std::string guid, std::string filePath);
     // Bytes in memory, copied into the upload, sent under storedName.
-    UdpFileUpload(uint32_t uid, std::string storedName, const uint8_t* bytes, size_t length);
+    UdpFileUpload(int64_t uid, std::string storedName, const uint8_t* bytes, size_t length);
 
     // The domain a log file is filed under on the server; empty for ordinary files.
     void SetFileDomain(std::string domain) { domain_ = std::move(domain); }
 
-    uint32_t uid() const { return uid_; }
+    int64_t uid() const { return uid_; }
     const std::string& guid() const { return guid_; }
     bool isInMemory() const { return inMemory_; }
     const std::string& filePath() const { return filePath_; }
@@ -30,7 +30,7 @@ public:
     std::string remoteName() const;
 
 private:
-    uint32_t uid_{0};
+    int64_t uid_{0};
     std::string guid_;
     std::string filePath_;
     std::string storedName_;

@@ -81,7 +81,7 @@ void ProgressHUD::hideAnimated(bool animated) {
     finished_ = true;
     if (!animated)
         return done();
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     UIView::animateWithDuration(
         kAnimationDuration, [this] { setAlpha(0); },
         [weak](bool) {
@@ -96,7 +96,7 @@ void ProgressHUD::hideAnimated(bool animated, double afterDelay) {
     std::uint64_t generation = nextGeneration_++;
     hideGeneration_ = generation;
     scheduledDelay_ = afterDelay;
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     RunLoop::main().postAfter(afterDelay, [weak, generation, animated] {
         auto hud = std::static_pointer_cast<ProgressHUD>(weak.lock());
         if (hud && hud->hideGeneration_ == generation)
@@ -105,7 +105,7 @@ void ProgressHUD::hideAnimated(bool animated, double afterDelay) {
 }
 
 void ProgressHUD::done() {
-    auto keep = shared();
+    auto keep = strongSelf(this);
     if (removeFromSuperViewOnHide)
         removeFromSuperview();
     if (auto completion = std::move(completionBlock)) {

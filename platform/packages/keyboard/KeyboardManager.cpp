@@ -32,7 +32,7 @@ std::shared_ptr<UIView> movableViewFor(UIView& input) {
         v = v->superviewPointer();
     if (!v->superviewPointer())
         return nullptr;
-    return v->shared();
+    return strongSelf(v);
 }
 
 class OutsideInputs : public UIGestureRecognizerDelegate {

@@ -101,6 +101,7 @@ bool Database::transactionLost() const {
 }
 
 Result<Statement> Database::prepare(const std::string& sql) {
+    QUILLORY_ASSERT_HELD(mutex_);
     if (!db_)
         return {closedError(), {}};
     // NOTE: after a full disk or an I/O error SQLite may roll the whole transaction back on its own. Running further
@@ -124,6 +125,7 @@ Result<Statement> Database::prepare(const std::string& sql) {
 }
 
 std::int64_t Database::changes() const {
+    QUILLORY_ASSERT_HELD(mutex_);
     return db_ ? sqlite3_changes64(db_) : 0;
 }
 
@@ -270,6 +272,7 @@ Status Database::lostTransactionError(const std::string& what) const {
 }
 
 Status Database::beginTransaction() {
+    QUILLORY_ASSERT_HELD(mutex_);
     if (!db_)
         return closedError();
     if (transactionLost())
@@ -282,6 +285,7 @@ Status Database::beginTransaction() {
 }
 
 Status Database::commitTransaction() {
+    QUILLORY_ASSERT_HELD(mutex_);
     if (!db_)
         return closedError();
     if (depth_ <= 0)

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/Contract.h"
 #include "packages/orm/Statement.h"
 #include "packages/orm/Status.h"
 #include "packages/orm/Value.h"
@@ -49,7 +50,8 @@ public:
     void close();
 
     // The lock that serialises every use of the connection. Hold it while using a Statement from `prepare`.
-    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock<std::recursive_mutex>(mutex_); }
+    using Mutex = HeldMutex<std::recursive_mutex>;
+    std::unique_lock<Mutex> lock() const { return std::unique_lock<Mutex>(mutex_); }
 
     // Runs SQL text without parameters or results (pragmas, schema). The text must not contain outside data.
     Status executeScript(const std::string& sql);
@@ -88,7 +90,7 @@ private:
     void finalizeCache();
 
     std::string path_;
-    mutable std::recursive_mutex mutex_;
+    mutable Mutex mutex_;
     sqlite3* db_ = nullptr;
     Status openStatus_;
     bool closed_ = false;

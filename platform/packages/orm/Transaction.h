@@ -22,7 +22,7 @@ public:
 
 private:
     Database* db_;
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::unique_lock<Database::Mutex> lock_;
     Status begin_;
     bool open_ = false;
 };

@@ -250,12 +250,20 @@ std::string FakeHttpServer::storeFile(const std::string& name, std::string bytes
 void FakeHttpServer::handleUpload(const httplib::Request& req, httplib::Response& res) {
     record(req, false);
     waitBeforeAnswer(req.path);
+    std::optional<size_t> cut;
     {
         std::lock_guard lock(mutex_);
-        if (uploadFailure_) {
+        if (auto it = cuts_.find(req.path); it != cuts_.end())
+            cut = it->second;
+        if (uploadFailure_ && !cut) {
             sendAnswer(res, *uploadFailure_);
             return;
         }
+    }
+    if (cut) {
+        // The answer breaks off: the upload does not count as received.
+        sendCut(res, {200, R"({"code":0,"url":"broken off"})", "application/json", {}}, *cut, false, req.path);
+        return;
     }
     if (!req.has_file("file")) {
         sendAnswer(res, {400, R"({"code":400,"msg":"no file part"})", "application/json", {}});
@@ -336,14 +344,17 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
                             answer.contentType); // the status is left to the server: 200, or 206 for a range
         return;
     }
+    sendCut(res, std::move(answer), *cut, stall, req.path, scripted.has_value());
+}
+
+void FakeHttpServer::sendCut(httplib::Response& res, FakeHttpAnswer answer, size_t limit, bool stall,
+                             const std::string& path, bool keepStatus) {
     // Announce the whole body, send the bytes before the cut, then break the connection off.
-    if (scripted)
+    if (keepStatus)
         res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
     auto body = std::make_shared<std::string>(std::move(answer.body));
-    size_t limit = *cut;
-    std::string path = req.path;
     res.set_content_provider(body->size(), answer.contentType,
                              [this, body, limit, stall, path](size_t offset, size_t length, httplib::DataSink& sink) {
                                  if (offset < limit) {

@@ -8,7 +8,8 @@
 //
 // Routes:
 //   POST /upload        the file transfer's form (fields "uid", "guid", "domain", file part "file"); answers
-//                       {"code": 0, "url": "<base>/files/<n>/<name>"} and serves the file at that URL afterwards.
+//                       {"code": 0, "url": "<base>/files/<n>/<name>"} and serves the file at that URL afterwards;
+//                       cutAfter("/upload", n) breaks that answer off after n bytes and keeps nothing.
 //   POST|GET /api       with c=file&m=upFile in the query: the file server's plain upload (file part "filename"),
 //                       answered {"img_path": "files/<n>/<name>"}; otherwise a command whose name is the field
 //                       "cmd", answered by the envelope scripted for it.
@@ -116,6 +117,9 @@ private:
     void handleUpload(const httplib::Request& req, httplib::Response& res);
     void handleApi(const httplib::Request& req, httplib::Response& res);
     void handleOther(const httplib::Request& req, httplib::Response& res);
+    // Announces the whole body, sends `limit` bytes, then breaks off (or, with `stall`, waits for release first).
+    void sendCut(httplib::Response& res, FakeHttpAnswer answer, size_t limit, bool stall, const std::string& path,
+                 bool keepStatus = true);
     std::string storeFile(const std::string& name, std::string bytes);
 
     std::unique_ptr<httplib::Server> server_;

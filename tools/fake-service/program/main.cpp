@@ -9,9 +9,7 @@
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
 
-#ifdef QUILLORY_FAKE_HTTP
 #include "fake-service/http/FakeHttpServer.h"
-#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -97,7 +95,6 @@ int main(int argc, char** argv) {
     std::cout << "  frames  127.0.0.1:" << service->port()
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
 
-#ifdef QUILLORY_FAKE_HTTP
     FakeHttpServer http;
     if (!http.start(httpPort)) {
         std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
@@ -108,9 +105,6 @@ int main(int argc, char** argv) {
     for (const auto& [path, bytes] : fixtures.files)
         http.serveFile(path, bytes);
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
-#else
-    (void)httpPort;
-#endif
     std::cout << "Press Ctrl-C to stop." << std::endl;
 
     int received = 0;

@@ -9,6 +9,7 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Database/ATDBIdList.h"
+#include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
@@ -20,25 +21,10 @@ using orm::Query;
 
 namespace {
 
-auto table() {
-    return ATDatabaseManager::userTableOfChatList();
-}
+using Store = ATDBTable<ATChatListItem, &ATDatabaseManager::userTableOfChatList>;
 
 orm::Condition rowKey(std::int64_t groupId, std::uint64_t category) {
     return Column("groupId") == groupId && Column("categoryType") == category;
-}
-
-bool update(const std::vector<std::string>& columns, const ATChatListItem& values, const orm::Condition& where) {
-    auto t = table();
-    return t && t->update(columns, values, where).isOk();
-}
-
-std::shared_ptr<ATChatListItem> first(const orm::Condition& where) {
-    auto t = table();
-    if (!t)
-        return nullptr;
-    auto r = t->selectOne(Query().where(where));
-    return r.isOk() ? r.value : nullptr;
 }
 
 // The unread count of a row after a received message or notice.
@@ -60,7 +46,7 @@ std::int32_t unread(std::int64_t type, std::int32_t total, const ATChatListItem*
 // Runs `step` for each element in one transaction; the first failure rolls back and answers false.
 template <class List, class Step>
 bool batch(const List& list, Step step) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     return t->database()
@@ -135,15 +121,15 @@ std::string ATChatListDBHelper::messageDigest(const ATMessageItem& message) {
 }
 
 std::shared_ptr<ATChatListItem> ATChatListDBHelper::selectChatListItemWithContactId(std::int64_t chatId) {
-    return first(rowKey(chatId, ATChatListItem::kCategoryChat));
+    return Store::first(rowKey(chatId, ATChatListItem::kCategoryChat));
 }
 
 std::shared_ptr<ATChatListItem> ATChatListDBHelper::selectNoticeItemWithType(std::int64_t noticeGroup) {
-    return first(rowKey(noticeGroup, ATChatListItem::kCategoryNotice));
+    return Store::first(rowKey(noticeGroup, ATChatListItem::kCategoryNotice));
 }
 
 ATChatListDBHelper::Rows ATChatListDBHelper::selectChatList() {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return {};
     auto r =
@@ -178,7 +164,7 @@ std::int32_t ATChatListDBHelper::selectUnReadMessageCountWithContactId(std::int6
 bool ATChatListDBHelper::insertOrUpdateChatListItem(const ATChatListItem& row) {
     if (row.groupId == 0 && row.categoryType == 0)
         return false;
-    auto t = table();
+    auto t = Store::table();
     return t && t->insertOrReplace(row).isOk();
 }
 
@@ -271,43 +257,44 @@ bool ATChatListDBHelper::updateChatlistMessageStatus(std::uint64_t status, std::
     ATChatListItem v;
     v.msgStatus = status;
     if (status != 0)
-        return update({"msgStatus"}, v, Column("guid") == guid);
+        return Store::update({"msgStatus"}, v, Column("guid") == guid);
     v.msgid = msgid;
     v.lastMsgTime = msgTime;
-    return update({"msgStatus", "msgid", "lastMsgTime"}, v, Column("guid") == guid);
+    return Store::update({"msgStatus", "msgid", "lastMsgTime"}, v, Column("guid") == guid);
 }
 
 bool ATChatListDBHelper::updateChatListInfo(const ATChatListItem& row) {
-    return update({"nickname", "contactId", "avatarUrl"}, row, rowKey(row.groupId, ATChatListItem::kCategoryChat));
+    return Store::update({"nickname", "contactId", "avatarUrl"}, row,
+                         rowKey(row.groupId, ATChatListItem::kCategoryChat));
 }
 
 bool ATChatListDBHelper::updateChatlistNicknameWithContactId(std::int64_t chatId, const std::string& nickName) {
     ATChatListItem v;
     v.nickname = nickName;
-    return update({"nickname"}, v, rowKey(chatId, ATChatListItem::kCategoryChat));
+    return Store::update({"nickname"}, v, rowKey(chatId, ATChatListItem::kCategoryChat));
 }
 
 bool ATChatListDBHelper::updateChatlistSort(bool sort, const ATContactProtocol& contact) {
     ATChatListItem v;
     v.sort = sort;
-    return update({"sort"}, v,
-                  Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
+    return Store::update({"sort"}, v,
+                         Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
 }
 
 bool ATChatListDBHelper::updateChatlistMarkUnRead(bool markUnRead, const ATContactProtocol& contact) {
     ATChatListItem v;
     v.markUnRead = markUnRead;
-    return update({"markUnRead"}, v,
-                  Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
+    return Store::update({"markUnRead"}, v,
+                         Column("contactId") == contact.contactId && rowKey(contact.groupId, contact.categoryType));
 }
 
 bool ATChatListDBHelper::updateChatlistUnReadCountZeroWithContactId(std::int64_t groupId, std::uint64_t listCategory) {
     ATChatListItem v;
-    return update({"unReadCount", "markUnRead"}, v, rowKey(groupId, listCategory));
+    return Store::update({"unReadCount", "markUnRead"}, v, rowKey(groupId, listCategory));
 }
 
 bool ATChatListDBHelper::updateAllChatlistUnReadCountZero() {
-    auto t = table();
+    auto t = Store::table();
     return t && t->update({"unReadCount"}, ATChatListItem{}, std::nullopt).isOk();
 }
 
@@ -315,8 +302,8 @@ bool ATChatListDBHelper::updateChatlistReadStatusWithChatId(std::int64_t chatId,
                                                             const std::vector<std::int64_t>& msgids) {
     ATChatListItem v;
     v.isRead = true;
-    return update({"isRead"}, v,
-                  rowKey(chatId, ATChatListItem::kCategoryChat) && Column("msgid").in(ATDBIdList::ids(msgids)));
+    return Store::update({"isRead"}, v,
+                         rowKey(chatId, ATChatListItem::kCategoryChat) && Column("msgid").in(ATDBIdList::ids(msgids)));
 }
 
 bool ATChatListDBHelper::insertChatListItems(const Rows& rows) {
@@ -355,6 +342,6 @@ bool ATChatListDBHelper::deleteChatListItems(const Rows& rows) {
 }
 
 bool ATChatListDBHelper::deleteChatListWithContact(const ATChatListItem& row) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteWhere(rowKey(row.groupId, row.categoryType)).isOk();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "foundation/NSDate.h"
@@ -13,9 +14,7 @@ using orm::Query;
 
 namespace {
 
-auto table() {
-    return ATDatabaseManager::userTableOfRecentEmoji();
-}
+using Store = ATDBTable<IDEmoji, &ATDatabaseManager::userTableOfRecentEmoji>;
 
 std::int64_t nowSeconds() {
     return static_cast<std::int64_t>(std::trunc(NSDate::date().timeIntervalSince1970));
@@ -26,7 +25,7 @@ std::int64_t nowSeconds() {
 bool ATEmojiDBHelper::insertOneEmoji(IDEmoji& emoji) {
     if (emoji.emojiName.empty())
         return false;
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     auto stored = t->selectOne(Query().where(Column("emojiName") == emoji.emojiName));
@@ -42,7 +41,7 @@ bool ATEmojiDBHelper::insertOneEmoji(IDEmoji& emoji) {
 }
 
 ATEmojiDBHelper::Emojis ATEmojiDBHelper::selectRecentEmojis() {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return {};
     auto r = t->select(Query().orderBy({Column("useCount").desc(), Column("addTime").desc()}).limit(7));
@@ -50,6 +49,6 @@ ATEmojiDBHelper::Emojis ATEmojiDBHelper::selectRecentEmojis() {
 }
 
 bool ATEmojiDBHelper::clearAllEmojis() {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteAll().isOk();
 }

@@ -2,6 +2,7 @@
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 
 #include "Classes/Manager/Database/ATDBIdList.h"
+#include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
@@ -10,30 +11,7 @@ using orm::Query;
 
 namespace {
 
-auto table() {
-    return ATDatabaseManager::userTableOfMessage();
-}
-
-bool update(const std::vector<std::string>& columns, const ATMessageItem& values, const orm::Condition& where) {
-    auto t = table();
-    return t && t->update(columns, values, where).isOk();
-}
-
-ATMessageDBHelper::Messages select(const Query& query) {
-    auto t = table();
-    if (!t)
-        return {};
-    auto r = t->select(query);
-    return r.isOk() ? std::move(r.value) : ATMessageDBHelper::Messages{};
-}
-
-std::shared_ptr<ATMessageItem> first(Query query) {
-    auto t = table();
-    if (!t)
-        return nullptr;
-    auto r = t->selectOne(std::move(query));
-    return r.isOk() ? r.value : nullptr;
-}
+using Store = ATDBTable<ATMessageItem, &ATDatabaseManager::userTableOfMessage>;
 
 orm::Condition received() {
     return Column("status") == 0 && Column("isMyMsg") == false;
@@ -42,62 +20,62 @@ orm::Condition received() {
 } // namespace
 
 bool ATMessageDBHelper::insertMessage(const ATMessageItem& message) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->insert(message).isOk();
 }
 
 bool ATMessageDBHelper::insertMessages(const Messages& messages) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->insert(messages).isOk();
 }
 
 bool ATMessageDBHelper::deleteAllMessages() {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteAll().isOk();
 }
 
 bool ATMessageDBHelper::deleteMessageWithGuid(const std::string& guid) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteWhere(Column("guid") == guid).isOk();
 }
 
 bool ATMessageDBHelper::deleteMessagesWithGuids(const std::string& guids) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteWhere(Column("guid").in(ATDBIdList::guids(guids))).isOk();
 }
 
 bool ATMessageDBHelper::updateMessageUrl(const std::string& url, const std::string& guid) {
     ATMessageItem v;
     v.fileurl = url;
-    return update({"fileurl"}, v, Column("guid") == guid);
+    return Store::update({"fileurl"}, v, Column("guid") == guid);
 }
 
 bool ATMessageDBHelper::updateMessageFilepath(const ATMessageItem& message) {
-    return update({"filepath", "filesize"}, message, Column("guid") == message.guid);
+    return Store::update({"filepath", "filesize"}, message, Column("guid") == message.guid);
 }
 
 bool ATMessageDBHelper::updateMessageRevoke(const ATMessageItem& message) {
-    return update({"content", "msgType"}, message, Column("guid") == message.guid);
+    return Store::update({"content", "msgType"}, message, Column("guid") == message.guid);
 }
 
 bool ATMessageDBHelper::updateMessageStatus(std::uint64_t status, const std::string& guid) {
     ATMessageItem v;
     v.status = status;
-    return update({"status"}, v, Column("guid") == guid);
+    return Store::update({"status"}, v, Column("guid") == guid);
 }
 
 bool ATMessageDBHelper::updateMessageSuccess(const ATMessageItem& answer, const std::string& guid) {
-    return update({"status", "msgid", "recordId", "msgTime"}, answer, Column("guid") == guid);
+    return Store::update({"status", "msgid", "recordId", "msgTime"}, answer, Column("guid") == guid);
 }
 
 bool ATMessageDBHelper::updateSendingMessageFail() {
     ATMessageItem v;
     v.status = ATMessageItem::kStatusFailed;
-    return update({"status"}, v, Column("status") != 0);
+    return Store::update({"status"}, v, Column("status") != 0);
 }
 
 bool ATMessageDBHelper::updateMessagesRead(const Messages& messages) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     return t->database()
@@ -111,7 +89,7 @@ bool ATMessageDBHelper::updateMessagesRead(const Messages& messages) {
 }
 
 bool ATMessageDBHelper::updateVoiceTranslateText(const ATMessageItem& message) {
-    return update({"voiceTranslateText"}, message, Column("guid") == message.guid);
+    return Store::update({"voiceTranslateText"}, message, Column("guid") == message.guid);
 }
 
 bool ATMessageDBHelper::updateMessagesReadStatusWithChatId(std::int64_t chatId, std::int64_t readTime,
@@ -119,70 +97,72 @@ bool ATMessageDBHelper::updateMessagesReadStatusWithChatId(std::int64_t chatId, 
     ATMessageItem v;
     v.isRead = true;
     v.readTime = readTime;
-    return update({"isRead", "readTime"}, v, Column("chatId") == chatId && Column("msgid").in(ATDBIdList::ids(msgids)));
+    return Store::update({"isRead", "readTime"}, v,
+                         Column("chatId") == chatId && Column("msgid").in(ATDBIdList::ids(msgids)));
 }
 
 bool ATMessageDBHelper::updateMessagesViewedWithChatId(std::int64_t chatId) {
     ATMessageItem v;
     v.viewed = true;
-    return update({"viewed"}, v, Column("chatId") == chatId && Column("isMyMsg") == false && Column("viewed") == false);
+    return Store::update({"viewed"}, v,
+                         Column("chatId") == chatId && Column("isMyMsg") == false && Column("viewed") == false);
 }
 
 bool ATMessageDBHelper::updateAudioMessageFilepath(const std::string& path, double duration, const std::string& guid) {
     ATMessageItem v;
     v.setFilepath(path);
     v.duration = duration;
-    return update({"filepath", "duration"}, v, Column("guid") == guid);
+    return Store::update({"filepath", "duration"}, v, Column("guid") == guid);
 }
 
 std::shared_ptr<ATMessageItem> ATMessageDBHelper::selectMessageWithGuid(const std::string& guid) {
-    return first(Query().where(Column("guid") == guid));
+    return Store::first(Query().where(Column("guid") == guid));
 }
 
 std::shared_ptr<ATMessageItem> ATMessageDBHelper::selectLocalMaxMessageIdWithChatId(std::int64_t chatId) {
-    return first(Query().where(Column("chatId") == chatId && received()).orderBy({Column("msgid").desc()}));
+    return Store::first(Query().where(Column("chatId") == chatId && received()).orderBy({Column("msgid").desc()}));
 }
 
 std::int64_t ATMessageDBHelper::selectLocalMaxVersion() {
-    auto m = first(Query().where(received()).orderBy({Column("versionId").desc()}));
+    auto m = Store::first(Query().where(received()).orderBy({Column("versionId").desc()}));
     return m ? m->versionId : 0;
 }
 
 std::int64_t ATMessageDBHelper::selectLocalMaxMessageId() {
-    auto m = first(Query().where(received()).orderBy({Column("msgid").desc()}));
+    auto m = Store::first(Query().where(received()).orderBy({Column("msgid").desc()}));
     return m ? m->msgid : 0;
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectUnViewMessageListWithChatId(std::int64_t chatId) {
-    return select(Query()
-                      .where(Column("chatId") == chatId && Column("viewed") == false)
-                      .orderBy({Column("msgid").desc(), Column("msgTime").desc()}));
+    return Store::select(Query()
+                             .where(Column("chatId") == chatId && Column("viewed") == false)
+                             .orderBy({Column("msgid").desc(), Column("msgTime").desc()}));
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectUnSuccessMessageListWithChatId(std::int64_t chatId) {
-    return select(Query()
-                      .where(Column("chatId") == chatId && Column("status") != 0)
-                      .orderBy({Column("status").asc(), Column("msgid").desc(), Column("msgTime").desc()}));
+    return Store::select(Query()
+                             .where(Column("chatId") == chatId && Column("status") != 0)
+                             .orderBy({Column("status").asc(), Column("msgid").desc(), Column("msgTime").desc()}));
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectMessageListWithChatId(std::int64_t chatId, std::int64_t offset) {
-    return select(Query()
-                      .where(Column("chatId") == chatId)
-                      .orderBy({Column("status").desc(), Column("msgid").desc(), Column("msgTime").desc()})
-                      .limit(kPageSize)
-                      .offset(offset));
+    return Store::select(Query()
+                             .where(Column("chatId") == chatId)
+                             .orderBy({Column("status").desc(), Column("msgid").desc(), Column("msgTime").desc()})
+                             .limit(kPageSize)
+                             .offset(offset));
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectLocalMessagesWithGuids(const std::string& guids) {
-    return select(Query().where(Column("guid").in(ATDBIdList::guids(guids))));
+    return Store::select(Query().where(Column("guid").in(ATDBIdList::guids(guids))));
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectMessagesBiggerThanMsgid(std::int64_t msgid, std::int64_t chatId) {
-    return select(Query()
-                      .where(Column("chatId") == chatId && Column("msgid") > msgid)
-                      .orderBy({Column("msgid").desc(), Column("msgTime").desc()}));
+    return Store::select(Query()
+                             .where(Column("chatId") == chatId && Column("msgid") > msgid)
+                             .orderBy({Column("msgid").desc(), Column("msgTime").desc()}));
 }
 
 ATMessageDBHelper::Messages ATMessageDBHelper::selectFileMessages() {
-    return select(Query().where(Column("msgType") == ATMessageItem::kTypeFile));
+    return Store::select(Query().where(Column("msgType") == ATMessageItem::kTypeFile));
 }

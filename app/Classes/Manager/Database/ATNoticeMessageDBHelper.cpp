@@ -2,6 +2,7 @@
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 
 #include "Classes/Manager/Database/ATDBIdList.h"
+#include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 
@@ -10,58 +11,48 @@ using orm::Query;
 
 namespace {
 
-auto table() {
-    return ATDatabaseManager::userTableOfNoticeMessage();
-}
-
-std::shared_ptr<ATNoticeMessageItem> first(Query query) {
-    auto t = table();
-    if (!t)
-        return nullptr;
-    auto r = t->selectOne(std::move(query));
-    return r.isOk() ? r.value : nullptr;
-}
+using Store = ATDBTable<ATNoticeMessageItem, &ATDatabaseManager::userTableOfNoticeMessage>;
 
 } // namespace
 
 bool ATNoticeMessageDBHelper::insertMessage(const ATNoticeMessageItem& notice) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->insert(notice).isOk();
 }
 
 bool ATNoticeMessageDBHelper::insertMessages(const Notices& notices) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->insert(notices).isOk();
 }
 
 bool ATNoticeMessageDBHelper::deleteMessagesWithMessageIds(const std::string& messageIds) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteWhere(Column("messageId").in(ATDBIdList::ids(messageIds))).isOk();
 }
 
 bool ATNoticeMessageDBHelper::deleteAllMessages() {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteAll().isOk();
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectLocalMaxVersion() {
-    auto n = first(Query().orderBy({Column("versionId").desc()}));
+    auto n = Store::first(Query().orderBy({Column("versionId").desc()}));
     return n ? n->versionId : 0;
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectLocalMaxMessageId() {
-    auto n = first(Query().orderBy({Column("messageId").desc()}));
+    auto n = Store::first(Query().orderBy({Column("messageId").desc()}));
     return n ? n->messageId : 0;
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectMaxMessageIdWithMsgType(std::int64_t msgType) {
-    auto n = first(Query().where(Column("msgType") == msgType).orderBy({Column("messageId").desc()}));
+    auto n = Store::first(Query().where(Column("msgType") == msgType).orderBy({Column("messageId").desc()}));
     return n ? n->messageId : 0;
 }
 
 ATNoticeMessageDBHelper::Notices ATNoticeMessageDBHelper::selectMessageItemsWithMsgtype(std::int64_t msgType,
                                                                                         std::int64_t offset) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return {};
     auto r = t->select(Query()

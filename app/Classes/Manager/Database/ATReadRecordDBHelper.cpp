@@ -2,6 +2,7 @@
 #include "Classes/Manager/Database/ATReadRecordDBHelper.h"
 
 #include "Classes/Manager/Database/ATDBIdList.h"
+#include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
 
@@ -11,17 +12,7 @@ using R = ATMessageReadRecordItem;
 
 namespace {
 
-auto table() {
-    return ATDatabaseManager::userTableOfReadRecord();
-}
-
-ATReadRecordDBHelper::Records select(const orm::Condition& where) {
-    auto t = table();
-    if (!t)
-        return {};
-    auto r = t->select(Query().where(where));
-    return r.isOk() ? std::move(r.value) : ATReadRecordDBHelper::Records{};
-}
+using Store = ATDBTable<ATMessageReadRecordItem, &ATDatabaseManager::userTableOfReadRecord>;
 
 orm::Condition readReceipts(std::int64_t chatId, const std::string& ids) {
     return Column("contactId") == chatId && Column("recordType") == R::kRead &&
@@ -35,14 +26,14 @@ orm::Condition acknowledgement(std::int64_t contactId, std::uint64_t code) {
 } // namespace
 
 bool ATReadRecordDBHelper::insertReadRecord(const ATMessageReadRecordItem& record) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->insert(record).isOk();
 }
 
 bool ATReadRecordDBHelper::insertReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
     if (chatId == 0)
         return false;
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     return t->database()
@@ -64,17 +55,17 @@ bool ATReadRecordDBHelper::insertReadRecordWithChatId(std::int64_t chatId, const
 }
 
 bool ATReadRecordDBHelper::deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
-    auto t = table();
+    auto t = Store::table();
     return t && t->deleteWhere(readReceipts(chatId, recordIds)).isOk();
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReadRecords() {
-    return select(Column("recordType") == R::kRead);
+    return Store::select(Column("recordType") == R::kRead);
 }
 
 bool ATReadRecordDBHelper::insertReceiveMessageWithContactId(std::int64_t contactId, std::int64_t messageId,
                                                              std::uint64_t messageCode, bool isSuccess) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     R row;
@@ -91,7 +82,7 @@ bool ATReadRecordDBHelper::insertReceiveMessageWithContactId(std::int64_t contac
 
 std::shared_ptr<ATMessageReadRecordItem>
 ATReadRecordDBHelper::selectReceiveMessageWithContactId(std::int64_t contactId, std::uint64_t messageCode) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return nullptr;
     auto r = t->selectOne(Query().where(acknowledgement(contactId, messageCode)));
@@ -99,7 +90,7 @@ ATReadRecordDBHelper::selectReceiveMessageWithContactId(std::int64_t contactId, 
 }
 
 bool ATReadRecordDBHelper::updateReceiveMessageSuccess(const Records& records) {
-    auto t = table();
+    auto t = Store::table();
     if (!t)
         return false;
     return t->database()
@@ -119,5 +110,5 @@ bool ATReadRecordDBHelper::updateReceiveMessageSuccess(const Records& records) {
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReceiveMessages() {
-    return select(Column("recordType") == R::kArrival && Column("isSuccess") == false);
+    return Store::select(Column("recordType") == R::kArrival && Column("isSuccess") == false);
 }

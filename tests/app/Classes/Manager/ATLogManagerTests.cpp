@@ -76,6 +76,7 @@ TEST_F(ATLogManagerTest, FilesAreChosenByTheirStartTimes) {
 }
 
 TEST_F(ATLogManagerTest, APullUploadsItsFilesReportsThemAndMovesOn) {
+    signIn(5000000001, std::string("session"));
     addLogFiles({"1000.log", "2000.log", "3000.log"});
     manager->didReceivePullLogReq(pull("p1", "1500", "2500"));
     manager->didReceivePullLogReq(pull("p2", "3000", "4000")); // queued behind p1
@@ -89,6 +90,7 @@ TEST_F(ATLogManagerTest, APullUploadsItsFilesReportsThemAndMovesOn) {
     EXPECT_EQ(reports[1]["pull_id"], "p1");
     EXPECT_EQ(reports[2]["pull_id"], "p2");
     EXPECT_EQ(uploads[0].bytes, "log of 1000.log");
+    EXPECT_EQ(uploads[0].uid, "5000000001") << "the member's whole 64-bit id";
 }
 
 TEST_F(ATLogManagerTest, RequestsWithoutFilesOrIdAreDropped) {

@@ -322,3 +322,48 @@ TEST_F(ATNetworkAgentTest, AServerThatNeverAnswersFailsOnce) {
 }
 
 } // namespace
+
+TEST_F(ATNetworkAgentTest, WithoutAPartialFolderADownloadRunsFromTheStartWithoutResume) {
+    // A file where the folder should be: the folder cannot be made.
+    ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(Sandbox::tmp() + "/Incomplete", std::string("x")));
+    ASSERT_TRUE(ATNetworkAgent::incompleteDownloadTempCacheFolder().empty());
+    std::string content(30000, 'q');
+    server.serveFile("/files/n.bin", content);
+    std::string savePath = Sandbox::documents() + "/n.bin";
+
+    // Stopped part-way, it keeps nothing behind.
+    server.stallAfter("/files/n.bin", 10000);
+    std::atomic<std::int64_t> received{0};
+    Outcome stopped;
+    auto first = get("/files/n.bin");
+    first->resumableDownloadPath = savePath;
+    first->downloadProgressBlock = [&](const ATHttpProgress& progress) { received = progress.completedUnitCount; };
+    startRecording(first, stopped);
+    ASSERT_TRUE(waitFor([&] { return received.load() >= 10000 && server.heldCount("/files/n.bin") == 1; }));
+    first->stop();
+    ASSERT_TRUE(waitFor([&] { return !NSFileManager::defaultManager().fileExistsAtPath(savePath + ".download"); }));
+    server.release("/files/n.bin");
+    server.clearCut("/files/n.bin");
+
+    // The next one starts from the beginning and lands in place.
+    Outcome outcome;
+    auto again = get("/files/n.bin");
+    again->resumableDownloadPath = savePath;
+    startRecording(again, outcome);
+    ASSERT_TRUE(ended(outcome));
+    EXPECT_TRUE(stopped.order.empty());
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_TRUE(readFile(savePath) == content) << readFile(savePath).size() << " bytes";
+    EXPECT_EQ(server.requests().back().headers.count("range"), 0u);
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(savePath + ".download"));
+}
+
+TEST_F(ATNetworkAgentTest, RequestPrioritiesMapToTheSessionsScale) {
+    struct Case {
+        int requestPriority;
+        std::optional<double> taskPriority;
+    };
+    for (auto c : {Case{ATRequestPriorityLow, 0.0}, Case{ATRequestPriorityHigh, 1.0},
+                   Case{ATRequestPriorityDefault, std::nullopt}, Case{2, std::nullopt}, Case{-9, std::nullopt}})
+        EXPECT_EQ(ATNetworkAgent::taskPriority(c.requestPriority), c.taskPriority) << c.requestPriority;
+}

@@ -11,15 +11,15 @@
 
 namespace {
 
-using Kind = ATReachabilityMonitor::Kind;
+using Kind = ReachabilityMonitor::Kind;
 
 class ATNetworkReachabilityManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ATNetworkReachabilityManager::sharedNetManager();
-        ATReachabilityMonitor::sharedMonitor().stopMonitoring();
+        ReachabilityMonitor::sharedMonitor().stopMonitoring();
         while (RunLoop::main().runOnce()) {} // the machine's own first report, if it came
-        ATReachabilityMonitor::sharedMonitor().resetForTesting();
+        ReachabilityMonitor::sharedMonitor().resetForTesting();
         ATNetworkReachabilityManager::sharedNetManager().resetForTesting();
         NSNotificationCenter::defaultCenter().addObserver(
             owner, ATNetworkingReachabilityDidChangeNotification, [this](const NSNotification& note) {
@@ -59,7 +59,7 @@ TEST_F(ATNetworkReachabilityManagerTest, EachKindMapsToItsStatusAndText) {
 
 TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread) {
     EXPECT_FALSE(ATNetworkReachabilityManager::isReachable()) << "nothing reported yet";
-    auto& monitor = ATReachabilityMonitor::sharedMonitor();
+    auto& monitor = ReachabilityMonitor::sharedMonitor();
     std::thread([&] { monitor.setSimulatedKind(Kind::ViaWiFi); }).join();
     EXPECT_EQ(ATNetworkReachabilityManager::currentNetworkStatus(), 1) << "stored on the reporting thread";
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return posted.size() == 1; }));
@@ -79,7 +79,7 @@ TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread) {
 }
 
 TEST_F(ATNetworkReachabilityManagerTest, TheMachineReadingIsAKnownKind) {
-    auto kind = ATReachabilityMonitor::readInterfaces();
+    auto kind = ReachabilityMonitor::readInterfaces();
     EXPECT_TRUE(kind == Kind::NotReachable || kind == Kind::ViaWiFi || kind == Kind::ViaWWAN);
 }
 

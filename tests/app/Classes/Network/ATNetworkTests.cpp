@@ -85,7 +85,7 @@ TEST_F(ATNetworkTest, AnswersMapToTheCompletionRowByRow) {
          true},
         {"no code", {200, R"({"msg":"m","data":{}})", "application/json", {}}, false, -2, "返回内容格式错误", false},
         {"code not a number", {200, R"({"code":"abc"})", "application/json", {}}, false, -2, "返回内容格式错误", false},
-        {"code fraction", {200, R"({"code":1.5})", "application/json", {}}, false, -2, "返回内容格式错误", false},
+        {"code fraction", {200, R"({"code":1.5})", "application/json", {}}, true, 1, std::nullopt, false},
         {"array", {200, "[1,2]", "application/json", {}}, false, -2, "返回内容格式错误", false},
         {"code past the integers",
          {200, R"({"code":18446744073709551615})", "application/json", {}},

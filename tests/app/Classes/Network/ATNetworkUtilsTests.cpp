@@ -1,6 +1,6 @@
 // The HTTP layer's small readers: answer character sets, form encoding and resume records.
 #include "Classes/Network/ATNetworkUtils.h"
-#include "Classes/Network/ATResumeRecord.h"
+#include "kits/http/HttpResumeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ TEST(ATNetworkUtilsTest, FormsEscapeEveryReservedCharacter) {
 }
 
 TEST(ATNetworkUtilsTest, OnlyWellFormedResumeRecordsAreAccepted) {
-    ATResumeRecord record{"http://h.test/a", 1234, "\"tag\"", ""};
-    auto decoded = ATResumeRecord::decode(record.encoded());
+    HttpResumeRecord record{"http://h.test/a", 1234, "\"tag\"", ""};
+    auto decoded = HttpResumeRecord::decode(record.encoded());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->url, record.url);
     EXPECT_EQ(decoded->received, 1234);

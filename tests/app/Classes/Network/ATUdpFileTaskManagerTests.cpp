@@ -54,7 +54,7 @@ protected:
     }();
 };
 
-TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread) {
+TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheCallersThreadBeforeReturning) {
     using Start = std::function<std::optional<std::string>(ATUdpFileTaskManager&, ATUdpFileCompletionHandler)>;
     struct Case {
         const char* text;
@@ -95,11 +95,15 @@ TEST_F(ATUdpFileTaskManagerTest, RefusalsCompleteWith101OnTheMainThread) {
         Completion onMain;
         EXPECT_FALSE(c.start(*manager, record(onMain)));
         EXPECT_TRUE(onMain.called) << "made on the main thread, the refusal runs before the call returns";
+        EXPECT_TRUE(onMain.onMain);
         Completion fromWorker;
-        std::thread([&] { EXPECT_FALSE(c.start(*manager, record(fromWorker))); }).join();
-        ASSERT_TRUE(runUntil([&] { return fromWorker.called; }));
+        std::thread([&] {
+            EXPECT_FALSE(c.start(*manager, record(fromWorker)));
+            EXPECT_TRUE(fromWorker.called) << "made on a worker, the refusal also runs before the call returns";
+        }).join();
+        EXPECT_FALSE(fromWorker.onMain) << "on the caller's thread, not posted to the main queue";
         for (const auto* done : {&onMain, &fromWorker}) {
-            EXPECT_TRUE(done->onMain);
+            EXPECT_EQ(done->count, 1);
             EXPECT_EQ(done->result, ATUdpFileTaskManager::kResultRefused);
             EXPECT_FALSE(done->guid);
             EXPECT_FALSE(done->urls);
@@ -155,8 +159,8 @@ TEST_F(ATUdpFileTaskManagerTest, OneIdCoversEveryFileAndUrlsComeInOrder) {
 TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames) {
     Completion done;
     auto guid = manager->uploadFileWithModuleType(0, std::vector<std::vector<std::uint8_t>>{{'x'}, {'y'}},
-                                                  std::vector<std::string>{"frontImage.jpg", "frontImage.jpg"}, 5,
-                                                  nullptr, record(done));
+                                                  std::vector<std::string>{"frontImage.jpg", "frontImage.jpg"},
+                                                  std::int64_t{5000000001}, nullptr, record(done));
     ASSERT_TRUE(guid);
     ASSERT_TRUE(runUntil([&] { return done.called; }));
     EXPECT_EQ(done.result, 100);
@@ -167,6 +171,7 @@ TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames)
         EXPECT_TRUE(isStoredName(upload.fileName, "jpg")) << upload.fileName;
     EXPECT_EQ(uploads[0].bytes, "x");
     EXPECT_EQ(uploads[1].bytes, "y");
+    EXPECT_EQ(uploads[0].uid, "5000000001") << "user ids above 32 bits reach the server whole";
 }
 
 TEST_F(ATUdpFileTaskManagerTest, StoredNamesAndFractions) {
@@ -233,13 +238,20 @@ TEST_F(ATUdpFileTaskManagerTest, ProjectTypeAndEnvironmentChooseTheServerList) {
 }
 
 TEST_F(ATUdpFileTaskManagerTest, FailuresOfTheTransferPassThrough) {
-    server.failUploads({500, "down", "text/plain", {}});
-    Completion done;
-    ASSERT_TRUE(manager->uploadFileWithModuleType(0, writeFile("f.txt", "f"), 1, nullptr, record(done)));
-    ASSERT_TRUE(runUntil([&] { return done.called; }));
-    EXPECT_EQ(done.result, ATFileTransfer::ServerRefused);
-    EXPECT_TRUE(done.guid);
-    EXPECT_FALSE(done.error);
+    struct Case {
+        int status;
+        std::int64_t result;
+    };
+    for (auto c : {Case{500, ATFileTransfer::RetryLater}, Case{404, ATFileTransfer::ServerRefused}}) {
+        SCOPED_TRACE(c.status);
+        server.failUploads({c.status, "down", "text/plain", {}});
+        Completion done;
+        ASSERT_TRUE(manager->uploadFileWithModuleType(0, writeFile("f.txt", "f"), 1, nullptr, record(done)));
+        ASSERT_TRUE(runUntil([&] { return done.called; }));
+        EXPECT_EQ(done.result, c.result);
+        EXPECT_TRUE(done.guid);
+        EXPECT_FALSE(done.error);
+    }
 }
 
 TEST_F(ATUdpFileTaskManagerTest, ACancelledUploadReportsNothing) {

@@ -154,9 +154,17 @@ TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode) {
          ATFileTransfer::NoFileServer},
         {"server refuses",
          [](ATFileTransferTest& t) {
-             t.server.failUploads({500, "oops", "text/plain", {}});
+             t.server.failUploads({403, "no", "text/plain", {}});
          },
          false, ATFileTransfer::ServerRefused},
+        // Failures that may pass: the caller tries again, after a pause (102) or at once (105).
+        {"server error",
+         [](ATFileTransferTest& t) {
+             t.server.failUploads({503, "busy", "text/plain", {}});
+         },
+         false, ATFileTransfer::RetryLater},
+        {"dropped part-way", [](ATFileTransferTest& t) { t.server.cutAfter("/upload", 4); }, false,
+         ATFileTransfer::RetryNow},
         {"not JSON",
          [](ATFileTransferTest& t) {
              t.server.failUploads({200, "<html>", "text/html", {}});
@@ -173,12 +181,13 @@ TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode) {
          },
          false, ATFileTransfer::BadAnswer},
         {"unreachable", [&](ATFileTransferTest&) { transfer().SetFileServer(deadList); }, false,
-         ATFileTransfer::TransportFailed},
+         ATFileTransfer::RetryLater},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         transfer().SetFileServer(server.fileServerList());
         server.clearUploadFailure();
+        server.clearCut("/upload");
         c.arrange(*this);
         auto task = std::make_shared<RecordingTask>("FILE_GUID_9");
         task->AddUploadFile(std::make_shared<UdpFileUpload>(
@@ -186,6 +195,43 @@ TEST_F(ATFileTransferTest, FailuresReportTheirOwnCode) {
         transfer().AddFileUploadTask(task);
         EXPECT_EQ(task->waitForResult(), c.expected);
         EXPECT_TRUE(task->GetResultUrl().empty());
+        EXPECT_EQ(ATFileTransfer::isTransient(c.expected),
+                  c.expected == ATFileTransfer::RetryLater || c.expected == ATFileTransfer::RetryNow);
+    }
+    EXPECT_TRUE(server.uploads().empty()) << "no failed attempt counts as a received file";
+}
+
+TEST_F(ATFileTransferTest, ATransientFailurePassesWhenTheTaskIsSentAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeHttpServer&)> breakIt, mendIt;
+        int first;
+    };
+    std::vector<Case> cases = {
+        {"dropped", [](FakeHttpServer& s) { s.cutAfter("/upload", 4); },
+         [](FakeHttpServer& s) { s.clearCut("/upload"); }, ATFileTransfer::RetryNow},
+        {"5xx",
+         [](FakeHttpServer& s) {
+             s.failUploads({502, "gateway", "text/plain", {}});
+         },
+         [](FakeHttpServer& s) { s.clearUploadFailure(); }, ATFileTransfer::RetryLater},
+    };
+    std::string path = writeFile("again.txt", "again");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearUploads();
+        c.breakIt(server);
+        auto first = std::make_shared<RecordingTask>("FILE_GUID_7");
+        first->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_7", path));
+        transfer().AddFileUploadTask(first);
+        EXPECT_EQ(first->waitForResult(), c.first);
+        c.mendIt(server);
+        auto again = std::make_shared<RecordingTask>("FILE_GUID_7");
+        again->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_7", path));
+        transfer().AddFileUploadTask(again);
+        EXPECT_EQ(again->waitForResult(), ATFileTransfer::Success);
+        ASSERT_EQ(server.uploads().size(), 1u);
+        EXPECT_EQ(server.uploads()[0].bytes, "again");
     }
 }
 

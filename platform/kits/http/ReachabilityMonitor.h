@@ -1,4 +1,5 @@
-// ATReachabilityMonitor: watches the machine's network interfaces and reports the kind of connection the app has.
+// ReachabilityMonitor: the HTTP client kit's reachability watch. It follows the machine's network interfaces and
+// reports the kind of connection there is.
 //
 // One process-wide instance (sharedMonitor). startMonitoring reads the interfaces at once (getifaddrs) and then
 // listens for link and address changes on a netlink socket, on a thread of its own; each time the kind changes, the
@@ -16,7 +17,7 @@
 #include <optional>
 #include <thread>
 
-class ATReachabilityMonitor {
+class ReachabilityMonitor {
 public:
     enum class Kind {
         Unknown = -1,
@@ -29,7 +30,7 @@ public:
     };
     using ChangeBlock = std::function<void(Kind)>;
 
-    static ATReachabilityMonitor& sharedMonitor();
+    static ReachabilityMonitor& sharedMonitor();
 
     void setReachabilityStatusChangeBlock(ChangeBlock block);
     // Idempotent; does nothing while a simulated kind is set.
@@ -46,10 +47,10 @@ public:
     // The kind the machine's interfaces give right now.
     static Kind readInterfaces();
 
-    ~ATReachabilityMonitor();
+    ~ReachabilityMonitor();
 
 private:
-    ATReachabilityMonitor() = default;
+    ReachabilityMonitor() = default;
     void watch(int netlinkSocket, int wakeFd);
     void report(Kind kind, bool simulated);
 

@@ -1,5 +1,5 @@
 // Interface watching over getifaddrs and a netlink route socket.
-#include "Classes/Network/ATReachabilityMonitor.h"
+#include "kits/http/ReachabilityMonitor.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -40,21 +40,21 @@ bool hasUsableAddress(const sockaddr* address) {
 
 } // namespace
 
-ATReachabilityMonitor& ATReachabilityMonitor::sharedMonitor() {
-    static ATReachabilityMonitor monitor;
+ReachabilityMonitor& ReachabilityMonitor::sharedMonitor() {
+    static ReachabilityMonitor monitor;
     return monitor;
 }
 
-ATReachabilityMonitor::~ATReachabilityMonitor() {
+ReachabilityMonitor::~ReachabilityMonitor() {
     stopMonitoring();
 }
 
-void ATReachabilityMonitor::setReachabilityStatusChangeBlock(ChangeBlock block) {
+void ReachabilityMonitor::setReachabilityStatusChangeBlock(ChangeBlock block) {
     std::lock_guard lock(mutex_);
     block_ = std::move(block);
 }
 
-ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces() {
+ReachabilityMonitor::Kind ReachabilityMonitor::readInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return Kind::Unknown;
@@ -76,7 +76,7 @@ ATReachabilityMonitor::Kind ATReachabilityMonitor::readInterfaces() {
     return mobile ? Kind::ViaWWAN : Kind::NotReachable;
 }
 
-void ATReachabilityMonitor::startMonitoring() {
+void ReachabilityMonitor::startMonitoring() {
     std::lock_guard lock(mutex_);
     if (thread_.joinable() || simulated_)
         return;
@@ -96,7 +96,7 @@ void ATReachabilityMonitor::startMonitoring() {
     thread_ = std::thread([this, netlinkSocket, wakeFd] { watch(netlinkSocket, wakeFd); });
 }
 
-void ATReachabilityMonitor::stopMonitoring() {
+void ReachabilityMonitor::stopMonitoring() {
     std::thread thread;
     int wakeFd = -1;
     {
@@ -115,7 +115,7 @@ void ATReachabilityMonitor::stopMonitoring() {
         close(wakeFd);
 }
 
-void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd) {
+void ReachabilityMonitor::watch(int netlinkSocket, int wakeFd) {
     report(readInterfaces(), false);
     while (netlinkSocket >= 0) {
         pollfd fds[2] = {{netlinkSocket, POLLIN, 0}, {wakeFd, POLLIN, 0}};
@@ -136,7 +136,7 @@ void ATReachabilityMonitor::watch(int netlinkSocket, int wakeFd) {
         close(netlinkSocket);
 }
 
-void ATReachabilityMonitor::report(Kind kind, bool simulated) {
+void ReachabilityMonitor::report(Kind kind, bool simulated) {
     if (!simulated && simulated_)
         return;
     if (kind_.exchange(kind) == kind)
@@ -150,12 +150,12 @@ void ATReachabilityMonitor::report(Kind kind, bool simulated) {
         block(kind);
 }
 
-void ATReachabilityMonitor::setSimulatedKind(Kind kind) {
+void ReachabilityMonitor::setSimulatedKind(Kind kind) {
     simulated_ = true;
     report(kind, true);
 }
 
-void ATReachabilityMonitor::resetForTesting() {
+void ReachabilityMonitor::resetForTesting() {
     simulated_ = false;
     kind_ = Kind::Unknown;
 }

@@ -1,4 +1,4 @@
-// ATResumeRecord: where a broken-off download stands, as kept in its temporary resume file.
+// HttpResumeRecord: where a broken-off download stands, as kept in its temporary resume file.
 //
 // Value type, any thread.
 #pragma once
@@ -10,7 +10,7 @@
 
 // Where a broken-off download stands: the address, the bytes already kept, and the server's validators. Written
 // as a JSON object {"url", "received", "etag", "lastModified"}.
-struct ATResumeRecord {
+struct HttpResumeRecord {
     std::string url;
     std::int64_t received{0};
     std::string etag;
@@ -18,5 +18,5 @@ struct ATResumeRecord {
 
     std::vector<std::uint8_t> encoded() const;
     // Nothing for bytes that are empty or not such an object.
-    static std::optional<ATResumeRecord> decode(const std::vector<std::uint8_t>& bytes);
+    static std::optional<HttpResumeRecord> decode(const std::vector<std::uint8_t>& bytes);
 };

@@ -1,9 +1,8 @@
-// The HTTP client over libcurl's multi interface.
-#include "Classes/Network/ATHttpSession.h"
+// The HTTP client engine over libcurl's multi interface.
+#include "kits/http/HttpSession.h"
 
-#include "Classes/Network/ATMultipartFormData.h"
-
-#include <curl/curl.h>
+#include "foundation/Contract.h"
+#include "kits/http/CurlHandle.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,15 +10,19 @@
 #include <cstdio>
 #include <unistd.h>
 
-struct ATHttpSession::Transfer {
+struct HttpSession::MultiHandle {
+    CurlHandle::Multi handle;
+};
+
+struct HttpSession::Transfer {
     std::uint64_t identifier{0};
     TaskSpec spec;
     dispatch_queue_t queue;
     Completion completion;
 
-    CURL* easy{nullptr};
-    curl_slist* headerList{nullptr};
-    curl_mime* mime{nullptr};
+    CurlHandle::Easy easy;
+    CurlHandle::HeaderList headerList;
+    CurlHandle::Mime mime;
     char errorText[CURL_ERROR_SIZE]{};
 
     std::vector<std::uint8_t> body;
@@ -32,20 +35,18 @@ struct ATHttpSession::Transfer {
     std::int64_t lastUp{-1};
     std::int64_t lastDown{-1};
 
-    ~Transfer() {
+    ~Transfer() { closeFile(); }
+
+    void closeFile() {
         if (file)
             std::fclose(file);
-        if (easy)
-            curl_easy_cleanup(easy);
-        if (mime)
-            curl_mime_free(mime);
-        if (headerList)
-            curl_slist_free_all(headerList);
+        file = nullptr;
     }
 
     long status() const {
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        if (easy)
+            curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &code);
         return code;
     }
 
@@ -54,7 +55,7 @@ struct ATHttpSession::Transfer {
         long code = status();
         if (!spec.download || (code != 200 && code != 206) || kept + written <= 0)
             return std::nullopt;
-        ATResumeRecord record;
+        HttpResumeRecord record;
         record.url = spec.request.url;
         record.received = kept + written;
         if (auto it = headers.find("etag"); it != headers.end())
@@ -75,7 +76,7 @@ std::string trim(std::string text) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    auto* transfer = static_cast<HttpSession::Transfer*>(user);
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         transfer->headers.clear(); // a new answer (after a redirect or a 100 Continue)
@@ -91,7 +92,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-bool openPartialFile(ATHttpSession::Transfer& transfer) {
+bool openPartialFile(HttpSession::Transfer& transfer) {
     transfer.fileOpened = true;
     const auto& spec = transfer.spec;
     if (spec.resume && transfer.status() == 206) {
@@ -101,15 +102,14 @@ bool openPartialFile(ATHttpSession::Transfer& transfer) {
             return true;
     }
     // Anything but a partial answer to a resumed download replaces what was kept.
-    if (transfer.file)
-        std::fclose(transfer.file);
+    transfer.closeFile();
     transfer.kept = 0;
     transfer.file = std::fopen(spec.partialPath.c_str(), "wb");
     return transfer.file != nullptr;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    auto* transfer = static_cast<HttpSession::Transfer*>(user);
     size_t bytes = size * count;
     if (!transfer->spec.download) {
         transfer->body.insert(transfer->body.end(), data, data + bytes);
@@ -126,7 +126,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow) {
-    auto* transfer = static_cast<ATHttpSession::Transfer*>(user);
+    auto* transfer = static_cast<HttpSession::Transfer*>(user);
     const auto& spec = transfer->spec;
     if (spec.uploadProgress && upTotal > 0 && upNow != transfer->lastUp) {
         transfer->lastUp = upNow;
@@ -140,32 +140,95 @@ int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
     return 0;
 }
 
+void setTimeouts(CURL* easy, double timeoutInterval) {
+    // The time-out is an idle limit, as on the phone: connecting, and any stretch without a byte moving.
+    double seconds = std::max(1.0, timeoutInterval);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(seconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(seconds)));
+}
+
+void setBody(HttpSession::Transfer& transfer) {
+    CURL* easy = transfer.easy.get();
+    const auto& spec = transfer.spec;
+    const auto& request = spec.request;
+    if (spec.multipart) {
+        transfer.mime.reset(curl_mime_init(easy));
+        for (const auto& part : *spec.multipart) {
+            curl_mimepart* mimePart = curl_mime_addpart(transfer.mime.get());
+            curl_mime_name(mimePart, part.name.c_str());
+            if (!part.filePath.empty())
+                curl_mime_filedata(mimePart, part.filePath.c_str());
+            else
+                curl_mime_data(mimePart, part.bytes.data(), part.bytes.size());
+            if (!part.fileName.empty())
+                curl_mime_filename(mimePart, part.fileName.c_str());
+            if (!part.mimeType.empty())
+                curl_mime_type(mimePart, part.mimeType.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer.mime.get());
+        if (request.httpMethod != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    } else if (request.httpMethod == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.httpMethod == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        if (request.httpMethod != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    }
+}
+
+void setHeaders(HttpSession::Transfer& transfer) {
+    const auto& spec = transfer.spec;
+    for (const auto& [name, value] : spec.request.headers)
+        transfer.headerList.append(name + ": " + value);
+    if (spec.download && spec.resume) {
+        transfer.kept = spec.resume->received;
+        transfer.headerList.append("Range: bytes=" + std::to_string(spec.resume->received) + "-");
+        const std::string& validator = !spec.resume->etag.empty() ? spec.resume->etag : spec.resume->lastModified;
+        if (!validator.empty())
+            transfer.headerList.append("If-Range: " + validator);
+    }
+    curl_easy_setopt(transfer.easy.get(), CURLOPT_HTTPHEADER, transfer.headerList.get());
+}
+
 } // namespace
 
-ATHttpSession& ATHttpSession::shared() {
-    static ATHttpSession session;
+HttpSession& HttpSession::shared() {
+    static HttpSession session;
     return session;
 }
 
-ATHttpSession::ATHttpSession() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+long HttpSession::streamWeight(double priority) {
+    double clamped = std::clamp(priority, 0.0, 1.0);
+    return 1 + std::lround(clamped * 255.0);
+}
+
+HttpSession::HttpSession() : multi_(std::make_unique<MultiHandle>()) {
+    CurlHandle::globalInit();
+    multi_->handle.reset(curl_multi_init());
     thread_ = std::thread([this] { run(); });
 }
 
-ATHttpSession::~ATHttpSession() {
+HttpSession::~HttpSession() {
     stopping_ = true;
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    curl_multi_wakeup(multi_->handle.get());
     if (thread_.joinable())
         thread_.join();
     for (auto& [identifier, transfer] : running_)
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+        curl_multi_remove_handle(multi_->handle.get(), transfer->easy.get());
     running_.clear();
     created_.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::uint64_t ATHttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion) {
+bool HttpSession::onTransferThread() const {
+    return std::this_thread::get_id() == thread_.get_id();
+}
+
+std::uint64_t HttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion) {
     auto transfer = std::make_unique<Transfer>();
     transfer->identifier = nextIdentifier_++;
     transfer->spec = std::move(spec);
@@ -177,21 +240,21 @@ std::uint64_t ATHttpSession::createTask(TaskSpec spec, dispatch_queue_t completi
     return identifier;
 }
 
-void ATHttpSession::resumeTask(std::uint64_t taskIdentifier) {
-    std::unique_ptr<Transfer> transfer;
+void HttpSession::resumeTask(std::uint64_t taskIdentifier) {
+    // The operation list holds copyable functions; the transfer rides in a shared holder to its one owner.
+    auto holder = std::make_shared<std::unique_ptr<Transfer>>();
     {
         std::lock_guard lock(mutex_);
         auto it = created_.find(taskIdentifier);
         if (it == created_.end())
             return;
-        transfer = std::move(it->second);
+        *holder = std::move(it->second);
         created_.erase(it);
     }
-    auto* raw = transfer.release();
-    post([this, raw] { startTransfer(std::unique_ptr<Transfer>(raw)); });
+    post([this, holder] { startTransfer(std::move(*holder)); });
 }
 
-void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler) {
+void HttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler) {
     {
         std::lock_guard lock(mutex_);
         if (created_.erase(taskIdentifier)) {
@@ -209,7 +272,7 @@ void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handl
         }
         auto transfer = std::move(it->second);
         running_.erase(it);
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+        curl_multi_remove_handle(multi_->handle.get(), transfer->easy.get());
         if (transfer->file)
             std::fflush(transfer->file);
         auto resumeData = transfer->resumeData();
@@ -219,23 +282,23 @@ void ATHttpSession::cancel(std::uint64_t taskIdentifier, ResumeDataHandler handl
     });
 }
 
-void ATHttpSession::post(std::function<void()> operation) {
+void HttpSession::post(std::function<void()> operation) {
     {
         std::lock_guard lock(mutex_);
         operations_.push_back(std::move(operation));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    curl_multi_wakeup(multi_->handle.get());
 }
 
-void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
-    auto& spec = transfer->spec;
-    const auto& request = spec.request;
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
+void HttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
+    QUILLORY_ASSERT_THREAD(onTransferThread());
+    transfer->easy = CurlHandle::makeEasy();
+    CURL* easy = transfer->easy.get();
     if (!easy) {
         finish(*transfer, CURLE_FAILED_INIT);
         return;
     }
+    const auto& request = transfer->spec.request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -246,12 +309,9 @@ void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    // The time-out is an idle limit, as on the phone: connecting, and any stretch without a byte moving.
-    long timeoutMs = static_cast<long>(std::max(1.0, request.timeoutInterval) * 1000);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(std::ceil(std::max(1.0, request.timeoutInterval))));
+    if (request.priority)
+        curl_easy_setopt(easy, CURLOPT_STREAM_WEIGHT, streamWeight(*request.priority));
+    setTimeouts(easy, request.timeoutInterval);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -259,75 +319,32 @@ void ATHttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    setHeaders(*transfer);
+    setBody(*transfer);
 
-    for (const auto& [name, value] : request.headers)
-        transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
-    if (spec.download && spec.resume) {
-        transfer->kept = spec.resume->received;
-        transfer->headerList = curl_slist_append(
-            transfer->headerList, ("Range: bytes=" + std::to_string(spec.resume->received) + "-").c_str());
-        const std::string& validator = !spec.resume->etag.empty() ? spec.resume->etag : spec.resume->lastModified;
-        if (!validator.empty())
-            transfer->headerList = curl_slist_append(transfer->headerList, ("If-Range: " + validator).c_str());
-    }
-
-    if (spec.multipart) {
-        transfer->mime = curl_mime_init(easy);
-        for (const auto& part : spec.multipart->parts()) {
-            curl_mimepart* mimePart = curl_mime_addpart(transfer->mime);
-            curl_mime_name(mimePart, part.name.c_str());
-            if (!part.filePath.empty())
-                curl_mime_filedata(mimePart, part.filePath.c_str());
-            else
-                curl_mime_data(mimePart, part.bytes.data(), part.bytes.size());
-            if (!part.fileName.empty())
-                curl_mime_filename(mimePart, part.fileName.c_str());
-            if (!part.mimeType.empty())
-                curl_mime_type(mimePart, part.mimeType.c_str());
-        }
-        curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
-        if (request.httpMethod != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
-    } else if (request.httpMethod == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else if (request.httpMethod == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-        if (request.httpMethod != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
-    }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    if (curl_multi_add_handle(multi_->handle.get(), easy) != CURLM_OK) {
         finish(*transfer, CURLE_FAILED_INIT);
         return;
     }
     running_[transfer->identifier] = std::move(transfer);
 }
 
-void ATHttpSession::finish(Transfer& transfer, int curlCode) {
+void HttpSession::finish(Transfer& transfer, int curlCode) {
+    QUILLORY_ASSERT_THREAD(onTransferThread());
     TaskResult result;
-    result.status = transfer.easy ? transfer.status() : 0;
+    result.status = transfer.status();
     result.headers = transfer.headers;
-    if (transfer.file) {
+    if (transfer.file)
         std::fflush(transfer.file);
-        std::fclose(transfer.file);
-        transfer.file = nullptr;
-    }
+    transfer.closeFile();
     if (transfer.spec.download && !transfer.fileOpened && curlCode == CURLE_OK) {
         // An answer without a body still makes a file (an empty one).
         if (!openPartialFile(transfer))
             curlCode = CURLE_WRITE_ERROR;
-        if (transfer.file) {
-            std::fclose(transfer.file);
-            transfer.file = nullptr;
-        }
+        transfer.closeFile();
     }
     if (curlCode != CURLE_OK) {
-        ATNetworkError error;
-        error.domain = ATHttpTransportErrorDomain;
+        HttpTransportError error;
         error.code = curlCode;
         error.message =
             transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
@@ -347,8 +364,30 @@ void ATHttpSession::finish(Transfer& transfer, int curlCode) {
         });
 }
 
-void ATHttpSession::run() {
-    auto* multi = static_cast<CURLM*>(multi_);
+void HttpSession::collectFinished() {
+    QUILLORY_ASSERT_THREAD(onTransferThread());
+    CURLM* multi = multi_->handle.get();
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        CURLcode code = message->data.result;
+        curl_multi_remove_handle(multi, message->easy_handle);
+        if (!raw)
+            continue;
+        auto it = running_.find(raw->identifier);
+        if (it == running_.end())
+            continue;
+        auto transfer = std::move(it->second);
+        running_.erase(it);
+        finish(*transfer, code);
+    }
+}
+
+void HttpSession::run() {
+    CURLM* multi = multi_->handle.get();
     while (!stopping_) {
         std::vector<std::function<void()>> operations;
         {
@@ -359,23 +398,7 @@ void ATHttpSession::run() {
             operation();
         int running = 0;
         curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            Transfer* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
-            CURLcode code = message->data.result;
-            curl_multi_remove_handle(multi, message->easy_handle);
-            if (!raw)
-                continue;
-            auto it = running_.find(raw->identifier);
-            if (it == running_.end())
-                continue;
-            auto transfer = std::move(it->second);
-            running_.erase(it);
-            finish(*transfer, code);
-        }
+        collectFinished();
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }

@@ -1,17 +1,17 @@
 // Encoding of a download's resume record.
-#include "Classes/Network/ATResumeRecord.h"
+#include "kits/http/HttpResumeRecord.h"
 
 #include "foundation/Json.h"
 
 #include <nlohmann/json.hpp>
 
-std::vector<std::uint8_t> ATResumeRecord::encoded() const {
+std::vector<std::uint8_t> HttpResumeRecord::encoded() const {
     nlohmann::json object = {{"url", url}, {"received", received}, {"etag", etag}, {"lastModified", lastModified}};
     std::string text = object.dump();
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint8_t>& bytes) {
+std::optional<HttpResumeRecord> HttpResumeRecord::decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty())
         return std::nullopt;
     auto parsed = Json::parse(bytes);
@@ -22,7 +22,7 @@ std::optional<ATResumeRecord> ATResumeRecord::decode(const std::vector<std::uint
     auto received = object.find("received");
     if (url == object.end() || !url->is_string() || received == object.end() || !received->is_number_integer())
         return std::nullopt;
-    ATResumeRecord record;
+    HttpResumeRecord record;
     record.url = url->get<std::string>();
     record.received = received->get<std::int64_t>();
     if (record.received < 0)

@@ -1,0 +1,18 @@
+// The process-wide libcurl set-up.
+#include "kits/http/CurlHandle.h"
+
+#include <mutex>
+
+namespace CurlHandle {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Easy makeEasy() {
+    globalInit();
+    return Easy(curl_easy_init());
+}
+
+} // namespace CurlHandle
