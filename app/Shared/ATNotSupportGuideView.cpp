@@ -1,5 +1,6 @@
 // Content and layout of the file preview guide.
 #include "Shared/ATNotSupportGuideView.h"
+#include "foundation/WeakSelf.h"
 
 #include "foundation/Utf16.h"
 #include "uikit/ConstraintMaker.h"
@@ -29,7 +30,7 @@ std::shared_ptr<ATNotSupportGuideView> ATNotSupportGuideView::create(CGRect fram
 }
 
 void ATNotSupportGuideView::setupViews() {
-    auto self = shared();
+    auto self = strongSelf(this);
     std::weak_ptr<ATNotSupportGuideView> weak = std::static_pointer_cast<ATNotSupportGuideView>(self);
 
     NSAttributes base;

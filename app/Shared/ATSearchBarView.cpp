@@ -1,5 +1,6 @@
 // Building and the events of the search bar.
 #include "Shared/ATSearchBarView.h"
+#include "foundation/WeakSelf.h"
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/ConstraintMaker.h"
@@ -13,7 +14,7 @@ std::shared_ptr<ATSearchBarView> ATSearchBarView::create(CGRect frame) {
 }
 
 void ATSearchBarView::commonInit() {
-    auto self = std::static_pointer_cast<ATSearchBarView>(shared());
+    auto self = strongSelf(this);
     setBackgroundColor(UIColor::clearColor());
 
     container_ = UIView::create();
@@ -104,13 +105,13 @@ void ATSearchBarView::addInputContainerViewBorderWithColor(const UIColor& colour
 }
 
 void ATSearchBarView::updateInputContainerViewLeftMargin(double margin) {
-    auto self = shared();
+    auto self = strongSelf(this);
     container_->mas_updateConstraints([&](ConstraintMaker& make) { make.left().equalTo(self).offset(margin); });
     setNeedsLayout();
 }
 
 void ATSearchBarView::updateInputViewLeftMargin(double margin) {
-    auto self = shared();
+    auto self = strongSelf(this);
     inputView_->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(self).offset(margin);
         make.top().bottom().right().equalTo(container_);

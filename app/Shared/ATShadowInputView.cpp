@@ -1,5 +1,6 @@
 // Building, the change handling and the notices of the shadowed input box.
 #include "Shared/ATShadowInputView.h"
+#include "foundation/WeakSelf.h"
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
@@ -90,7 +91,7 @@ std::shared_ptr<ATShadowInputView> ATShadowInputView::initWithbtnShow(bool btnSh
 }
 
 void ATShadowInputView::layoutParts(bool btnShow) {
-    auto self = shared();
+    auto self = strongSelf(this);
     if (btnShow) {
         addSubview(rightBtn_);
         rightBtn_->mas_makeConstraints([&](ConstraintMaker& make) {

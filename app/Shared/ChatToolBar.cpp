@@ -1,5 +1,6 @@
 // Typing rules, the length cut and the growth of the message box.
 #include "Shared/ChatToolBar.h"
+#include "foundation/WeakSelf.h"
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Dispatch.h"
@@ -23,11 +24,11 @@ void ChatToolBar::initSubviews() {
     previousHeight_ = 33;
     textView_ = RFTextView::create(CGRectMake(7.5, 0, UIScreen::mainScreen().bounds().size.width - 70 - 15, 30));
     textView_->setBackgroundColor(UIColor_colorWithHexString("FAFAFA"));
-    textView_->setDelegate(std::static_pointer_cast<ChatToolBar>(shared()));
+    textView_->setDelegate(strongSelf(this));
     textView_->setPlaceHolder("留言");
     textView_->setPlaceHolderTextColor(*UIColor_colorWithHexString("B8B8B8"));
     addSubview(textView_);
-    std::weak_ptr<ChatToolBar> weak = std::static_pointer_cast<ChatToolBar>(shared());
+    std::weak_ptr<ChatToolBar> weak = strongSelf(this);
     textView_->contentSizeChanged = [weak](RFTextView&) {
         if (auto self = weak.lock())
             self->layoutAndAnimateTextView();
@@ -112,7 +113,7 @@ void ChatToolBar::layoutAndAnimateTextView() {
         }
     }
     if (previousHeight_ == limit) {
-        std::weak_ptr<ChatToolBar> weak = std::static_pointer_cast<ChatToolBar>(shared());
+        std::weak_ptr<ChatToolBar> weak = strongSelf(this);
         dispatch_after(0.01, dispatch_get_main_queue(), [weak, fitted] {
             if (auto self = weak.lock())
                 self->textView_->setContentOffset({0, fitted - self->textView_->frame().size.height}, true);

@@ -1,5 +1,6 @@
 // The share sheet's rows, its slide in and out, and the choice of an item.
 #include "kits/sharesheet/IDShareSheetView.h"
+#include "foundation/WeakSelf.h"
 
 #include "uikit/UIImageView.h"
 #include "uikit/UITouch.h"
@@ -176,7 +177,7 @@ void IDShareSheetView::show() {
     showing_ = true;
     hiding_ = false;
     setFrame(window->bounds());
-    window->addSubview(shared());
+    window->addSubview(strongSelf(this));
     setAlpha(0);
     layoutIfNeeded();
     UIView::animateWithDuration(kAnimationDuration, [this] {
@@ -190,7 +191,7 @@ void IDShareSheetView::hide() {
     if (!showing_ || hiding_)
         return;
     hiding_ = true;
-    std::weak_ptr<IDShareSheetView> weak = std::static_pointer_cast<IDShareSheetView>(shared());
+    std::weak_ptr<IDShareSheetView> weak = strongSelf(this);
     UIView::animateWithDuration(
         kAnimationDuration,
         [this] {

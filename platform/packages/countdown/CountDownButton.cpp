@@ -1,5 +1,6 @@
 // The count-down button's timer and titles.
 #include "packages/countdown/CountDownButton.h"
+#include "foundation/WeakSelf.h"
 
 CountDownButton::CountDownButton(CGRect frame) : UIButton(frame, UIButtonType::custom) {}
 
@@ -25,7 +26,7 @@ void CountDownButton::startCountDownWithSecond(long seconds) {
     }
     if (changing_)
         showTitle(changing_(*this, left_));
-    std::weak_ptr<CountDownButton> weak = std::static_pointer_cast<CountDownButton>(shared());
+    std::weak_ptr<CountDownButton> weak = strongSelf(this);
     timer_ = NSTimer::scheduledTimerWithTimeInterval(1.0, true, [weak](NSTimer& t) {
         if (auto self = weak.lock())
             self->tick();

@@ -1,5 +1,6 @@
 // Paging, the indicator and the enter button of the introduction.
 #include "packages/intro/IntroductionView.h"
+#include "foundation/WeakSelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void IntroductionView::setEnterButton(std::shared_ptr<UIButton> button) {
     enterButton_ = std::move(button);
     if (!enterButton_)
         return;
-    std::weak_ptr<IntroductionView> weak = std::static_pointer_cast<IntroductionView>(shared());
+    std::weak_ptr<IntroductionView> weak = strongSelf(this);
     enterButton_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock(); self && self->didSelectedEnter_)
