@@ -91,6 +91,11 @@ HostWindow::open(std::shared_ptr<UIWindow> window, const HostOptions& options, s
         if (std::string error = host->openWindow(); !error.empty())
             return failure(error);
     }
+    if (host->isHeadless())
+        LOG_INFO("host: headless, {}x{} pixels", host->compositor_->pixelWidth(), host->compositor_->pixelHeight());
+    else
+        LOG_INFO("host: window {}x{} pixels at scale {}", host->compositor_->pixelWidth(),
+                 host->compositor_->pixelHeight(), options.scale);
     activeHost = host.get();
     static const bool exitHookInstalled = (std::atexit(onProcessExit), true);
     (void)exitHookInstalled;
