@@ -4,6 +4,7 @@
 // app as a close does. Skipped, with the reason, where Xvfb is not installed.
 #include "AppEntry/RootViewController.h"
 #include "host/HostCompositor.h"
+#include "host/VirtualDisplay.h"
 
 #include "foundation/RunLoop.h"
 #include "support/TestSandbox.h"
@@ -24,52 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-
-// One Xvfb server on a display number it picks itself (-displayfd), stopped with the object.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        std::string number;
-        while (poll(&p, 1, 15000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~VirtualDisplay() { stop(); }
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // The quillory executable with `args` on `display`, its output in a file; waited for by wait().
 class AppProcess {
@@ -156,7 +111,7 @@ struct AppWindow : ::testing::Test {
     std::unique_ptr<VirtualDisplay> display;
 
     void SetUp() override {
-        if (access(kXvfb, X_OK) != 0)
+        if (!VirtualDisplay::isAvailable())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
         display = std::make_unique<VirtualDisplay>();
         ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
