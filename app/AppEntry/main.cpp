@@ -1,35 +1,29 @@
-// Process entry of the Quillory app: prepares the sandbox under QUILLORY_HOME, starts the loggers, writes the first
-// log line and tells where the log went, then runs the main loop.
-#include <cstdio>
-#include <string>
-
-#include "Classes/Manager/ATLoggerManager.h"
-#include "foundation/FileLogger.h"
-#include "foundation/Log.h"
-#include "foundation/NSBundle.h"
-#include "foundation/NSFileManager.h"
+// Process entry of the Quillory app: the sandbox and the loggers, the service, the key window with the root
+// controller, then the desktop host's window until the app ends (see AppRun.h, docs/host.md).
+#include "AppEntry/AppRun.h"
+#include "AppEntry/RootViewController.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Sandbox.h"
 
-int main(int, char**) {
+#include <cstdio>
+
+int main(int argc, char** argv) {
     RunLoop::main(); // claims the main thread before anything else runs
 
-    // Every folder of the sandbox is made up front so that later writes can assume it.
-    for (const std::string& folder :
-         {Sandbox::documents(), Sandbox::library(), Sandbox::preferences(), Sandbox::caches(), Sandbox::tmp()}) {
-        if (auto made = NSFileManager::defaultManager().createDirectoryAtPath(folder); !made) {
-            std::fprintf(stderr, "quillory: cannot create %s\n", folder.c_str());
-            return 1;
-        }
+    auto options = HostOptions::parse(argc, argv);
+    if (!options || options.value().help) {
+        std::fputs(HostOptions::usage("quillory").c_str(), options ? stdout : stderr);
+        if (!options)
+            std::fprintf(stderr, "quillory: %s\n", options.error().c_str());
+        return options ? 0 : 2;
     }
-
-    ATLoggerManager::startServer();
-    const std::string version =
-        NSBundle::mainBundle().stringForInfoDictionaryKey("CFBundleShortVersionString").value_or("?");
-    LOG_INFO("Quillory {} started, sandbox {}", version, Sandbox::home());
-    Log::flush();
-
-    std::printf("quillory: sandbox %s\n", Sandbox::home().c_str());
-    std::printf("quillory: log written to %s\n", ATLoggerManager::getCurrentLogFilePath().c_str());
-    return 0;
+    if (!prepareSandbox())
+        return 1;
+    startLogging();
+    auto service = chooseService(); // the embedded fake service unless QUILLORY_SERVICE_HOST is set
+    if (!service) {
+        std::fprintf(stderr, "quillory: %s\n", service.error().c_str());
+        return 1;
+    }
+    auto window = showInKeyWindow(makeRootViewController());
+    return runHost(window, options.value());
 }

@@ -11,7 +11,20 @@ std::uint64_t nextAnimationId() {
     static std::uint64_t id = 0;
     return ++id;
 }
+std::uint64_t& treeChanges() {
+    static std::uint64_t count = 0;
+    return count;
+}
 } // namespace
+
+std::uint64_t CALayer::treeChangeCount() {
+    return treeChanges();
+}
+
+void CALayer::markChanged() {
+    ++changeCount_;
+    ++treeChanges();
+}
 
 CALayer::~CALayer() {
     for (auto& l : sublayers_)
@@ -23,6 +36,7 @@ void CALayer::setBounds(CGRect b) {
         return;
     bool resized = b.size != bounds_.size;
     bounds_ = b;
+    markChanged();
     if (resized) {
         setNeedsLayout();
         setNeedsDisplay();
@@ -30,13 +44,20 @@ void CALayer::setBounds(CGRect b) {
 }
 
 void CALayer::setPosition(CGPoint p) {
+    if (p == position_)
+        return;
     position_ = p;
+    markChanged();
 }
 void CALayer::setAnchorPoint(CGPoint p) {
+    if (p == anchorPoint_)
+        return;
     anchorPoint_ = p;
+    markChanged();
 }
 void CALayer::setAffineTransform(const CGAffineTransform& t) {
     transform_ = t;
+    markChanged();
 }
 
 CGRect CALayer::frame() const {
@@ -58,18 +79,22 @@ void CALayer::setBackgroundColor(std::optional<UIColor> c) {
         return;
     std::optional<UIColor> old = backgroundColor_;
     backgroundColor_ = c;
+    markChanged();
     if (old && c)
         runAction("backgroundColor", *old, *c);
 }
 
 void CALayer::setCornerRadius(double r) {
     cornerRadius_ = std::max(0.0, r);
+    markChanged();
 }
 void CALayer::setBorderWidth(double w) {
     borderWidth_ = std::max(0.0, w);
+    markChanged();
 }
 void CALayer::setBorderColor(const UIColor& c) {
     borderColor_ = c;
+    markChanged();
 }
 void CALayer::setOpacity(float o) {
     float v = std::clamp(o, 0.0f, 1.0f);
@@ -77,16 +102,24 @@ void CALayer::setOpacity(float o) {
         return;
     float old = opacity_;
     opacity_ = v;
+    markChanged();
     runAction("opacity", double(old), double(v));
 }
 void CALayer::setHidden(bool h) {
+    if (h == hidden_)
+        return;
     hidden_ = h;
+    markChanged();
 }
 void CALayer::setMasksToBounds(bool m) {
+    if (m == masksToBounds_)
+        return;
     masksToBounds_ = m;
+    markChanged();
 }
 void CALayer::setContents(UIImagePtr image) {
     contents_ = std::move(image);
+    markChanged();
 }
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
@@ -109,6 +142,7 @@ void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + std::ptrdiff_t(index), keep);
     keep->superlayer_ = this;
+    keep->markChanged(); // the inserted layer shows (anew, or above other layers now)
 }
 
 void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
@@ -138,6 +172,7 @@ void CALayer::removeFromSuperlayer() {
     auto& v = parent->sublayers_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& l) { return l.get() == this; }), v.end());
     superlayer_ = nullptr;
+    ++treeChanges(); // what it covered shows again
 }
 
 void CALayer::replaceSublayer(const CALayer* old, const std::shared_ptr<CALayer>& with) {

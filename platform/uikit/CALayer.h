@@ -53,7 +53,12 @@ public:
     CGRect frame() const;
     void setFrame(CGRect f);
     double zPosition() const { return zPosition_; }
-    void setZPosition(double z) { zPosition_ = z; }
+    void setZPosition(double z) {
+        if (z != zPosition_) {
+            zPosition_ = z;
+            markChanged();
+        }
+    }
 
     // Appearance.
     std::optional<UIColor> backgroundColor() const { return backgroundColor_; }
@@ -71,22 +76,43 @@ public:
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool m);
     std::optional<UIColor> shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<UIColor> c) { shadowColor_ = c; }
+    void setShadowColor(std::optional<UIColor> c) {
+        shadowColor_ = c;
+        markChanged();
+    }
     float shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(float o) { shadowOpacity_ = std::clamp(o, 0.0f, 1.0f); }
+    void setShadowOpacity(float o) {
+        shadowOpacity_ = std::clamp(o, 0.0f, 1.0f);
+        markChanged();
+    }
     CGSize shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(CGSize s) { shadowOffset_ = s; }
+    void setShadowOffset(CGSize s) {
+        shadowOffset_ = s;
+        markChanged();
+    }
     double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
+    void setShadowRadius(double r) {
+        shadowRadius_ = std::max(0.0, r);
+        markChanged();
+    }
     const std::optional<CGPath>& shadowPath() const { return shadowPath_; }
-    void setShadowPath(std::optional<CGPath> p) { shadowPath_ = std::move(p); }
+    void setShadowPath(std::optional<CGPath> p) {
+        shadowPath_ = std::move(p);
+        markChanged();
+    }
     // A layer whose alpha decides where this layer shows; its frame is in this layer's coordinates.
     std::shared_ptr<CALayer> mask() const { return mask_; }
-    void setMask(std::shared_ptr<CALayer> m) { mask_ = std::move(m); }
+    void setMask(std::shared_ptr<CALayer> m) {
+        mask_ = std::move(m);
+        markChanged();
+    }
     UIImagePtr contents() const { return contents_; }
     void setContents(UIImagePtr image);
     std::string contentsGravity() const { return contentsGravity_; }
-    void setContentsGravity(const std::string& g) { contentsGravity_ = g; }
+    void setContentsGravity(const std::string& g) {
+        contentsGravity_ = g;
+        markChanged();
+    }
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double s) { contentsScale_ = s > 0 ? s : 1; }
     const std::string& name() const { return name_; }
@@ -104,7 +130,10 @@ public:
     std::size_t indexOfSublayer(const CALayer* layer) const;
 
     // Display and layout.
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        markChanged();
+    }
     bool needsDisplay() const { return needsDisplay_; }
     void setNeedsLayout();
     void layoutIfNeeded();
@@ -115,6 +144,14 @@ public:
     CALayerDelegate* delegate() const { return delegate_; }
     void setDelegate(CALayerDelegate* d) { delegate_ = d; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
+
+    // Change marks for a screen host: every change to what the layer shows (geometry, appearance, contents, its
+    // sublayer list, a display request) counts up the layer's own count and the process-wide one, so a host can
+    // tell cheaply whether anything changed and which layers to draw again. Marks never clear.
+    std::uint64_t changeCount() const { return changeCount_; }
+    static std::uint64_t treeChangeCount();
+    // Marks the layer changed; subclasses call it from setters of what they draw.
+    void markChanged();
 
     // Animations.
     void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key);
@@ -173,6 +210,7 @@ private:
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     CALayerDelegate* delegate_ = nullptr;
     bool needsDisplay_ = false;
+    std::uint64_t changeCount_ = 0;
     bool needsLayout_ = false;
     std::vector<Attached> animations_;
     std::map<std::string, std::shared_ptr<CAAnimation>> actions_;

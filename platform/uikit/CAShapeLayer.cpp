@@ -6,6 +6,7 @@
 void CAShapeLayer::setPath(std::optional<CGPath> p) {
     std::optional<CGPath> old = std::move(path_);
     path_ = std::move(p);
+    markChanged();
     if (old && path_)
         runAction("path", *old, *path_);
 }

@@ -22,25 +22,55 @@ public:
     // Runs the "path" action when one is set (an animated change of shape).
     void setPath(std::optional<CGPath> p);
     std::optional<UIColor> fillColor() const { return fillColor_; }
-    void setFillColor(std::optional<UIColor> c) { fillColor_ = c; }
+    void setFillColor(std::optional<UIColor> c) {
+        fillColor_ = c;
+        markChanged();
+    }
     std::optional<UIColor> strokeColor() const { return strokeColor_; }
-    void setStrokeColor(std::optional<UIColor> c) { strokeColor_ = c; }
+    void setStrokeColor(std::optional<UIColor> c) {
+        strokeColor_ = c;
+        markChanged();
+    }
     double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double w) { lineWidth_ = std::max(0.0, w); }
+    void setLineWidth(double w) {
+        lineWidth_ = std::max(0.0, w);
+        markChanged();
+    }
     double strokeStart() const { return strokeStart_; }
-    void setStrokeStart(double v) { strokeStart_ = std::clamp(v, 0.0, 1.0); }
+    void setStrokeStart(double v) {
+        strokeStart_ = std::clamp(v, 0.0, 1.0);
+        markChanged();
+    }
     double strokeEnd() const { return strokeEnd_; }
-    void setStrokeEnd(double v) { strokeEnd_ = std::clamp(v, 0.0, 1.0); }
+    void setStrokeEnd(double v) {
+        strokeEnd_ = std::clamp(v, 0.0, 1.0);
+        markChanged();
+    }
     const std::string& lineCap() const { return lineCap_; }
-    void setLineCap(const std::string& c) { lineCap_ = c; }
+    void setLineCap(const std::string& c) {
+        lineCap_ = c;
+        markChanged();
+    }
     const std::string& lineJoin() const { return lineJoin_; }
-    void setLineJoin(const std::string& j) { lineJoin_ = j; }
+    void setLineJoin(const std::string& j) {
+        lineJoin_ = j;
+        markChanged();
+    }
     const std::string& fillRule() const { return fillRule_; }
-    void setFillRule(const std::string& r) { fillRule_ = r; }
+    void setFillRule(const std::string& r) {
+        fillRule_ = r;
+        markChanged();
+    }
     const std::vector<double>& lineDashPattern() const { return dash_; }
-    void setLineDashPattern(std::vector<double> d) { dash_ = std::move(d); }
+    void setLineDashPattern(std::vector<double> d) {
+        dash_ = std::move(d);
+        markChanged();
+    }
     double lineDashPhase() const { return dashPhase_; }
-    void setLineDashPhase(double p) { dashPhase_ = p; }
+    void setLineDashPhase(double p) {
+        dashPhase_ = p;
+        markChanged();
+    }
 
     // The part of the path between strokeStart and strokeEnd (by length); the whole path for 0 and 1. A path that
     // is one arc stays an arc with shortened angles.

@@ -5,6 +5,8 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIScreen.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -64,9 +66,39 @@ void drawShadow(CALayer& l, CGContext& ctx) {
     ctx.fillPath();
 }
 
+// Whether `r` (in the context's current space) meets the clip. Drawing outside the clip changes no pixel, so a
+// partial redraw skips the layers it does not reach; an unbounded or empty-extents clip counts as reaching all.
+bool meetsClip(CGContext& ctx, CGRect r) {
+    cairo_t* cr = ctx.cairo();
+    if (!cr)
+        return true;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1)
+        return true;
+    r = CGRectStandardize(r);
+    return r.origin.x < x2 && r.origin.x + r.size.width > x1 && r.origin.y < y2 && r.origin.y + r.size.height > y1;
+}
+
+// The area the layer's own drawing can touch: its bounds, widened by its shadow.
+CGRect ownExtent(const CALayer& l) {
+    CGRect r = l.bounds();
+    if (l.shadowOpacity() > 0 && l.shadowColor()) {
+        if (l.shadowPath())
+            r = CGRectUnion(r, l.shadowPath()->boundingBox());
+        r = CGRectUnion(r, CGRectOffset(r, l.shadowOffset().width, l.shadowOffset().height));
+        r = CGRectInset(r, -l.shadowRadius() - 1, -l.shadowRadius() - 1);
+    }
+    return r;
+}
+
 void drawBody(CALayer& l, CGContext& ctx) {
-    drawShadow(l, ctx);
-    if (l.backgroundColor() && l.backgroundColor()->alpha() > 0) {
+    const bool reached = meetsClip(ctx, ownExtent(l));
+    if (!reached && l.masksToBounds())
+        return; // neither the layer nor its clipped sublayers reach the clip
+    if (reached)
+        drawShadow(l, ctx);
+    if (reached && l.backgroundColor() && l.backgroundColor()->alpha() > 0) {
         ctx.setFillColor(*l.backgroundColor());
         ctx.beginPath();
         ctx.addPath(roundedBounds(l));
@@ -79,8 +111,8 @@ void drawBody(CALayer& l, CGContext& ctx) {
             ctx.addPath(roundedBounds(l));
             ctx.clip();
         }
-        drawContents(l, ctx);
-        {
+        if (reached) {
+            drawContents(l, ctx);
             CGSavedState own(ctx);
             l.drawInContext(ctx);
         }
@@ -93,7 +125,7 @@ void drawBody(CALayer& l, CGContext& ctx) {
         for (CALayer* s : order)
             LayerRenderer::render(*s, ctx);
     }
-    if (l.borderWidth() > 0 && l.borderColor().alpha() > 0) {
+    if (reached && l.borderWidth() > 0 && l.borderColor().alpha() > 0) {
         double w = l.borderWidth();
         CGRect inner = CGRectInset(l.bounds(), w / 2, w / 2);
         CGPath p;

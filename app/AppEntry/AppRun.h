@@ -1,0 +1,25 @@
+// The steps of the app's life on the desktop, in the order main() takes them: the sandbox, the loggers, the
+// service, the key window with its root, the host, and the clean end. Main thread only.
+#pragma once
+
+#include "AppEntry/EmbeddedService.h"
+#include "host/HostOptions.h"
+#include "uikit/UIViewController.h"
+#include "uikit/UIWindow.h"
+
+#include <memory>
+
+// Makes every folder of the sandbox up front, so later writes can assume them; false (reported) when one fails.
+bool prepareSandbox();
+// Starts the loggers and writes the first log line.
+void startLogging();
+// With QUILLORY_SERVICE_HOST set the app talks to that service; otherwise the embedded fake service starts (null
+// with the reason printed when it cannot). Prints which service the app uses.
+Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
+// A key window of the screen's size showing `root`; the application is launched.
+std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
+// Runs the desktop host for the window until the app ends; the process's exit code. Without a display (and without
+// --screenshot, --script or --headless) it says how to run instead and returns 2.
+int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options);
+// The end of the app after will-terminate: the user's database closed, the loggers flushed.
+void closeApp();

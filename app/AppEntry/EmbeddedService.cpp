@@ -1,0 +1,95 @@
+// The in-process fake service of local runs.
+#include "AppEntry/EmbeddedService.h"
+
+#include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeService.h"
+#include "fake-service/http/FakeHttpServer.h"
+#include "foundation/NSBundle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The "member" entry of any fixture file: who to sign in as, with which code.
+std::string memberLine(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        if (!file.is_object() || !file.contains("member") || !file["member"].is_object())
+            continue;
+        const nlohmann::json& m = file["member"];
+        const std::string tel = m.value("tel", ""), code = m.value("code", "");
+        if (!tel.empty())
+            return "sign in as " + tel + (code.empty() ? "" : " with the code " + code);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string ATEmbeddedService::defaultFixturesFolder() {
+    return NSBundle::mainBundle().resourcePath() + "/fake-service";
+}
+
+Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start(const std::string& folder) {
+    fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(folder);
+    std::unique_ptr<ATEmbeddedService> service(new ATEmbeddedService);
+    service->skipped_ = fixtures.errors.size();
+    std::string error;
+    service->frames_ = fakeservice::FakeService::start(0, &error);
+    if (!service->frames_)
+        return failure("the embedded frame service cannot listen: " + error);
+    fixtures.applyTo(*service->frames_);
+    service->http_ = std::make_unique<FakeHttpServer>();
+    if (!service->http_->start(0))
+        return failure(std::string("the embedded HTTP service cannot listen on 127.0.0.1"));
+    for (const auto& [cmd, envelope] : fixtures.commands)
+        service->http_->answerCommand(cmd, envelope);
+    for (const auto& [path, bytes] : fixtures.files)
+        service->http_->serveFile(path, bytes);
+    service->memberLine_ = memberLine(folder);
+
+    const std::string base = service->http_->baseUrl();
+    const std::string servers = service->http_->fileServerList();
+    const std::pair<const char*, std::string> environment[] = {
+        {"QUILLORY_SERVICE_HOST", "127.0.0.1"},
+        {"QUILLORY_SERVICE_PORT", std::to_string(service->frames_->port())},
+        {"QUILLORY_HTTP_COMMAND_URL", base + "/api"},
+        {"QUILLORY_HTTP_UPLOAD_URL", base + "/api?c=file&m=upFile&dataType=json"},
+        {"QUILLORY_FILE_SERVERS_A", servers},
+        {"QUILLORY_FILE_SERVERS_B", servers},
+        {"QUILLORY_FILE_SERVERS_C", servers},
+        {"QUILLORY_FILE_SERVERS_TEST", servers},
+        {"QUILLORY_WEB_HOST", base},
+    };
+    for (const auto& [name, value] : environment)
+        setenv(name, value.c_str(), 1);
+    return service;
+}
+
+ATEmbeddedService::~ATEmbeddedService() = default;
+
+std::uint16_t ATEmbeddedService::framePort() const {
+    return frames_ ? frames_->port() : 0;
+}
+
+std::string ATEmbeddedService::httpBaseUrl() const {
+    return http_ ? http_->baseUrl() : std::string();
+}
+
+std::string ATEmbeddedService::summary() const {
+    std::string text =
+        "embedded fake service: frames 127.0.0.1:" + std::to_string(framePort()) + ", http " + httpBaseUrl();
+    if (!memberLine_.empty())
+        text += "\n  " + memberLine_;
+    if (skipped_ > 0)
+        text += "\n  " + std::to_string(skipped_) + " fixture file(s) skipped, see the log";
+    return text;
+}

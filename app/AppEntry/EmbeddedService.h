@@ -1,0 +1,41 @@
+// ATEmbeddedService: the fake service inside the app's own process, for local runs.
+//
+// start() serves the fixtures of a folder (resources/fake-service by default) on free loopback ports: the frame
+// service and the HTTP server (commands, uploads, downloads). It then points every channel of the app there by
+// setting the environment the app's settings read (QUILLORY_SERVICE_HOST/PORT, QUILLORY_HTTP_COMMAND_URL,
+// QUILLORY_HTTP_UPLOAD_URL, the QUILLORY_FILE_SERVERS_* lists and QUILLORY_WEB_HOST), so it must run before
+// anything reads them. The member to sign in as comes from the fixtures' "member" entry.
+//
+// Main thread for start(); the servers answer on threads of their own and stop with the object.
+#pragma once
+
+#include "foundation/Result.h"
+
+#include <memory>
+#include <string>
+
+namespace fakeservice {
+class FakeService;
+}
+class FakeHttpServer;
+
+class ATEmbeddedService {
+public:
+    static Result<std::unique_ptr<ATEmbeddedService>, std::string> start(const std::string& fixturesFolder);
+    ~ATEmbeddedService();
+
+    std::uint16_t framePort() const;
+    std::string httpBaseUrl() const;
+    // Lines for the terminal: where the service listens and how to sign in.
+    std::string summary() const;
+
+    // The fixtures folder of the app bundle.
+    static std::string defaultFixturesFolder();
+
+private:
+    ATEmbeddedService() = default;
+    std::unique_ptr<fakeservice::FakeService> frames_;
+    std::unique_ptr<FakeHttpServer> http_;
+    std::string memberLine_;
+    std::size_t skipped_ = 0;
+};

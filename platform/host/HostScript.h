@@ -1,0 +1,51 @@
+// HostScript: the small scripts the host plays for demos and end-to-end tests, one step per line.
+//
+//   tap X Y                   a finger down and up at window point (X, Y)
+//   longpress X Y [SECONDS]   held (default 1 s)
+//   drag X1 Y1 X2 Y2 [SECONDS]  pressed at the first point, moved to the second (default 0.3 s), released
+//   scroll X Y DY [DX]        wheel notches at the point (positive DY shows what is above)
+//   type TEXT                 the rest of the line typed into the first responder
+//   compose TEXT              the rest of the line as an input method's composition (marked text)
+//   key NAME                  return, backspace, delete, tab, left, right, up, down, home, end, selectall, copy,
+//                             cut, paste
+//   wait SECONDS              lets the app run
+//   screenshot FILE           writes the window's picture as PNG
+//   quit                      closes the window (the end of the script does too)
+// Blank lines and lines starting with '#' are skipped. Numbers are decimal; points are in window points.
+//
+// parse() turns the text into primitive actions (finger down/move/up, pauses, text, keys, pictures) so the player
+// needs no knowledge of gestures; a line that does not parse gives its line number and what is wrong. Plain values.
+#pragma once
+
+#include "foundation/Result.h"
+#include "host/HostInput.h"
+
+#include <string>
+#include <vector>
+
+struct HostAction {
+    enum class Kind { down, move, up, pause, wheel, text, compose, key, screenshot, quit };
+    Kind kind = Kind::pause;
+    CGPoint point;
+    double dx = 0, dy = 0;
+    double seconds = 0;
+    std::string text; // typed or composed text, or the screenshot's file
+    HostKey key = HostKey::enter;
+    int line = 0; // the script line it came from
+};
+
+struct HostScriptError {
+    int line = 0;
+    std::string message;
+};
+
+namespace HostScript {
+
+// Gaps between a gesture's phases, in seconds.
+constexpr double kTapHold = 0.05;
+constexpr double kAfterGesture = 0.1;
+constexpr int kDragSteps = 10;
+
+Result<std::vector<HostAction>, HostScriptError> parse(const std::string& text);
+
+} // namespace HostScript

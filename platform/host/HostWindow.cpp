@@ -1,0 +1,358 @@
+// The desktop host's window, event loop and end of the app.
+#include "host/HostWindow.h"
+
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIPasteboard.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Work between two event waits: at most this many run-loop turns, so input is never starved.
+constexpr int kTurnsPerPass = 16;
+// Waits while nothing happens, and while something does.
+constexpr int kIdleWaitMs = 10;
+constexpr int kBusyWaitMs = 1;
+// --screenshot: start-up has settled once nothing was drawn for this long (or the limit passed).
+constexpr double kSettleQuiet = 0.5;
+constexpr double kSettleLimit = 10;
+// A full redraw once drawing has been quiet this long after partial frames.
+constexpr double kRepaintQuiet = 0.25;
+
+std::atomic<bool> stopSignalled{false};
+HostWindow* activeHost = nullptr;
+
+void onStopSignal(int) {
+    stopSignalled.store(true);
+}
+
+// Xlib ends the process with exit() when it loses the display: end the app as a close would on the way out.
+void onProcessExit() {
+    if (activeHost)
+        activeHost->shutdown();
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+double now() {
+    return Clock::monotonicNow();
+}
+
+} // namespace
+
+HostWindow::HostWindow(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose)
+    : window_(std::move(window)), options_(options), onClose_(std::move(onClose)) {}
+
+Result<std::unique_ptr<HostWindow>, std::string>
+HostWindow::open(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose) {
+    if (!window)
+        return failure(std::string("no key window to show"));
+    if (activeHost)
+        return failure(std::string("a host window is already open"));
+    std::unique_ptr<HostWindow> host(new HostWindow(window, options, std::move(onClose)));
+    if (options.script) {
+        auto text = readFile(*options.script);
+        if (!text)
+            return failure("cannot read the script " + *options.script);
+        auto parsed = HostScript::parse(*text);
+        if (!parsed)
+            return failure(*options.script + ":" + std::to_string(parsed.error().line) + ": " + parsed.error().message);
+        host->script_ = std::move(parsed.value());
+        host->scripted_ = true;
+    }
+    host->compositor_ = std::make_unique<HostCompositor>(window, options.scale);
+    if (!host->compositor_->isValid())
+        return failure(std::string("the screen size cannot be drawn at this scale"));
+    host->input_ = std::make_unique<HostInput>(window, options.scale);
+
+    const bool unattended = options.screenshot || options.script;
+    const bool headless = options.headless || (unattended && !HostOptions::displayAvailable());
+    if (!headless) {
+        if (!HostOptions::displayAvailable())
+            return failure(std::string("no display: DISPLAY and WAYLAND_DISPLAY are unset"));
+        if (std::string error = host->openWindow(); !error.empty())
+            return failure(error);
+    }
+    if (host->isHeadless())
+        LOG_INFO("host: headless, {}x{} pixels", host->compositor_->pixelWidth(), host->compositor_->pixelHeight());
+    else
+        LOG_INFO("host: window {}x{} pixels at scale {}", host->compositor_->pixelWidth(),
+                 host->compositor_->pixelHeight(), options.scale);
+    activeHost = host.get();
+    static const bool exitHookInstalled = (std::atexit(onProcessExit), true);
+    (void)exitHookInstalled;
+    return host;
+}
+
+std::string HostWindow::openWindow() {
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return std::string("cannot open the display: ") + SDL_GetError();
+    sdlStarted_ = true;
+    const int w = compositor_->pixelWidth(), h = compositor_->pixelHeight();
+    sdlWindow_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    if (!sdlWindow_)
+        return std::string("cannot open a window: ") + SDL_GetError();
+    renderer_ = SDL_CreateRenderer(sdlWindow_, -1, 0);
+    if (!renderer_)
+        return std::string("cannot draw into the window: ") + SDL_GetError();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_)
+        return std::string("cannot make the window's texture: ") + SDL_GetError();
+    UIPasteboard::generalPasteboard().setTextBackend(
+        {[]() -> std::optional<std::string> {
+             if (!SDL_HasClipboardText())
+                 return std::nullopt;
+             char* text = SDL_GetClipboardText();
+             std::optional<std::string> result;
+             if (text && *text)
+                 result = std::string(text);
+             SDL_free(text);
+             return result;
+         },
+         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+    SDL_StartTextInput();
+    return {};
+}
+
+HostWindow::~HostWindow() {
+    shutdown();
+    if (activeHost == this)
+        activeHost = nullptr;
+    if (sdlStarted_)
+        UIPasteboard::generalPasteboard().setTextBackend({});
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (sdlWindow_)
+        SDL_DestroyWindow(sdlWindow_);
+    if (sdlStarted_)
+        SDL_Quit();
+}
+
+void HostWindow::requestClose() {
+    stopSignalled.store(true);
+}
+
+void HostWindow::shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    closing_ = true;
+    UIApplication::sharedApplication().terminate();
+    if (onClose_)
+        onClose_();
+    Log::flush();
+}
+
+// ---- The loop ------------------------------------------------------------------------------------------------------
+
+int HostWindow::run() {
+    auto previousInt = std::signal(SIGINT, onStopSignal);
+    auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    stopSignalled.store(false);
+    startedAt_ = now();
+    lastDrawAt_ = startedAt_;
+    nextActionAt_ = startedAt_;
+    int wait = kBusyWaitMs;
+    while (!closing_) {
+        const std::size_t framesBefore = framesPresented_;
+        if (!pass(wait))
+            break;
+        wait = framesPresented_ != framesBefore ? kBusyWaitMs : kIdleWaitMs;
+    }
+    shutdown();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    return exitCode_;
+}
+
+bool HostWindow::runUntil(const std::function<bool()>& done, double seconds) {
+    const double end = now() + seconds;
+    while (!closing_) {
+        if (done())
+            return true;
+        if (now() >= end)
+            return false;
+        if (!pass(kBusyWaitMs))
+            return false;
+    }
+    return false;
+}
+
+bool HostWindow::pass(int waitMs) {
+    if (stopSignalled.load())
+        closing_ = true;
+    if (closing_)
+        return false;
+    bool worked = false;
+    for (int i = 0; i < kTurnsPerPass && RunLoop::main().runOnce(); ++i)
+        worked = true;
+    const int wait = worked ? 0 : waitMs;
+    if (sdlWindow_) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            handleEvent(event);
+            while (!closing_ && SDL_PollEvent(&event))
+                handleEvent(event);
+        }
+    } else if (wait > 0) {
+        // Headless: sleep in the run loop itself, so work posted meanwhile wakes it.
+        RunLoop::main().runUntil([] { return stopSignalled.load(); }, wait / 1000.0);
+    }
+    if (closing_)
+        return false;
+    frame();
+    playScript();
+    return !closing_;
+}
+
+void HostWindow::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closing_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                closing_ = true;
+            else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                present({});
+            return;
+        default:
+            input_->handleSdlEvent(event);
+    }
+}
+
+bool HostWindow::frame() {
+    std::vector<PixelRect> rects = compositor_->update();
+    const double t = now();
+    if (rects.empty() && t - lastDrawAt_ >= kRepaintQuiet)
+        rects = compositor_->settle();
+    if (rects.empty())
+        return false;
+    lastDrawAt_ = t;
+    present(rects);
+    followTextInput();
+    return true;
+}
+
+void HostWindow::present(const std::vector<PixelRect>& rects) {
+    ++framesPresented_;
+    if (!texture_)
+        return;
+    const unsigned char* pixels = compositor_->pixels();
+    const int stride = compositor_->stride();
+    for (const PixelRect& r : rects) {
+        SDL_Rect area{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture_, &area, pixels + std::size_t(r.y) * std::size_t(stride) + std::size_t(r.x) * 4,
+                          stride);
+    }
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+// Tells the input method where the text input is, so its candidate window opens beside it.
+void HostWindow::followTextInput() {
+    if (!sdlWindow_)
+        return;
+    auto* view = dynamic_cast<UIView*>(UIResponder::currentFirstResponder().get());
+    if (!view || view->window() != window_.get())
+        return;
+    const CGRect r = view->convertRectToView(view->bounds(), window_.get());
+    if (r == textInputRect_)
+        return;
+    textInputRect_ = r;
+    const double s = options_.scale;
+    SDL_Rect area{int(r.origin.x * s), int(r.origin.y * s), int(r.size.width * s), int(r.size.height * s)};
+    SDL_SetTextInputRect(&area);
+}
+
+// ---- Script and screenshot -----------------------------------------------------------------------------------------
+
+void HostWindow::playScript() {
+    const double t = now();
+    if (scripted_) {
+        while (!closing_ && nextAction_ < script_.size() && t >= nextActionAt_)
+            perform(script_[nextAction_++]);
+        if (nextAction_ >= script_.size() && t >= nextActionAt_ && !options_.screenshot)
+            closing_ = true;
+        if (nextAction_ < script_.size() || t < nextActionAt_)
+            return;
+    }
+    if (options_.screenshot) {
+        const bool quiet = t - lastDrawAt_ >= kSettleQuiet && t - startedAt_ >= kSettleQuiet;
+        if (quiet || t - startedAt_ >= kSettleLimit) {
+            compositor_->settle();
+            takeScreenshot(*options_.screenshot);
+            closing_ = true;
+        }
+    }
+}
+
+void HostWindow::perform(const HostAction& action) {
+    switch (action.kind) {
+        case HostAction::Kind::down:
+            input_->mouseDown(action.point);
+            break;
+        case HostAction::Kind::move:
+            input_->mouseMove(action.point);
+            break;
+        case HostAction::Kind::up:
+            input_->mouseUp(action.point);
+            break;
+        case HostAction::Kind::pause:
+            nextActionAt_ = now() + action.seconds;
+            break;
+        case HostAction::Kind::wheel:
+            input_->wheel(action.point, action.dx, action.dy);
+            break;
+        case HostAction::Kind::text:
+            input_->textInput(action.text);
+            break;
+        case HostAction::Kind::compose:
+            input_->textEditing(action.text, int(action.text.size()), 0);
+            break;
+        case HostAction::Kind::key:
+            input_->key(action.key);
+            break;
+        case HostAction::Kind::screenshot:
+            // Whatever the steps so far changed is drawn first, as it would be on screen.
+            while (RunLoop::main().runOnce()) {}
+            frame();
+            takeScreenshot(action.text);
+            break;
+        case HostAction::Kind::quit:
+            closing_ = true;
+            break;
+    }
+}
+
+void HostWindow::takeScreenshot(const std::string& path) {
+    if (compositor_->writePNG(path)) {
+        LOG_INFO("host: wrote the window's picture to {}", path);
+        return;
+    }
+    LOG_ERROR("host: cannot write the window's picture to {}", path);
+    std::fprintf(stderr, "quillory: cannot write %s\n", path.c_str());
+    exitCode_ = 1;
+}

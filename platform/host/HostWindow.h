@@ -1,0 +1,95 @@
+// HostWindow: the phone's key window on the desktop, and the app's main loop.
+//
+// open() makes an SDL window of the screen's size in points times the desktop scale (or, headless, no window at
+// all) and a compositor for the key window; run() then runs the main run loop inside the window's event loop on the
+// real clock: each pass runs the run loop's due work, takes the SDL events (mouse, wheel and keys through
+// HostInput), draws what changed and uploads the changed parts of the one ARGB32 bitmap into one streaming texture.
+// While nothing happens the loop sleeps in SDL's event wait for a few milliseconds at a time, so timers,
+// animations and network completions posted from other threads keep running while the window is idle.
+//
+// The end: closing the window, Ctrl-C, the end of a script or screenshot, or a lost display all end run() the same
+// way: UIApplication::terminate (the delegate's will-terminate and the notification), then the close hook the app
+// gave (flush loggers, close databases), exactly once. The desktop clipboard backs UIPasteboard's text while a
+// window is open.
+//
+// Main thread only; one host at a time.
+#pragma once
+
+#include "host/HostCompositor.h"
+#include "host/HostInput.h"
+#include "host/HostOptions.h"
+#include "host/HostScript.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class HostWindow {
+public:
+    // Opens the host for `window` (the key window); `onClose` runs once when the app ends. The error names what
+    // failed (no display, SDL, a script that does not parse: "FILE:LINE: ...").
+    static Result<std::unique_ptr<HostWindow>, std::string>
+    open(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose = nullptr);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    // Runs until the app ends; the process's exit code (non-zero when a screenshot could not be written).
+    int run();
+    // Ends run() after the current pass (any thread).
+    void requestClose();
+
+    bool isHeadless() const { return sdlWindow_ == nullptr; }
+    HostCompositor& compositor() { return *compositor_; }
+    HostInput& input() { return *input_; }
+    // Frames presented so far (a frame draws and uploads only what changed).
+    std::size_t framesPresented() const { return framesPresented_; }
+
+    // Runs passes of the loop until `done` holds or `seconds` of real time passed; false on time-out or when the
+    // app ended meanwhile (benchmarks and tests that drive the host themselves).
+    bool runUntil(const std::function<bool()>& done, double seconds);
+
+    // Ends the app as a close does (also what a lost display leads to); safe to call more than once.
+    void shutdown();
+
+private:
+    HostWindow(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose);
+    std::string openWindow();
+    // One pass: run-loop work, events (waiting up to `waitMs`), a frame, the script. False once the app is ending.
+    bool pass(int waitMs);
+    void handleEvent(const union SDL_Event& event);
+    bool frame();
+    void present(const std::vector<PixelRect>& rects);
+    void followTextInput();
+    void playScript();
+    void perform(const HostAction& action);
+    void takeScreenshot(const std::string& path);
+
+    std::shared_ptr<UIWindow> window_;
+    HostOptions options_;
+    std::function<void()> onClose_;
+    std::unique_ptr<HostCompositor> compositor_;
+    std::unique_ptr<HostInput> input_;
+    SDL_Window* sdlWindow_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool sdlStarted_ = false;
+
+    std::vector<HostAction> script_;
+    std::size_t nextAction_ = 0;
+    double nextActionAt_ = 0;
+    bool scripted_ = false;
+
+    double startedAt_ = 0;
+    double lastDrawAt_ = 0;
+    bool closing_ = false;
+    bool shutDown_ = false;
+    int exitCode_ = 0;
+    std::size_t framesPresented_ = 0;
+    CGRect textInputRect_;
+};

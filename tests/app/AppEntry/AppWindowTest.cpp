@@ -1,0 +1,188 @@
+// The app in its desktop window on a virtual display (Xvfb, started here on a free display number): it opens a
+// real window, a scripted tap changes the picture, typed text reaches the text field, the window's picture matches
+// the same view tree drawn in this process, a bad script line stops with its number, and a lost display ends the
+// app as a close does. Skipped, with the reason, where Xvfb is not installed.
+#include "AppEntry/RootViewController.h"
+#include "host/HostCompositor.h"
+#include "host/VirtualDisplay.h"
+
+#include "foundation/RunLoop.h"
+#include "support/TestSandbox.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIKeyboard.h"
+#include "uikit/UIScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The quillory executable with `args` on `display`, its output in a file; waited for by wait().
+class AppProcess {
+public:
+    AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args)
+        : output_(home + "/app-output.txt") {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("QUILLORY_HOME", home.c_str(), 1);
+            unsetenv("QUILLORY_SERVICE_HOST");
+            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            freopen(output_.c_str(), "w", stdout);
+            dup2(fileno(stdout), fileno(stderr));
+            std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUILLORY_APP_BINARY, argv.data());
+            _exit(127);
+        }
+    }
+    ~AppProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when it did not end in time.
+    int wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    std::string output() const {
+        std::ifstream in(output_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool waitForOutput(const std::string& part, double seconds) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (output().find(part) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+UIImagePtr readPNG(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
+}
+
+// Pixels below the status bar (whose clock differs between two processes) that differ between the two images.
+int differingPixels(const UIImage& a, const UIImage& b, int fromY, int toY) {
+    const auto& ia = *a.CGImage();
+    const auto& ib = *b.CGImage();
+    if (ia.width() != ib.width() || ia.height() != ib.height())
+        return -1;
+    int count = 0;
+    for (int y = fromY; y < std::min(toY, int(ia.height())); ++y)
+        for (int x = 0; x < int(ia.width()); ++x)
+            count += ia.pixelRGBA(x, y) != ib.pixelRGBA(x, y);
+    return count;
+}
+
+struct AppWindow : ::testing::Test {
+    TestSandbox sandbox;
+    std::unique_ptr<VirtualDisplay> display;
+
+    void SetUp() override {
+        if (!VirtualDisplay::isAvailable())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
+        display = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    }
+    std::string writeScript(const std::string& text) {
+        const std::string path = sandbox.path("steps.txt");
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(AppWindow, ScriptedTapAndTypingChangeTheWindowAsTheViewTreeDraws) {
+    const std::string shots = sandbox.home();
+    const std::string script = writeScript("# start, type a number, press the button\n"
+                                           "wait 0.3\n"
+                                           "screenshot " +
+                                           shots +
+                                           "/start.png\n"
+                                           "tap 187 228\n"
+                                           "type 13800000000\n"
+                                           "screenshot " +
+                                           shots +
+                                           "/typed.png\n"
+                                           "tap 187 296\n"
+                                           "wait 0.4\n"
+                                           "screenshot " +
+                                           shots + "/greeted.png\n");
+    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    ASSERT_EQ(app.wait(90), 0) << app.output();
+    EXPECT_NE(app.output().find("host: window 375x812 pixels"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
+
+    auto start = readPNG(shots + "/start.png"), typed = readPNG(shots + "/typed.png"),
+         greeted = readPNG(shots + "/greeted.png");
+    ASSERT_TRUE(start && typed && greeted);
+    const int statusBar = int(UIScreen::mainScreen().safeAreaInsets().top);
+    EXPECT_GT(differingPixels(*start, *greeted, statusBar, 812), 100) << "the tap changed nothing";
+
+    // The same tree in this process, taken through the same states.
+    auto root = std::static_pointer_cast<ATStartPlaceholderController>(makeRootViewController());
+    auto window = UIWindow::create();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    HostCompositor compositor(window, 1);
+    UIKeyboard::shared().reset();
+    compositor.update();
+    EXPECT_EQ(differingPixels(*compositor.snapshot(), *start, statusBar, 812), 0);
+
+    ASSERT_TRUE(root->phoneField()->becomeFirstResponder());
+    root->phoneField()->insertText("13800000000");
+    compositor.update();
+    EXPECT_EQ(differingPixels(*compositor.snapshot(), *typed, statusBar, 812), 0)
+        << "the typed number or the keyboard panel differs";
+
+    root->greet();
+    RunLoop::main().runUntil([] { return !UIKeyboard::shared().isVisible(); }, 2);
+    compositor.update();
+    EXPECT_EQ(root->greetingLabel()->text(), "你好，13800000000");
+    EXPECT_EQ(differingPixels(*compositor.snapshot(), *greeted, statusBar, 812), 0);
+}
+
+TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
+    AppProcess bad(display->name(), sandbox.home(), {"--script", writeScript("tap 1 2\nwait soon\n")});
+    EXPECT_EQ(bad.wait(60), 2);
+    EXPECT_NE(bad.output().find("steps.txt:2: wait takes SECONDS"), std::string::npos) << bad.output();
+
+    AppProcess app(display->name(), sandbox.home(), {});
+    ASSERT_TRUE(app.waitForOutput("host: window", 60)) << app.output();
+    display->stop();
+    EXPECT_GE(app.wait(30), 0) << "the app kept running without its display";
+    EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
+}
+
+} // namespace

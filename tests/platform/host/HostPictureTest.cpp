@@ -1,0 +1,193 @@
+// The host's picture: frames drawn from the damage only match a fresh render of the same trees, a one-label change
+// redraws a small area, a quiet tree draws nothing, the chrome follows the keyboard and the status bar; the script
+// reader's steps and its errors.
+#include "host/HostCompositor.h"
+#include "host/HostScript.h"
+
+#include "foundation/RunLoop.h"
+#include "support/TestClock.h"
+#include "uikit/LayerRenderer.h"
+#include "uikit/TextEngine.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIKeyboard.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UITextField.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Picture : ::testing::Test {
+    ScopedTextEngine engine{TextEngine::fixed()};
+    ScopedScreen screen{ScreenProfile{}};
+    TestClock clock;
+    std::shared_ptr<UIWindow> window = UIWindow::create();
+    std::shared_ptr<UILabel> title = std::make_shared<UILabel>(CGRectMake(20, 100, 200, 30));
+    std::shared_ptr<UIView> box = UIView::create(CGRectMake(40, 300, 100, 100));
+    std::shared_ptr<UIView> child = UIView::create(CGRectMake(10, 10, 30, 30));
+
+    void SetUp() override {
+        UIKeyboard::shared().reset();
+        window->setBackgroundColor(UIColor::whiteColor());
+        title->setText("Quillory");
+        box->setBackgroundColor(UIColor::blueColor());
+        child->setBackgroundColor(UIColor::redColor());
+        box->addSubview(child);
+        window->addSubview(title);
+        window->addSubview(box);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+
+    // The compositor's picture against the two trees drawn afresh, byte for byte.
+    void expectMatchesFreshRender(HostCompositor& compositor) {
+        auto fresh = CGContext::createBitmap(window->bounds().size, compositor.scale(), true);
+        HostCompositor::renderWhole(window->layer(), compositor.chrome().root()->layer(), *fresh);
+        auto a = compositor.snapshot();
+        auto b = fresh->makeImage();
+        ASSERT_TRUE(a && b);
+        auto pa = UIImagePNGRepresentation(a), pb = UIImagePNGRepresentation(b);
+        EXPECT_TRUE(pa == pb) << "the incremental picture differs from a full render";
+        if (pa != pb) {
+            int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+            for (int y = 0; y < compositor.pixelHeight(); ++y)
+                for (int x = 0; x < compositor.pixelWidth(); ++x)
+                    if (a->CGImage()->pixelRGBA(x, y) != b->CGImage()->pixelRGBA(x, y)) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            ADD_FAILURE() << "differs in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+            (void)compositor.writePNG("/tmp/host-incremental.png");
+            (void)LayerRenderer::writePNG(window->layer(), "/tmp/host-window.png", compositor.scale());
+        }
+    }
+};
+
+TEST_F(Picture, IncrementalFramesMatchAFullRender) {
+    HostCompositor compositor(window, 2);
+    ASSERT_TRUE(compositor.isValid());
+    EXPECT_EQ(compositor.pixelWidth(), 750);
+    EXPECT_EQ(compositor.pixelHeight(), 1624);
+    auto first = compositor.update();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front(), (PixelRect{0, 0, 750, 1624}));
+    EXPECT_TRUE(compositor.update().empty()); // nothing changed
+
+    // Moves, colour changes, a hidden view, a removed one and a sublayer that follows its parent.
+    title->setText("Quillory 2");
+    box->setFrame(CGRectMake(200, 500, 100, 100));
+    child->setBackgroundColor(UIColor::greenColor());
+    auto extra = UIView::create(CGRectMake(0, 700, 50, 50));
+    extra->setBackgroundColor(UIColor::blackColor());
+    window->addSubview(extra);
+    EXPECT_FALSE(compositor.update().empty());
+    expectMatchesFreshRender(compositor);
+
+    extra->removeFromSuperview();
+    box->setHidden(true);
+    EXPECT_FALSE(compositor.update().empty());
+    expectMatchesFreshRender(compositor);
+    box->setHidden(false);
+    box->setAlpha(0.5);
+    EXPECT_FALSE(compositor.update().empty());
+    expectMatchesFreshRender(compositor);
+    EXPECT_EQ(compositor.fullFrames(), 1u);
+}
+
+TEST_F(Picture, OneLabelChangeRedrawsOnlyItsArea) {
+    HostCompositor compositor(window, 1);
+    compositor.update();
+    title->setText("Changed");
+    auto rects = compositor.update();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects.front(), (PixelRect{20, 100, 200, 30}));
+    EXPECT_EQ(compositor.partialFrames(), 1u);
+    // Settling draws everything once, then nothing until the next change.
+    EXPECT_EQ(compositor.settle().size(), 1u);
+    EXPECT_TRUE(compositor.settle().empty());
+    expectMatchesFreshRender(compositor);
+}
+
+TEST_F(Picture, ChromeFollowsKeyboardAndStatusBar) {
+    HostCompositor compositor(window, 1);
+    compositor.update();
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 200, 300, 40));
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    compositor.update();
+    auto& panel = compositor.chrome().keyboardPanel();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->frame(), UIKeyboard::shownFrame());
+    expectMatchesFreshRender(compositor);
+
+    UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::lightContent);
+    compositor.update();
+    EXPECT_EQ(compositor.chrome().timeLabel()->textColor(), UIColor::whiteColor());
+    UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::defaultStyle);
+
+    field->resignFirstResponder();
+    RunLoop::main().runUntil([] { return !UIKeyboard::shared().isVisible(); }, 1);
+    compositor.update();
+    EXPECT_TRUE(panel->isHidden());
+    expectMatchesFreshRender(compositor);
+}
+
+TEST(HostScriptReader, StepsBecomePrimitiveActions) {
+    auto parsed = HostScript::parse("# a demo\n"
+                                    "tap 10 20\n"
+                                    "\n"
+                                    "drag 0 0 0 100 0.5\n"
+                                    "type 你好 world\n"
+                                    "compose ni\n"
+                                    "key selectall\n"
+                                    "scroll 100 200 -3\n"
+                                    "longpress 5 5\n"
+                                    "wait 1.5\n"
+                                    "screenshot /tmp/a b.png\r\n"
+                                    "quit\n");
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    const auto& a = parsed.value();
+    using K = HostAction::Kind;
+    std::vector<K> kinds;
+    for (const auto& x : a)
+        kinds.push_back(x.kind);
+    std::vector<K> expected{K::down, K::pause, K::up, K::pause, K::down};
+    for (int i = 0; i < HostScript::kDragSteps; ++i) {
+        expected.push_back(K::pause);
+        expected.push_back(K::move);
+    }
+    for (K k : {K::up, K::pause, K::text, K::compose, K::key, K::wheel, K::pause, K::down, K::pause, K::up, K::pause,
+                K::pause, K::screenshot, K::quit})
+        expected.push_back(k);
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(a[0].point, (CGPoint{10, 20}));
+    EXPECT_EQ(a[0].line, 2);
+    EXPECT_EQ(a[4 + 2 * HostScript::kDragSteps].point, (CGPoint{0, 100})); // the last move reaches the end
+    const auto& text = a[7 + 2 * HostScript::kDragSteps];
+    EXPECT_EQ(text.text, "你好 world");
+    EXPECT_EQ(text.line, 5);
+    EXPECT_EQ(a[10 + 2 * HostScript::kDragSteps].dy, -3);
+    EXPECT_DOUBLE_EQ(a[13 + 2 * HostScript::kDragSteps].seconds, 1.0); // longpress's default hold
+    EXPECT_EQ(a[a.size() - 2].text, "/tmp/a b.png");
+}
+
+TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
+    const struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"tap 1\n", 1},      {"tap 1 2\ntapp 1 2\n", 2}, {"tap x 2\n", 1},    {"\n\nwait -1\n", 3},
+        {"wait 1e999\n", 1}, {"key shout\n", 1},         {"type\n", 1},       {"screenshot\n", 1},
+        {"drag 1 2 3\n", 1}, {"quit now\n", 1},          {"scroll 1 2\n", 1},
+    };
+    for (const auto& c : cases) {
+        auto parsed = HostScript::parse(c.script);
+        ASSERT_FALSE(parsed) << c.script;
+        EXPECT_EQ(parsed.error().line, c.line) << c.script;
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The picture table: every image name the app asks for has a row (or a hand-made picture), every row reads and
+// names a glyph of the font, the rendered pictures are real and found by imageNamed at the phone's scales.
+#include "icon-images/IconTable.h"
+
+#include "foundation/NSBundle.h"
+#include "uikit/UIImage.h"
+#include "uikit/UIScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NamesUsed {
+    std::set<std::string> names;    // whole image names
+    std::set<std::string> prefixes; // names that code completes with a number ("frame" + std::to_string(i))
+};
+
+bool looksLikeImageName(const std::string& s) {
+    for (const char* prefix : {"icon_", "btn_", "pic_"})
+        if (s.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// Every string literal inside the parentheses of an imageNamed( call, and every literal shaped like an image name
+// anywhere (names handed to helpers that load them); a literal followed by "+" is a prefix.
+void scanSource(const std::string& text, NamesUsed& used) {
+    auto literalAt = [&](std::size_t open, std::size_t& end) {
+        std::string value;
+        std::size_t i = open + 1;
+        for (; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\' && i + 1 < text.size())
+                ++i;
+            value += text[i];
+        }
+        end = i;
+        return value;
+    };
+    auto take = [&](const std::string& value, std::size_t end) {
+        std::size_t next = text.find_first_not_of(" \t\n", end + 1);
+        const bool prefix = next != std::string::npos && text[next] == '+';
+        (prefix ? used.prefixes : used.names).insert(value);
+    };
+    for (std::size_t at = text.find("imageNamed("); at != std::string::npos; at = text.find("imageNamed(", at + 1)) {
+        int depth = 0;
+        for (std::size_t i = at + 10; i < text.size(); ++i) {
+            if (text[i] == '(')
+                ++depth;
+            else if (text[i] == ')' && --depth == 0)
+                break;
+            else if (text[i] == '"') {
+                std::size_t end = 0;
+                const std::string value = literalAt(i, end);
+                if (!value.empty())
+                    take(value, end);
+                i = end;
+            }
+        }
+    }
+    for (std::size_t i = text.find('"'); i != std::string::npos; i = text.find('"', i + 1)) {
+        std::size_t end = 0;
+        const std::string value = literalAt(i, end);
+        if (looksLikeImageName(value))
+            take(value, end);
+        i = end;
+    }
+}
+
+std::string sourceDir() {
+    const char* dir = std::getenv("QUILLORY_SOURCE_DIR");
+    return dir ? dir : "";
+}
+
+TEST(IconTable, ScannerFindsNamesPrefixesAndTernaries) {
+    NamesUsed used;
+    scanSource(R"(b->setImage(UIImage::imageNamed(light ? "a_white" : "a_dark"), 0);
+                  auto f = UIImage::imageNamed("frame_" + std::to_string(i));
+                  show(view, "icon_empty", 3); label->setText("not a picture");)",
+               used);
+    EXPECT_EQ(used.names, (std::set<std::string>{"a_white", "a_dark", "icon_empty"}));
+    EXPECT_EQ(used.prefixes, (std::set<std::string>{"frame_"}));
+}
+
+TEST(IconTable, EveryImageNameTheAppAsksForHasAPicture) {
+    if (sourceDir().empty())
+        GTEST_SKIP() << "QUILLORY_SOURCE_DIR is not set";
+    const std::string images = sourceDir() + "/resources/images";
+    const icons::IconTableFile table = icons::readTable(images + "/icons.json");
+    ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+    std::map<std::string, const icons::IconRow*> rows;
+    std::set<std::string> pictures;
+    for (const auto& row : table.rows) {
+        rows[row.name] = &row;
+        for (const auto& name : icons::pictureNames(row))
+            pictures.insert(name);
+    }
+
+    NamesUsed used;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceDir() + "/app")) {
+        const auto ext = entry.path().extension();
+        if (ext != ".cpp" && ext != ".h")
+            continue;
+        std::ifstream in(entry.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        scanSource(text.str(), used);
+    }
+    ASSERT_FALSE(used.names.empty()) << "the scan found no image names at all";
+    for (const auto& name : used.names) {
+        const bool handMade = !rows.count(name) && (fs::exists(images + "/" + name + "@2x.png") ||
+                                                    fs::exists(images + "/" + name + "@3x.png"));
+        EXPECT_TRUE(pictures.count(name) || handMade)
+            << "\"" << name << "\" is used in app/ but resources/images/icons.json has no row for it";
+    }
+    for (const auto& prefix : used.prefixes) {
+        auto row = rows.find(prefix);
+        EXPECT_TRUE(row != rows.end() && row->second->frames > 0)
+            << "\"" << prefix << "\" + a number is used in app/; icons.json needs a row with \"frames\"";
+    }
+
+    const auto codepoints = icons::readCodepoints();
+    ASSERT_FALSE(codepoints.empty()) << "fonts-material-design-icons-iconfont is not installed";
+    for (const auto& row : table.rows)
+        EXPECT_TRUE(codepoints.count(row.glyph)) << row.name << ": no glyph \"" << row.glyph << "\"";
+}
+
+TEST(IconTable, RowsThatDoNotReadAreNamed) {
+    const auto file = icons::parseTable(nlohmann::json::parse(R"({"images": {
+        "ok": {"glyph": "search"},
+        "no_glyph": {"colour": "#FFFFFF"},
+        "bad_colour": {"glyph": "search", "colour": "white"},
+        "bad_size": {"glyph": "search", "size": -3},
+        "shapeless_background": {"glyph": "search", "background": "#FFFFFF"},
+        "bad_shape": {"glyph": "search", "shape": "star"},
+        "bad_frames": {"glyph": "search", "frames": 0}}})"));
+    ASSERT_EQ(file.rows.size(), 1u);
+    EXPECT_EQ(file.rows.front().name, "ok");
+    EXPECT_EQ(file.errors.size(), 6u);
+    EXPECT_FALSE(icons::parseTable(nlohmann::json::array()).errors.empty());
+}
+
+TEST(IconTable, RenderedPicturesAreRealAndFoundByName) {
+    const auto codepoints = icons::readCodepoints();
+    if (codepoints.empty())
+        GTEST_SKIP() << "fonts-material-design-icons-iconfont is not installed";
+    icons::IconRow row;
+    row.name = "probe";
+    row.glyph = "search";
+    row.size = 20;
+    row.colour = {1, 0, 0, 1};
+    auto png = icons::renderPNG(row, codepoints.at("search"), 3);
+    auto image = UIImage::imageWithData(png, 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->CGImage()->width(), 60u);
+    int inked = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            inked += (image->CGImage()->pixelRGBA(x, y) & 0xFF) > 128; // opaque enough
+    EXPECT_GT(inked, 100) << "the glyph drew nothing";
+
+    // The build rendered the table into the bundle: a row's name is a real picture at the screen's scale, a name
+    // missing from the table is the placeholder.
+    ScopedScreen screen{ScreenProfile{}};
+    auto back = UIImage::imageNamed("icon_nav_back_normal");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isPlaceholder());
+    EXPECT_DOUBLE_EQ(back->scale(), 3);
+    EXPECT_EQ(back->size(), (CGSize{24, 24}));
+    auto frame = UIImage::imageNamed("pic_placeholder_loading11");
+    EXPECT_FALSE(frame->isPlaceholder());
+    EXPECT_TRUE(UIImage::imageNamed("no_such_picture_anywhere")->isPlaceholder());
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Reading the picture table and rendering its glyphs.
+#include "icon-images/IconTable.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+namespace icons {
+
+namespace {
+
+constexpr double kGlyphOnShape = 0.56; // the glyph's share of the side when it sits on a shape
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void setColour(cairo_t* cr, const Colour& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+// Writes `bytes` to `path` unless the file holds them already (so rebuilding touches nothing that did not change).
+bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string old = readText(path);
+    if (old.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), old.begin()))
+        return true;
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    return !ec;
+}
+
+} // namespace
+
+std::optional<Colour> parseColour(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return std::nullopt;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
+    auto part = [&](std::size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0; };
+    return Colour{part(1), part(3), part(5), text.size() == 9 ? part(7) : 1.0};
+}
+
+IconTableFile parseTable(const nlohmann::json& table) {
+    IconTableFile file;
+    if (!table.is_object() || !table.contains("images") || !table["images"].is_object()) {
+        file.errors.push_back("the table has no \"images\" object");
+        return file;
+    }
+    for (const auto& [name, value] : table["images"].items()) {
+        auto bad = [&](const std::string& why) { file.errors.push_back(name + ": " + why); };
+        if (!value.is_object()) {
+            bad("not an object");
+            continue;
+        }
+        IconRow row;
+        row.name = name;
+        if (!value.contains("glyph") || !value["glyph"].is_string() || value["glyph"].get<std::string>().empty()) {
+            bad("no \"glyph\"");
+            continue;
+        }
+        row.glyph = value["glyph"].get<std::string>();
+        if (value.contains("colour")) {
+            auto c = value["colour"].is_string() ? parseColour(value["colour"].get<std::string>()) : std::nullopt;
+            if (!c) {
+                bad("\"colour\" is not #RRGGBB or #RRGGBBAA");
+                continue;
+            }
+            row.colour = *c;
+        }
+        if (value.contains("size")) {
+            if (!value["size"].is_number() || value["size"].get<double>() < 4 || value["size"].get<double>() > 512) {
+                bad("\"size\" is not a number of points from 4 to 512");
+                continue;
+            }
+            row.size = value["size"].get<double>();
+        }
+        if (value.contains("shape")) {
+            row.shape = value["shape"].is_string() ? value["shape"].get<std::string>() : "";
+            if (row.shape != "none" && row.shape != "circle" && row.shape != "rounded") {
+                bad("\"shape\" is not none, circle or rounded");
+                continue;
+            }
+        }
+        if (value.contains("background")) {
+            auto c =
+                value["background"].is_string() ? parseColour(value["background"].get<std::string>()) : std::nullopt;
+            if (!c || row.shape == "none") {
+                bad("\"background\" needs a colour and a shape");
+                continue;
+            }
+            row.background = c;
+        }
+        if (value.contains("frames")) {
+            if (!value["frames"].is_number_integer() || value["frames"].get<int>() < 1 ||
+                value["frames"].get<int>() > 120) {
+                bad("\"frames\" is not a count from 1 to 120");
+                continue;
+            }
+            row.frames = value["frames"].get<int>();
+        }
+        file.rows.push_back(row);
+    }
+    return file;
+}
+
+IconTableFile readTable(const std::string& path) {
+    const std::string text = readText(path);
+    const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (table.is_discarded()) {
+        IconTableFile file;
+        file.errors.push_back(path + ": not JSON");
+        return file;
+    }
+    return parseTable(table);
+}
+
+std::map<std::string, char32_t> readCodepoints(const std::string& cssPath) {
+    std::map<std::string, char32_t> points;
+    const std::string css = readText(cssPath);
+    static const std::regex rule(R"re(\.material-icons\.([a-z0-9_]+):before\s*\{\s*content:\s*"\\([0-9a-fA-F]+)")re");
+    for (auto it = std::sregex_iterator(css.begin(), css.end(), rule); it != std::sregex_iterator(); ++it)
+        points[(*it)[1].str()] = char32_t(std::stoul((*it)[2].str(), nullptr, 16));
+    return points;
+}
+
+std::vector<std::string> pictureNames(const IconRow& row) {
+    if (row.frames == 0)
+        return {row.name};
+    std::vector<std::string> names;
+    for (int i = 1; i <= row.frames; ++i)
+        names.push_back(row.name + std::to_string(i));
+    return names;
+}
+
+std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame) {
+    const int side = int(std::lround(row.size * scale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    if (row.background) {
+        setColour(cr, *row.background);
+        if (row.shape == "circle") {
+            cairo_arc(cr, side / 2.0, side / 2.0, side / 2.0, 0, 2 * std::numbers::pi);
+        } else {
+            const double r = side * 0.22;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, side - r, r, r, -std::numbers::pi / 2, 0);
+            cairo_arc(cr, side - r, side - r, r, 0, std::numbers::pi / 2);
+            cairo_arc(cr, r, side - r, r, std::numbers::pi / 2, std::numbers::pi);
+            cairo_arc(cr, r, r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    const double glyphSide = row.shape == "none" ? side : side * kGlyphOnShape;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Material Icons");
+    pango_font_description_set_absolute_size(font, glyphSide * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    std::string text;
+    appendUtf8(text, codepoint);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    if (row.frames > 0) {
+        cairo_translate(cr, side / 2.0, side / 2.0);
+        cairo_rotate(cr, 2 * std::numbers::pi * frame / row.frames);
+        cairo_translate(cr, -side / 2.0, -side / 2.0);
+    }
+    // The glyph's em box centred on the picture (the font draws each icon centred in its em box).
+    cairo_move_to(cr, (side - logical.width) / 2.0, (side - logical.height) / 2.0);
+    setColour(cr, row.colour);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::vector<std::string> renderAll(const IconTableFile& table, const std::map<std::string, char32_t>& codepoints,
+                                   const std::string& folder) {
+    std::vector<std::string> errors;
+    for (const IconRow& row : table.rows) {
+        auto found = codepoints.find(row.glyph);
+        if (found == codepoints.end()) {
+            errors.push_back(row.name + ": the font has no glyph \"" + row.glyph + "\"");
+            continue;
+        }
+        const std::vector<std::string> names = pictureNames(row);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            for (int scale : {2, 3}) {
+                auto bytes = renderPNG(row, found->second, scale, int(i));
+                const std::string path = folder + "/" + names[i] + "@" + std::to_string(scale) + "x.png";
+                if (bytes.empty() || !writeIfChanged(path, bytes))
+                    errors.push_back(row.name + ": cannot write " + path);
+            }
+        }
+    }
+    return errors;
+}
+
+} // namespace icons

@@ -1,0 +1,62 @@
+// IconTable: the app's pictures as one table (image name -> glyph of the Material Icons font, colour, size,
+// background shape) and their rendering into PNG files at the phone's scales.
+//
+// The table is a JSON object {"images": {"<name>": {row}, ...}}; a row holds
+//   "glyph"       the icon's name in the font (its CSS class name, e.g. "arrow_back_ios"), required
+//   "colour"      "#RRGGBB" or "#RRGGBBAA" of the glyph (default "#333333")
+//   "size"        the picture's side in points (default 24)
+//   "background"  colour of the shape behind the glyph (none by default)
+//   "shape"       "none", "circle" or "rounded" (default "none"; a background needs a shape)
+//   "frames"      an animation's frame count: pictures <name>1 ... <name>N, the glyph turned a step further each
+// A row that does not read is an error naming it; rendering writes <name>@2x.png and <name>@3x.png (per frame) and
+// leaves a file alone when its bytes would not change. Plain functions, any thread.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace icons {
+
+struct Colour {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+
+struct IconRow {
+    std::string name;
+    std::string glyph;
+    Colour colour{0.2, 0.2, 0.2, 1};
+    double size = 24;
+    std::optional<Colour> background;
+    std::string shape = "none";
+    int frames = 0; // 0: one picture named `name`
+};
+
+struct IconTableFile {
+    std::vector<IconRow> rows;
+    std::vector<std::string> errors;
+};
+
+std::optional<Colour> parseColour(const std::string& text);
+IconTableFile parseTable(const nlohmann::json& table);
+IconTableFile readTable(const std::string& path);
+
+// Glyph names to code points, read from the font package's stylesheet (".material-icons.NAME:before { content:
+// "\eXXX"; }"). Empty when the file is missing.
+std::map<std::string, char32_t> readCodepoints(const std::string& cssPath = QUILLORY_ICON_CSS);
+
+// The picture names a row gives (its name, or name1 ... nameN for frames).
+std::vector<std::string> pictureNames(const IconRow& row);
+
+// PNG bytes of one picture of the row at `scale` (frame 0 for a still picture); empty when it cannot be drawn.
+std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame = 0);
+
+// Renders every row into `folder`; returns one line per row that could not be rendered.
+std::vector<std::string> renderAll(const IconTableFile& table, const std::map<std::string, char32_t>& codepoints,
+                                   const std::string& folder);
+
+} // namespace icons
