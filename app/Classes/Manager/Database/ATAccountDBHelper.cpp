@@ -9,14 +9,14 @@ using orm::Column;
 
 namespace {
 
-// Keeps the record's token in the keychain; a record without one leaves the stored item as it is.
+// Makes the keychain item of the record's uid hold the record's token; a record without one removes the item, so an
+// earlier session's token never comes back with a later read.
 bool storeToken(const ATAccount& account) {
+    auto& keychain = Keychain::shared();
+    const std::string key = ATAccountDBHelper::keychainAccount(account.uid);
     if (!account.sessionId)
-        return true;
-    return Keychain::shared()
-        .setPassword(ATAccountDBHelper::keychainService(), ATAccountDBHelper::keychainAccount(account.uid),
-                     *account.sessionId)
-        .ok();
+        return keychain.deletePassword(ATAccountDBHelper::keychainService(), key).ok();
+    return keychain.setPassword(ATAccountDBHelper::keychainService(), key, *account.sessionId).ok();
 }
 
 std::shared_ptr<ATAccount> withToken(std::shared_ptr<ATAccount> account) {

@@ -1,9 +1,9 @@
 // ATAccountDBHelper: the accounts that signed in on the device, in "AccountTable" of the common database. Works at
 // any time (the common database does not depend on a signed-in user); any thread; no state.
 //
-// The session token never goes to the table: every write puts it into the keychain item of the account's uid
-// (before the row is written; a keychain that cannot be written fails the call and writes no row), and every read
-// fills it from there. A row that still holds a token in its column is moved to the keychain when the database opens.
+// The session token never goes to the table: every write puts it into the keychain item of the account's uid, and a
+// record without a token removes that item (before the row is written; a keychain that cannot be written fails the
+// call and writes no row), and every read fills it from there. A row that still holds a token in its column is moved to the keychain when the database opens.
 #pragma once
 
 #include <memory>

@@ -60,6 +60,33 @@ TEST_F(ATAccountDBHelperTest, TokenLeftInAnOlderFileMovesToTheKeychain) {
     EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), "old-token");
 }
 
+TEST_F(ATAccountDBHelperTest, AccountWrittenWithoutATokenRemovesTheStoredOne) {
+    const auto keychainToken = [](std::int64_t uid) {
+        return Keychain::shared().password(ATAccountDBHelper::keychainService(),
+                                           ATAccountDBHelper::keychainAccount(uid));
+    };
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(3, 100, 1, "first-session")));
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(4, 100, 0, "other-member")));
+    // A later sign-in of the same member whose answer brought no token.
+    ATAccount again = stored(3, 300, 1, "");
+    again.sessionId.reset();
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(again));
+    EXPECT_EQ(keychainToken(3), std::nullopt);
+    TestSandbox::relaunch();
+    auto back = ATAccountDBHelper::selectLoginAccount();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->loginTime, 300);
+    EXPECT_EQ(back->sessionId, std::nullopt);
+
+    // A profile update without a token does the same; other members' tokens stay.
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(3, 400, 1, "second-session")));
+    ATAccount profile;
+    profile.uid = 3;
+    ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(profile));
+    EXPECT_EQ(ATAccountDBHelper::selectLoginAccount()->sessionId, std::nullopt);
+    EXPECT_EQ(keychainToken(4), "other-member");
+}
+
 TEST_F(ATAccountDBHelperTest, SignInSignOutAndProfileUpdates) {
     ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(1, 100, 1, "a")));
     auto a = stored(1, 100, 0, "a"); // sign-out of A
@@ -74,12 +101,13 @@ TEST_F(ATAccountDBHelperTest, SignInSignOutAndProfileUpdates) {
     refresh.isLogin = 0;
     refresh.loginTime = 5;
     refresh.nickName = "新名字";
+    refresh.sessionId = "b"; // a refresh carries the current token over
     ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh));
     auto b = ATAccountDBHelper::selectLoginAccount();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->nickName, "新名字");
     EXPECT_EQ(b->loginTime, 200);
-    EXPECT_EQ(b->sessionId, "b"); // a record without a token keeps the stored one
+    EXPECT_EQ(b->sessionId, "b");
     refresh.uid = 77;
     EXPECT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh)); // not stored: nothing changes
     EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT count(*) FROM AccountTable"),
