@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/Manager/ATLoggerManager.h"
+#include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/FileLogger.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
@@ -14,7 +15,8 @@
 #include "foundation/Sandbox.h"
 
 int main(int, char**) {
-    RunLoop::main(); // claims the main thread before anything else runs
+    RunLoop::main();                // claims the main thread before anything else runs
+    at_installScreenWideDefaults(); // the presentation rule and orientation defaults, before any screen exists
 
     // Every folder of the sandbox is made up front so that later writes can assume it.
     for (const std::string& folder :
