@@ -30,6 +30,8 @@ public:
     static const char* keychainService();
     static std::string keychainAccount(std::int64_t uid);
 
-    // Moves tokens still held in the "sessionId" column into the keychain and clears the column. Called at open.
+    // Moves tokens still held in the "sessionId" column into the keychain and clears the column, with the freed
+    // space zeroed, then checkpoints the database (truncating its write-ahead log) so the old tokens are gone from
+    // the files. Called at open.
     static void moveStoredTokensToKeychain(orm::Table<ATAccount>& table);
 };

@@ -2,6 +2,8 @@
 #include "Classes/Manager/Database/ATAccountDBHelper.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "DatabaseFixture.h"
 #include "foundation/Keychain.h"
@@ -43,21 +45,30 @@ TEST_F(ATAccountDBHelperTest, TokenLivesInTheKeychainNeverInTheTable) {
 
 TEST_F(ATAccountDBHelperTest, TokenLeftInAnOlderFileMovesToTheKeychain) {
     std::filesystem::create_directories(sandbox.path("Documents"));
+    const std::string common = sandbox.path("Documents/CommonDB");
+    const std::string token = "old-token-5f3a9c";
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(sandbox.path("Documents/CommonDB").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(common.c_str(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
-                           "INSERT INTO AccountTable VALUES (5, 'old-token', 1);",
+                           ("CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
+                            "INSERT INTO AccountTable VALUES (5, '" +
+                            token + "', 1);")
+                               .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
     auto back = ATAccountDBHelper::selectLoginAccount();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->uid, 5);
-    EXPECT_EQ(back->sessionId, "old-token");
-    EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT sessionId FROM AccountTable"),
-              std::vector<std::string>{"NULL"});
-    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), "old-token");
+    EXPECT_EQ(back->sessionId, token);
+    EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
+    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), token);
+    // The token's bytes are gone from the database file and from its write-ahead log, with the database still open.
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream in(common + suffix, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(token), std::string::npos) << "CommonDB" << suffix;
+    }
 }
 
 TEST_F(ATAccountDBHelperTest, AccountWrittenWithoutATokenRemovesTheStoredOne) {
