@@ -16,14 +16,14 @@ test: deps build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The thread-heavy suites under ThreadSanitizer.
+# Every suite under ThreadSanitizer.
 build/tsan/build.ninja: | deps
 	cmake -S . -B build/tsan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	  -DQUILLORY_SANITIZE=thread -DQUILLORY_BUILD_BENCH=OFF
 
 tsan: deps build/tsan/build.ninja
 	cmake --build build/tsan -j $(JOBS)
-	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L threads
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 build/release/build.ninja: | deps
 	cmake -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_BUILD_TESTS=OFF

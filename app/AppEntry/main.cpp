@@ -2,12 +2,14 @@
 // controller, then the desktop host's window until the app ends (see AppRun.h, docs/host.md).
 #include "AppEntry/AppRun.h"
 #include "AppEntry/RootViewController.h"
+#include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/RunLoop.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    RunLoop::main(); // claims the main thread before anything else runs
+    RunLoop::main();                // claims the main thread before anything else runs
+    at_installScreenWideDefaults(); // the presentation rule and orientation defaults, before any screen exists
 
     auto options = HostOptions::parse(argc, argv);
     if (!options || options.value().help) {

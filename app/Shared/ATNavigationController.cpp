@@ -3,7 +3,6 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UINavigationBar+ATAdditions.h"
-#include "Shared/UIViewController+ATAdditions.h"
 #include "packages/navbar/NavBarSpacing.h"
 #include "uikit/UIAlertController.h"
 
@@ -14,8 +13,6 @@ constexpr double kBarItemSpacing = 4;
 }
 
 std::shared_ptr<ATNavigationController> ATNavigationController::create(const std::shared_ptr<UIViewController>& root) {
-    at_installPresentationHook();
-    at_installScreenDefaults();
     auto nav = std::make_shared<ATNavigationController>();
     nav->initWithRootViewController(root);
     return nav;

@@ -65,6 +65,9 @@ void setImagePositionWithType(UIButton& button, int type, double s) {
     CGSize ts = sizeForText(title, font, {CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, mode);
     const double iw = is.width, ih = is.height, th = ts.height;
     double tw = ts.width;
+    // A title that shrinks to fit beside the image stays centred on the image's line.
+    if (button.titleLabel()->adjustsFontSizeToFitWidth() && (type == 0 || type == 1))
+        button.titleLabel()->setBaselineAdjustment(UIBaselineAdjustment::alignCenters);
     switch (type) {
         case 0:
             button.setTitleEdgeInsets({0, s, 0, 0});

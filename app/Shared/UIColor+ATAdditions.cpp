@@ -2,36 +2,39 @@
 #include "Shared/UIColor+ATAdditions.h"
 
 #include "foundation/Random.h"
+#include "foundation/Utf16.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 
 namespace {
 
-std::string trimUpper(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
-        --e;
-    std::string s = text.substr(b, e - b);
+// Step 1 of both readers: white space and line breaks (Unicode's, U+3000 included) trimmed from both ends, upper
+// case, as UTF-16 units so that lengths and positions count what the platform counts.
+std::u16string trimUpper(const std::string& text) {
+    std::u16string s = Utf16::fromUtf8(Utf16::trimWhitespaceAndNewlines(text));
     for (auto& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
     return s;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+bool startsWith(const std::u16string& s, std::u16string_view prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+int hexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
 
 // Reads hexadecimal digits from the start of `part`, stopping at the first other character (0 when none).
-unsigned readHex(const std::string& part) {
+unsigned readHex(std::u16string_view part) {
     unsigned v = 0;
-    for (char c : part) {
+    for (char16_t c : part) {
         int d = hexDigit(c);
         if (d < 0)
             break;
@@ -51,13 +54,13 @@ UIColor opaque(const char* hex) {
 } // namespace
 
 std::optional<UIColor> UIColor_colorWithHexString(const std::string& text) {
-    std::string s = trimUpper(text);
-    if (!s.empty() && s[0] == '#')
+    std::u16string s = trimUpper(text);
+    if (startsWith(s, u"#"))
         s.erase(0, 1);
-    else if (s.rfind("0X", 0) == 0)
+    else if (startsWith(s, u"0X"))
         s.erase(0, 2);
-    auto pair = [&](std::size_t at) { return component(readHex(s.substr(at, 2))); };
-    auto single = [&](std::size_t at) { return component(readHex(std::string(2, s[at]))); };
+    auto pair = [&](std::size_t at) { return component(readHex(std::u16string_view(s).substr(at, 2))); };
+    auto single = [&](std::size_t at) { return component(readHex(std::u16string(2, s[at]))); };
     switch (s.size()) {
         case 6:
             return UIColor::colorWithRed(pair(0), pair(2), pair(4), 1);
@@ -73,16 +76,16 @@ std::optional<UIColor> UIColor_colorWithHexString(const std::string& text) {
 }
 
 UIColor UIColor_colorWithHexString(const std::string& text, double alpha) {
-    std::string s = trimUpper(text);
+    std::u16string s = trimUpper(text);
     if (s.size() <= 5)
         return UIColor::clearColor();
-    if (s.rfind("0X", 0) == 0)
+    if (startsWith(s, u"0X"))
         s.erase(0, 2);
-    if (!s.empty() && s[0] == '#')
+    if (startsWith(s, u"#"))
         s.erase(0, 1);
     if (s.size() != 6)
         return UIColor::clearColor();
-    auto pair = [&](std::size_t at) { return double(float(readHex(s.substr(at, 2))) / 255.0f); };
+    auto pair = [&](std::size_t at) { return double(float(readHex(std::u16string_view(s).substr(at, 2))) / 255.0f); };
     return UIColor::colorWithRed(pair(0), pair(2), pair(4), alpha);
 }
 

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (also without "#", or with "0X"), white space around allowed, any case.
-// Nothing for any other length. A part that is not hexadecimal reads up to its first bad character (0 if first).
+// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (also without "#", or with "0X"), any case. White space and line breaks
+// around the text are trimmed (Unicode's, U+3000 included), and the length is counted in UTF-16 units: nothing for
+// any other length. A part that is not hexadecimal reads up to its first bad character (0 if first).
 std::optional<UIColor> UIColor_colorWithHexString(const std::string& text);
 // Six hexadecimal digits (after an optional "0X" and then "#") with the given alpha; the clear colour otherwise.
 UIColor UIColor_colorWithHexString(const std::string& text, double alpha);

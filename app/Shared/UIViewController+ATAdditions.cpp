@@ -2,9 +2,9 @@
 #include "Shared/UIViewController+ATAdditions.h"
 
 #include "uikit/UIAlertController.h"
+#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/UIImagePickerController.h"
 
-#include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -32,13 +32,9 @@ void setAt_automaticallySetModalPresentationStyle(UIViewController& controller, 
 }
 
 bool at_automaticallySetModalPresentationStyleForClass(const UIViewController& controller) {
-    if (dynamic_cast<const UIAlertController*>(&controller))
-        return false;
-    const char* name = controller.className();
-    for (const char* excluded : {"UIImagePickerController", "UIDocumentPickerViewController", "UIAlertController"})
-        if (std::strcmp(name, excluded) == 0)
-            return false;
-    return true;
+    return !dynamic_cast<const UIAlertController*>(&controller) &&
+           !dynamic_cast<const UIImagePickerController*>(&controller) &&
+           !dynamic_cast<const UIDocumentPickerViewController*>(&controller);
 }
 
 bool at_automaticallySetModalPresentationStyle(const UIViewController& controller) {
@@ -48,26 +44,17 @@ bool at_automaticallySetModalPresentationStyle(const UIViewController& controlle
     return at_automaticallySetModalPresentationStyleForClass(controller);
 }
 
-void at_installPresentationHook() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        UIViewController::setPresentationHook([](UIViewController&, UIViewController& presented) {
-            if (at_automaticallySetModalPresentationStyle(presented))
-                presented.modalPresentationStyle = UIModalPresentationStyle::fullScreen;
-        });
+void at_installScreenWideDefaults() {
+    UIViewController::setPresentationHook([](UIViewController&, UIViewController& presented) {
+        if (at_automaticallySetModalPresentationStyle(presented))
+            presented.modalPresentationStyle = UIModalPresentationStyle::fullScreen;
     });
-}
-
-void at_installScreenDefaults() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        UIViewController::ScreenDefaults d;
-        d.shouldAutorotate = false;
-        d.supportedInterfaceOrientations = UIInterfaceOrientationMaskPortrait;
-        d.preferredInterfaceOrientationForPresentation = UIInterfaceOrientation::portrait;
-        d.prefersStatusBarHidden = false;
-        UIViewController::setScreenDefaults(d);
-    });
+    UIViewController::ScreenDefaults d;
+    d.shouldAutorotate = false;
+    d.supportedInterfaceOrientations = UIInterfaceOrientationMaskPortrait;
+    d.preferredInterfaceOrientationForPresentation = UIInterfaceOrientation::portrait;
+    d.prefersStatusBarHidden = false;
+    UIViewController::setScreenDefaults(d);
 }
 
 void preloadingScrollViewDidScroll(ATPreloadingScreen& screen, UIView* view) {

@@ -9,13 +9,9 @@
 // The per-screen flag; when never set, the class-level default answers.
 void setAt_automaticallySetModalPresentationStyle(UIViewController& controller, bool value);
 bool at_automaticallySetModalPresentationStyle(const UIViewController& controller);
-// The class-level default: NO for the platform's image pickers, alert controllers and document pickers (and their
-// kinds), YES for every other screen.
+// The class-level default: NO for the platform's image pickers, alert controllers and document pickers and every
+// subclass of them, YES for every other screen.
 bool at_automaticallySetModalPresentationStyleForClass(const UIViewController& controller);
-
-// Installs the presentation rule in front of every presentation (once; later calls do nothing): a presented
-// screen whose flag answers YES is shown full screen; others keep the style they were given.
-void at_installPresentationHook();
 
 // A list screen that loads its next page before the user reaches the end.
 class ATPreloadingScreen {
@@ -29,6 +25,10 @@ public:
 // fires when c > 1.5 h and c - h - y < 0.75 h. Anything that is not a scroll view does nothing.
 void preloadingScrollViewDidScroll(ATPreloadingScreen& screen, UIView* view);
 
-// The app-wide screen defaults (once; later calls do nothing): no autorotation, portrait only, portrait for
-// presentation, status bar shown in the default style. A screen class may still override each.
-void at_installScreenDefaults();
+// The app's screen-wide rules, installed by one explicit call at start-up, before the first screen is made (the
+// app's entry does it; tests that need the rules call it in their set-up; calling it again installs the same rules):
+// - the presentation rule in front of every presentation: a presented screen whose flag answers YES is shown full
+//   screen; others keep the style they were given;
+// - the screen defaults: no autorotation, portrait only, portrait for presentation, the status bar shown in the
+//   default style. A screen class may still override each.
+void at_installScreenWideDefaults();

@@ -1,4 +1,4 @@
-// The name check over ICU regular expressions and the ID-number check by hand (form, date, check character).
+// The name check over one ICU regular-expression search and the ID-number check by hand (form, date, check character).
 #include "Shared/VerifyRegexTool.h"
 
 #include <array>
@@ -34,8 +34,10 @@ bool containsSeparator(std::string_view text) {
     return false;
 }
 
-bool wholeMatch(const std::optional<NSRegularExpression>& expression, std::string_view text) {
-    return expression && expression->matchesWholeString(text);
+// One search of the anchored pattern, without options: "$" also matches before a line break that ends the text, so
+// "张三\n" passes as it does on the platform.
+bool found(const std::optional<NSRegularExpression>& expression, std::string_view text) {
+    return expression && expression->firstMatchInString(text).has_value();
 }
 
 } // namespace
@@ -51,8 +53,8 @@ bool VerifyRegexTool::isVaildRealName(std::string_view text) {
     static const auto joined = NSRegularExpression::regularExpressionWithPattern("^[一-龥]+[●•▪·.][一-龥]+$");
     const std::size_t length = Utf16::length(text);
     if (!containsSeparator(text))
-        return length >= 2 && length <= 8 && wholeMatch(plain, text);
-    return length >= 2 && length <= 15 && wholeMatch(joined, text);
+        return length >= 2 && length <= 8 && found(plain, text);
+    return length >= 2 && length <= 15 && found(joined, text);
 }
 
 bool VerifyRegexTool::isVaildIDCardNo(std::string_view text) {

@@ -14,7 +14,8 @@ public:
     // True when nothing is left after every blank (U+0020 only) is removed.
     static bool checkEmptyString(std::string_view text);
     // 2 to 8 Chinese characters (U+4E00 to U+9FA5), or two runs of them joined by exactly one of "●", "•", "▪",
-    // "·", "." within 2 to 15 units.
+    // "·", "." within 2 to 15 units. The anchored pattern is searched once, so one line break at the very end is
+    // accepted (and counts toward the length), as the platform's check does.
     static bool isVaildRealName(std::string_view text);
     // 18 characters: area code, birth date (a real date), sequence number and the ISO 7064 MOD 11-2 check
     // character ("X" in upper case only).

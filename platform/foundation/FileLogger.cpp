@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "foundation/Clock.h"
+#include "foundation/NSFileManager.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +115,8 @@ bool FileLogger::ensureFileLocked() {
                 const bool fresh = age >= 0 && (rollingFrequency_ <= 0 || age < rollingFrequency_);
                 const bool room = maximumFileSize_ == 0 || bytes < maximumFileSize_;
                 if (fresh && room) {
-                    if (std::FILE* f = std::fopen(files.front().c_str(), "a")) {
-                        file_ = f;
+                    if (auto f = NSFileManager::defaultManager().openFileForAppending(files.front())) {
+                        file_ = f.value();
                         path_ = files.front();
                         directory_ = directory;
                         openedAt_ = now - age;
@@ -130,10 +131,10 @@ bool FileLogger::ensureFileLocked() {
     auto created = manager_->createNewLogFile();
     if (!created)
         return false;
-    std::FILE* f = std::fopen(created.value().c_str(), "a");
+    auto f = NSFileManager::defaultManager().openFileForAppending(created.value());
     if (!f)
         return false;
-    file_ = f;
+    file_ = f.value();
     path_ = created.value();
     directory_ = directory;
     openedAt_ = now;

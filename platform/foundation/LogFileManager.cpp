@@ -2,19 +2,20 @@
 #include "foundation/LogFileManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/Clock.h"
+#include "foundation/NSFileManager.h"
 
 namespace fs = std::filesystem;
 
 LogFileManager::LogFileManager(std::string logsDirectory) : logsDirectory_(std::move(logsDirectory)) {
-    std::error_code ec;
     if (!logsDirectory_.empty())
-        fs::create_directories(logsDirectory_, ec);
+        (void)NSFileManager::defaultManager().createDirectoryAtPath(logsDirectory_, true, 0700);
 }
 
 std::string LogFileManager::logsDirectory() const {
@@ -95,10 +96,8 @@ std::vector<std::string> LogFileManager::sortedLogFileNames() const {
 
 Result<std::string, std::string> LogFileManager::createNewLogFile() {
     const std::string dir = logsDirectory();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        return failure("cannot create log folder " + dir + ": " + ec.message());
+    if (auto made = NSFileManager::defaultManager().createDirectoryAtPath(dir, true, 0700); !made)
+        return failure("cannot create log folder " + dir + ": " + made.error().message);
 
     const std::string name = newLogFileName();
     const fs::path base(name);
@@ -107,14 +106,14 @@ Result<std::string, std::string> LogFileManager::createNewLogFile() {
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const std::string candidate = attempt == 1 ? name : stem + " " + std::to_string(attempt) + extension;
         const std::string path = (fs::path(dir) / candidate).string();
-        // "x": fails when the file exists, so two rolls in one second never share a file.
-        std::FILE* f = std::fopen(path.c_str(), "wx");
+        // Exclusive: fails when the file exists, so two rolls in one second never share a file.
+        auto f = NSFileManager::defaultManager().openFileForAppending(path, true);
         if (!f) {
-            if (fs::exists(path, ec))
+            if (f.error().code == EEXIST)
                 continue;
             return failure("cannot create log file " + path);
         }
-        std::fclose(f);
+        std::fclose(f.value());
         deleteOldLogFiles(path);
         return path;
     }

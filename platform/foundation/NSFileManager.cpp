@@ -163,6 +163,23 @@ FileResult<void> NSFileManager::writeAtomically(const std::string& path, const s
                            permissions);
 }
 
+FileResult<std::FILE*> NSFileManager::openFileForAppending(const std::string& path, bool exclusive) const {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : 0);
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0)
+        return fail(errno, exclusive ? "cannot create file" : "cannot open file", path);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, 0600);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        int code = errno;
+        ::close(fd);
+        return fail(code, "cannot open file", path);
+    }
+    return file;
+}
+
 FileResult<void> NSFileManager::createFileAtPath(const std::string& path, std::string_view bytes) const {
     return writeAtomically(path, bytes);
 }

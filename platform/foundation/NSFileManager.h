@@ -4,11 +4,16 @@
 // stateless and may be used from any thread; operations on the same path from two threads race as they would in
 // the file system itself. Atomic writes go to a temporary file in the destination's folder, are flushed to disk
 // (fsync) and then renamed over the destination, so a reader sees the old file or the new one, never a partial one.
+//
+// Everything the app keeps lives in its sandbox, which is the app's alone: unless a caller asks for other modes,
+// new folders are made 0700 and new files 0600, whatever the process umask allows (the umask can only take bits
+// away), so another local user can read none of them.
 #pragma once
 
 #include "foundation/Result.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,15 +47,19 @@ public:
     // Creates the folder; with intermediates, also missing parents, and an existing folder is success.
     [[nodiscard]] FileResult<void> createDirectoryAtPath(const std::string& path,
                                                          bool withIntermediateDirectories = true,
-                                                         uint32_t permissions = 0755) const;
+                                                         uint32_t permissions = 0700) const;
 
     // Writes `bytes` to `path` atomically (temporary file, fsync, rename). The folder must exist. The new file gets
     // `permissions` less the process umask, like any newly created file; the temporary file has them from the start,
     // so a secret is never readable by others, not even for a moment.
     [[nodiscard]] FileResult<void> writeAtomically(const std::string& path, std::string_view bytes,
-                                                   uint32_t permissions = 0644) const;
+                                                   uint32_t permissions = 0600) const;
     [[nodiscard]] FileResult<void> writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                                                   uint32_t permissions = 0644) const;
+                                                   uint32_t permissions = 0600) const;
+    // Opens `path` for appending (a stdio stream the caller closes with fclose). A missing file is created with
+    // mode 0600; an existing one that others may read or write is made 0600 first. With `exclusive`, an existing
+    // file fails with EEXIST instead.
+    [[nodiscard]] FileResult<std::FILE*> openFileForAppending(const std::string& path, bool exclusive = false) const;
     // The platform's createFileAtPath:contents:attributes:, written atomically.
     [[nodiscard]] FileResult<void> createFileAtPath(const std::string& path, std::string_view bytes) const;
 

@@ -1,10 +1,12 @@
 // The app sandbox's folder tree, rooted at QUILLORY_HOME or ~/.local/share/quillory.
 #include "foundation/Sandbox.h"
 
+#include "foundation/NSFileManager.h"
+
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,10 +41,16 @@ std::string homeLocked() {
     return gHome;
 }
 
-// Creates the folder when missing. A failure surfaces later, at the first write into it, with the path named.
+// Creates the folder (and missing parents) with mode 0700 when missing; a folder that others may enter, made by an
+// older version, is made 0700. A failure surfaces later, at the first write into it, with the path named.
 std::string ensured(std::string path) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path, ignored);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if ((st.st_mode & 077) != 0)
+            (void)::chmod(path.c_str(), 0700);
+        return path;
+    }
+    (void)NSFileManager::defaultManager().createDirectoryAtPath(path, true, 0700);
     return path;
 }
 

@@ -2,7 +2,8 @@
 //
 // The home folder is QUILLORY_HOME, or ~/.local/share/quillory when that is unset; tests point it at a fresh
 // temporary folder with setHome(). Every getter creates its folder (and the home) on first use, so callers may write
-// into the answer at once. All members are static and thread-safe. Paths are returned as text without a trailing
+// into the answer at once. These folders are the app's alone: they are made with mode 0700 whatever the umask, and
+// one found open to others is made 0700. All members are static and thread-safe. Paths are returned as text without a trailing
 // slash.
 #pragma once
 

@@ -1,6 +1,8 @@
 // UTF-8 decoding with U+FFFD for ill-formed input, and the UTF-16 counting and cutting built on it.
 #include "foundation/Utf16.h"
 
+#include <algorithm>
+
 namespace Utf16 {
 
 namespace {
@@ -164,6 +166,24 @@ std::string substring(std::string_view utf8, NSRange range) {
 
 std::string truncate(std::string_view utf8, std::size_t maxUnits) {
     return substring(utf8, NSRange{0, maxUnits});
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+    if ((c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680)
+        return true;
+    return (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string trimWhitespaceAndNewlines(std::string_view utf8) {
+    std::size_t begin = utf8.size(), end = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t at = i;
+        if (!isWhitespaceOrNewline(decodeNext(utf8, i))) {
+            begin = std::min(begin, at);
+            end = i;
+        }
+    }
+    return begin < end ? std::string(utf8.substr(begin, end - begin)) : std::string();
 }
 
 } // namespace Utf16

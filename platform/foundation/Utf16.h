@@ -40,4 +40,12 @@ std::string substring(std::string_view utf8, NSRange range);
 // The longest prefix of at most `maxUnits` UTF-16 units that ends on a code point boundary.
 std::string truncate(std::string_view utf8, std::size_t maxUnits);
 
+// White space and line breaks as the platform's whitespace-and-newline set counts them: the Unicode space
+// separators (U+0020, U+00A0, U+1680, U+2000-U+200A, U+202F, U+205F, U+3000), U+2028, U+2029, the controls
+// U+0009-U+000D and U+0085.
+bool isWhitespaceOrNewline(char32_t c);
+
+// The text without white space and line breaks (as above) at either end.
+std::string trimWhitespaceAndNewlines(std::string_view utf8);
+
 } // namespace Utf16

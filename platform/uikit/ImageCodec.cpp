@@ -2,6 +2,8 @@
 // setjmp frame and owns nothing that needs a destructor between setjmp and the library calls.
 #include "uikit/ImageCodec.h"
 
+#include "foundation/Log.h"
+
 #include <cairo.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -15,12 +17,20 @@
 namespace {
 
 // Outside images (chat pictures, GIF emoji) are bounded so that a hostile file cannot take the memory: one
-// bitmap holds at most 40 million pixels, and a GIF's frames together at most 64 million.
+// bitmap holds at most 40 million pixels, and a GIF's frames together at most 64 million. Every size a file claims
+// is checked against these limits before anything of that size is allocated, and the libraries' own buffers are
+// capped as well (libpng's chunks, libjpeg's working memory), so no input takes more than the budget.
 constexpr std::uint64_t kMaxPixels = 40'000'000;
 constexpr std::uint64_t kMaxGifPixels = 64'000'000;
+constexpr std::uint32_t kMaxSide = 16384;
+// Largest ancillary PNG chunk (text, colour profile) libpng may hold, and how many such chunks it keeps.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;
+constexpr png_uint_32 kMaxPngCachedChunks = 64;
+// libjpeg's working memory: its whole-image coefficient buffers included, no more than one budget-sized bitmap.
+constexpr long kMaxJpegWorkingBytes = long(kMaxPixels * 4);
 
 bool sizeAllowed(std::uint64_t w, std::uint64_t h) {
-    return w > 0 && h > 0 && w <= 16384 && h <= 16384 && w * h <= kMaxPixels;
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
 void putPixel(cairo_surface_t* s, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -37,6 +47,15 @@ struct PngReader {
     const std::vector<std::uint8_t>* bytes;
     size_t pos = 0;
 };
+
+// libpng's messages go to the app's log; an error then unwinds to the decoder's setjmp.
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+    LOG_WARN("libpng error: {}", message ? message : "");
+    png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp message) {
+    LOG_DEBUG("libpng warning: {}", message ? message : "");
+}
 
 void pngRead(png_structp png, png_bytep out, png_size_t len) {
     auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
@@ -59,11 +78,30 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr cinfo) {
+// libjpeg's messages go to the app's log: the error that ends a decode, and the first warning of each image (a
+// damaged file can warn once per block).
+void jpegLog(j_common_ptr cinfo, const char* kind) {
+    char text[JMSG_LENGTH_MAX] = {};
+    cinfo->err->format_message(cinfo, text);
+    if (std::strcmp(kind, "error") == 0)
+        LOG_WARN("libjpeg error: {}", text);
+    else
+        LOG_DEBUG("libjpeg warning: {}", text);
+}
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    jpegLog(cinfo, "error");
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     std::longjmp(err->jump, 1);
 }
-void jpegSilence(j_common_ptr, int) {}
+void jpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->num_warnings++ == 0)
+        jpegLog(cinfo, "warning");
+}
+
+void useJpegErrors(jpeg_error_mgr& mgr) {
+    mgr.error_exit = jpegErrorExit;
+    mgr.emit_message = jpegMessage;
+}
 
 // --- GIF -----------------------------------------------------------------------------------------------------------
 
@@ -95,7 +133,7 @@ ImageCodec::Format ImageCodec::sniff(const std::vector<std::uint8_t>& b) {
 CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
     if (sniff(bytes) != Format::png)
         return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png)
         return nullptr;
     png_infop info = png_create_info_struct(png);
@@ -109,6 +147,13 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
         return nullptr;
     }
     png_set_read_fn(png, &reader, pngRead);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_chunk_cache_max(png, kMaxPngCachedChunks);
+    // Text and the other ancillary chunks a bitmap does not use are skipped unread.
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pCAL\0sCAL\0hIST\0";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
     png_read_info(png, info);
     w = png_get_image_width(png, info);
     h = png_get_image_height(png, info);
@@ -146,8 +191,7 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegErrorExit;
-    err.mgr.emit_message = jpegSilence;
+    useJpegErrors(err.mgr);
     std::vector<std::uint8_t> pixels;
     unsigned w = 0, h = 0;
     if (setjmp(err.jump)) {
@@ -155,8 +199,15 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxJpegWorkingBytes;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
+    // The size the header claims is checked before libjpeg sets up its buffers for it (a progressive image keeps
+    // the whole picture's coefficients).
+    if (!sizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     w = cinfo.output_width;
@@ -185,6 +236,63 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
     return img;
 }
 
+namespace {
+
+// Reads the LZW-coded pixels of the frame just described into `raster` (width x height, rows in display order).
+bool readGifRaster(GifFileType* gif, const GifImageDesc& d, std::vector<GifPixelType>& raster) {
+    raster.assign(std::size_t(d.Width) * std::size_t(d.Height), 0);
+    const auto row = [&](int y) { return raster.data() + std::size_t(y) * std::size_t(d.Width); };
+    if (!d.Interlace) {
+        for (int y = 0; y < d.Height; ++y)
+            if (DGifGetLine(gif, row(y), d.Width) != GIF_OK)
+                return false;
+        return true;
+    }
+    static constexpr int kOffsets[] = {0, 4, 2, 1}, kSteps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kOffsets[pass]; y < d.Height; y += kSteps[pass])
+            if (DGifGetLine(gif, row(y), d.Width) != GIF_OK)
+                return false;
+    return true;
+}
+
+// Reads an extension record; a graphics control block becomes `gcb` for the next frame.
+bool readGifExtension(GifFileType* gif, GraphicsControlBlock& gcb) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+        return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4)
+        (void)DGifExtensionToGCB(4, block + 1, &gcb);
+    while (block) {
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+            return false;
+    }
+    return true;
+}
+
+GraphicsControlBlock noControl() {
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    return gcb;
+}
+
+// The canvas as a new image.
+CGImageRef gifCanvasImage(const std::vector<std::uint32_t>& canvas, int W, int H) {
+    auto img = CGImage::create(W, H);
+    if (!img)
+        return nullptr;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::uint32_t p = canvas[size_t(y) * W + x];
+            putPixel(img->surface(), x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+        }
+    cairo_surface_mark_dirty(img->surface());
+    return img;
+}
+
+} // namespace
+
 GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
     GIFFrames out;
     if (sniff(bytes) != Format::gif)
@@ -194,47 +302,65 @@ GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
     GifFileType* gif = DGifOpen(&reader, gifRead, &error);
     if (!gif)
         return out;
-    if (DGifSlurp(gif) != GIF_OK || gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > 8192 ||
-        gif->SHeight > 8192 || gif->ImageCount <= 0) {
+    const int W = gif->SWidth, H = gif->SHeight;
+    if (!sizeAllowed(std::uint64_t(std::max(W, 0)), std::uint64_t(std::max(H, 0))) ||
+        std::uint64_t(W) * std::uint64_t(H) > kMaxGifPixels) {
         DGifCloseFile(gif, &error);
         return out;
     }
-    const int W = gif->SWidth, H = gif->SHeight;
+    // Each frame is checked before its pixels are read: the budget pays for every composed frame kept and for every
+    // frame read that is larger than the canvas, so neither memory nor decoding work can exceed it.
     std::uint64_t budget = kMaxGifPixels;
     std::vector<std::uint32_t> canvas(size_t(W) * H, 0), previous; // RGBA, not premultiplied
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, i, &gcb);
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    std::vector<GifPixelType> raster;
+    GraphicsControlBlock gcb = noControl();
+    bool failed = false, done = false;
+    while (!failed && !done) {
+        GifRecordType record = TERMINATE_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) {
+            failed = true;
+            break;
+        }
+        if (record == EXTENSION_RECORD_TYPE) {
+            failed = !readGifExtension(gif, gcb);
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) {
+            done = true; // the trailer (or a record of no use to us) ends the picture
+            break;
+        }
+        if (DGifGetImageDesc(gif) != GIF_OK) {
+            failed = true;
+            break;
+        }
+        const GifImageDesc d = gif->Image;
+        const std::uint64_t area = std::uint64_t(std::max(d.Width, 0)) * std::uint64_t(std::max(d.Height, 0));
+        const std::uint64_t cost = std::max(std::uint64_t(W) * H, area);
+        if (area == 0 || area > kMaxPixels || cost > budget)
+            break; // the frames so far are kept
+        budget -= cost;
+        if (!readGifRaster(gif, d, raster)) {
+            failed = true;
+            break;
+        }
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (gcb.DisposalMode == DISPOSE_PREVIOUS)
             previous = canvas;
-        const auto& d = frame.ImageDesc;
-        if (std::uint64_t(W) * H > budget)
-            break; // the frames so far are kept
-        budget -= std::uint64_t(W) * H;
-        // Only the part of the frame that lies on the canvas is read.
+        // Only the part of the frame that lies on the canvas is drawn.
         const int y0 = std::max(0, -d.Top), y1 = std::min(d.Height, H - d.Top);
         const int x0 = std::max(0, -d.Left), x1 = std::min(d.Width, W - d.Left);
         for (int y = y0; y < y1 && map; ++y)
             for (int x = x0; x < x1; ++x) {
                 int cx = d.Left + x, cy = d.Top + y;
-                int idx = frame.RasterBits[size_t(y) * d.Width + x];
+                int idx = raster[size_t(y) * d.Width + x];
                 if (idx == gcb.TransparentColor || idx >= map->ColorCount)
                     continue;
                 const GifColorType& c = map->Colors[idx];
                 canvas[size_t(cy) * W + cx] = (std::uint32_t(c.Red) << 24) | (c.Green << 16) | (c.Blue << 8) | 0xFF;
             }
-        auto img = CGImage::create(W, H);
+        auto img = gifCanvasImage(canvas, W, H);
         if (!img)
             break;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                std::uint32_t p = canvas[size_t(y) * W + x];
-                putPixel(img->surface(), x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-            }
-        cairo_surface_mark_dirty(img->surface());
         out.frames.push_back(img);
         // A zero delay plays as 0.1 s, as browsers and the platform do.
         out.delays.push_back(gcb.DelayTime > 0 ? gcb.DelayTime / 100.0 : 0.1);
@@ -245,8 +371,12 @@ GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
         } else if (gcb.DisposalMode == DISPOSE_PREVIOUS && !previous.empty()) {
             canvas = previous;
         }
+        gcb = noControl();
     }
     DGifCloseFile(gif, &error);
+    // A file that breaks off gives nothing, as one that cannot be read at all.
+    if (failed)
+        return {};
     return out;
 }
 
@@ -266,7 +396,7 @@ std::vector<std::uint8_t> ImageCodec::encodePNG(const CGImage& image) {
     std::vector<png_bytep> rows(h);
     for (int y = 0; y < h; ++y)
         rows[y] = pixels.data() + size_t(y) * w * 4;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png)
         return {};
     png_infop info = png_create_info_struct(png);
@@ -301,8 +431,7 @@ std::vector<std::uint8_t> ImageCodec::encodeJPEG(const CGImage& image, double qu
     jpeg_compress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegErrorExit;
-    err.mgr.emit_message = jpegSilence;
+    useJpegErrors(err.mgr);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(err.jump)) {

@@ -7,10 +7,28 @@
 
 #include <pango/pangocairo.h>
 
+#include <dlfcn.h>
+
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace {
+
+// Pango sets up the system font library (fontconfig) on a thread of its own when the process makes its first font
+// map, and hands the result over with glib's own locks, which a thread checker cannot see; the library's set-up
+// there would then race, as far as the checker knows, with this thread's calls into it. So the library is set up
+// here, once, when the engine is made (before any font map exists) and again defensively before each thread's
+// first font map: Pango's thread then finds it ready and touches nothing. (Looked up in the process, where Pango's font backend has already loaded it, so the engine
+// needs no link of its own to the library.)
+void initialiseFontLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+            (void)init();
+    });
+}
 
 struct PangoState {
     PangoFontMap* fontMap = nullptr;
@@ -19,6 +37,7 @@ struct PangoState {
     std::map<std::tuple<std::string, int, double>, FontMetrics> metrics;
 
     PangoState() {
+        initialiseFontLibrary();
         fontMap = pango_cairo_font_map_new();
         context = pango_font_map_create_context(fontMap);
         options = cairo_font_options_create();
@@ -167,6 +186,10 @@ PangoLayout* makeLayout(const NSAttributedString& s, const Mapped& m, bool colou
 }
 
 } // namespace
+
+PangoTextEngine::PangoTextEngine() {
+    initialiseFontLibrary();
+}
 
 FontMetrics PangoTextEngine::metrics(const UIFont& font) {
     auto key = std::make_tuple(font.familyName(), font.cssWeight(), font.pointSize());

@@ -7,6 +7,8 @@
 
 class PangoTextEngine : public TextEngine {
 public:
+    // Sets up the system font library once for the process, before Pango first uses it.
+    PangoTextEngine();
     const char* name() const override { return "pango"; }
     FontMetrics metrics(const UIFont& font) override;
     std::vector<NSRange> breakLines(const NSAttributedString& paragraph, double width, bool charWrap) override;

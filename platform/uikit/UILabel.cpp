@@ -71,6 +71,10 @@ void UILabel::setMinimumScaleFactor(double f) {
     minimumScaleFactor_ = std::clamp(f, 0.0, 1.0);
     setNeedsDisplay();
 }
+void UILabel::setBaselineAdjustment(UIBaselineAdjustment a) {
+    baselineAdjustment_ = a;
+    setNeedsDisplay();
+}
 void UILabel::setPreferredMaxLayoutWidth(double w) {
     preferredMaxLayoutWidth_ = std::max(0.0, w);
     changed();
@@ -147,13 +151,31 @@ CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
         {std::min(ceilPoint(used.width), bounds.size.width), std::min(ceilPoint(used.height), bounds.size.height)}};
 }
 
+double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale) const {
+    const double centred = rect.origin.y + (rect.size.height - layout.usedSize().height) / 2;
+    if (fontScale >= 1 || baselineAdjustment_ == UIBaselineAdjustment::alignCenters || layout.lines().empty())
+        return centred;
+    // Shrunk text is placed against the full-size text, centred as it would be.
+    TextLayout full = TextLayout::make(displayText(1), options({CGFLOAT_MAX_VALUE, rect.size.height}, numberOfLines_));
+    const double fullTop = rect.origin.y + (rect.size.height - full.usedSize().height) / 2;
+    if (baselineAdjustment_ == UIBaselineAdjustment::none || full.lines().empty())
+        return fullTop;
+    return fullTop + full.lines().front().origin.y - layout.lines().front().origin.y;
+}
+
+CGPoint UILabel::textDrawingOrigin(CGRect rect) const {
+    const double scale = fontScaleForWidth(rect.size.width);
+    TextLayout layout = TextLayout::make(displayText(scale), options(rect.size, numberOfLines_));
+    return {rect.origin.x, textTop(rect, layout, scale)};
+}
+
 void UILabel::drawTextInRect(CGRect rect) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || text_.empty())
         return;
-    TextLayout layout = textLayoutForSize(rect.size);
-    double y = rect.origin.y + (rect.size.height - layout.usedSize().height) / 2;
-    layout.draw(*ctx, {rect.origin.x, y});
+    const double scale = fontScaleForWidth(rect.size.width);
+    TextLayout layout = TextLayout::make(displayText(scale), options(rect.size, numberOfLines_));
+    layout.draw(*ctx, {rect.origin.x, textTop(rect, layout, scale)});
 }
 
 void UILabel::drawRect(CGRect) {

@@ -7,6 +7,10 @@
 #include "uikit/TextLayout.h"
 #include "uikit/UIView.h"
 
+// Where single-line text that shrinks to fit sits: on the baseline the text would have at full size, centred in the
+// label, or with its top where the full-size text's top would be.
+enum class UIBaselineAdjustment { alignBaselines = 0, alignCenters = 1, none = 2 };
+
 class UILabel : public UIView {
 public:
     explicit UILabel(CGRect frame = CGRectZero);
@@ -33,6 +37,9 @@ public:
     void setAdjustsFontSizeToFitWidth(bool a);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double f);
+    // Only matters while the text is shrunk to fit; alignBaselines by default.
+    UIBaselineAdjustment baselineAdjustment() const { return baselineAdjustment_; }
+    void setBaselineAdjustment(UIBaselineAdjustment a);
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double w);
     bool isEnabled() const { return enabled_; }
@@ -48,6 +55,9 @@ public:
     TextLayout textLayoutForSize(CGSize size) const;
     // The font scale drawing applies when the text must shrink to fit (1 when it fits or shrinking is off).
     double fontScaleForWidth(double width) const;
+    // Where drawTextInRect puts the top-left of the laid-out text within `rect`: centred vertically, or, for shrunk
+    // text, as the baseline adjustment says.
+    CGPoint textDrawingOrigin(CGRect rect) const;
 
     CGSize sizeThatFits(CGSize size) const override;
     CGSize intrinsicContentSize() const override;
@@ -58,6 +68,7 @@ public:
 private:
     NSAttributedString displayText(double fontScale) const;
     TextLayoutOptions options(CGSize size, int lines) const;
+    double textTop(CGRect rect, const TextLayout& layout, double fontScale) const;
     void changed();
 
     std::string text_;
@@ -69,6 +80,7 @@ private:
     NSLineBreakMode lineBreakMode_ = NSLineBreakMode::byTruncatingTail;
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0;
+    UIBaselineAdjustment baselineAdjustment_ = UIBaselineAdjustment::alignBaselines;
     double preferredMaxLayoutWidth_ = 0;
     bool enabled_ = true;
 };

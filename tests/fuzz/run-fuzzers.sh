@@ -5,8 +5,9 @@
 #
 # Each target first replays its kept regression inputs once (a fixed crash must stay fixed; one that still fails is
 # reported and the target is fuzzed all the same), then fuzzes with a working corpus in
-# <build folder>/fuzz-corpus/<Reader> seeded from tests/fuzz/corpus/<Reader>; new inputs go to the working corpus
-# only, so the seed folders stay small. Crashes, hangs and leaks are written to
+# <build folder>/fuzz-corpus/<Reader> seeded from tests/fuzz/corpus/<Reader> (and any further seed folders the
+# manifest names, such as outside test files); new inputs go to the working corpus only, so the seed folders stay
+# small. Crashes, hangs and leaks are written to
 # <build folder>/fuzz-artifacts/<Reader>/ and the log of each run to <build folder>/fuzz-logs/<Reader>.log.
 # FUZZ_PARALLEL (default 4) targets run at once. Exits non-zero when any target failed.
 set -u
@@ -25,6 +26,7 @@ mkdir -p "$build/fuzz-logs"
 
 run_one() {
     local exe=$1 seeds=$2 regressions=$3
+    shift 3
     local name; name=$(basename "$exe"); local reader=${name%Fuzz}
     local work="$build/fuzz-corpus/$reader" artifacts="$build/fuzz-artifacts/$reader/"
     local log="$build/fuzz-logs/$reader.log"
@@ -38,6 +40,7 @@ run_one() {
         fi
     fi
     local inputs=("$work"); [ -d "$seeds" ] && inputs+=("$seeds")
+    local extra; for extra in "$@"; do [ -d "$extra" ] && inputs+=("$extra"); done
     if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
         -artifact_prefix="$artifacts" -print_final_stats=1 "${inputs[@]}" >>"$log" 2>&1; then
         echo "ok    $reader ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$') runs)"
@@ -50,10 +53,11 @@ run_one() {
 
 failed=0
 pids=()
-while read -r exe seeds regressions; do
+while read -r exe seeds regressions extra; do
     [ -n "$exe" ] || continue
     basename "$exe" | grep -Eq "$filter" || continue
-    run_one "$exe" "$seeds" "$regressions" &
+    # shellcheck disable=SC2086  # the extra seed folders are separate words
+    run_one "$exe" "$seeds" "$regressions" $extra &
     pids+=($!)
     if [ "${#pids[@]}" -ge "$parallel" ]; then
         wait "${pids[0]}" || failed=1

@@ -3,7 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "packages/orm/Condition.h"
 #include "packages/orm/Schema.h"
@@ -17,10 +20,31 @@ namespace {
 // prepared for one use.
 constexpr size_t kMaxCachedStatements = 256;
 
+// A database file is the app's alone: a new one is made with mode 0600 before SQLite opens it (its journal, WAL and
+// shared-memory files take the database's mode), and one that others may read, with those companions, is made 0600.
+void makeFilesPrivate(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        return;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return; // SQLite reports why when it opens the file
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, 0600);
+    ::close(fd);
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const std::string other = path + companion;
+        if (::stat(other.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+            (void)::chmod(other.c_str(), 0600);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Database> Database::open(const std::string& path, const Options& options) {
     std::shared_ptr<Database> d(new Database(path));
+    if (!options.readOnly)
+        makeFilesPrivate(path);
     int flags =
         SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &d->db_, flags, nullptr);

@@ -5,9 +5,10 @@
 // `close()` waits for the operation in progress, then makes every later operation fail with ErrorCode::Closed;
 // handles that others still hold stay valid objects. Prepared statements are cached per handle, keyed by their SQL.
 //
-// Open policy: the file is opened (created when missing) in WAL mode with a busy time-out. A file that cannot be
-// opened, or that is not a database, is never deleted or replaced: the handle keeps the error and every operation
-// on it fails with that error.
+// Open policy: the file is opened (created when missing) in WAL mode with a busy time-out. The file and its WAL,
+// shared-memory and journal files are the app's alone: mode 0600 whatever the umask, and a file found open to others
+// is made 0600 when it is opened for writing. A file that cannot be opened, or that is not a database, is never
+// deleted or replaced: the handle keeps the error and every operation on it fails with that error.
 #pragma once
 
 #include <cstdint>

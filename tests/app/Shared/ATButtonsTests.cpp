@@ -93,6 +93,19 @@ TEST_F(Buttons, ImagePositionWithType) {
     UIEdgeInsets before = b->imageEdgeInsets();
     setImagePositionWithType(*b, 9, 5);
     EXPECT_EQ(b->imageEdgeInsets(), before);
+    // A title that shrinks to fit beside the image is aligned by centres; above or below it, or not shrinking, it
+    // keeps its baselines.
+    setImagePositionWithType(*b, 0, 5);
+    EXPECT_EQ(b->titleLabel()->baselineAdjustment(), UIBaselineAdjustment::alignBaselines);
+    b->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    setImagePositionWithType(*b, 3, 5);
+    EXPECT_EQ(b->titleLabel()->baselineAdjustment(), UIBaselineAdjustment::alignBaselines);
+    setImagePositionWithType(*b, 0, 5);
+    EXPECT_EQ(b->titleLabel()->baselineAdjustment(), UIBaselineAdjustment::alignCenters);
+    auto right = std::make_shared<UIButton>(CGRectMake(0, 0, 120, 60));
+    right->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    setImagePositionWithType(*right, 1, 5);
+    EXPECT_EQ(right->titleLabel()->baselineAdjustment(), UIBaselineAdjustment::alignCenters);
     EXPECT_EQ(
         sizeForText("abcd", std::nullopt, {CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, NSLineBreakMode::byWordWrapping),
         CGSizeMake(24, 14.4)); // the system font of 12 points

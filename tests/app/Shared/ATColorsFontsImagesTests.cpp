@@ -47,6 +47,14 @@ TEST(UIColorATAdditions, HexTextForms) {
         {"", std::nullopt},
         {"#GGGGGG", UIColor::colorWithRed(0, 0, 0, 1)},
         {"#1G2233", rgba(0x01, 0x22, 0x33, 1)}, // a pair reads up to its first bad digit
+        // Unicode white space and line breaks are trimmed: ideographic space, no-break space, line separator.
+        {"\u3000#FFD101\u3000", yellow},
+        {"\u00A0ffd101\u2028\r\n", yellow},
+        {"\u3000\u3000", std::nullopt},
+        // Lengths count UTF-16 units: three Chinese characters are three (non-hexadecimal) digits.
+        {"#中文字", UIColor::colorWithRed(0, 0, 0, 1)},
+        {"#FF中D101", std::nullopt},        // seven units
+        {"#FF😀01", rgba(0xFF, 0, 0x01, 1)}, // a surrogate pair is two units
     };
     for (const auto& c : cases) {
         auto got = UIColor_colorWithHexString(c.text);
@@ -60,6 +68,8 @@ TEST(UIColorATAdditions, HexTextForms) {
     EXPECT_EQ(UIColor_colorWithHexString("#FFF", 0.5), UIColor::clearColor());
     EXPECT_EQ(UIColor_colorWithHexString("0X#FFC300", 0.5), UIColor_colorWithHexString("#FFC300", 0.5));
     EXPECT_EQ(UIColor_colorWithHexString("FFC30", 0.5), UIColor::clearColor());
+    EXPECT_EQ(UIColor_colorWithHexString("\u3000#FFC300\n", 0.5), rgba(0xFF, 0xC3, 0, 0.5));
+    EXPECT_EQ(UIColor_colorWithHexString("#中文字中文字", 0.5), rgba(0, 0, 0, 0.5));
     EXPECT_EQ(UIColor_colorWithHex(0x0066CC), UIColor_textLinkColor());
     EXPECT_EQ(UIColor_mainColor(), yellow);
     EXPECT_EQ(UIColor_badgeBackgroundColor(), rgba(0xEB, 0x4D, 0x3C, 1));

@@ -12,6 +12,8 @@
 #include "uikit/LayerRenderer.h"
 #include "uikit/TextEngine.h"
 #include "uikit/UIAlertController.h"
+#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/UIImagePickerController.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/UITableView.h"
@@ -89,8 +91,48 @@ TEST_F(Navigation, BackButtonsAndTheTabBar) {
     EXPECT_EQ(bar->itemEdgeSpacing(), 4);
 }
 
+TEST_F(Navigation, ScreenWideRulesComeFromTheStartUpCallAlone) {
+    UIViewController::setPresentationHook(nullptr);
+    UIViewController::setScreenDefaults({});
+    auto root = page("root");
+    auto nav = ATNavigationController::create(root);
+    window->setRootViewController(nav);
+    // Making a navigation container installs nothing.
+    EXPECT_TRUE(root->shouldAutorotate());
+    auto sheet = page("sheet");
+    sheet->modalPresentationStyle = UIModalPresentationStyle::pageSheet;
+    root->presentViewController(sheet, false);
+    EXPECT_EQ(sheet->modalPresentationStyle, UIModalPresentationStyle::pageSheet);
+    sheet->dismissViewControllerAnimated(false);
+
+    at_installScreenWideDefaults();
+    EXPECT_FALSE(root->shouldAutorotate());
+    EXPECT_EQ(root->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    auto again = page("again");
+    again->modalPresentationStyle = UIModalPresentationStyle::pageSheet;
+    root->presentViewController(again, false);
+    EXPECT_EQ(again->modalPresentationStyle, UIModalPresentationStyle::fullScreen);
+    again->dismissViewControllerAnimated(false);
+
+    // Pickers keep their own style, and so do their subclasses.
+    struct AppDocumentPicker : UIDocumentPickerViewController {
+        const char* className() const override { return "ATDocumentPickerViewController"; }
+    };
+    struct AppImagePicker : UIImagePickerController {};
+    const std::shared_ptr<UIViewController> pickers[] = {
+        std::make_shared<UIImagePickerController>(), std::make_shared<UIDocumentPickerViewController>(),
+        std::make_shared<AppDocumentPicker>(), std::make_shared<AppImagePicker>()};
+    for (const auto& picker : pickers) {
+        EXPECT_FALSE(at_automaticallySetModalPresentationStyle(*picker)) << picker->className();
+        picker->modalPresentationStyle = UIModalPresentationStyle::formSheet;
+        root->presentViewController(picker, false);
+        EXPECT_EQ(picker->modalPresentationStyle, UIModalPresentationStyle::formSheet) << picker->className();
+        picker->dismissViewControllerAnimated(false);
+    }
+}
+
 TEST_F(Navigation, PresentationRuleAndOrientation) {
-    at_installPresentationHook();
+    at_installScreenWideDefaults();
     auto root = page("root");
     auto nav = ATNavigationController::create(root);
     window->setRootViewController(nav);

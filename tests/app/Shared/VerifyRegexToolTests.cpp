@@ -42,7 +42,12 @@ TEST(VerifyRegexTool, RealNames) {
         {"·张三", false},
         {"Zhang San", false},
         {"张 三", false},
-        {"张三\n", false},
+        {"张三\n", true},              // "$" matches before a final line break
+        {"一二三四五六七八\n", false}, // which counts toward the length
+        {"阿依古丽·买买提\n", true},
+        {"张三\n\n", false},
+        {"张\n三", false},
+        {"\n张三", false},
         {"", false},
         {"  ", false},
         {"张\xFF", false},

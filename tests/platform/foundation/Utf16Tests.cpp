@@ -74,4 +74,20 @@ TEST(Utf16, TruncateCutsToWholeCodePointsAndCleansIllFormedInput) {
               kReplacement + kReplacement + "a");
 }
 
+TEST(Utf16, TrimTakesUnicodeWhiteSpaceAndLineBreaksOffBothEnds) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {" \t\r\n a b \n", "a b"},
+        {"\u3000\u00A0\u2003张 三\u2028\u2029\u0085\u202F\u205F\u1680\v\f", "张 三"}, // inner space kept
+        {"\u3000\u3000", ""},
+        {"", ""},
+        {"\u200B\u200Bx", "\u200B\u200Bx"}, // a zero-width space is not white space
+        {"\xFF x \xFF", "\xFF x \xFF"},     // ill-formed bytes are no white space and stay as they are
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16::trimWhitespaceAndNewlines(c.in), c.out) << c.in;
+}
+
 } // namespace

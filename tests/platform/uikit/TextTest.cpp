@@ -154,6 +154,15 @@ TEST_F(FixedText, LabelSizesShrinksAndPlacesItsText) {
     EXPECT_DOUBLE_EQ(label->fontScaleForWidth(68), 0.8);
     EXPECT_DOUBLE_EQ(label->fontScaleForWidth(20), 0.5);
     EXPECT_FALSE(label->textLayoutForSize({68, 50}).isTruncated());
+    // Where shrunk text sits: the full-size line would be 12 high, top 19, baseline 29; the 0.8 line is 9.6 high.
+    const CGRect narrow = CGRectMake(0, 0, 68, 50);
+    EXPECT_EQ(label->baselineAdjustment(), UIBaselineAdjustment::alignBaselines);
+    EXPECT_NEAR(label->textDrawingOrigin(narrow).y, 29 - 8, 1e-9);
+    label->setBaselineAdjustment(UIBaselineAdjustment::alignCenters);
+    EXPECT_NEAR(label->textDrawingOrigin(narrow).y, (50 - 9.6) / 2, 1e-9);
+    label->setBaselineAdjustment(UIBaselineAdjustment::none);
+    EXPECT_NEAR(label->textDrawingOrigin(narrow).y, 19, 1e-9);
+    EXPECT_NEAR(label->textDrawingOrigin(CGRectMake(0, 0, 100, 50)).y, 19, 1e-9); // fits: centred
 }
 
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {

@@ -9,14 +9,14 @@ using orm::Column;
 
 namespace {
 
-// Keeps the record's token in the keychain; a record without one leaves the stored item as it is.
+// Makes the keychain item of the record's uid hold the record's token; a record without one removes the item, so an
+// earlier session's token never comes back with a later read.
 bool storeToken(const ATAccount& account) {
+    auto& keychain = Keychain::shared();
+    const std::string key = ATAccountDBHelper::keychainAccount(account.uid);
     if (!account.sessionId)
-        return true;
-    return Keychain::shared()
-        .setPassword(ATAccountDBHelper::keychainService(), ATAccountDBHelper::keychainAccount(account.uid),
-                     *account.sessionId)
-        .ok();
+        return keychain.deletePassword(ATAccountDBHelper::keychainService(), key).ok();
+    return keychain.setPassword(ATAccountDBHelper::keychainService(), key, *account.sessionId).ok();
 }
 
 std::shared_ptr<ATAccount> withToken(std::shared_ptr<ATAccount> account) {
@@ -65,12 +65,21 @@ std::shared_ptr<ATAccount> ATAccountDBHelper::selectLastLoginAccount() {
 
 void ATAccountDBHelper::moveStoredTokensToKeychain(orm::Table<ATAccount>& table) {
     auto rows = table.select(orm::Query().where(Column("sessionId").isNotNull()));
-    if (!rows.isOk())
+    if (!rows.isOk() || rows.value.empty())
         return;
+    auto& db = *table.database();
+    // Freed space is zeroed, so the cleared token leaves no bytes behind in the pages it lived in (some SQLite builds
+    // do so by default, not all).
+    (void)db.executeScript("PRAGMA secure_delete=ON");
+    bool moved = false;
     for (const auto& account : rows.value) {
         // The column is cleared only once the keychain holds the token, so a failed move loses nothing.
         if (!storeToken(*account))
             continue;
-        (void)table.update({"sessionId"}, *account, Column("uid") == account->uid);
+        moved = table.update({"sessionId"}, *account, Column("uid") == account->uid).isOk() || moved;
     }
+    // The cleared pages go into the main file and the write-ahead log is emptied, so no copy of an old token stays
+    // readable in either file.
+    if (moved)
+        (void)db.executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
 }

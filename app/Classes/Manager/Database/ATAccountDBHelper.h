@@ -1,9 +1,9 @@
 // ATAccountDBHelper: the accounts that signed in on the device, in "AccountTable" of the common database. Works at
 // any time (the common database does not depend on a signed-in user); any thread; no state.
 //
-// The session token never goes to the table: every write puts it into the keychain item of the account's uid
-// (before the row is written; a keychain that cannot be written fails the call and writes no row), and every read
-// fills it from there. A row that still holds a token in its column is moved to the keychain when the database opens.
+// The session token never goes to the table: every write puts it into the keychain item of the account's uid, and a
+// record without a token removes that item (before the row is written; a keychain that cannot be written fails the
+// call and writes no row), and every read fills it from there. A row that still holds a token in its column is moved to the keychain when the database opens.
 #pragma once
 
 #include <memory>
@@ -30,6 +30,8 @@ public:
     static const char* keychainService();
     static std::string keychainAccount(std::int64_t uid);
 
-    // Moves tokens still held in the "sessionId" column into the keychain and clears the column. Called at open.
+    // Moves tokens still held in the "sessionId" column into the keychain and clears the column, with the freed
+    // space zeroed, then checkpoints the database (truncating its write-ahead log) so the old tokens are gone from
+    // the files. Called at open.
     static void moveStoredTokensToKeychain(orm::Table<ATAccount>& table);
 };

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Every piece between commas, empty ones included: "" is one empty piece, "a," is "a" and "".
 std::vector<std::string> pieces(const std::string& joined) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -12,8 +13,7 @@ std::vector<std::string> pieces(const std::string& joined) {
         size_t comma = joined.find(',', start);
         if (comma == std::string::npos)
             comma = joined.size();
-        if (comma > start)
-            out.push_back(joined.substr(start, comma - start));
+        out.push_back(joined.substr(start, comma - start));
         start = comma + 1;
     }
     return out;

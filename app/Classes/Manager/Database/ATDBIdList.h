@@ -1,5 +1,6 @@
 // ATDBIdList: turns the comma-joined id and guid texts that callers pass into lists of bound values. Every piece is
-// a value of its own (never SQL); an empty piece, and a piece that is not a decimal id, matches nothing.
+// a value of its own (never SQL). A guid list keeps its empty pieces (they match a row whose guid is ""); in an id
+// list an empty piece, like any piece that is not a decimal id, matches nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 class ATDBIdList {
 public:
     ATDBIdList() = delete;
-    // The non-empty pieces of "a,b,c" as texts.
+    // Every piece of "a,b,c" as a text, empty ones included ("" gives one empty guid).
     static std::vector<orm::Value> guids(const std::string& joined);
     // The pieces of "12,15," that are whole decimal numbers in the 64-bit range, as integers.
     static std::vector<orm::Value> ids(const std::string& joined);

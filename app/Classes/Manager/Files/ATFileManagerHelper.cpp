@@ -274,13 +274,30 @@ std::string ATFileManagerHelper::imageDirectoryPathOfCurrentUserWithFilename(con
     return join(imageDirectoryPathOfCurrentUser(), bare);
 }
 
+namespace {
+
+// True when `path` is `folder` itself or lies inside it (whole path components only).
+bool isWithin(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The sandbox home as a prefix to strip or prepend ("" for a home at the root).
+std::string homePrefix() {
+    std::string home = Sandbox::homePath();
+    return home == "/" ? std::string() : home;
+}
+
+} // namespace
+
 std::string ATFileManagerHelper::storedPathFromPath(const std::string& path) {
-    size_t at = path.find("/Documents");
-    return at == std::string::npos ? path : path.substr(at);
+    const std::string home = homePrefix();
+    if (isWithin(path, home + "/Documents"))
+        return path.substr(home.size());
+    return path;
 }
 
 std::string ATFileManagerHelper::pathFromStoredPath(const std::string& stored) {
-    if (stored.rfind("/Documents", 0) == 0)
-        return Sandbox::home() + stored;
+    if (isWithin(stored, "/Documents"))
+        return homePrefix() + stored;
     return stored;
 }

@@ -97,9 +97,11 @@ public:
     // bytes on a character boundary (keeping a short extension). Empty for "", ".", "..", and any name holding a NUL.
     static std::string bareFileName(const std::string& name);
 
-    // The path rule for local files kept in records: a path holding "/Documents" is stored from its first
-    // "/Documents" on, and a stored path that begins with "/Documents" reads back under the current sandbox home, so
-    // stored paths survive a move of the app's home folder. Other paths pass unchanged both ways.
+    // The path rule for local files kept in records: a path inside the current home's Documents folder is stored
+    // with the home taken off its front ("<home>/Documents/1/a.png" -> "/Documents/1/a.png"), and a stored path in
+    // "/Documents" reads back under the current sandbox home, so stored paths survive a move of the app's home
+    // folder. Only the home itself is taken off: a home that lies below some other folder named Documents keeps
+    // working. Every other path (another home's, the bundle's, an emoji text) passes unchanged both ways.
     static std::string storedPathFromPath(const std::string& path);
     static std::string pathFromStoredPath(const std::string& stored);
 };

@@ -72,7 +72,8 @@ struct ATMessageItem {
 
     // Local file of the media: the absolute path under the current home, or the stored value when it is not one.
     std::string filepath() const;
-    // Keeps the path from its first "/Documents" on, so it survives a move of the app's home folder.
+    // Keeps a path inside the home's Documents folder without the home in front, so it survives a move of the
+    // app's home folder (ATFileManagerHelper::storedPathFromPath).
     void setFilepath(const std::string& path);
     // The stored form of `filepath`, as the column holds it.
     const std::string& storedFilepath() const { return filepath_; }

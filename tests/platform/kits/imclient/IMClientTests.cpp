@@ -100,8 +100,13 @@ TEST_F(IMClientTest, DestroyedDelegateIsNotCalled) {
     auto second = std::make_shared<KitRecorder>();
     req->setDelegate(second);
     im->setDelegate(second);
-    recorder.reset();
-    EXPECT_TRUE(weak.expired());
-    service->pushState(3);
+    // The I/O thread holds a delegate only while it calls it, and makes its calls one after another: once the second
+    // delegate has heard of an event, the call that woke signIn() has returned and let go of the first one.
+    service->pushState(4);
     ASSERT_TRUE(second->waitUntil([&] { return second->states.size() == 1; }));
+    recorder.reset();
+    EXPECT_TRUE(weak.expired()); // the clients never kept it alive
+    service->pushState(3);
+    ASSERT_TRUE(second->waitUntil([&] { return second->states.size() == 2; }));
+    EXPECT_EQ(second->stateList(), (std::vector<unsigned>{4, 3}));
 }

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 #include "OrmTestSupport.h"
 #include "packages/orm/Table.h"
 #include "packages/orm/Transaction.h"
+#include "support/ScopedUmask.h"
 
 using orm::Column;
 using orm::Database;
@@ -58,6 +60,28 @@ protected:
     std::shared_ptr<Database> db;
     std::shared_ptr<Table<Sample>> table;
 };
+
+TEST(OrmDatabaseFiles, AreTheAppsAloneWhateverTheUmask) {
+    ScopedUmask anyone(0);
+    TempFolder folder;
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    const std::string path = folder.file("private.db");
+    auto db = Database::open(path);
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+    ASSERT_TRUE(Table<Sample>(db, "SampleTable", Sample::binding()).insert(*sample(1)).isOk());
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
+    // Files left open to others are closed again when the database is next opened for writing.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod((path + suffix).c_str(), 0644);
+    auto again = Database::open(path);
+    ASSERT_TRUE(again->openStatus().isOk());
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
+}
 
 TEST_F(OrmTable, EveryKindOfValueRoundTripsUnchanged) {
     Sample s;

@@ -1,5 +1,6 @@
-// The account record's key table.
+// The account record's key table, and the seller record's.
 #include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Account/ATAccountSellerItem.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,15 @@ TEST(ATAccount, KeyTableReadsUserInfoFirstThenTopLevel) {
     EXPECT_EQ(ATAccount::accountWithJson(nullptr), nullptr);
     EXPECT_EQ(ATAccount::binding().schema().columns.size(), 34u);
     EXPECT_EQ(ATAccount::profileColumns().size(), 31u);
+}
+
+TEST(ATAccountSellerItem, ReadsSellerIdOnly) {
+    const auto& table = ATAccountSellerItem::keyTable();
+    EXPECT_EQ(table.fromJson(nlohmann::json::parse(R"({"seller_id": "S-1", "uid": 3})"))->sellerId, "S-1");
+    EXPECT_EQ(table.fromJson(nlohmann::json::parse(R"({"seller_id": 12})"))->sellerId, "12");
+    EXPECT_EQ(table.fromJson(nlohmann::json::parse(R"({"sellerId": "x"})"))->sellerId, std::nullopt);
+    EXPECT_EQ(table.fromJson(nlohmann::json::parse("[1]")), std::nullopt);
+    EXPECT_EQ(table.toJson(ATAccountSellerItem{"S-1"}), nlohmann::json::parse(R"({"seller_id": "S-1"})"));
 }
 
 } // namespace

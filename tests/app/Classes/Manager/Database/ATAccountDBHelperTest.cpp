@@ -2,6 +2,8 @@
 #include "Classes/Manager/Database/ATAccountDBHelper.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "DatabaseFixture.h"
 #include "foundation/Keychain.h"
@@ -43,21 +45,57 @@ TEST_F(ATAccountDBHelperTest, TokenLivesInTheKeychainNeverInTheTable) {
 
 TEST_F(ATAccountDBHelperTest, TokenLeftInAnOlderFileMovesToTheKeychain) {
     std::filesystem::create_directories(sandbox.path("Documents"));
+    const std::string common = sandbox.path("Documents/CommonDB");
+    const std::string token = "old-token-5f3a9c";
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(sandbox.path("Documents/CommonDB").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(common.c_str(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
-                           "INSERT INTO AccountTable VALUES (5, 'old-token', 1);",
+                           ("CREATE TABLE AccountTable (uid INTEGER PRIMARY KEY, sessionId TEXT, isLogin INTEGER);"
+                            "INSERT INTO AccountTable VALUES (5, '" +
+                            token + "', 1);")
+                               .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
     auto back = ATAccountDBHelper::selectLoginAccount();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->uid, 5);
-    EXPECT_EQ(back->sessionId, "old-token");
-    EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT sessionId FROM AccountTable"),
-              std::vector<std::string>{"NULL"});
-    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), "old-token");
+    EXPECT_EQ(back->sessionId, token);
+    EXPECT_EQ(rawQuery(common, "SELECT sessionId FROM AccountTable"), std::vector<std::string>{"NULL"});
+    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "5"), token);
+    // The token's bytes are gone from the database file and from its write-ahead log, with the database still open.
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream in(common + suffix, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(token), std::string::npos) << "CommonDB" << suffix;
+    }
+}
+
+TEST_F(ATAccountDBHelperTest, AccountWrittenWithoutATokenRemovesTheStoredOne) {
+    const auto keychainToken = [](std::int64_t uid) {
+        return Keychain::shared().password(ATAccountDBHelper::keychainService(),
+                                           ATAccountDBHelper::keychainAccount(uid));
+    };
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(3, 100, 1, "first-session")));
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(4, 100, 0, "other-member")));
+    // A later sign-in of the same member whose answer brought no token.
+    ATAccount again = stored(3, 300, 1, "");
+    again.sessionId.reset();
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(again));
+    EXPECT_EQ(keychainToken(3), std::nullopt);
+    TestSandbox::relaunch();
+    auto back = ATAccountDBHelper::selectLoginAccount();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->loginTime, 300);
+    EXPECT_EQ(back->sessionId, std::nullopt);
+
+    // A profile update without a token does the same; other members' tokens stay.
+    ASSERT_TRUE(ATAccountDBHelper::insertOrReplaceAccount(stored(3, 400, 1, "second-session")));
+    ATAccount profile;
+    profile.uid = 3;
+    ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(profile));
+    EXPECT_EQ(ATAccountDBHelper::selectLoginAccount()->sessionId, std::nullopt);
+    EXPECT_EQ(keychainToken(4), "other-member");
 }
 
 TEST_F(ATAccountDBHelperTest, SignInSignOutAndProfileUpdates) {
@@ -74,12 +112,13 @@ TEST_F(ATAccountDBHelperTest, SignInSignOutAndProfileUpdates) {
     refresh.isLogin = 0;
     refresh.loginTime = 5;
     refresh.nickName = "新名字";
+    refresh.sessionId = "b"; // a refresh carries the current token over
     ASSERT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh));
     auto b = ATAccountDBHelper::selectLoginAccount();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->nickName, "新名字");
     EXPECT_EQ(b->loginTime, 200);
-    EXPECT_EQ(b->sessionId, "b"); // a record without a token keeps the stored one
+    EXPECT_EQ(b->sessionId, "b");
     refresh.uid = 77;
     EXPECT_TRUE(ATAccountDBHelper::updateAccountInfo(refresh)); // not stored: nothing changes
     EXPECT_EQ(rawQuery(sandbox.path("Documents/CommonDB"), "SELECT count(*) FROM AccountTable"),

@@ -71,10 +71,9 @@ TEST_F(ATMessageDBHelperTest, GuidListsAreSplitIntoBoundValues) {
     };
     // Each case starts from the five rows above.
     const Case cases[] = {
-        {"a,b", {"", "c", "x' OR '1'='1"}},
-        {"", {"", "a", "b", "c", "x' OR '1'='1"}}, // an empty piece matches nothing
-        {",,c,", {"", "a", "b", "x' OR '1'='1"}},
-        {"x' OR '1'='1", {"", "a", "b", "c"}}, // quotes are part of the value
+        {"a,b", {"", "c", "x' OR '1'='1"}},   {"", {"a", "b", "c", "x' OR '1'='1"}}, // the empty text is one empty guid
+        {",,c,", {"a", "b", "x' OR '1'='1"}},                                        // empty pieces count too
+        {"a,b,c", {"", "x' OR '1'='1"}},      {"x' OR '1'='1", {"", "a", "b", "c"}}, // quotes are part of the value
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(ATMessageDBHelper::deleteAllMessages());
@@ -85,6 +84,8 @@ TEST_F(ATMessageDBHelperTest, GuidListsAreSplitIntoBoundValues) {
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.remaining) << c.list;
     }
+    // Reading takes the same pieces.
+    EXPECT_EQ(guids(ATMessageDBHelper::selectLocalMessagesWithGuids("b,")).size(), 2u);
 }
 
 TEST_F(ATMessageDBHelperTest, HistoryPagePutsUnsentRowsFirstThenNewest) {

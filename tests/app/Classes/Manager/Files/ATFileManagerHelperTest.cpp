@@ -9,6 +9,7 @@
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "foundation/MD5.h"
+#include "foundation/Sandbox.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -120,10 +121,26 @@ TEST_F(ATFileManagerHelperTest, OutsideNamesAreReducedToABareName) {
 }
 
 TEST_F(ATFileManagerHelperTest, StoredPathRule) {
-    EXPECT_EQ(F::storedPathFromPath("/old/home/Documents/1/a.png"), "/Documents/1/a.png");
-    EXPECT_EQ(F::storedPathFromPath("/x/Documents/a/Documents/b"), "/Documents/a/Documents/b");
-    EXPECT_EQ(F::storedPathFromPath("/bundle/face.png"), "/bundle/face.png");
-    EXPECT_EQ(F::pathFromStoredPath("/Documents/1/a.png"), sandbox.home() + "/Documents/1/a.png");
+    // The home itself lies below a folder named Documents: only the home is taken off the front.
+    const std::string home = sandbox.path("Documents/Containers/app");
+    Sandbox::setHome(home);
+    const std::string file = F::voiceDirectoryPathWithUid(1024) + "/v.wav";
+    EXPECT_EQ(file, home + "/Documents/1024/VoiceRecord/v.wav");
+    EXPECT_EQ(F::storedPathFromPath(file), "/Documents/1024/VoiceRecord/v.wav");
+    EXPECT_EQ(F::pathFromStoredPath(F::storedPathFromPath(file)), file);
+    EXPECT_EQ(F::storedPathFromPath(home + "/Documents"), "/Documents");
+    const std::string unchanged[] = {
+        "/old/home/Documents/1/a.png", // another home's file
+        home + "/DocumentsX/a.png",
+        home + "/Library/Caches/a.png",
+        "/bundle/face.png",
+        "/Documents/1/a.png", // already in the stored form
+        "😀",
+    };
+    for (const auto& path : unchanged)
+        EXPECT_EQ(F::storedPathFromPath(path), path) << path;
+    EXPECT_EQ(F::pathFromStoredPath("/Documents/1/a.png"), home + "/Documents/1/a.png");
+    EXPECT_EQ(F::pathFromStoredPath("/DocumentsX/a.png"), "/DocumentsX/a.png");
     EXPECT_EQ(F::pathFromStoredPath("😀"), "😀");
     EXPECT_FALSE(F::existsItemAtPath(""));
     EXPECT_EQ(F::readFileAtPathAsImage(""), nullptr);

@@ -6,8 +6,10 @@
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "foundation/NSLocale.h"
 #include "foundation/NSTimeZone.h"
+#include "foundation/Sandbox.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
 
@@ -68,6 +70,22 @@ TEST(ATMessageItem, DerivedValues) {
     EXPECT_FALSE(voice.audioLoaded()); // no file, no url
     voice.fileurl = "http://v";
     EXPECT_FALSE(voice.audioLoaded()); // url but no file
+}
+
+TEST(ATMessageItem, LocalPathsKeepWorkingInAHomeBelowADocumentsFolder) {
+    TestSandbox sandbox;
+    const std::string home = sandbox.path("Documents/Containers/app");
+    Sandbox::setHome(home);
+    const std::string file = home + "/Documents/7/imagecache/a.png";
+    ATMessageItem message;
+    message.setFilepath(file);
+    EXPECT_EQ(message.storedFilepath(), "/Documents/7/imagecache/a.png");
+    EXPECT_EQ(message.filepath(), file);
+    IDEmoji emoji;
+    emoji.setEmojiPath(home + "/Documents/7/collectImage/e.gif");
+    EXPECT_EQ(emoji.emojiPath(), home + "/Documents/7/collectImage/e.gif");
+    emoji.setEmojiPath("😀");
+    EXPECT_EQ(emoji.emojiPath(), "😀");
 }
 
 TEST(ATNoticeMessageItem, ReadsTemplateDataAndShowsItsTime) {

@@ -1,0 +1,266 @@
+// The image readers against hostile and outside files: headers that claim huge sizes, libraries' messages, and the
+// public PNG suite.
+#include "UikitTestSupport.h"
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
+#include "uikit/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtimes' allocation hooks (their public interface; gcc ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#define QUILLORY_HAS_MALLOC_HOOKS 1
+#endif
+
+namespace {
+
+// The largest single heap block asked for while a probe lives, seen through the sanitizer's allocation hooks. One
+// probe at a time.
+class AllocationProbe {
+public:
+    AllocationProbe() {
+        peak().store(0);
+        armed().store(true);
+    }
+    ~AllocationProbe() { armed().store(false); }
+    AllocationProbe(const AllocationProbe&) = delete;
+    AllocationProbe& operator=(const AllocationProbe&) = delete;
+
+    // Whether allocations can be seen at all (a sanitizer build); installs the hook on first use.
+    static bool available() {
+#ifdef QUILLORY_HAS_MALLOC_HOOKS
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
+        return installed;
+#else
+        return false;
+#endif
+    }
+    std::size_t largest() const {
+        return peak().load();
+    }
+
+private:
+    static std::atomic<bool>& armed() {
+        static std::atomic<bool> a{false};
+        return a;
+    }
+    static std::atomic<std::size_t>& peak() {
+        static std::atomic<std::size_t> p{0};
+        return p;
+    }
+    static void onFree(const volatile void*) {}
+    static void onMalloc(const volatile void*, std::size_t size) {
+        if (!armed().load(std::memory_order_relaxed))
+            return;
+        std::size_t seen = peak().load(std::memory_order_relaxed);
+        while (size > seen && !peak().compare_exchange_weak(seen, size)) {}
+    }
+};
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(v >> shift));
+}
+
+// A 1 x 1 RGBA PNG header followed by a text chunk whose length field claims `claimed` bytes, and no more data.
+std::vector<std::uint8_t> pngClaimingAHugeTextChunk(std::uint32_t claimed) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    put32(out, 13);
+    out.insert(out.end(), {'I', 'H', 'D', 'R'});
+    put32(out, 1);
+    put32(out, 1);
+    out.insert(out.end(), {8, 6, 0, 0, 0});
+    put32(out, 0x1F15C489); // CRC of this IHDR
+    put32(out, claimed);
+    out.insert(out.end(), {'t', 'E', 'X', 't', 'k', 0, 'v'});
+    return out;
+}
+
+// A small progressive JPEG whose frame header is then changed to claim `width` x `height`.
+std::vector<std::uint8_t> progressiveJpegClaiming(unsigned width, unsigned height) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(16 * 3, 0x80);
+    while (cinfo.next_scanline < 16) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    for (std::size_t i = 2; i + 9 < out.size(); ++i) {
+        if (out[i] == 0xFF && out[i + 1] == 0xC2) { // start of a progressive frame: length, precision, height, width
+            out[i + 5] = std::uint8_t(height >> 8);
+            out[i + 6] = std::uint8_t(height);
+            out[i + 7] = std::uint8_t(width >> 8);
+            out[i + 8] = std::uint8_t(width);
+            break;
+        }
+    }
+    return out;
+}
+
+// A GIF with a 1 x 1 canvas and one frame that claims `width` x `height`, with a few bytes of picture data.
+std::vector<std::uint8_t> gifWithAHugeFrame(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, std::uint8_t(width), std::uint8_t(width >> 8), std::uint8_t(height),
+                           std::uint8_t(height >> 8), 0});
+    out.insert(out.end(), {2, 4, 0x84, 0x8F, 0xA9, 0xCB, 0, 0x3B}); // code size 2, one block, end, trailer
+    return out;
+}
+
+// Everything written to the process's standard error while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = ::dup(2);
+        ::dup2(::fileno(file_), 2);
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;)
+            text += char(c);
+        std::fclose(file_);
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+class LogRecorder : public Logger {
+public:
+    void write(const std::string&, const LogMessage& message) override {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(message.message);
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+} // namespace
+
+TEST(ImageLimits, HeadersClaimingHugeSizesTakeNoMoreThanTheBudget) {
+    if (!AllocationProbe::available())
+        GTEST_SKIP() << "allocation hooks need a sanitizer build";
+    constexpr std::size_t kSmall = 16u << 20; // far below what any of these headers claims
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"PNG text chunk claiming 1 GB", pngClaimingAHugeTextChunk(0x3FFFFFFF)},
+        {"progressive JPEG claiming 65000 x 65000", progressiveJpegClaiming(65000, 65000)},
+        {"progressive JPEG claiming 9000 x 6000", progressiveJpegClaiming(9000, 6000)},
+        {"GIF frame of 60000 x 20000 on a 1 x 1 canvas", gifWithAHugeFrame(60000, 20000)},
+        {"GIF frame of 9000 x 5000 on a 1 x 1 canvas", gifWithAHugeFrame(9000, 5000)},
+    };
+    for (const auto& c : cases) {
+        AllocationProbe one;
+        EXPECT_EQ(ImageCodec::decodePNG(c.bytes), nullptr) << c.what;
+        EXPECT_EQ(ImageCodec::decodeJPEG(c.bytes), nullptr) << c.what;
+        EXPECT_TRUE(ImageCodec::decodeGIF(c.bytes).frames.empty()) << c.what;
+        EXPECT_LT(one.largest(), kSmall) << c.what;
+    }
+}
+
+TEST(ImageLimits, LibraryMessagesGoToTheLogNotToStandardError) {
+    auto recorder = std::make_shared<LogRecorder>();
+    Log::addLogger(recorder);
+    auto png = pngClaimingAHugeTextChunk(12);
+    auto jpeg = progressiveJpegClaiming(16, 16);
+    jpeg.resize(jpeg.size() / 2); // cut inside the scans: libjpeg warns
+    StderrCapture capture;
+    EXPECT_EQ(ImageCodec::decodePNG(png), nullptr);
+    (void)ImageCodec::decodeJPEG(jpeg);
+    const std::string printed = capture.finish();
+    Log::flush();
+    Log::removeLogger(recorder);
+    EXPECT_EQ(printed, "");
+    const auto lines = recorder->lines();
+    const auto mentions = [&](const char* library) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(library) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("libpng")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(mentions("libjpeg")) << ::testing::PrintToString(lines);
+}
+
+TEST(ImageLimits, EveryPngOfThePublicSuiteDecodesAtItsHeaderSize) {
+    const char* testdata = std::getenv("QUILLORY_TESTDATA_DIR");
+    ASSERT_TRUE(testdata);
+    const std::filesystem::path suite = std::filesystem::path(testdata) / "pngsuite";
+    ASSERT_TRUE(std::filesystem::is_directory(suite)) << suite;
+    int decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        const auto bytes = readFile(entry.path());
+        ASSERT_GE(bytes.size(), 24u);
+        const auto image = ImageCodec::decodePNG(bytes);
+        ASSERT_TRUE(image) << entry.path().filename();
+        EXPECT_EQ(std::uint32_t(image->width()), read32(bytes, 16)) << entry.path().filename();
+        EXPECT_EQ(std::uint32_t(image->height()), read32(bytes, 20)) << entry.path().filename();
+        ++decoded;
+        // An interlaced file ("i" + the plain name) gives the same pixels as its plain twin.
+        const auto twin = suite / ("i" + entry.path().filename().string());
+        if (!std::filesystem::exists(twin))
+            continue;
+        const auto interlaced = ImageCodec::decodePNG(readFile(twin));
+        ASSERT_TRUE(interlaced) << twin.filename();
+        ASSERT_EQ(interlaced->width(), image->width());
+        ASSERT_EQ(interlaced->height(), image->height());
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                ASSERT_EQ(interlaced->pixelRGBA(x, y), image->pixelRGBA(x, y))
+                    << twin.filename() << " at " << x << "," << y;
+    }
+    EXPECT_GE(decoded, 60);
+}
