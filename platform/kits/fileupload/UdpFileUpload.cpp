@@ -6,8 +6,7 @@ UdpFileUpload::UdpFileUpload(uint32_t uid, std::string guid, std::string filePat
 
 UdpFileUpload::UdpFileUpload(uint32_t uid, std::string storedName, const uint8_t* bytes, size_t length)
     : uid_(uid), storedName_(std::move(storedName)),
-      bytes_(bytes && length ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>()),
-      inMemory_(true) {}
+      bytes_(bytes && length ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>()), inMemory_(true) {}
 
 std::string UdpFileUpload::remoteName() const {
     if (inMemory_)

@@ -5,6 +5,8 @@
 #include "media/audio/AudioDevices.h"
 #include "media/audio/AudioFileReader.h"
 
+#include "foundation/RunLoop.h"
+
 #include <list>
 #include <map>
 #include <memory>
@@ -47,28 +49,40 @@ OSStatus AudioServicesCreateSystemSoundID(const std::string& path, SystemSoundID
 }
 
 void AudioServicesPlaySystemSound(SystemSoundID soundID) {
+    AudioServicesPlaySystemSoundWithCompletion(soundID, nullptr);
+}
+
+void AudioServicesPlaySystemSoundWithCompletion(SystemSoundID soundID, std::function<void()> completion) {
     Registry& r = registry();
+    auto later = [&completion] {
+        if (completion)
+            RunLoop::main().post(std::move(completion));
+    };
     auto found = r.sounds.find(soundID);
     if (found == r.sounds.end())
-        return;
+        return later();
     ++found->second.plays;
     auto stream = AudioDevices::openOutput(found->second.pcm, found->second.label);
     if (!stream)
-        return;
+        return later();
     r.playing.push_back(std::move(stream).value());
     auto at = std::prev(r.playing.end());
     AudioOutputStream* raw = at->get();
     // The stream is dropped from the list when it ends; a sound that cannot start is dropped at once.
-    auto started = raw->play(0, [raw] {
+    auto started = raw->play(0, [raw, completion] {
         auto& list = registry().playing;
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == raw) {
                 list.erase(it);
-                return;
+                break;
             }
+        if (completion)
+            completion();
     });
-    if (!started)
+    if (!started) {
         r.playing.erase(at);
+        later();
+    }
 }
 
 OSStatus AudioServicesDisposeSystemSoundID(SystemSoundID soundID) {

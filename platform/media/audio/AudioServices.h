@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 using SystemSoundID = std::uint32_t;
@@ -17,6 +18,9 @@ inline constexpr OSStatus kAudioServicesBadSpecifierSizeError = -50; // the file
 OSStatus AudioServicesCreateSystemSoundID(const std::string& path, SystemSoundID* outSoundID);
 // Plays a registered sound from its start; an unknown id does nothing.
 void AudioServicesPlaySystemSound(SystemSoundID soundID);
+// Plays the sound and runs `completion` on the main run loop once it has played out; for an unknown id or a sound
+// that cannot start, on the next run-loop turn.
+void AudioServicesPlaySystemSoundWithCompletion(SystemSoundID soundID, std::function<void()> completion);
 OSStatus AudioServicesDisposeSystemSoundID(SystemSoundID soundID);
 // How many times each sound has been asked to play (tests and diagnostics).
 std::uint32_t AudioServicesPlayCount(SystemSoundID soundID);
