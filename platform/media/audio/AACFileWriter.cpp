@@ -46,6 +46,11 @@ Result<std::unique_ptr<AACFileWriter>, AudioError> AACFileWriter::open(const std
                                                                        int channels, int bitRate) {
     if (path.empty() || sampleRate < 8000 || sampleRate > 96000 || channels < 1 || channels > 2)
         return failure(makeAudioError(AudioErrorBadArgument, "unsupported AAC rate, channel count or path"));
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_FATAL); // FFmpeg's encoder statistics are not ours to print
+        return true;
+    }();
+    (void)quiet;
     auto s = std::make_unique<State>();
     s->channels = channels;
     if (avformat_alloc_output_context2(&s->format, nullptr, "adts", path.c_str()) < 0 || !s->format)

@@ -15,6 +15,7 @@
 #include "media/audio/ProximitySensor.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
+#include "uikit/LayerRenderer.h"
 #include "uikit/TextEngine.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIScreen.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 inline PcmAudio voiceTone(double seconds, double level = 0.5, int rate = 16000) {
     PcmAudio pcm;
@@ -31,6 +34,15 @@ inline PcmAudio voiceTone(double seconds, double level = 0.5, int rate = 16000) 
     for (int i = 0; i < static_cast<int>(seconds * rate); ++i)
         pcm.samples.push_back(static_cast<std::int16_t>(level * 32767 * std::sin(2 * M_PI * 330 * i / rate)));
     return pcm;
+}
+
+// Saves what the window shows for a person to look at, in $QUILLORY_SCREENSHOT_DIR or /tmp/quillory-screens.
+inline void saveVoiceScreenshot(UIWindow& window, const std::string& name) {
+    const char* env = std::getenv("QUILLORY_SCREENSHOT_DIR");
+    std::filesystem::path dir = env && *env ? env : "/tmp/quillory-screens";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    (void)LayerRenderer::writePNG(window.layer(), (dir / (name + ".png")).string());
 }
 
 struct VoiceFixture : ::testing::Test {
