@@ -92,6 +92,8 @@ struct VoiceFixture : ::testing::Test {
     }
     std::string voiceFile(const std::string& name, double seconds) {
         const std::string path = sandbox.path(name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         EXPECT_TRUE(AACFileWriter::writeFile(path, voiceTone(seconds)));
         return path;
     }
