@@ -136,6 +136,11 @@ void FakeHttpServer::answerPath(const std::string& path, FakeHttpAnswer answer) 
     pathAnswers_[path] = std::move(answer);
 }
 
+void FakeHttpServer::answerPathWith(const std::string& path, FakeHttpHandler handler) {
+    std::lock_guard lock(mutex_);
+    pathHandlers_[path] = std::move(handler);
+}
+
 void FakeHttpServer::cutAfter(const std::string& path, size_t bytes) {
     std::lock_guard lock(mutex_);
     cuts_[path] = bytes;
@@ -202,7 +207,7 @@ void FakeHttpServer::installRoutes() {
     server_->Patch(R"(/.*)", other);
 }
 
-void FakeHttpServer::record(const httplib::Request& req, bool isCommand) {
+FakeHttpRequest FakeHttpServer::record(const httplib::Request& req, bool isCommand) {
     FakeHttpRequest entry;
     entry.method = req.method;
     entry.path = req.path;
@@ -218,7 +223,8 @@ void FakeHttpServer::record(const httplib::Request& req, bool isCommand) {
     std::lock_guard lock(mutex_);
     if (isCommand)
         commands_.push_back(entry);
-    requests_.push_back(std::move(entry));
+    requests_.push_back(entry);
+    return entry;
 }
 
 void FakeHttpServer::waitBeforeAnswer(const std::string& path) {
@@ -312,8 +318,9 @@ void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& r
 }
 
 void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response& res) {
-    record(req, false);
+    const FakeHttpRequest received = record(req, false);
     waitBeforeAnswer(req.path);
+    FakeHttpHandler handler;
     std::optional<FakeHttpAnswer> scripted;
     std::optional<std::string> file;
     std::optional<size_t> cut;
@@ -322,6 +329,8 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
         std::lock_guard lock(mutex_);
         if (auto it = pathAnswers_.find(req.path); it != pathAnswers_.end())
             scripted = it->second;
+        else if (auto made = pathHandlers_.find(req.path); made != pathHandlers_.end())
+            handler = made->second;
         else if (auto found = files_.find(req.path); found != files_.end() && req.method == "GET")
             file = found->second;
         if (auto it = cuts_.find(req.path); it != cuts_.end())
@@ -331,6 +340,8 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
             stall = true;
         }
     }
+    if (handler)
+        scripted = handler(received);
     if (!scripted && !file) {
         sendAnswer(res, {404, "not found", "text/plain", {}});
         return;

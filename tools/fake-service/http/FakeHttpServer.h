@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,9 @@ struct FakeHttpUpload {
     std::string url;
 };
 
+// Answers a request on a path from what it carries (its body, its fields); runs on the server's thread.
+using FakeHttpHandler = std::function<FakeHttpAnswer(const FakeHttpRequest&)>;
+
 class FakeHttpServer {
 public:
     FakeHttpServer();
@@ -94,6 +98,9 @@ public:
     // Downloads and other paths.
     void serveFile(const std::string& path, std::string bytes);
     void answerPath(const std::string& path, FakeHttpAnswer answer);
+    // Answers the path with whatever the handler makes of each request (after any delay or hold of the path); a
+    // fixed answer set with answerPath takes precedence.
+    void answerPathWith(const std::string& path, FakeHttpHandler handler);
     // The next answers on the path send only the first `bytes` bytes of the body, then drop the connection.
     void cutAfter(const std::string& path, size_t bytes);
     void clearCut(const std::string& path);
@@ -112,7 +119,7 @@ public:
 
 private:
     void installRoutes();
-    void record(const httplib::Request& req, bool isCommand);
+    FakeHttpRequest record(const httplib::Request& req, bool isCommand);
     void waitBeforeAnswer(const std::string& path);
     void handleUpload(const httplib::Request& req, httplib::Response& res);
     void handleApi(const httplib::Request& req, httplib::Response& res);
@@ -136,6 +143,7 @@ private:
     std::map<std::string, std::string> files_;
     std::set<std::string> uploadedPaths_;
     std::map<std::string, FakeHttpAnswer> pathAnswers_;
+    std::map<std::string, FakeHttpHandler> pathHandlers_;
     std::map<std::string, size_t> cuts_;
     std::map<std::string, size_t> stalls_;
     std::map<std::string, double> delays_;

@@ -1,0 +1,60 @@
+// Default hooks of the voice screens.
+#include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
+
+#include "Classes/Network/ATNetwork.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UITabBarController.h"
+#include "uikit/UIViewController.h"
+#include "uikit/UIWindow.h"
+
+namespace {
+
+std::shared_ptr<UIViewController> visibleIn(std::shared_ptr<UIViewController> controller) {
+    while (controller) {
+        if (auto presented = controller->presentedViewController()) {
+            controller = presented;
+        } else if (auto* tabs = dynamic_cast<UITabBarController*>(controller.get());
+                   tabs && tabs->selectedViewController()) {
+            controller = tabs->selectedViewController();
+        } else if (auto* nav = dynamic_cast<UINavigationController*>(controller.get());
+                   nav && nav->topViewController()) {
+            controller = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return controller;
+}
+
+ATVoiceHooks::TopController defaultTop() {
+    return [] {
+        UIWindow* window = UIWindow::keyWindow();
+        return window ? visibleIn(window->rootViewController()) : nullptr;
+    };
+}
+
+ATVoiceHooks::Download defaultDownload() {
+    return [](const std::string& url, const std::string& savePath, std::function<void(bool)> completion) {
+        ATNetwork::reqForDownloadWithUrl(url, savePath, nullptr, [completion](bool success, const auto&, const auto&) {
+            if (completion)
+                completion(success);
+        });
+    };
+}
+
+} // namespace
+
+ATVoiceHooks::TopController& ATVoiceHooks::topDisplayController() {
+    static TopController* hook = new TopController(defaultTop());
+    return *hook;
+}
+
+ATVoiceHooks::Download& ATVoiceHooks::downloadVoice() {
+    static Download* hook = new Download(defaultDownload());
+    return *hook;
+}
+
+void ATVoiceHooks::reset() {
+    topDisplayController() = defaultTop();
+    downloadVoice() = defaultDownload();
+}
