@@ -173,3 +173,53 @@ bool predicateMatches(std::string_view text, std::string_view pattern) {
     const auto expression = NSRegularExpression::regularExpressionWithPattern(pattern);
     return expression && expression->matchesWholeString(text);
 }
+
+namespace {
+NSTextCheckingResult resultOf(std::uint64_t type, NSRange range) {
+    NSTextCheckingResult r;
+    r.ranges = {range};
+    r.resultType = type;
+    return r;
+}
+} // namespace
+
+NSTextCheckingResult NSTextCheckingResult::linkCheckingResult(NSRange range, std::string url) {
+    auto r = resultOf(NSTextCheckingTypeLink, range);
+    r.URL = std::move(url);
+    return r;
+}
+NSTextCheckingResult NSTextCheckingResult::phoneNumberCheckingResult(NSRange range, std::string number) {
+    auto r = resultOf(NSTextCheckingTypePhoneNumber, range);
+    r.phoneNumber = std::move(number);
+    return r;
+}
+NSTextCheckingResult NSTextCheckingResult::correctionCheckingResult(NSRange range, std::string replacement) {
+    auto r = resultOf(NSTextCheckingTypeCorrection, range);
+    r.replacementString = std::move(replacement);
+    return r;
+}
+NSTextCheckingResult NSTextCheckingResult::replacementCheckingResult(NSRange range, std::string replacement) {
+    auto r = resultOf(NSTextCheckingTypeReplacement, range);
+    r.replacementString = std::move(replacement);
+    return r;
+}
+NSTextCheckingResult NSTextCheckingResult::addressCheckingResult(NSRange range,
+                                                                 std::map<std::string, std::string> components) {
+    auto r = resultOf(NSTextCheckingTypeAddress, range);
+    r.components = std::move(components);
+    return r;
+}
+NSTextCheckingResult
+NSTextCheckingResult::transitInformationCheckingResult(NSRange range, std::map<std::string, std::string> components) {
+    auto r = resultOf(NSTextCheckingTypeTransitInformation, range);
+    r.components = std::move(components);
+    return r;
+}
+NSTextCheckingResult NSTextCheckingResult::dateCheckingResult(NSRange range, double date,
+                                                              std::optional<std::string> timeZone, double duration) {
+    auto r = resultOf(NSTextCheckingTypeDate, range);
+    r.date = date;
+    r.timeZone = std::move(timeZone);
+    r.duration = duration;
+    return r;
+}

@@ -5,6 +5,8 @@
 // ("[一-龥]"), look-around, back references. Ill-formed UTF-8 in the searched text reads as U+FFFD.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +25,42 @@ enum NSRegularExpressionOptions : unsigned {
     NSRegularExpressionUseUnicodeWordBoundaries = 1 << 6,
 };
 
+// Kinds of text-checking results (the values are the platform's bits, so masks combine them).
+enum NSTextCheckingType : std::uint64_t {
+    NSTextCheckingTypeDate = 1ull << 3,
+    NSTextCheckingTypeAddress = 1ull << 4,
+    NSTextCheckingTypeLink = 1ull << 5,
+    NSTextCheckingTypeReplacement = 1ull << 8,
+    NSTextCheckingTypeCorrection = 1ull << 9,
+    NSTextCheckingTypeRegularExpression = 1ull << 10,
+    NSTextCheckingTypePhoneNumber = 1ull << 11,
+    NSTextCheckingTypeTransitInformation = 1ull << 12,
+};
+
 // One match: the whole match at index 0, then each capture group; a group that took no part is {NSNotFound, 0}.
+// Results of a data detector or made by hand also carry their kind and value (the URL of a link, the number of a
+// phone number, the replacement string of a correction, the components of an address or transit information, the
+// date with its time zone and duration); a regular-expression match has kind RegularExpression and no value.
 struct NSTextCheckingResult {
     std::vector<NSRange> ranges;
+    std::uint64_t resultType = NSTextCheckingTypeRegularExpression;
+    std::string URL;
+    std::string phoneNumber;
+    std::string replacementString;
+    std::map<std::string, std::string> components;
+    std::optional<double> date; // seconds since 1970
+    std::optional<std::string> timeZone;
+    double duration = 0;
+
+    static NSTextCheckingResult linkCheckingResult(NSRange range, std::string url);
+    static NSTextCheckingResult phoneNumberCheckingResult(NSRange range, std::string number);
+    static NSTextCheckingResult correctionCheckingResult(NSRange range, std::string replacement);
+    static NSTextCheckingResult replacementCheckingResult(NSRange range, std::string replacement);
+    static NSTextCheckingResult addressCheckingResult(NSRange range, std::map<std::string, std::string> components);
+    static NSTextCheckingResult transitInformationCheckingResult(NSRange range,
+                                                                 std::map<std::string, std::string> components);
+    static NSTextCheckingResult dateCheckingResult(NSRange range, double date, std::optional<std::string> timeZone = {},
+                                                   double duration = 0);
 
     NSRange range() const { return ranges.empty() ? NSRange{NSNotFound, 0} : ranges[0]; }
     std::size_t numberOfRanges() const { return ranges.size(); }

@@ -348,7 +348,12 @@ std::vector<CGRect> TextLayout::rectsForRange(NSRange range) const {
 }
 
 void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
-    for (const auto& line : lines_) {
+    for (const auto& line : lines_)
+        drawLine(line, ctx, origin, *engine_);
+}
+
+void TextLayout::drawLine(const TextLine& line, CGContext& ctx, CGPoint origin, TextEngine& engine) {
+    {
         CGPoint baseline{origin.x + line.origin.x, origin.y + line.origin.y};
         for (const auto& run : line.runs) {
             if (!run.attributes.backgroundColor)
@@ -365,7 +370,7 @@ void TextLayout::draw(CGContext& ctx, CGPoint origin) const {
         if (!line.runs.empty() && line.runs.front().attributes.foregroundColor)
             op.color = *line.runs.front().attributes.foregroundColor;
         ctx.record(op);
-        engine_->drawLine(line.content, ctx, baseline);
+        engine.drawLine(line.content, ctx, baseline);
         for (const auto& run : line.runs) {
             const auto& a = run.attributes;
             if (a.attachment) {

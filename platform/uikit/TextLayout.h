@@ -75,6 +75,9 @@ public:
 
     // Draws every line with the layout's top-left at `origin`.
     void draw(CGContext& ctx, CGPoint origin) const;
+    // Draws one line (run backgrounds over its line box, glyphs, attachments, underline and strike-through) with the
+    // layout's top-left at `origin`.
+    static void drawLine(const TextLine& line, CGContext& ctx, CGPoint origin, TextEngine& engine);
 
 private:
     std::vector<TextLine> lines_;

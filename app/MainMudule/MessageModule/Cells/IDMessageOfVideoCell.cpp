@@ -1,0 +1,176 @@
+// The video row.
+#include "MainMudule/MessageModule/Cells/IDMessageOfVideoCell.h"
+
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
+#include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Shared/UIColor+ATAdditions.h"
+#include "uikit/ConstraintMaker.h"
+
+void IDMessageOfVideoCell::commonInit() {
+    IDBaseMessageCell::commonInit();
+    video_ = UIImageView::create();
+    video_->setBackgroundColor(UIColor_colorWithHex(0xDEDFE1));
+    video_->setClipsToBounds(true);
+    video_->layer().setCornerRadius(12.5);
+    video_->setContentMode(UIViewContentMode::scaleAspectFill);
+    play_ = UIImageView::create(UIImage::imageNamed("icon_message_cell_videoPlay_gray"));
+    messageBackgroudView()->addSubview(video_);
+    video_->addSubview(play_);
+    play_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.size().mas_equalTo(CGSizeMake(40, 40));
+        make.center().equalTo(video_);
+    });
+}
+
+void IDMessageOfVideoCell::prepareForReuse() {
+    IDBaseMessageCell::prepareForReuse();
+    video_->setImage(nullptr);
+    progress = 0;
+    dropPie();
+    dropRing();
+}
+
+std::string IDMessageOfVideoCell::thumbnailAddress(const ATMessageItem& m, CGSize d) {
+    return m.fileurl + "_" + std::to_string(int(d.width)) + "x" + std::to_string(int(d.height)) + ".jpg";
+}
+
+void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, NSIndexPath indexPath, std::int64_t type,
+                                                  bool editing) {
+    IDBaseMessageCell::configChateMessageCell(msg, indexPath, type, editing);
+    messageBackgroudView()->setImage(nullptr);
+    messageBackgroudView()->setHighlightedImage(nullptr);
+    if (!msg)
+        return;
+    CGSize d = IDTableViewCellUtility::displaySize(*msg);
+    auto& services = IDMessageCellServices::shared();
+    std::string thumb = msg->filename;
+    for (std::size_t at = thumb.find(".mp4"); at != std::string::npos; at = thumb.find(".mp4", at + 4))
+        thumb.replace(at, 4, ".PNG");
+    UIImagePtr cached = thumb.empty() ? nullptr : ATFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(thumb);
+    if (cached) {
+        video_->setImage(cached);
+        if (services.setThumbnail)
+            services.setThumbnail(*msg, cached);
+    } else if (services.loadImage) {
+        auto w =
+            std::weak_ptr<IDMessageOfVideoCell>(std::static_pointer_cast<IDMessageOfVideoCell>(shared_from_this()));
+        services.loadImage(video_, thumbnailAddress(*msg, d), nullptr, [w](UIImagePtr image) {
+            auto self = w.lock();
+            if (self && self->message && image && IDMessageCellServices::shared().setThumbnail)
+                IDMessageCellServices::shared().setThumbnail(*self->message, image);
+        });
+    }
+    auto bubble = messageBackgroudView();
+    video_->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(bubble).offset(2);
+        make.bottom().equalTo(bubble).offset(-2);
+        make.left().equalTo(bubble).offset(isMyMessage ? 2 : 8);
+        make.right().equalTo(bubble).offset(isMyMessage ? -8 : -2);
+    });
+    placeBubble(d.width + 10);
+    configMessageStatus();
+}
+
+const std::shared_ptr<SBPieChartView>& IDMessageOfVideoCell::indicatorView() {
+    if (!pie_) {
+        pie_ = SBPieChartView::create(CGRectZero);
+        pie_->setPieChartType(3);
+        pie_->setRadiusOffset(2);
+        pie_->setProgressColor(UIColor::colorWithWhite(1, 0.8));
+        pie_->setCircleBackgroundColor(UIColor::whiteColor());
+        pie_->setProgressBackgroundColor(UIColor::colorWithWhite(0, 0.2));
+        video_->addSubview(pie_);
+        pie_->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.size().mas_equalTo(CGSizeMake(40, 40));
+            make.center().equalTo(video_);
+        });
+    }
+    return pie_;
+}
+
+const std::shared_ptr<ATRoundAnimationView>& IDMessageOfVideoCell::roundAnimationView() {
+    if (!ring_) {
+        ring_ = ATRoundAnimationView::create(CGRectMake(0, 0, 40, 40));
+        ring_->updateWithConfigure([](ATRoundAnimationViewConfigure& c) {
+            c.outBackgroundColor = UIColor::clearColor();
+            c.inBackgroundColor = UIColor::whiteColor();
+            c.duration = 1;
+            c.strokeStart = 0;
+            c.strokeEnd = 0.8;
+            c.inLineWidth = c.outLineWidth = 1;
+            c.position = 1;
+        });
+        video_->addSubview(ring_);
+        ring_->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.size().mas_equalTo(CGSizeMake(40, 40));
+            make.center().equalTo(video_);
+        });
+        ring_->startAnimation();
+    }
+    return ring_;
+}
+
+void IDMessageOfVideoCell::dropPie() {
+    if (pie_)
+        pie_->removeFromSuperview();
+    pie_.reset();
+}
+
+void IDMessageOfVideoCell::dropRing() {
+    if (ring_)
+        ring_->removeFromSuperview();
+    ring_.reset();
+}
+
+void IDMessageOfVideoCell::statusText(const char* text) {
+    if (!sendStatus_) {
+        sendStatus_ = UILabel::create();
+        sendStatus_->setFont(UIFont::systemFontOfSize(10));
+        sendStatus_->setTextColor(UIColor_colorWithHex(0xAAAAAA));
+        contentView()->addSubview(sendStatus_);
+        auto bubble = messageBackgroudView();
+        sendStatus_->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.size().mas_equalTo(CGSizeMake(40, 15));
+            make.bottom().equalTo(bubble).offset(-3);
+            make.left().equalTo(bubble->mas_right()).offset(-4);
+        });
+    }
+    sendStatus_->setText(text);
+}
+
+void IDMessageOfVideoCell::configMessageStatus() {
+    auto& services = IDMessageCellServices::shared();
+    const auto status = message->status;
+    const bool current = services.uploadGuid && !message->guid.empty() && message->guid == services.uploadGuid();
+    if (status == ATMessageItem::kStatusSending || status == ATMessageItem::kStatusCreated) {
+        play_->setHidden(true);
+        if (!message->fileurl.empty())
+            setProgress(0.99, false);
+        else if (current)
+            setProgress(services.uploadPercent ? services.uploadPercent() : 0, false);
+        else if (status == ATMessageItem::kStatusSending && progress > 0) {
+            dropRing();
+            indicatorView()->updateDownloadedBytes(progress);
+        } else {
+            roundAnimationView();
+            dropPie();
+        }
+        statusText(status == ATMessageItem::kStatusSending ? "发送中" : "排队");
+        return;
+    }
+    dropPie();
+    dropRing();
+    play_->setHidden(false);
+    if (sendStatus_)
+        sendStatus_->removeFromSuperview();
+    sendStatus_.reset();
+}
+
+void IDMessageOfVideoCell::setProgress(double p, bool) {
+    if (progress > p || !message || message->status != ATMessageItem::kStatusSending)
+        return;
+    progress = p;
+    indicatorView()->updateDownloadedBytes(std::min(p, 0.9));
+}

@@ -1,0 +1,349 @@
+// The emoji and link label: face placeholders, its link patterns, the face images and the link taps.
+#include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
+
+#include "foundation/NSBundle.h"
+#include "foundation/Utf16.h"
+#include "packages/animatedimage/AnimatedImageView.h"
+#include "uikit/NSTextAttachment.h"
+#include "uikit/UIPasteboard.h"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char* const kPrefixes[] = {"url->", "email->", "phoneNumber->", "at->", "poundSign->"};
+
+NSRegularExpression compile(const char* pattern) {
+    return *NSRegularExpression::regularExpressionWithPattern(pattern, NSRegularExpressionCaseInsensitive);
+}
+
+const NSRegularExpression& tokenPattern() {
+    static const NSRegularExpression re = compile(R"(\[[a-zA-Z0-9\x{4e00}-\x{9fa5}]+\])");
+    return re;
+}
+
+// The link patterns of the five kinds, in search order. The web pattern takes "www." with a literal dot; the phone
+// pattern takes whole numbers only (no digit or letter glued on either side).
+const std::vector<NSRegularExpression>& linkPatterns() {
+    static const std::vector<NSRegularExpression> all = {
+        compile(
+            R"((\bhttps?://[a-zA-Z0-9\-.]+(?::(\d+))?(?:(?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)|((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?)|((?<![A-Za-z0-9])www\.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?))"),
+        compile(R"([A-Z0-9a-z\._%+-]+@([A-Za-z0-9-]+\.)+[A-Za-z]{2,4})"),
+        compile(
+            R"((?<![0-9A-Za-z])(?:\d{4}-\d{8}|\d{3}-\d{4}-\d{4}|\d{3} \d{4} \d{4}|\d{4}-\d{7}|\d{3}-\d{8}|\d{3}-\d{7}|1[34578]\d{9})(?![0-9A-Za-z]))"),
+        compile(R"(@[\x{4e00}-\x{9fa5}\w\-]+)"),
+        compile(R"(#([\x{4e00}-\x{9fa5}\w\-]+)#)"),
+    };
+    return all;
+}
+
+std::map<std::string, std::string> readFaceList() {
+    std::map<std::string, std::string> table;
+    auto path = NSBundle::mainBundle().pathForResource("FaceList", "plist");
+    if (!path)
+        return table;
+    std::ifstream in(*path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), uint32_t(bytes.size()), &root);
+    if (!root)
+        return table;
+    if (plist_get_node_type(root) == PLIST_ARRAY)
+        for (uint32_t i = 0; i < plist_array_get_size(root); ++i) {
+            plist_t item = plist_array_get_item(root, i);
+            if (plist_get_node_type(item) != PLIST_STRING)
+                continue;
+            char* s = nullptr;
+            plist_get_string_val(item, &s);
+            std::string e = s ? s : "";
+            free(s);
+            if (e.size() > 2)
+                table[e] = e.substr(1, e.size() - 2);
+        }
+    plist_free(root);
+    return table;
+}
+
+std::map<std::string, std::string>& builtInTable() {
+    static std::map<std::string, std::string> table = readFaceList();
+    return table;
+}
+
+MLEmojiLabel::FaceImageProvider& faceProvider() {
+    static MLEmojiLabel::FaceImageProvider provider;
+    return provider;
+}
+
+} // namespace
+
+const std::string MLEmojiLabel::kImageNameAttribute = "CustomGlyphAttributeImageName";
+
+std::shared_ptr<MLEmojiLabel> MLEmojiLabel::create(CGRect frame) {
+    auto label = std::make_shared<MLEmojiLabel>(frame);
+    label->commonInit();
+    return label;
+}
+
+void MLEmojiLabel::commonInit() {
+    IDTTTAttributedLabel::commonInit();
+    setNumberOfLines(0);
+    UILabel::setFont(UIFont::systemFontOfSize(14));
+    IDTTTAttributedLabel::setTextColor(UIColor::blackColor());
+    setBackgroundColor(UIColor::clearColor());
+    UILabel::setLineBreakMode(NSLineBreakMode::byCharWrapping);
+    lineSpacing = 4;
+    const UIColor blue = UIColor::colorWithRed(0, 121 / 255.0, 254 / 255.0, 1);
+    linkAttributes = {};
+    linkAttributes.underlineStyle = 0;
+    linkAttributes.foregroundColor = blue;
+    activeLinkAttributes = {};
+    activeLinkAttributes.underlineStyle = 0;
+    activeLinkAttributes.foregroundColor = blue;
+    activeLinkAttributes.custom[kTTTBackgroundFillColorAttributeName] = colorValue(UIColor::colorWithWhite(0.631, 1));
+}
+
+const std::map<std::string, std::string>& MLEmojiLabel::emojiDictionary() {
+    return builtInTable();
+}
+
+void MLEmojiLabel::setEmojiDictionary(std::map<std::string, std::string> table) {
+    builtInTable() = std::move(table);
+}
+
+void MLEmojiLabel::setFaceImageProvider(FaceImageProvider provider) {
+    faceProvider() = std::move(provider);
+}
+
+UIImagePtr MLEmojiLabel::faceImageNamed(const std::string& name) {
+    if (faceProvider())
+        return faceProvider()(name);
+    return UIImage::imageNamed(name + ".gif");
+}
+
+NSAttributedString MLEmojiLabel::mutableAttributeStringWithEmojiText(const NSAttributedString& text) const {
+    const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : tokenPattern();
+    const auto& table = customRegex_ && customDictionary_ ? *customDictionary_ : emojiDictionary();
+    const std::string plain = text.string();
+    const double L = font().lineHeight();
+    auto placeholder = [&](const std::string& name, const NSAttributes& around) {
+        NSAttributes a = around;
+        // Ascent 0.92 L, descent 0.23 L, width 1.15 L.
+        a.attachment = NSTextAttachment::create(nullptr, CGRectMake(0, -0.23 * L, 1.15 * L, 1.15 * L));
+        a.link.reset();
+        a.custom[kImageNameAttribute] = name;
+        return NSAttributedString::fromUtf16(std::u16string(1, NSAttachmentCharacter), a);
+    };
+    NSAttributedString out;
+    std::size_t at = 0;
+    for (const auto& m : pattern.matchesInString(plain)) {
+        NSRange r = m.range();
+        if (r.location > at)
+            out.appendAttributedString(text.attributedSubstringFromRange(NSMakeRange(at, r.location - at)));
+        NSAttributedString matched = text.attributedSubstringFromRange(r);
+        const std::u16string& units = matched.utf16();
+        NSAttributes around = text.attributesAtIndex(r.location);
+        auto hit = table.find(Utf16::toUtf8(units));
+        if (hit != table.end()) {
+            out.appendAttributedString(placeholder(hit->second, around));
+        } else if (!customRegex_ && units.size() >= 3) {
+            // A known token glued to more text: the longest-known prefix is not searched, the first found wins.
+            bool found = false;
+            for (std::size_t n = 3; n <= std::min<std::size_t>(10, units.size()) && !found; ++n) {
+                auto prefix = table.find(Utf16::toUtf8(units.substr(0, n)));
+                if (prefix == table.end())
+                    continue;
+                out.appendAttributedString(placeholder(prefix->second, around));
+                out.appendAttributedString(matched.attributedSubstringFromRange(NSMakeRange(n, units.size() - n)));
+                found = true;
+            }
+            if (!found)
+                out.appendAttributedString(matched);
+        } else {
+            out.appendAttributedString(matched);
+        }
+        at = NSMaxRange(r);
+    }
+    if (at < text.length())
+        out.appendAttributedString(text.attributedSubstringFromRange(NSMakeRange(at, text.length() - at)));
+    return out;
+}
+
+std::vector<NSTextCheckingResult> MLEmojiLabel::detect(const NSAttributedString& shown) const {
+    std::vector<NSTextCheckingResult> results;
+    const std::string plain = shown.string();
+    const std::u16string& units = shown.utf16();
+    const auto& patterns = linkPatterns();
+    for (int kind = 0; kind < 5; ++kind) {
+        if (kind <= 2 && disableThreeCommon_)
+            continue;
+        if (kind >= 3 && !needAtAndPound_)
+            continue;
+        for (const auto& m : patterns[kind].matchesInString(plain)) {
+            NSRange r = m.range();
+            bool clash = false;
+            for (const auto& earlier : results) {
+                NSRange e = earlier.range();
+                // Overlapping or touching matches give way to the one found first.
+                if (r.location <= NSMaxRange(e) && e.location <= NSMaxRange(r))
+                    clash = true;
+            }
+            if (clash)
+                continue;
+            results.push_back(NSTextCheckingResult::correctionCheckingResult(
+                r, kPrefixes[kind] + Utf16::toUtf8(std::u16string_view(units).substr(r.location, r.length))));
+        }
+    }
+    return results;
+}
+
+void MLEmojiLabel::setText(const IDTTTText& value) {
+    if (!useCutomLinkAttriConfig) {
+        linkAttributes = {};
+        linkAttributes.underlineStyle = 0;
+        linkAttributes.foregroundColor = linkColor.value_or(UIColor::colorWithRed(0, 121 / 255.0, 254 / 255.0, 1));
+    }
+    for (auto v : subviews())
+        if (std::dynamic_pointer_cast<AnimatedImageView>(v))
+            v->removeFromSuperview();
+    if (ignoreSetText_) {
+        IDTTTAttributedLabel::setText(value);
+        return;
+    }
+    if (std::holds_alternative<std::monostate>(value)) {
+        emojiText_ = value;
+        IDTTTAttributedLabel::setText(value);
+        return;
+    }
+    emojiText_ = value;
+    const std::string* plain = std::get_if<std::string>(&value);
+    const NSAttributedString* attributed = std::get_if<NSAttributedString>(&value);
+    if (disableEmoji_) {
+        ignoreSetText_ = true;
+        if (plain)
+            setTextAfterInheritingLabelAttributes(value);
+        else
+            IDTTTAttributedLabel::setText(value);
+        ignoreSetText_ = false;
+    } else if (plain) {
+        NSAttributedString r = mutableAttributeStringWithEmojiText(NSAttributedString(*plain));
+        ignoreSetText_ = true;
+        setTextAfterInheritingLabelAttributes(IDTTTText(std::move(r)));
+        ignoreSetText_ = false;
+    } else {
+        ignoreSetText_ = true;
+        IDTTTAttributedLabel::setText(IDTTTText(mutableAttributeStringWithEmojiText(*attributed)));
+        ignoreSetText_ = false;
+    }
+    if (attributedText())
+        addLinksWithTextCheckingResults(detect(*attributedText()), linkAttributes);
+}
+
+void MLEmojiLabel::setIsNeedAtAndPoundSign(bool on) {
+    needAtAndPound_ = on;
+    rebuild();
+}
+void MLEmojiLabel::setDisableEmoji(bool on) {
+    disableEmoji_ = on;
+    rebuild();
+}
+void MLEmojiLabel::setDisableThreeCommon(bool on) {
+    disableThreeCommon_ = on;
+    rebuild();
+}
+void MLEmojiLabel::setCustomEmojiRegex(const std::string& pattern) {
+    customRegex_ = NSRegularExpression::regularExpressionWithPattern(pattern, NSRegularExpressionCaseInsensitive);
+    rebuild();
+}
+void MLEmojiLabel::setCustomEmojiDictionary(std::map<std::string, std::string> tokensToNames) {
+    customDictionary_ = std::move(tokensToNames);
+    rebuild();
+}
+void MLEmojiLabel::setFont(const UIFont& f) {
+    UILabel::setFont(f);
+    setNeedsFramesetter();
+    rebuild();
+}
+void MLEmojiLabel::setLineBreakMode(NSLineBreakMode m) {
+    UILabel::setLineBreakMode(m);
+    rebuild();
+}
+
+CGSize MLEmojiLabel::preferredSizeWithMaxWidth(double width) const {
+    return sizeThatFits({width - textInsets.left - textInsets.right, 100000});
+}
+
+CGSize MLEmojiLabel::sizeThatFits(CGSize size) const {
+    CGSize s = IDTTTAttributedLabel::sizeThatFits(size);
+    if (attributedText())
+        s.height += 1;
+    return s;
+}
+
+void MLEmojiLabel::copy() {
+    std::string plain;
+    if (auto s = std::get_if<std::string>(&emojiText_))
+        plain = *s;
+    else if (auto a = std::get_if<NSAttributedString>(&emojiText_))
+        plain = a->string();
+    if (!plain.empty())
+        UIPasteboard::generalPasteboard().setString(plain);
+}
+
+void MLEmojiLabel::drawOtherForEndWithFrame(const CTFrame& frame, CGRect rect, CGContext&) {
+    const double expected = 1.15 * font().lineHeight();
+    const auto& lines = frame.lines();
+    std::size_t n = numberOfLines() > 0 ? std::min<std::size_t>(numberOfLines(), lines.size()) : lines.size();
+    const NSLineBreakMode mode = lineBreakMode();
+    const bool truncates = mode == NSLineBreakMode::byTruncatingHead || mode == NSLineBreakMode::byTruncatingTail ||
+                           mode == NSLineBreakMode::byTruncatingMiddle;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CTLine& line = lines[i];
+        NSRange L = line.stringRange();
+        std::size_t cutAt = NSNotFound;
+        if (i + 1 == n && truncates && NSMaxRange(L) < textLength() && L.length) {
+            if (n == 1 && mode == NSLineBreakMode::byTruncatingHead)
+                cutAt = L.location;
+            else if (n == 1 && mode == NSLineBreakMode::byTruncatingMiddle)
+                cutAt = L.location + L.length / 2;
+            else
+                cutAt = NSMaxRange(L) - 1;
+        }
+        const double penX = line.penOffsetForFlush(flushFactor(), rect.size.width);
+        const double baselineY = rect.origin.y + frame.lineOrigins()[i].y;
+        for (const CTRun& run : line.glyphRuns()) {
+            auto it = run.attributes.custom.find(kImageNameAttribute);
+            if (it == run.attributes.custom.end() || run.stringRange.location == cutAt)
+                continue;
+            if (std::fabs(run.width - expected) > 0.01)
+                continue;
+            double y = baselineY - run.ascent;
+            if (y < 0)
+                y = double(origin_y);
+            auto view = AnimatedImageView::create(
+                CGRectMake(rect.origin.x + penX + run.x, y, run.width, run.ascent + run.descent));
+            view->setImage(faceImageNamed(it->second));
+            addSubview(view);
+        }
+    }
+}
+
+bool MLEmojiLabel::didSelectLinkWithTextCheckingResult(const NSTextCheckingResult& result) {
+    if (result.resultType != NSTextCheckingTypeCorrection && result.resultType != NSTextCheckingTypeReplacement)
+        return false;
+    for (int kind = 0; kind < 5; ++kind) {
+        const std::string prefix = kPrefixes[kind];
+        if (result.replacementString.rfind(prefix, 0) != 0)
+            continue;
+        auto d = std::dynamic_pointer_cast<MLEmojiLabelDelegate>(delegate.lock());
+        if (!d)
+            return false;
+        return d->mlEmojiLabelDidSelectLink(*this, result.replacementString.substr(prefix.size()),
+                                            MLEmojiLabelLinkType(kind));
+    }
+    return false;
+}
