@@ -1,5 +1,6 @@
 // Playing an animated image on the clock.
 #include "packages/animatedimage/AnimatedImageView.h"
+#include "foundation/WeakSelf.h"
 
 #include "foundation/Clock.h"
 
@@ -58,7 +59,7 @@ void AnimatedImageView::scheduleNextFrame() {
     std::size_t i = animated_->frameIndexAtTime(Clock::monotonicNow() - start_);
     double end = animated_->startAtIndex(i) + animated_->delayAtIndex(i);
     double wait = std::max(0.01, end - elapsed);
-    std::weak_ptr<AnimatedImageView> weak = std::static_pointer_cast<AnimatedImageView>(shared());
+    std::weak_ptr<AnimatedImageView> weak = strongSelf(this);
     timer_ = NSTimer::scheduledTimerWithTimeInterval(wait, false, [weak](NSTimer&) {
         if (auto self = weak.lock()) {
             self->setNeedsDisplay();

@@ -6,6 +6,7 @@
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,8 @@ bool looksLikeImageName(const std::string& s) {
 }
 
 // Every string literal inside the parentheses of an imageNamed( call, and every literal shaped like an image name
-// anywhere (names handed to helpers that load them); a literal followed by "+" is a prefix.
+// anywhere (names handed to helpers that load them); a literal followed by "+" is a prefix, one that follows a "+"
+// is a suffix of a name built elsewhere (a face name + ".gif") and names nothing by itself.
 void scanSource(const std::string& text, NamesUsed& used) {
     auto literalAt = [&](std::size_t open, std::size_t& end) {
         std::string value;
@@ -43,8 +45,15 @@ void scanSource(const std::string& text, NamesUsed& used) {
         end = i;
         return value;
     };
-    auto take = [&](const std::string& value, std::size_t end) {
+    // `open` and `end` are the places of the literal's quotes; a literal wrapped as std::string("...") counts as
+    // the literal itself.
+    auto take = [&](const std::string& value, std::size_t open, std::size_t end) {
+        std::size_t before = open == 0 ? std::string::npos : text.find_last_not_of(" \t\n", open - 1);
+        if (before != std::string::npos && text[before] == '+')
+            return;
         std::size_t next = text.find_first_not_of(" \t\n", end + 1);
+        if (next != std::string::npos && text[next] == ')')
+            next = text.find_first_not_of(" \t\n", next + 1);
         const bool prefix = next != std::string::npos && text[next] == '+';
         (prefix ? used.prefixes : used.names).insert(value);
     };
@@ -59,7 +68,7 @@ void scanSource(const std::string& text, NamesUsed& used) {
                 std::size_t end = 0;
                 const std::string value = literalAt(i, end);
                 if (!value.empty())
-                    take(value, end);
+                    take(value, i, end);
                 i = end;
             }
         }
@@ -68,7 +77,7 @@ void scanSource(const std::string& text, NamesUsed& used) {
         std::size_t end = 0;
         const std::string value = literalAt(i, end);
         if (looksLikeImageName(value))
-            take(value, end);
+            take(value, i, end);
         i = end;
     }
 }
@@ -119,10 +128,16 @@ TEST(IconTable, EveryImageNameTheAppAsksForHasAPicture) {
         EXPECT_TRUE(pictures.count(name) || handMade)
             << "\"" << name << "\" is used in app/ but resources/images/icons.json has no row for it";
     }
+    // A prefix is met by a row with frames, or by rows of its own that complete it (level or side pictures).
     for (const auto& prefix : used.prefixes) {
         auto row = rows.find(prefix);
-        EXPECT_TRUE(row != rows.end() && row->second->frames > 0)
-            << "\"" << prefix << "\" + a number is used in app/; icons.json needs a row with \"frames\"";
+        const bool framed = row != rows.end() && row->second->frames > 0;
+        const bool completed = std::any_of(pictures.begin(), pictures.end(), [&](const std::string& name) {
+            return name.size() > prefix.size() && name.rfind(prefix, 0) == 0;
+        });
+        EXPECT_TRUE(framed || completed) << "\"" << prefix
+                                         << "\" + more is used in app/; icons.json needs a row with \"frames\" "
+                                            "or rows that complete it";
     }
 
     const auto codepoints = icons::readCodepoints();

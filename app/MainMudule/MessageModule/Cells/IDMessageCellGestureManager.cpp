@@ -1,5 +1,6 @@
 // The gesture router.
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+#include "foundation/WeakSelf.h"
 
 #include "MainMudule/MessageModule/Cells/ATFileTypeHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
@@ -85,7 +86,7 @@ void IDMessageCellGestureManager::didSingleTapImageMessage(const ATMessageItemPt
     auto d = delegate.lock();
     if (d)
         d->cellGestureResetInputStatus();
-    auto tappedView = pictureViewOf(std::static_pointer_cast<UITableViewCell>(cell.shared()));
+    auto tappedView = pictureViewOf(std::static_pointer_cast<UITableViewCell>(strongSelf(&cell)));
     if (!tappedView || !d)
         return;
     std::vector<IDMediaBrowserItem> items;

@@ -1,5 +1,6 @@
 // The rich-text label: text and links, styling, layout and drawing, touches and accessibility.
 #include "MainMudule/MessageModule/RichLabel/IDTTTAttributedLabel.h"
+#include "foundation/WeakSelf.h"
 
 #include "foundation/Dispatch.h"
 #include "foundation/Utf16.h"
@@ -763,7 +764,7 @@ CGRect IDTTTAttributedLabel::boundingRectForCharacterRange(NSRange range) const 
 
 std::shared_ptr<UIView> IDTTTAttributedLabel::hitTest(CGPoint point) {
     if (linkAtPoint(point) && isUserInteractionEnabled() && !isHidden() && alpha() >= 0.01)
-        return shared();
+        return strongSelf(this);
     return UILabel::hitTest(point);
 }
 

@@ -1,5 +1,6 @@
 // The play-mode banner.
 #include "MainMudule/MessageModule/Voice/ATVoicePlayModeRemindView.h"
+#include "foundation/WeakSelf.h"
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/RunLoop.h"
@@ -30,7 +31,7 @@ void ATVoicePlayModeRemindView::commonInit() {
     addSubview(statauView_);
     addSubview(titleLabel_);
     addSubview(closeView_);
-    auto self = shared();
+    auto self = strongSelf(this);
     statauView_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.size().equalTo(CGSizeMake(18, 18));
         make.left().equalTo(self).offset(16);
@@ -62,12 +63,12 @@ void ATVoicePlayModeRemindView::showWithSuperView(const std::shared_ptr<UIView>&
         if (child->tag() == kTag)
             child->removeFromSuperview();
     setAlpha(0);
-    host->addSubview(shared());
+    host->addSubview(strongSelf(this));
     mas_makeConstraints([&](ConstraintMaker& make) {
         make.top().left().right().equalTo(host);
         make.height().equalTo(45);
     });
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     UIView::animateWithDuration(kFadeDuration, [weak] {
         if (auto self = weak.lock())
             self->setAlpha(1);
@@ -79,7 +80,7 @@ void ATVoicePlayModeRemindView::showWithSuperView(const std::shared_ptr<UIView>&
 }
 
 void ATVoicePlayModeRemindView::dismiss() {
-    std::weak_ptr<UIView> weak = shared();
+    std::weak_ptr<UIView> weak = strongSelf(this);
     UIView::animateWithDuration(
         kFadeDuration,
         [weak] {

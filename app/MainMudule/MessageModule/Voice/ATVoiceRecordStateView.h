@@ -25,7 +25,7 @@ public:
     void updateVoiceRecorderViewDuration(std::int32_t seconds);
     void updateVoiceRecorderViewPeakPowerForChannel(double level);
 
-    // The level picture's name for a level: "icon_chat_recorder_volume" and a band digit.
+    // The level picture's name for a level: icon_chat_recorder_volume followed by a band digit.
     static std::string levelImageName(double level);
 
     const std::shared_ptr<UILabel>& stateLabel() const { return stateLabel_; }

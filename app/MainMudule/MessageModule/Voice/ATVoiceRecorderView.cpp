@@ -1,5 +1,6 @@
 // The hold-to-talk panel: gestures, looks and the recorder's outcomes.
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "foundation/WeakSelf.h"
 
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecordStateView.h"
@@ -42,7 +43,7 @@ std::shared_ptr<ATVoiceRecorderView> ATVoiceRecorderView::create(CGRect frame) {
 }
 
 std::shared_ptr<ATVoiceRecorderView> ATVoiceRecorderView::self() {
-    return std::static_pointer_cast<ATVoiceRecorderView>(shared());
+    return strongSelf(this);
 }
 
 ATVoiceRecorderView::~ATVoiceRecorderView() {
@@ -70,14 +71,14 @@ void ATVoiceRecorderView::commonInit() {
 
     std::weak_ptr<ATVoiceRecorderView> weak = self();
     auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->addTarget(shared(), [weak](UIGestureRecognizer&) {
+    tap->addTarget(strongSelf(this), [weak](UIGestureRecognizer&) {
         if (auto me = weak.lock())
             me->didTapRecordView();
     });
     recordView_->addGestureRecognizer(tap);
     longPressGes_ = std::make_shared<UILongPressGestureRecognizer>();
     longPressGes_->minimumPressDuration = 0.1;
-    longPressGes_->addTarget(shared(), [weak](UIGestureRecognizer& g) {
+    longPressGes_->addTarget(strongSelf(this), [weak](UIGestureRecognizer& g) {
         if (auto me = weak.lock())
             me->didLongPressRecordView(g);
     });
@@ -87,7 +88,7 @@ void ATVoiceRecorderView::commonInit() {
     voiceRecorder_->setRecorderDelegate(self());
 
     panGesture_ = std::make_shared<UIPanGestureRecognizer>();
-    panGesture_->addTarget(shared(), [weak](UIGestureRecognizer&) {
+    panGesture_->addTarget(strongSelf(this), [weak](UIGestureRecognizer&) {
         if (auto me = weak.lock())
             me->didPanGesture();
     });
@@ -274,7 +275,7 @@ void ATVoiceRecorderView::viewStatusChangedWithRecordBegin() {
             tapRubishView_->addSubview(icon);
             std::weak_ptr<ATVoiceRecorderView> weak = self();
             auto tap = std::make_shared<UITapGestureRecognizer>();
-            tap->addTarget(shared(), [weak](UIGestureRecognizer&) {
+            tap->addTarget(strongSelf(this), [weak](UIGestureRecognizer&) {
                 if (auto me = weak.lock())
                     me->didTapRubishView();
             });
@@ -320,7 +321,7 @@ void ATVoiceRecorderView::viewStatusChangedWithPermissionDeny() {
 
 void ATVoiceRecorderView::showErrorOnWindow(const std::string& text) {
     if (UIWindow* window = UIWindow::keyWindow())
-        at_showError(window->shared(), text, 1.2);
+        at_showError(strongSelf(static_cast<UIView*>(window)), text, 1.2);
 }
 
 void ATVoiceRecorderView::voiceRecorderStopWithPermissionDenied() {
