@@ -66,6 +66,30 @@ std::int64_t officialUidOf(const std::shared_ptr<ATAccount>& account) {
     return ATMessageParserManager::integerValue(nlohmann::json(*account->officialUid));
 }
 
+// Keeps what only this device knows of a message the server sends again; notes which were stored already.
+void keepLocalFields(const std::vector<std::shared_ptr<ATMessageItem>>& records, const std::string& guids,
+                     std::unordered_set<std::string>& preexisting) {
+    auto stored = ATMessageDBHelper::selectLocalMessagesWithGuids(guids);
+    for (const auto& s : stored)
+        preexisting.insert(s->guid);
+    for (const auto& m : records) {
+        for (const auto& s : stored) {
+            if (s->guid != m->guid || s->chatId != m->chatId)
+                continue;
+            if (m->msgType == ATMessageItem::kTypeVoice) {
+                m->setFilepath(s->filepath());
+                if (!m->isMyMsg)
+                    m->isRead = s->isRead;
+            } else if (m->msgType == ATMessageItem::kTypeImage || m->msgType == ATMessageItem::kTypeFile ||
+                       m->msgType == ATMessageItem::kTypeVideo) {
+                m->setFilepath(s->filepath());
+                m->filename = s->filename;
+            }
+            break;
+        }
+    }
+}
+
 } // namespace
 
 ATMessagePreloadManager& ATMessagePreloadManager::shared() {
@@ -300,31 +324,13 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
     std::vector<std::string> guids;
     for (const auto& m : records)
         guids.push_back(m->guid);
-    if (!records.empty()) {
-        // Keep what only this device knows of a message the server sends again.
-        auto stored = ATMessageDBHelper::selectLocalMessagesWithGuids(joined(guids));
-        for (const auto& m : records) {
-            for (const auto& s : stored) {
-                if (s->guid != m->guid || s->chatId != m->chatId)
-                    continue;
-                if (m->msgType == ATMessageItem::kTypeVoice) {
-                    m->setFilepath(s->filepath());
-                    if (!m->isMyMsg)
-                        m->isRead = s->isRead;
-                } else if (m->msgType == ATMessageItem::kTypeImage || m->msgType == ATMessageItem::kTypeFile ||
-                           m->msgType == ATMessageItem::kTypeVideo) {
-                    m->setFilepath(s->filepath());
-                    m->filename = s->filename;
-                }
-                break;
-            }
-        }
-    }
     std::vector<std::string> noticeIds;
     for (const auto& n : notices)
         noticeIds.push_back(std::to_string(n->messageId));
 
-    // The whole page in one transaction, written only for the run's own account.
+    // The whole page in one transaction, written only for the run's own account. The stored copies are read inside
+    // it, so a live packet of the same message is either stored before (and counted by the parser) or refused after.
+    std::unordered_set<std::string> preexisting;
     bool written = true;
     if (!records.empty() || !notices.empty()) {
         written = run->db
@@ -332,6 +338,7 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
                           if (!isCurrent(*run))
                               return false;
                           if (!records.empty()) {
+                              keepLocalFields(records, joined(guids), preexisting);
                               bool removed = clear >= 1 ? ATMessageDBHelper::deleteAllMessages()
                                                         : ATMessageDBHelper::deleteMessagesWithGuids(joined(guids));
                               if (!removed || !ATMessageDBHelper::insertMessages(records))
@@ -351,6 +358,22 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
     if (!written) {
         LOG_WARN("sync page not stored ({} messages, {} notices)", records.size(), notices.size());
         return failRun(run);
+    }
+    // Messages this page stored first wait to be counted until a run finishes (also across failed runs); a copy
+    // stored by the live parser was counted there.
+    std::unordered_set<std::string> countable;
+    {
+        std::lock_guard lock(mutex_);
+        if (uncountedUid_ != run->uid) {
+            uncounted_.clear();
+            uncountedUid_ = run->uid;
+        }
+        for (const auto& m : records) {
+            if (!preexisting.count(m->guid))
+                uncounted_.insert(m->guid);
+            if (uncounted_.count(m->guid))
+                countable.insert(m->guid);
+        }
     }
 
     // Accumulate what this run has not seen yet.
@@ -373,7 +396,7 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
             acc = *it;
         }
         acc->lastChatMessage = m;
-        if (m->msgid > run->baseChat && !m->viewed)
+        if (countable.count(m->guid) && m->msgid > run->baseChat && !m->viewed)
             acc->insertUnReadCount++;
     }
     for (const auto& n : notices) {
@@ -532,6 +555,8 @@ void ATMessagePreloadManager::finishRun(const std::shared_ptr<Run>& run) {
         std::lock_guard lock(mutex_);
         if (baseline_ && baseline_->uid == run->uid)
             baseline_.reset();
+        if (uncountedUid_ == run->uid)
+            uncounted_.clear();
     }
     auto messages = std::make_shared<std::vector<std::shared_ptr<ATMessageItem>>>(std::move(run->syncAllChatMessages));
     dispatch_async(dispatch_get_main_queue(), [this, run, messages] {
@@ -592,4 +617,6 @@ void ATMessagePreloadManager::cancelForSignOut() {
     std::lock_guard lock(mutex_);
     run_.reset();
     baseline_.reset();
+    uncounted_.clear();
+    uncountedUid_ = 0;
 }

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct ATMessageItem;
@@ -96,5 +97,7 @@ private:
         std::int64_t notice = 0;
     };
     std::optional<Baseline> baseline_;
+    std::unordered_set<std::string> uncounted_; // stored by sync pages, not yet counted in a finished run
+    std::int64_t uncountedUid_ = 0;
     std::function<std::uint32_t()> random_;
 };
