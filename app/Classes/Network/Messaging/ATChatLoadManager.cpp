@@ -9,6 +9,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "foundation/Dispatch.h"
 #include "foundation/MD5.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 
@@ -101,10 +102,23 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
         return;
     }
     auto start = [url = item->fileUrl, savePath, done] {
-        ATNetwork::reqForDownloadWithUrl(
-            url, savePath + ".download", nullptr,
-            [done](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
-                   const std::optional<ATNetworkError>&) { done(ok && data ? data : std::nullopt); });
+        // The download lands beside the final file; its bytes are then written into place (or dropped).
+        std::string part = savePath + ".download";
+        ATNetwork::reqForDownloadWithUrl(url, part, nullptr,
+                                         [done, part](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
+                                                      const std::optional<ATNetworkError>&) {
+                                             auto& fm = NSFileManager::defaultManager();
+                                             std::optional<std::vector<std::uint8_t>> bytes;
+                                             if (ok && data && !data->empty()) {
+                                                 bytes = data;
+                                             } else if (ok) {
+                                                 if (auto file = fm.contentsAtPath(part); file.ok())
+                                                     bytes = std::move(file.value());
+                                             }
+                                             if (fm.fileExistsAtPath(part))
+                                                 (void)fm.removeItemAtPath(part);
+                                             done(bytes);
+                                         });
     };
     if (RunLoop::isMainThread())
         start();
