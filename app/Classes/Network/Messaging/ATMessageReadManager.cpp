@@ -108,8 +108,9 @@ void ATMessageReadManager::postReadReq() {
             (void)ATReadRecordDBHelper::insertReadRecordWithChatId(std::strtoll(chat.c_str(), nullptr, 10), ids);
     }
     const std::uint64_t generation = generation_.load();
-    for (const auto& [chat, ids] : copy) {
-        std::int64_t chatId = std::strtoll(chat.c_str(), nullptr, 10);
+    for (const auto& entry : copy) {
+        const std::string ids = entry.second;
+        std::int64_t chatId = std::strtoll(entry.first.c_str(), nullptr, 10);
         ATMessagingNetwork::network()->reqWithInterface(
             "msg.member.msg.read", {{"msgid", ids}},
             [this, generation, chatId, ids](unsigned status, std::int32_t, const std::optional<std::string>&,
