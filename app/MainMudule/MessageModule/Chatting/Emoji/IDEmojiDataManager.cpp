@@ -72,7 +72,8 @@ IDEmojiDataManager& IDEmojiDataManager::sharedEmojiManager() {
 
 std::vector<std::string> IDEmojiDataManager::faceTokensFromBundle() {
     std::vector<std::string> tokens;
-    for (const auto& entry : bundleList("FaceList", true))
+    const nlohmann::json list = bundleList("FaceList", true);
+    for (const auto& entry : list)
         if (entry.is_string())
             tokens.push_back(entry.get<std::string>());
     return tokens;
@@ -88,7 +89,8 @@ IDEmojiGroupPtr IDEmojiDataManager::defaultFaceGroup() {
             group->data.push_back(makeItem(IDEmoji::kTypeFace, "1", *name));
 
     emojiCache_.clear();
-    for (const auto& [key, value] : bundleList("EmojisList", false).items())
+    const nlohmann::json emojis = bundleList("EmojisList", false);
+    for (const auto& [key, value] : emojis.items())
         if (value.is_string())
             emojiCache_[key] = value.get<std::string>();
     std::vector<std::string> keys;
