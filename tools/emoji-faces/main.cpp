@@ -3,7 +3,7 @@
 //   emoji_faces <faces.txt> <emojis.txt> <resources folder>
 //
 // From the face table it writes "FaceList.plist" (an XML array of face tokens "[name]", in table order) and one
-// picture per face, images/<name>@2x.png and @3x.png, drawn from the colour emoji font (Noto Color Emoji) at a
+// picture per face, images/<name>.png, @2x.png and @3x.png, drawn from the colour emoji font (Noto Color Emoji) at a
 // 40-point square. From the emoji table it writes "EmojisList.plist" (an XML dictionary from the keys "1", "2"...
 // to the emoji texts). A file whose bytes would not change is left alone, so several builds can share the folder.
 // Exits with 1 and a message on a malformed table line, a name that is not ideographs, or a font that draws nothing.
@@ -160,9 +160,11 @@ int main(int argc, char** argv) {
     for (const auto& f : faces) {
         const std::string where = std::string(argv[1]) + ":" + std::to_string(f.line);
         faceList.push_back("[" + f.name + "]");
-        for (int scale : {2, 3})
-            writeIfChanged(resources + "/images/" + f.name + "@" + std::to_string(scale) + "x.png",
+        for (int scale : {1, 2, 3}) {
+            const std::string suffix = scale == 1 ? ".png" : "@" + std::to_string(scale) + "x.png";
+            writeIfChanged(resources + "/images/" + f.name + suffix,
                            renderPicture(f.text, int(kPicturePoints * scale), where));
+        }
     }
     nlohmann::json emojiList = nlohmann::json::object();
     for (std::size_t i = 0; i < emojis.size(); ++i)

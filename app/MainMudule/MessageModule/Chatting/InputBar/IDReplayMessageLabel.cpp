@@ -1,7 +1,41 @@
 // Reply row: look and introduction text.
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
 
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiFaceItemCell.h"
+#include "foundation/NSRegularExpression.h"
 #include "foundation/Utf16.h"
+
+#include <algorithm>
+
+namespace {
+
+// The text with each listed face token drawn as its picture, one character tall.
+NSAttributedString withFacePictures(const std::string& text, const UIFont& font) {
+    static const std::vector<std::string> faces = IDEmojiDataManager::faceTokensFromBundle();
+    static const auto pattern = NSRegularExpression::regularExpressionWithPattern("\\[[a-zA-Z0-9\\u4e00-\\u9fa5]+\\]");
+    NSAttributes plain;
+    plain.font = font;
+    NSAttributedString out(text, plain);
+    if (!pattern)
+        return out;
+    auto matches = pattern->matchesInString(text);
+    const double side = std::round(font.lineHeight());
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        const NSRange r = it->range();
+        const std::string token = Utf16::substring(text, r);
+        if (std::find(faces.begin(), faces.end(), token) == faces.end())
+            continue;
+        auto picture = IDEmojiFaceItemCell::facePicture(token.substr(1, token.size() - 2));
+        if (!picture)
+            continue;
+        auto attachment = NSTextAttachment::create(picture, CGRectMake(0, font.descender(), side, side));
+        out.replaceCharactersInRange(r, NSAttributedString::attributedStringWithAttachment(attachment));
+    }
+    return out;
+}
+
+} // namespace
 
 IDReplayMessageLabel::IDReplayMessageLabel(CGRect frame) : UILabel(frame) {
     setFont(UIFont::systemFontOfSize(14));
@@ -41,7 +75,7 @@ std::string IDReplayMessageLabel::introductionOf(const ATMessageItem& m) {
 void IDReplayMessageLabel::setMessage(const std::shared_ptr<ATMessageItem>& message) {
     message_ = message;
     contentS_ = message ? introductionOf(*message) : std::string();
-    setText(contentS_);
+    setAttributedText(withFacePictures(contentS_, font()));
 }
 
 std::string IDReplayMessageLabel::contentS() const {

@@ -48,7 +48,8 @@ void attachATContent(NSMutableAttributedString& text, const nlohmann::json& ment
     label->removeFromSuperview();
 
     const NSAttributedString piece = NSAttributedString::attributedStringWithAttachment(chip);
-    index = std::min(index, text.length());
+    if (index > text.length()) // nothing typed there to replace: appended
+        index = text.length(), isNeedReplace = false;
     if (isNeedReplace && index > 0)
         text.replaceCharactersInRange({index - 1, 1}, piece);
     else

@@ -12,7 +12,7 @@ void attachImageNamed(NSMutableAttributedString& text, const std::string& name, 
 // The same at the end.
 void attachImageNamed(NSMutableAttributedString& text, const std::string& name, std::int64_t type);
 // A mention chip for `mention` ("UID", "NAME") inserted at `index`, or in place of the character before `index`
-// (the "@" typed) when `isNeedReplace`. An index past the end inserts at the end; replacing at index 0 inserts.
+// (the "@" typed) when `isNeedReplace`. An index past the end appends without replacing; so does index 0.
 void attachATContent(NSMutableAttributedString& text, const nlohmann::json& mention, std::size_t index,
                      std::int64_t type, bool isNeedReplace);
 // The view's hierarchy drawn into a transparent image of its bounds at the screen's scale.
