@@ -3,8 +3,10 @@
 #include "VoiceFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Network/Messaging/ATChatLoadManager.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
+#include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSNotificationCenter.h"
 #include "packages/hud/ProgressHUD.h"
 #include "uikit/TouchDriver.h"
@@ -255,4 +257,35 @@ TEST_F(PlayerPage, ClosingReleasesThePlayerAndDeactivatesTheSession) {
     for (const auto& segment : FileSpeaker::shared().segments())
         heard = heard || (segment.route == "Speaker" && !segment.samples.empty());
     EXPECT_TRUE(heard);
+}
+
+// The page's default download goes through the messaging core's voice queue to the service's file server.
+struct PlayerPageOverTheQueue : PlayerPage {
+    FakeHttpServer http;
+    PlayerPageOverTheQueue() {
+        ATVoiceHooks::reset();
+        ATVoiceHooks::topDisplayController() = [this] { return page; };
+        EXPECT_TRUE(http.start());
+    }
+    ~PlayerPageOverTheQueue() override { ATChatLoadManager::shared().resetForSignOut(); }
+};
+
+TEST_F(PlayerPageOverTheQueue, APeerVoiceDownloadsThroughTheQueueAndPlays) {
+    std::ifstream source(voiceFile("peer-source.aac", 3.2), std::ios::binary);
+    http.serveFile("/voice/peer.aac", std::string(std::istreambuf_iterator<char>(source), {}));
+    open("", http.baseUrl() + "/voice/peer.aac");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return controller->audioPlayer() != nullptr; }, 20));
+    EXPECT_EQ(http.requestCount("/voice/peer.aac"), 1u);
+    EXPECT_EQ(controller->audio()->filepath, ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/peer.aac");
+    EXPECT_TRUE(controller->audioPlayer()->isPlaying());
+    EXPECT_EQ(controller->totalTimeLabel()->text(), "00:03");
+    EXPECT_EQ(ATChatLoadManager::shared().queuedCount(), 0u);
+}
+
+TEST_F(PlayerPageOverTheQueue, AnAddressThatNeverAnswersFailsAfterTheQueuesRetries) {
+    open("", http.baseUrl() + "/voice/missing.aac");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return hudText() == "语音下载失败，请稍后重试"; }, 60));
+    EXPECT_EQ(http.requestCount("/voice/missing.aac"), 6u);
+    EXPECT_FALSE(controller->audioPlayer());
+    EXPECT_EQ(page->presentedViewController(), controller);
 }
