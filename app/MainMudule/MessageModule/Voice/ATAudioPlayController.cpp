@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -34,19 +32,6 @@ namespace {
 constexpr double kProgressInterval = 0.02;
 // Monotonic seconds far enough ahead that a parked timer never fires.
 constexpr double kDistantFuture = 6.3e10;
-
-// The file's bytes, at most one past the decoder's size limit (so an oversized file is refused unread beyond that).
-std::vector<std::uint8_t> readVoiceFile(const std::string& path, std::size_t limit) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(std::min<std::uintmax_t>(size, limit + 1));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return bytes;
-}
 
 std::shared_ptr<UIView> applicationWindow() {
     UIWindow* window = UIApplication::sharedApplication().keyWindow();
@@ -227,7 +212,9 @@ void ATAudioPlayController::playAudio() {
     UIApplication::sharedApplication().setIdleTimerDisabled(true);
 
     const AudioDecodeLimits limits;
-    auto made = AVAudioPlayer::initWithData(readVoiceFile(audio_->filepath, limits.maxBytes), limits);
+    auto bytes = AudioFileReader::readFile(audio_->filepath, limits.maxBytes);
+    auto made = bytes ? AVAudioPlayer::initWithData(*bytes, limits)
+                      : Result<std::shared_ptr<AVAudioPlayer>, AudioError>(failure(bytes.error()));
     if (!made) {
         at_showError(applicationWindow(), std::string("播放失败"), 1.2);
         didTapBgView();
