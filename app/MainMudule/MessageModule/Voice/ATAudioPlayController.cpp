@@ -2,6 +2,7 @@
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
@@ -19,6 +20,7 @@
 #include "uikit/UIImage.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
+#include "uikit/UINavigationController.h"
 #include "uikit/UITapGestureRecognizer.h"
 #include "uikit/UIWindow.h"
 
@@ -51,6 +53,18 @@ ATAudioPlayController::~ATAudioPlayController() {
         audioPlayer_->clearDelegate();
     if (isViewLoaded())
         restoreIdleTimer();
+}
+
+void ATAudioPlayController::presentWithMessage(const ATMessageItem& message,
+                                               const std::shared_ptr<UINavigationController>& navigation) {
+    if (!navigation)
+        return;
+    auto item = std::make_shared<ATAudioItem>();
+    item->fileurl = message.fileurl;
+    item->filepath = message.filepath();
+    auto page = std::make_shared<ATAudioPlayController>();
+    page->setAudio(item);
+    navigation->presentViewController(page, false);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------------------------

@@ -24,7 +24,9 @@
 #include <memory>
 #include <string>
 
+struct ATMessageItem;
 class IDSlider;
+class UINavigationController;
 class NSTimer;
 class UIButton;
 class UIImageView;
@@ -36,6 +38,11 @@ public:
     ATAudioPlayController();
     ~ATAudioPlayController() override;
     const char* className() const override { return "ATAudioPlayController"; }
+
+    // What a double tap on a voice message opens: a page for an item holding the message's fileurl and filepath,
+    // presented by `navigation` without animation (the conversation's pages hook).
+    static void presentWithMessage(const ATMessageItem& message,
+                                   const std::shared_ptr<UINavigationController>& navigation);
 
     void setAudio(std::shared_ptr<ATAudioItem> audio) { audio_ = std::move(audio); }
     const std::shared_ptr<ATAudioItem>& audio() const { return audio_; }

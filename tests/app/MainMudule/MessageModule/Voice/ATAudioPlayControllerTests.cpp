@@ -4,6 +4,7 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
 #include "fake-service/http/FakeHttpServer.h"
@@ -13,6 +14,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
+#include "uikit/UINavigationController.h"
 
 #include <fstream>
 
@@ -111,6 +113,23 @@ TEST_F(PlayerPage, AVoiceOnTheDevicePlaysAtOnce) {
     wait(1);
     EXPECT_DOUBLE_EQ(controller->audioPlayer()->currentTime(), paused);
     EXPECT_EQ(controller->currentTimeLabel()->text(), "00:03") << "the parked timer does not fire";
+}
+
+TEST_F(PlayerPage, AVoiceMessageOpensFromTheConversationsNavigation) {
+    auto navigation = UINavigationController::create(std::make_shared<UIViewController>());
+    window->setRootViewController(navigation);
+    ATMessageItem message;
+    message.msgType = ATMessageItem::kTypeVoice;
+    message.setFilepath(voiceFile("Documents/42/VoiceRecord/m.aac", 2));
+    message.fileurl = "http://files.example/v/m.aac";
+    ATAudioPlayController::presentWithMessage(message, navigation);
+    settle();
+    auto shown = std::dynamic_pointer_cast<ATAudioPlayController>(navigation->presentedViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->audio()->fileurl, message.fileurl);
+    ASSERT_TRUE(shown->audioPlayer());
+    EXPECT_TRUE(shown->audioPlayer()->isPlaying());
+    EXPECT_TRUE(downloads.empty());
 }
 
 TEST_F(PlayerPage, ScrubbingWithAFingerSeeksAndStopsOneSecondBeforeTheEnd) {
