@@ -308,3 +308,17 @@ TEST_F(PlayerPageOverTheQueue, AnAddressThatNeverAnswersFailsAfterTheQueuesRetri
     EXPECT_FALSE(controller->audioPlayer());
     EXPECT_EQ(page->presentedViewController(), controller);
 }
+
+TEST_F(PlayerPageOverTheQueue, ASignOutTellsEveryWaitingCallerOnce) {
+    auto& queue = ATChatLoadManager::shared();
+    std::vector<bool> heard;
+    const std::string url = http.baseUrl() + "/voice/slow.aac";
+    const std::string path = sandbox.path("slow.aac");
+    queue.loadVoiceFile(url, path, [&](bool ok) { heard.push_back(ok); });
+    queue.loadVoiceFile(url, path, [&](bool ok) { heard.push_back(ok); });
+    EXPECT_EQ(queue.queuedCount(), 1u) << "one download for one address and path";
+    queue.resetForSignOut();
+    settle();
+    EXPECT_EQ(heard, (std::vector<bool>{false, false}));
+    EXPECT_EQ(queue.queuedCount(), 0u);
+}
