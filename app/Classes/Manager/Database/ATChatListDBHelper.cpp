@@ -1,6 +1,8 @@
 // Chat-list rows: reads, upserts from messages and notices, partial updates, batches and the unread totals.
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 
+#include "MainMudule/MessageModule/Model/ATMessageDigest.h"
+
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -60,23 +62,7 @@ bool batch(const List& list, Step step) {
 }
 
 std::string defaultDigest(const ATMessageItem& m) {
-    switch (m.msgType) {
-        case ATMessageItem::kTypeText:
-        case ATMessageItem::kTypeTip:
-            return m.content;
-        case ATMessageItem::kTypeImage:
-            return "[图片]";
-        case ATMessageItem::kTypeLocation:
-            return "[地理位置]";
-        case ATMessageItem::kTypeVoice:
-            return "[语音]";
-        case ATMessageItem::kTypeFile:
-            return "[文件]";
-        case ATMessageItem::kTypeVideo:
-            return "[短视频]";
-        default:
-            return "未解析的消息类型";
-    }
+    return ATMessageTypeDigest(m);
 }
 
 std::mutex& digestMutex() {

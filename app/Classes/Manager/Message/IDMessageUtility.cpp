@@ -5,6 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
+#include "MainMudule/MessageModule/Model/ATMessageDigest.h"
 #include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
@@ -101,23 +102,7 @@ std::string saveInto(const std::string& folder, const std::vector<std::uint8_t>&
 } // namespace
 
 std::string IDMessageUtility::displayMessageTextContent(const ATMessageItem& message) {
-    switch (message.msgType) {
-        case ATMessageItem::kTypeText:
-        case ATMessageItem::kTypeTip:
-            return message.content;
-        case ATMessageItem::kTypeImage:
-            return "[图片]";
-        case ATMessageItem::kTypeLocation:
-            return "[地理位置]";
-        case ATMessageItem::kTypeVoice:
-            return "[语音]";
-        case ATMessageItem::kTypeFile:
-            return "[文件]";
-        case ATMessageItem::kTypeVideo:
-            return "[短视频]";
-        default:
-            return "未解析的消息类型";
-    }
+    return ATMessageTypeDigest(message);
 }
 
 std::string IDMessageUtility::backMessageIntroduction(const ATMessageItem& message) {
