@@ -8,6 +8,8 @@
 namespace {
 // How long a thread beyond the base count waits for work before it ends.
 constexpr auto kIdleLifetime = std::chrono::seconds(10);
+// How long a thread that ran out of work watches for the next job before it sleeps.
+constexpr auto kSpinAfterWork = std::chrono::microseconds(200);
 } // namespace
 
 WorkerPool& WorkerPool::shared() {
@@ -22,12 +24,28 @@ WorkerPool::WorkerPool()
 void WorkerPool::submit(std::function<void()> job) {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+    queued_.store(jobs_.size(), std::memory_order_release);
     if (jobs_.size() > idle_ && threads_ < maxThreads_) {
         ++threads_;
         std::thread([this] { workerLoop(); }).detach();
-    } else {
+    } else if (jobs_.size() > spinning_) {
+        // Each spinning thread takes one job by itself; only what is beyond them needs a sleeper woken.
         cv_.notify_one();
     }
+}
+
+bool WorkerPool::spinForWork() const {
+    const auto until = std::chrono::steady_clock::now() + kSpinAfterWork;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (queued_.load(std::memory_order_acquire) > 0)
+                return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 std::size_t WorkerPool::threadCount() const {
@@ -40,6 +58,12 @@ void WorkerPool::workerLoop() {
     for (;;) {
         if (jobs_.empty()) {
             ++idle_;
+            ++spinning_;
+            lock.unlock();
+            spinForWork();
+            lock.lock();
+            --spinning_;
+            // A job queued while this thread counted as spinning woke nobody: it is seen here, under the lock.
             const bool gotWork = cv_.wait_for(lock, kIdleLifetime, [this] { return !jobs_.empty(); });
             --idle_;
             if (!gotWork && threads_ > baseThreads_) {
@@ -51,6 +75,7 @@ void WorkerPool::workerLoop() {
         }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
+        queued_.store(jobs_.size(), std::memory_order_release);
         lock.unlock();
         job();
         job = nullptr; // release what the job captured before taking the lock again
