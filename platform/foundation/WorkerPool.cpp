@@ -54,18 +54,25 @@ std::size_t WorkerPool::threadCount() const {
 }
 
 void WorkerPool::workerLoop() {
+    // Spinning pays only while work comes back within the spin time; after a longer wait the thread sleeps at once,
+    // until it sees a short wait again (on a busy machine a spinning thread only delays the others).
+    bool spinNext = true;
     std::unique_lock lock(mutex_);
     for (;;) {
         if (jobs_.empty()) {
+            const auto idleSince = std::chrono::steady_clock::now();
             ++idle_;
-            ++spinning_;
-            lock.unlock();
-            spinForWork();
-            lock.lock();
-            --spinning_;
+            if (spinNext) {
+                ++spinning_;
+                lock.unlock();
+                spinForWork();
+                lock.lock();
+                --spinning_;
+            }
             // A job queued while this thread counted as spinning woke nobody: it is seen here, under the lock.
             const bool gotWork = cv_.wait_for(lock, kIdleLifetime, [this] { return !jobs_.empty(); });
             --idle_;
+            spinNext = std::chrono::steady_clock::now() - idleSince <= kSpinAfterWork;
             if (!gotWork && threads_ > baseThreads_) {
                 --threads_;
                 return;

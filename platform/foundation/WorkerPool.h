@@ -4,8 +4,9 @@
 // so a block that waits for another block does not starve it; threads beyond the base count end after a while
 // without work. Jobs run in submission order of pickup. A thread that runs out of work first spins for a short while
 // (kSpinAfterWork in the source) watching for the next job, so work that follows soon after needs no wake-up of a
-// sleeping thread; a job is handed to a sleeping thread only when there are more jobs than spinning threads. Lives
-// for the whole process. Thread-safe.
+// sleeping thread; a job is handed to a sleeping thread only when there are more jobs than spinning threads. A
+// thread whose last wait for work was longer than the spin time sleeps at once instead. Lives for the whole process.
+// Thread-safe.
 #pragma once
 
 #include <atomic>

@@ -28,7 +28,8 @@ namespace {
 constexpr auto kTickInterval = std::chrono::milliseconds(10);
 
 // After work from a caller or the socket, the I/O loop keeps polling this long before it sleeps, so that the answer
-// to a request just written, or the next request of a caller, needs no wake-up of a sleeping thread.
+// to a request just written, or the next request of a caller, needs no wake-up of a sleeping thread. It spins only
+// while its last wait for such work was at most this long.
 constexpr auto kSpinAfterWork = std::chrono::microseconds(200);
 
 // The process clock, so that a test's manual clock drives every time-out here.
@@ -596,19 +597,29 @@ struct ServiceLink::Core {
     }
 
     // The I/O thread's loop: runs handlers until the context stops, polling for a while after caller or socket work
-    // (`busy`) before it sleeps in the reactor. Timer ticks alone never make it spin.
+    // (`busy`) before it sleeps in the reactor. Timer ticks alone never make it spin. Spinning pays only while work
+    // comes back within the spin time: after a longer wait the loop sleeps at once, until it sees a short wait again.
     void run() {
         using SteadyClock = std::chrono::steady_clock;
+        bool spinNext = true;
+        std::optional<SteadyClock::time_point> idleSince;
         while (!io.stopped()) {
             if (std::exchange(busy, false)) {
-                const auto until = SteadyClock::now() + kSpinAfterWork;
-                bool ran = false;
-                while (!ran && !io.stopped() && SteadyClock::now() < until)
-                    ran = io.poll() > 0;
-                if (ran)
-                    continue;
+                idleSince = SteadyClock::now();
+                if (spinNext) {
+                    const auto until = *idleSince + kSpinAfterWork;
+                    bool ran = false;
+                    while (!ran && !io.stopped() && SteadyClock::now() < until)
+                        ran = io.poll() > 0;
+                    if (ran)
+                        continue;
+                }
             }
             io.run_one();
+            if (busy && idleSince) {
+                spinNext = SteadyClock::now() - *idleSince <= kSpinAfterWork;
+                idleSince.reset();
+            }
         }
     }
 

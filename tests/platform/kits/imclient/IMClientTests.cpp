@@ -100,6 +100,10 @@ TEST_F(IMClientTest, DestroyedDelegateIsNotCalled) {
     auto second = std::make_shared<KitRecorder>();
     req->setDelegate(second);
     im->setDelegate(second);
+    // An answer reaching the new delegate means the I/O thread has left every call into the old one (which holds
+    // it for the call's length).
+    req->requestWithId(1, "any", "");
+    ASSERT_TRUE(second->waitUntil([&] { return second->answers.size() == 1; }));
     recorder.reset();
     EXPECT_TRUE(weak.expired());
     service->pushState(3);
