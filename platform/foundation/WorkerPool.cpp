@@ -37,15 +37,13 @@ void WorkerPool::submit(std::function<void()> job) {
 bool WorkerPool::spinForWork() const {
     const auto until = std::chrono::steady_clock::now() + kSpinAfterWork;
     do {
-        for (int i = 0; i < 64; ++i) {
-            if (queued_.load(std::memory_order_acquire) > 0)
-                return true;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
+        if (queued_.load(std::memory_order_acquire) > 0)
+            return true;
+        // Gives the processor to any other thread that is ready to run on it: a watching thread must not take time
+        // from the threads whose work it waits for.
+        std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < until);
-    return false;
+    return queued_.load(std::memory_order_acquire) > 0;
 }
 
 std::size_t WorkerPool::threadCount() const {

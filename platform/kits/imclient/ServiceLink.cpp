@@ -602,23 +602,28 @@ struct ServiceLink::Core {
     void run() {
         using SteadyClock = std::chrono::steady_clock;
         bool spinNext = true;
-        std::optional<SteadyClock::time_point> idleSince;
+        SteadyClock::time_point idleSince{};
+        bool waiting = false; // idleSince marks the start of a wait for caller or socket work
         while (!io.stopped()) {
             if (std::exchange(busy, false)) {
                 idleSince = SteadyClock::now();
+                waiting = true;
                 if (spinNext) {
-                    const auto until = *idleSince + kSpinAfterWork;
+                    const auto until = idleSince + kSpinAfterWork;
                     bool ran = false;
-                    while (!ran && !io.stopped() && SteadyClock::now() < until)
+                    while (!ran && !io.stopped() && SteadyClock::now() < until) {
                         ran = io.poll() > 0;
+                        if (!ran)
+                            std::this_thread::yield(); // leaves the processor to threads that are ready to run
+                    }
                     if (ran)
                         continue;
                 }
             }
             io.run_one();
-            if (busy && idleSince) {
-                spinNext = SteadyClock::now() - *idleSince <= kSpinAfterWork;
-                idleSince.reset();
+            if (busy && waiting) {
+                spinNext = SteadyClock::now() - idleSince <= kSpinAfterWork;
+                waiting = false;
             }
         }
     }
