@@ -1,6 +1,7 @@
 // The process-wide current clock, the system clock, and the listeners that waiters on time register.
 #include "foundation/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,8 @@ struct Registry {
     std::mutex clockMutex;
     std::shared_ptr<Clock> systemClock = std::make_shared<SystemClock>();
     std::shared_ptr<Clock> current = systemClock;
+    // True while `current` is the system clock, which lives as long as the registry: then a reading needs no lock.
+    std::atomic<bool> systemIsCurrent{true};
 
     // Listeners are called with listenerMutex held, so a removed listener is never called afterwards.
     std::mutex listenerMutex;
@@ -47,6 +50,20 @@ std::shared_ptr<Clock> Clock::current() {
     return r.current;
 }
 
+double Clock::monotonicNow() {
+    Registry& r = registry();
+    if (r.systemIsCurrent.load(std::memory_order_acquire))
+        return r.systemClock->now();
+    return current()->now();
+}
+
+double Clock::wallTimeNow() {
+    Registry& r = registry();
+    if (r.systemIsCurrent.load(std::memory_order_acquire))
+        return r.systemClock->wallNow();
+    return current()->wallNow();
+}
+
 std::shared_ptr<Clock> Clock::system() {
     return registry().systemClock;
 }
@@ -63,6 +80,7 @@ std::shared_ptr<Clock> Clock::setCurrent(std::shared_ptr<Clock> clock) {
     {
         std::lock_guard lock(r.clockMutex);
         previous = std::exchange(r.current, clock);
+        r.systemIsCurrent.store(clock == r.systemClock, std::memory_order_release);
     }
     if (previous == clock)
         return previous;

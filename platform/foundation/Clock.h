@@ -29,9 +29,10 @@ public:
     // The real clock (steady for now(), system for wallNow()).
     static std::shared_ptr<Clock> system();
 
-    // Shorthands for current()->now() and current()->wallNow().
-    static double monotonicNow() { return current()->now(); }
-    static double wallTimeNow() { return current()->wallNow(); }
+    // Shorthands for current()->now() and current()->wallNow(). While the system clock is current they read it
+    // without a lock (log calls stamp every line); an installed clock is read through current().
+    static double monotonicNow();
+    static double wallTimeNow();
 
     // The current clock as a manual one, or null when time is real.
     static std::shared_ptr<ManualClock> currentManual();

@@ -1,4 +1,4 @@
-// Console output through spdlog's standard-error sink, each entry written as it stands plus a newline.
+// Console output through spdlog's standard-error sink, a batch of lines written as one message.
 #include "foundation/ConsoleLogger.h"
 
 #include <spdlog/details/log_msg.h>
@@ -16,16 +16,29 @@ ConsoleLogger::ConsoleLogger() : sink_(std::make_shared<spdlog::sinks::stderr_si
 
 ConsoleLogger::~ConsoleLogger() = default;
 
-void ConsoleLogger::write(const std::string& entry, const LogMessage&) {
+void ConsoleLogger::writeLines(std::string_view lines) {
+    if (lines.empty())
+        return;
     {
         std::lock_guard lock(linesMutex_);
         if (keepLines_)
-            lines_.push_back(entry);
+            keepLinesLocked(lines);
     }
+    // The sink ends each message with its own newline: the batch goes without its last one.
+    if (lines.back() == '\n')
+        lines.remove_suffix(1);
     try {
-        sink_->log(spdlog::details::log_msg(spdlog::source_loc{}, "", spdlog::level::info, entry));
+        sink_->log(spdlog::details::log_msg(spdlog::source_loc{}, "", spdlog::level::info, lines));
     } catch (...) {
-        // A console that cannot be written to loses the entry, nothing more.
+        // A console that cannot be written to loses the lines, nothing more.
+    }
+}
+
+void ConsoleLogger::keepLinesLocked(std::string_view lines) {
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        lines_.emplace_back(lines.substr(0, end));
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
     }
 }
 

@@ -1,4 +1,4 @@
-// ConsoleLogger: writes each entry as one line to standard error (the device console of the phone).
+// ConsoleLogger: writes lines to standard error (the device console of the phone), one write per batch.
 //
 // `sharedInstance()` is the process-wide console logger; an instance of its own may write to another stream's sink
 // (tests capture lines with linesForTesting).
@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Logger.h"
@@ -21,14 +22,16 @@ public:
     ConsoleLogger();
     ~ConsoleLogger() override;
 
-    void write(const std::string& entry, const LogMessage& message) override;
+    void writeLines(std::string_view lines) override;
     void flush() override;
 
-    // When on, entries are also kept in memory (tests read them back); off by default.
+    // When on, lines are also kept in memory, without their '\n' (tests read them back); off by default.
     void setKeepsLinesForTesting(bool keep);
     std::vector<std::string> linesForTesting() const;
 
 private:
+    void keepLinesLocked(std::string_view lines);
+
     std::shared_ptr<spdlog::sinks::sink> sink_;
     mutable std::mutex linesMutex_;
     bool keepLines_ = false;

@@ -48,15 +48,15 @@ void FileLogger::rollLogFile() {
     closeLocked(true);
 }
 
-void FileLogger::write(const std::string& entry, const LogMessage&) {
+void FileLogger::writeLines(std::string_view lines) {
+    if (lines.empty())
+        return;
     std::lock_guard lock(mutex_);
     if (dueToRollLocked())
         closeLocked(true);
     if (!ensureFileLocked())
         return;
-    const std::size_t written = std::fwrite(entry.data(), 1, entry.size(), file_);
-    const bool newline = std::fputc('\n', file_) != EOF;
-    size_ += written + (newline ? 1 : 0);
+    size_ += std::fwrite(lines.data(), 1, lines.size(), file_);
     if (maximumFileSize_ > 0 && size_ >= maximumFileSize_)
         closeLocked(true);
 }

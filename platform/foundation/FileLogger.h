@@ -1,10 +1,11 @@
-// FileLogger: writes entries, one per line, to the current file of a LogFileManager's folder, rolling to a new file
-// every rollingFrequency seconds on the current Clock or when the file outgrows maximumFileSize.
+// FileLogger: writes lines to the current file of a LogFileManager's folder, rolling to a new file every
+// rollingFrequency seconds on the current Clock or when the file outgrows maximumFileSize. Both are checked once per
+// batch of lines: before it (age) and after it (size), so a file can pass its size by at most one batch.
 //
 // At its first entry it reuses the newest log file when that file was written less than rollingFrequency ago (wall
 // time of the clock) and has room; otherwise it starts a new one. When the manager's folder changes (the app's
 // sandbox moved) it starts a new file in the new folder. A failed write or a folder that cannot be made loses the
-// entry, never the process. Entries are written by Log's writer thread; the accessors are thread-safe.
+// lines, never the process. Lines are written by Log's writer thread; the accessors are thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "foundation/LogFileManager.h"
 #include "foundation/Logger.h"
@@ -35,7 +37,8 @@ public:
     // Closes the current file now; the next entry starts a new one.
     void rollLogFile();
 
-    void write(const std::string& entry, const LogMessage& message) override;
+    // One fwrite for the whole batch.
+    void writeLines(std::string_view lines) override;
     void flush() override;
 
 private:

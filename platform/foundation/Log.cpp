@@ -1,116 +1,156 @@
-// The switchboard: loggers with their masks, the ordered queue of formatted entries and its writer thread.
+// The switchboard: loggers with their masks and pending byte buffers, and the writer thread that drains them.
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "foundation/Clock.h"
+#include "foundation/LogSwitchboardLock.h"
 #include "foundation/Logger.h"
 
 namespace {
 
-// Producers wait when this many calls are queued, so a flood of log calls cannot eat the memory.
-constexpr std::size_t kMaxQueued = 10000;
+// Producers wait while this many bytes are pending, so a flood of log calls cannot eat the memory.
+constexpr std::size_t kMaxPendingBytes = 4u << 20;
+// Pending bytes that wake a gathering writer before its gathering time is up.
+constexpr std::size_t kWakeBytes = 256u << 10;
+// How long the writer, woken by an asynchronous line, lets lines gather before it writes them. Error calls and
+// flush() do not wait for it.
+constexpr std::chrono::milliseconds kGatherTime{1};
 
 thread_local bool onWriterThread = false;
+thread_local bool insideLogCall = false; // a formatter that logs would take the lock twice
 
-using LoggerList = std::vector<std::pair<std::shared_ptr<Logger>, std::uint32_t>>;
+struct InsideLogCall {
+    InsideLogCall() { insideLogCall = true; }
+    ~InsideLogCall() { insideLogCall = false; }
+    InsideLogCall(const InsideLogCall&) = delete;
+    InsideLogCall& operator=(const InsideLogCall&) = delete;
+};
 
-struct Job {
-    std::shared_ptr<const LoggerList> loggers; // keeps the loggers of `entries` alive
-    std::vector<std::pair<Logger*, std::string>> entries;
-    LogMessage message;
-    std::uint64_t ticket = 0; // non-zero: the caller waits until this job is done (and the loggers flushed)
+// One logger's place on the switchboard. `pending` is filled by log calls under the lock; the writer swaps it with
+// `writing` (empty, its capacity kept) under the lock and writes `writing` outside it.
+struct Sink {
+    std::shared_ptr<Logger> logger;
+    std::uint32_t mask = 0;
+    std::string pending;
+    std::string writing; // the writer thread's only
 };
 
 class Switchboard {
 public:
     static Switchboard& shared() {
-        // Never destroyed: the writer thread is detached; at exit the queue is flushed (see start()).
+        // Never destroyed: the writer thread is detached; at exit the buffers are flushed (see start()).
         static auto* board = new Switchboard;
         return *board;
     }
 
-    // The list is copied on change, so that a log call only takes a reference to the current one.
     void addLogger(std::shared_ptr<Logger> logger, std::uint32_t mask) {
         if (!logger)
             return;
         std::lock_guard lock(mutex_);
-        auto list = std::make_shared<LoggerList>(*loggers_);
-        bool found = false;
-        for (auto& entry : *list) {
-            if (entry.first == logger) {
-                entry.second = mask;
-                found = true;
+        for (auto& sink : sinks_) {
+            if (sink->logger == logger) {
+                sink->mask = mask;
+                return;
             }
         }
-        if (!found)
-            list->emplace_back(std::move(logger), mask);
-        loggers_ = std::move(list);
+        auto sink = std::make_shared<Sink>();
+        sink->logger = std::move(logger);
+        sink->mask = mask;
+        sinks_.push_back(std::move(sink));
     }
 
     void removeLogger(const std::shared_ptr<Logger>& logger) {
-        std::shared_ptr<const LoggerList> previous;
+        std::vector<std::shared_ptr<Sink>> removed;
         std::lock_guard lock(mutex_);
-        auto list = std::make_shared<LoggerList>(*loggers_);
-        std::erase_if(*list, [&](const auto& e) { return e.first == logger; });
-        previous = std::exchange(loggers_, std::move(list));
+        for (auto it = sinks_.begin(); it != sinks_.end();) {
+            if ((*it)->logger == logger) {
+                removed.push_back(std::move(*it));
+                it = sinks_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        retireLocked(removed);
     }
 
     void removeAll() {
-        std::shared_ptr<const LoggerList> previous;
+        std::vector<std::shared_ptr<Sink>> removed;
         std::lock_guard lock(mutex_);
-        previous = std::exchange(loggers_, std::make_shared<const LoggerList>());
+        removed.swap(sinks_);
+        retireLocked(removed);
     }
 
-    void log(bool asynchronous, LogMessage message) {
-        // An entry logged by a logger while it writes would wait for itself: dropped.
-        if (onWriterThread)
+    void log(bool asynchronous, const LogMessage& message) {
+        // A line logged by a logger while it writes would wait for itself, one logged by a formatter would take the
+        // lock twice: both dropped.
+        if (onWriterThread || insideLogCall)
             return;
-        Job job;
+        std::unique_lock lock(mutex_);
+        waitForSpaceLocked(lock);
+        const std::size_t before = pendingBytes_;
         {
-            std::lock_guard lock(mutex_);
-            job.loggers = loggers_;
+            InsideLogCall inside;
+            for (const auto& sink : sinks_) {
+                if (!(sink->mask & message.flag))
+                    continue;
+                const std::size_t size = sink->pending.size();
+                if (sink->logger->appendEntry(message, sink->pending))
+                    pendingBytes_ += sink->pending.size() - size;
+            }
         }
-        for (const auto& [logger, mask] : *job.loggers) {
-            if (!(mask & message.flag))
-                continue;
-            if (auto entry = logger->format(message))
-                job.entries.emplace_back(logger.get(), std::move(*entry));
-        }
-        if (job.entries.empty())
+        if (pendingBytes_ == before)
             return;
-        job.message = std::move(message);
-        submit(std::move(job), !asynchronous);
+        start();
+        if (asynchronous) {
+            // A sleeping writer needs a wake only for the first bytes; a gathering one only when the buffers grow big.
+            if (before == 0 || (before < kWakeBytes && pendingBytes_ >= kWakeBytes))
+                workCv_.notify_one();
+            return;
+        }
+        waitUntilWrittenLocked(lock);
     }
 
     void flush() {
-        if (onWriterThread)
+        if (onWriterThread || insideLogCall)
             return;
-        submit(Job{}, true);
+        std::unique_lock lock(mutex_);
+        waitUntilWrittenLocked(lock);
     }
 
+    std::mutex& mutex() { return mutex_; }
+
 private:
-    void submit(Job job, bool wait) {
-        std::unique_lock lock(mutex_);
+    // Removed loggers keep their place until the writer has written what they were given.
+    void retireLocked(std::vector<std::shared_ptr<Sink>>& removed) {
+        for (auto& sink : removed) {
+            if (!sink->pending.empty())
+                retired_.push_back(std::move(sink));
+        }
+        // The rest are released by the caller's vector after the lock (a logger's destructor may take time).
+    }
+
+    void waitForSpaceLocked(std::unique_lock<std::mutex>& lock) {
+        if (pendingBytes_ < kMaxPendingBytes)
+            return;
+        workCv_.notify_one();
+        spaceCv_.wait(lock, [this] { return pendingBytes_ < kMaxPendingBytes; });
+    }
+
+    // Everything queued so far, in every logger, written and flushed before this returns.
+    void waitUntilWrittenLocked(std::unique_lock<std::mutex>& lock) {
         start();
-        spaceCv_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
-        std::uint64_t ticket = 0;
-        if (wait)
-            ticket = job.ticket = ++lastTicket_;
-        // The writer sleeps only on an empty queue, so only the first entry of a batch needs to wake it.
-        const bool wasEmpty = queue_.empty();
-        queue_.push_back(std::move(job));
-        if (wasEmpty)
-            workCv_.notify_one();
-        if (wait)
-            doneCv_.wait(lock, [&] { return doneTicket_ >= ticket; });
+        const std::uint64_t ticket = ++lastTicket_;
+        workCv_.notify_one();
+        doneCv_.wait(lock, [&] { return doneTicket_ >= ticket; });
     }
 
     // Starts the writer on first use; mutex_ held.
@@ -122,41 +162,52 @@ private:
         std::atexit([] { Switchboard::shared().flush(); });
     }
 
+    bool waitedFor() const { return lastTicket_ > doneTicket_; }
+
     void writerLoop() {
         onWriterThread = true;
-        std::vector<Logger*> dirty; // alive: the batch's jobs hold their logger lists until it is done
-        auto flushDirty = [&] {
-            for (auto& logger : dirty)
-                logger->flush();
-            dirty.clear();
-        };
+        std::vector<std::shared_ptr<Sink>> batch;
         std::unique_lock lock(mutex_);
         for (;;) {
-            workCv_.wait(lock, [this] { return !queue_.empty(); });
-            std::deque<Job> batch;
-            batch.swap(queue_);
-            spaceCv_.notify_all();
+            workCv_.wait(lock, [this] { return pendingBytes_ > 0 || waitedFor(); });
+            if (!waitedFor() && pendingBytes_ < kWakeBytes)
+                workCv_.wait_for(lock, kGatherTime, [this] { return waitedFor() || pendingBytes_ >= kWakeBytes; });
+            const std::uint64_t ticket = lastTicket_;
+            takeBatchLocked(batch);
             lock.unlock();
-            std::uint64_t done = 0;
-            for (auto& job : batch) {
-                for (auto& [logger, entry] : job.entries) {
-                    logger->write(entry, job.message);
-                    if (std::find(dirty.begin(), dirty.end(), logger) == dirty.end())
-                        dirty.push_back(logger);
-                }
-                if (job.ticket) {
-                    // A waiting caller (an error, or flush()) gets its entry and everything before it on disk.
-                    flushDirty();
-                    done = job.ticket;
-                }
-            }
-            flushDirty();
-            batch.clear();
+            writeBatch(batch);
+            batch.clear(); // may release removed loggers, outside the lock
             lock.lock();
-            if (done) {
-                doneTicket_ = std::max(doneTicket_, done);
+            if (ticket > doneTicket_) {
+                doneTicket_ = ticket;
                 doneCv_.notify_all();
             }
+        }
+    }
+
+    void takeBatchLocked(std::vector<std::shared_ptr<Sink>>& batch) {
+        for (auto& sink : retired_) {
+            sink->writing.swap(sink->pending);
+            batch.push_back(std::move(sink));
+        }
+        retired_.clear();
+        for (const auto& sink : sinks_) {
+            if (sink->pending.empty())
+                continue;
+            sink->writing.swap(sink->pending);
+            batch.push_back(sink);
+        }
+        const bool producersWait = pendingBytes_ >= kMaxPendingBytes;
+        pendingBytes_ = 0;
+        if (producersWait)
+            spaceCv_.notify_all();
+    }
+
+    static void writeBatch(const std::vector<std::shared_ptr<Sink>>& batch) {
+        for (const auto& sink : batch) {
+            sink->logger->writeLines(sink->writing);
+            sink->logger->flush();
+            sink->writing.clear();
         }
     }
 
@@ -164,14 +215,19 @@ private:
     std::condition_variable workCv_;
     std::condition_variable spaceCv_;
     std::condition_variable doneCv_;
-    std::shared_ptr<const LoggerList> loggers_ = std::make_shared<const LoggerList>();
-    std::deque<Job> queue_;
+    std::vector<std::shared_ptr<Sink>> sinks_;
+    std::vector<std::shared_ptr<Sink>> retired_; // removed, with lines still to write
+    std::size_t pendingBytes_ = 0;               // in every sink's `pending`
     std::uint64_t lastTicket_ = 0;
     std::uint64_t doneTicket_ = 0;
     bool started_ = false;
 };
 
 } // namespace
+
+std::mutex& logSwitchboardMutex() {
+    return Switchboard::shared().mutex();
+}
 
 void Log::addLogger(std::shared_ptr<Logger> logger, std::uint32_t levelMask) {
     Switchboard::shared().addLogger(std::move(logger), levelMask);
@@ -186,11 +242,12 @@ void Log::removeAllLoggers() {
 }
 
 void Log::log(bool asynchronous, std::uint32_t level, LogFlag flag, int context, const char* file, const char* function,
-              int line, std::string message) {
+              int line, std::string_view message) {
     if (!(level & flag))
         return;
+    thread_local const std::uint64_t threadId = static_cast<std::uint64_t>(::gettid());
     LogMessage m;
-    m.message = std::move(message);
+    m.message = message;
     m.level = level;
     m.flag = flag;
     m.context = context;
@@ -198,9 +255,8 @@ void Log::log(bool asynchronous, std::uint32_t level, LogFlag flag, int context,
     m.function = function ? function : "";
     m.line = line;
     m.timestamp = Clock::wallTimeNow();
-    thread_local const std::uint64_t threadId = static_cast<std::uint64_t>(::gettid());
     m.threadId = threadId;
-    Switchboard::shared().log(asynchronous, std::move(m));
+    Switchboard::shared().log(asynchronous, m);
 }
 
 void Log::flush() {

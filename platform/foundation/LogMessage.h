@@ -1,8 +1,11 @@
-// LogMessage: one log call as loggers and formatters see it. Plain value type.
+// LogMessage: one log call as formatters see it, on the calling thread and during the call only.
+//
+// The message is a view of the caller's formatted text; file and function point at the call site's string literals
+// (__FILE__, __func__), which live for the whole process. Copy what must outlive the call.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // Level flags: a call carries one; a logger's level mask says which it takes.
 enum LogFlag : std::uint32_t {
@@ -23,12 +26,12 @@ inline constexpr std::uint32_t LOG_LEVEL_VERBOSE = LOG_LEVEL_DEBUG | LOG_FLAG_VE
 inline constexpr std::uint32_t LOG_LEVEL_ALL = 0xFFFFFFFFu;
 
 struct LogMessage {
-    std::string message;
+    std::string_view message;
     std::uint32_t level = LOG_LEVEL_DEBUG; // the call's level mask
     LogFlag flag = LOG_FLAG_INFO;
     int context = 0;
-    std::string file;     // the source file's path
-    std::string function; // the calling function's name
+    const char* file = "";     // the source file's path; never null
+    const char* function = ""; // the calling function's name; never null
     int line = 0;
     double timestamp = 0; // wall time of the call, seconds since 1970 (from the current Clock)
     std::uint64_t threadId = 0;

@@ -1,14 +1,14 @@
 // Logger: a destination for log entries (console, file), with an optional formatter.
 //
-// Log (foundation/Log.h) calls format() on the thread of the log call and write() on its writer thread, one entry at
-// a time and in call order, then flush() when the queue runs empty or an error entry was written. Without a
-// formatter the entry is the message text as it stands.
+// Log (foundation/Log.h) formats each entry on the thread of the log call into a byte buffer of this logger's own
+// (appendEntry), in call order. Its writer thread takes the buffer as a whole and hands it to writeLines(), then calls
+// flush(). A batch is at least one whole line; every line ends with '\n'. Without a formatter the entry is the
+// message text as it stands.
 #pragma once
 
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/LogFormatter.h"
 
@@ -16,18 +16,20 @@ class Logger {
 public:
     virtual ~Logger() = default;
 
+    // The formatter is swapped under the switchboard's lock, so a log call never sees it change in the middle of a
+    // line. Any thread.
     std::shared_ptr<LogFormatter> logFormatter() const;
     void setLogFormatter(std::shared_ptr<LogFormatter> formatter);
 
-    // The entry for `message` through the formatter (nothing when the formatter drops it).
-    std::optional<std::string> format(const LogMessage& message) const;
+    // Appends the entry for `message` and its '\n' to `out`; false (and `out` unchanged) when the formatter drops
+    // it. Called by Log with the switchboard's lock held.
+    bool appendEntry(const LogMessage& message, std::string& out) const;
 
-    // Writes one formatted entry. Runs on the writer thread only.
-    virtual void write(const std::string& entry, const LogMessage& message) = 0;
-    // Pushes buffered entries out to their destination. Runs on the writer thread only.
+    // Writes a batch of whole lines, each ending in '\n'. Runs on the writer thread only.
+    virtual void writeLines(std::string_view lines) = 0;
+    // Pushes buffered lines out to their destination. Runs on the writer thread only.
     virtual void flush() {}
 
 private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<LogFormatter> formatter_;
+    std::shared_ptr<LogFormatter> formatter_; // guarded by the switchboard's lock
 };

@@ -119,21 +119,10 @@ Truncated truncate(TextEngine& eng, const NSAttributedString& remaining, std::si
     return candidateFor(lo);
 }
 
-} // namespace
-
-TextLayout TextLayout::make(const NSAttributedString& source, const TextLayoutOptions& o) {
-    TextLayout layout;
-    TextEngine& eng = o.engine ? *o.engine : TextEngine::current();
-    layout.engine_ = &eng;
-    const NSAttributedString src = withDefaults(source, o.defaultFont, o.defaultColor);
+// 1. Paragraphs and their wrapped lines. `maxW` is the room for lines (CGFLOAT_MAX_VALUE for no wrapping).
+std::vector<Candidate> breakParagraphs(TextEngine& eng, const NSAttributedString& src, const TextLayoutOptions& o,
+                                       double maxW) {
     const std::u16string& t = src.utf16();
-    if (t.empty())
-        return layout;
-
-    const double maxW = o.singleLine ? CGFLOAT_MAX_VALUE : o.size.width;
-    const double maxH = o.size.height;
-
-    // 1. Paragraphs and their wrapped lines.
     std::vector<Candidate> candidates;
     std::size_t start = 0;
     while (start <= t.size()) {
@@ -169,125 +158,180 @@ TextLayout TextLayout::make(const NSAttributedString& source, const TextLayoutOp
         if (start == t.size())
             break; // a final line break adds no empty line
     }
+    return candidates;
+}
 
-    // 2. Line limits: count and height. At least one line is always kept.
-    std::size_t keep = candidates.size();
-    if (o.numberOfLines > 0)
-        keep = std::min<std::size_t>(keep, o.numberOfLines);
-    double top = 0;
+// The line box height of a measured line under its paragraph's multiple, minimum and maximum.
+double lineBoxHeight(const LineMeasure& m, const NSParagraphStyle& style) {
+    double h = m.ascent + m.descent + m.leading;
+    if (style.lineHeightMultiple > 0)
+        h *= style.lineHeightMultiple;
+    if (style.minimumLineHeight > 0)
+        h = std::max(h, style.minimumLineHeight);
+    if (style.maximumLineHeight > 0)
+        h = std::min(h, style.maximumLineHeight);
+    return h;
+}
+
+// The first `count` candidates, measured, with their line box heights.
+struct KeptLines {
+    std::size_t count = 0;
     std::vector<double> heights;
     std::vector<LineMeasure> measures;
-    for (std::size_t i = 0; i < keep; ++i) {
+};
+
+// 2. Line limits: count and height. At least one line is always kept.
+KeptLines fitLines(TextEngine& eng, const NSAttributedString& src, const std::vector<Candidate>& candidates,
+                   int numberOfLines, double maxH) {
+    KeptLines kept;
+    kept.count = candidates.size();
+    if (numberOfLines > 0)
+        kept.count = std::min<std::size_t>(kept.count, numberOfLines);
+    double top = 0;
+    for (std::size_t i = 0; i < kept.count; ++i) {
         const auto& c = candidates[i];
         NSAttributedString lineText =
             c.range.length
                 ? src.attributedSubstringFromRange(c.range)
                 : NSAttributedString(" ", src.attributesAtIndex(c.range.location ? c.range.location - 1 : 0));
         LineMeasure m = eng.measureLine(lineText);
-        double h = m.ascent + m.descent + m.leading;
-        if (c.style.lineHeightMultiple > 0)
-            h *= c.style.lineHeightMultiple;
-        if (c.style.minimumLineHeight > 0)
-            h = std::max(h, c.style.minimumLineHeight);
-        if (c.style.maximumLineHeight > 0)
-            h = std::min(h, c.style.maximumLineHeight);
+        const double h = lineBoxHeight(m, c.style);
         if (i > 0 && top + h > maxH + 0.01) {
-            keep = i;
+            kept.count = i;
             break;
         }
-        heights.push_back(h);
-        measures.push_back(std::move(m));
+        kept.heights.push_back(h);
+        kept.measures.push_back(std::move(m));
         top += h + c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0);
     }
-    layout.hidden_ = keep < candidates.size();
+    return kept;
+}
 
-    // 3. Lines, with the last one truncated when text is left over and the mode asks for it.
-    top = 0;
-    double usedW = 0;
-    for (std::size_t i = 0; i < keep; ++i) {
-        const Candidate& c = candidates[i];
-        TextLine line;
-        line.range = c.range;
-        double indent = c.firstOfParagraph ? c.style.firstLineHeadIndent : c.style.headIndent;
-        bool truncMode = c.mode == NSLineBreakMode::byTruncatingHead || c.mode == NSLineBreakMode::byTruncatingMiddle ||
-                         c.mode == NSLineBreakMode::byTruncatingTail;
-        bool last = i + 1 == keep;
-        if (last && layout.hidden_ &&
-            (truncMode || o.truncatesLastVisibleLine || c.mode == NSLineBreakMode::byClipping)) {
-            NSRange rest = NSMakeRange(c.range.location, c.paraEnd - c.range.location);
-            NSAttributedString remaining = src.attributedSubstringFromRange(rest);
-            if (c.mode == NSLineBreakMode::byClipping && !o.truncatesLastVisibleLine) {
-                // Clipping shows the rest of the paragraph on the last line, cut off by the view.
-                line.range = rest;
-                line.content = remaining;
-                for (std::size_t k = 0; k < rest.length; ++k)
-                    line.sourceIndex.push_back(rest.location + k);
-            } else {
-                NSAttributes tokenAttrs = src.attributesAtIndex(NSMaxRange(rest) ? NSMaxRange(rest) - 1 : 0);
-                tokenAttrs.attachment.reset();
-                tokenAttrs.link.reset();
-                NSAttributedString token =
-                    o.truncationToken ? withDefaults(*o.truncationToken, *tokenAttrs.font, *tokenAttrs.foregroundColor)
-                                      : NSAttributedString("\u2026", tokenAttrs);
-                NSLineBreakMode tm = truncMode ? c.mode : NSLineBreakMode::byTruncatingTail;
-                double avail = (maxW >= CGFLOAT_MAX_VALUE / 2 ? CGFLOAT_MAX_VALUE : maxW - indent);
-                Truncated tr = truncate(eng, remaining, rest.location, token, avail, tm);
-                line.content = tr.content;
-                line.sourceIndex = tr.sourceIndex;
-                line.truncated = true;
-                std::size_t lo = NSNotFound, hi = 0;
-                for (auto s : tr.sourceIndex)
-                    if (s != NSNotFound) {
-                        lo = std::min(lo, s);
-                        hi = std::max(hi, s + 1);
-                    }
-                line.range = lo == NSNotFound ? NSMakeRange(rest.location, 0) : NSMakeRange(lo, hi - lo);
-                layout.truncated_ = true;
-            }
-            measures[i] = eng.measureLine(line.content);
-        } else {
-            line.content = c.range.length ? src.attributedSubstringFromRange(c.range) : NSAttributedString();
-            for (std::size_t k = 0; k < c.range.length; ++k)
-                line.sourceIndex.push_back(c.range.location + k);
-        }
-        const LineMeasure& m = measures[i];
-        line.caretX = line.content.length() ? m.caretX : std::vector<double>{0};
-        if (line.caretX.size() != line.content.length() + 1)
-            line.caretX.resize(line.content.length() + 1, m.width);
-        line.width = line.content.length() ? m.width - m.trailingWhitespace : 0;
-        line.ascent = m.ascent;
-        line.descent = m.descent;
-        line.leading = m.leading;
-        line.height = heights[i];
-        line.top = top;
-        line.origin = {indent, top + line.height - m.descent};
-        for (const auto& run : line.content.runs()) {
-            TextRun r;
-            std::size_t s = run.range.location, e = NSMaxRange(run.range);
-            r.range = line.sourceIndex[s] == NSNotFound ? NSMakeRange(NSNotFound, 0)
-                                                        : NSMakeRange(line.sourceIndex[s], run.range.length);
-            r.attributes = run.attributes;
-            r.x = line.caretX[s];
-            r.width = line.caretX[e] - line.caretX[s];
-            line.runs.push_back(std::move(r));
-        }
-        usedW = std::max(usedW, indent + line.width);
-        top += line.height + (last ? 0 : c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0));
-        layout.lines_.push_back(std::move(line));
+bool isTruncatingMode(NSLineBreakMode mode) {
+    return mode == NSLineBreakMode::byTruncatingHead || mode == NSLineBreakMode::byTruncatingMiddle ||
+           mode == NSLineBreakMode::byTruncatingTail;
+}
+
+// The line shows its own source characters as they stand.
+void showWholeLine(const NSAttributedString& src, const Candidate& c, TextLine& line) {
+    line.content = c.range.length ? src.attributedSubstringFromRange(c.range) : NSAttributedString();
+    for (std::size_t k = 0; k < c.range.length; ++k)
+        line.sourceIndex.push_back(c.range.location + k);
+}
+
+// 3a. The last kept line when text is left over: clipping shows the rest of the paragraph, the other modes cut it
+// with the token to fit `avail`.
+void cutLastLine(TextEngine& eng, const NSAttributedString& src, const Candidate& c, const TextLayoutOptions& o,
+                 double avail, TextLine& line) {
+    NSRange rest = NSMakeRange(c.range.location, c.paraEnd - c.range.location);
+    NSAttributedString remaining = src.attributedSubstringFromRange(rest);
+    if (c.mode == NSLineBreakMode::byClipping && !o.truncatesLastVisibleLine) {
+        // Clipping shows the rest of the paragraph on the last line, cut off by the view.
+        line.range = rest;
+        line.content = remaining;
+        for (std::size_t k = 0; k < rest.length; ++k)
+            line.sourceIndex.push_back(rest.location + k);
+        return;
     }
-    layout.used_ = {usedW, top};
+    NSAttributes tokenAttrs = src.attributesAtIndex(NSMaxRange(rest) ? NSMaxRange(rest) - 1 : 0);
+    tokenAttrs.attachment.reset();
+    tokenAttrs.link.reset();
+    NSAttributedString token = o.truncationToken
+                                   ? withDefaults(*o.truncationToken, *tokenAttrs.font, *tokenAttrs.foregroundColor)
+                                   : NSAttributedString("\u2026", tokenAttrs);
+    NSLineBreakMode tm = isTruncatingMode(c.mode) ? c.mode : NSLineBreakMode::byTruncatingTail;
+    Truncated tr = truncate(eng, remaining, rest.location, token, avail, tm);
+    line.content = tr.content;
+    line.sourceIndex = tr.sourceIndex;
+    line.truncated = true;
+    std::size_t lo = NSNotFound, hi = 0;
+    for (auto s : tr.sourceIndex)
+        if (s != NSNotFound) {
+            lo = std::min(lo, s);
+            hi = std::max(hi, s + 1);
+        }
+    line.range = lo == NSNotFound ? NSMakeRange(rest.location, 0) : NSMakeRange(lo, hi - lo);
+}
 
-    // 4. Alignment within the room given, or within the widest line when the room is unlimited.
-    const double container = maxW < CGFLOAT_MAX_VALUE / 2 ? maxW : usedW;
-    for (std::size_t i = 0; i < layout.lines_.size(); ++i) {
-        auto& line = layout.lines_[i];
-        NSTextAlignment a = o.alignment.value_or(candidates[i].style.alignment);
+// 3b. Metrics, carets, origin and runs of a line whose content is set.
+void placeLine(TextLine& line, const LineMeasure& m, double indent, double top, double height) {
+    line.caretX = line.content.length() ? m.caretX : std::vector<double>{0};
+    if (line.caretX.size() != line.content.length() + 1)
+        line.caretX.resize(line.content.length() + 1, m.width);
+    line.width = line.content.length() ? m.width - m.trailingWhitespace : 0;
+    line.ascent = m.ascent;
+    line.descent = m.descent;
+    line.leading = m.leading;
+    line.height = height;
+    line.top = top;
+    line.origin = {indent, top + line.height - m.descent};
+    for (const auto& run : line.content.runs()) {
+        TextRun r;
+        std::size_t s = run.range.location, e = NSMaxRange(run.range);
+        r.range = line.sourceIndex[s] == NSNotFound ? NSMakeRange(NSNotFound, 0)
+                                                    : NSMakeRange(line.sourceIndex[s], run.range.length);
+        r.attributes = run.attributes;
+        r.x = line.caretX[s];
+        r.width = line.caretX[e] - line.caretX[s];
+        line.runs.push_back(std::move(r));
+    }
+}
+
+// 4. Alignment within `container` (the room given, or the widest line when the room is unlimited).
+void alignLines(std::vector<TextLine>& lines, const std::vector<Candidate>& candidates,
+                const std::optional<NSTextAlignment>& alignment, double container) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto& line = lines[i];
+        NSTextAlignment a = alignment.value_or(candidates[i].style.alignment);
         double room = container - line.origin.x - line.width;
         if (a == NSTextAlignment::center)
             line.origin.x += room / 2;
         else if (a == NSTextAlignment::right)
             line.origin.x += room;
     }
+}
+
+} // namespace
+
+TextLayout TextLayout::make(const NSAttributedString& source, const TextLayoutOptions& o) {
+    TextLayout layout;
+    TextEngine& eng = o.engine ? *o.engine : TextEngine::current();
+    layout.engine_ = &eng;
+    const NSAttributedString src = withDefaults(source, o.defaultFont, o.defaultColor);
+    if (src.utf16().empty())
+        return layout;
+
+    const double maxW = o.singleLine ? CGFLOAT_MAX_VALUE : o.size.width;
+    const std::vector<Candidate> candidates = breakParagraphs(eng, src, o, maxW);
+    KeptLines kept = fitLines(eng, src, candidates, o.numberOfLines, o.size.height);
+    layout.hidden_ = kept.count < candidates.size();
+
+    // 3. Lines, with the last one truncated when text is left over and the mode asks for it.
+    double top = 0;
+    double usedW = 0;
+    for (std::size_t i = 0; i < kept.count; ++i) {
+        const Candidate& c = candidates[i];
+        TextLine line;
+        line.range = c.range;
+        const double indent = c.firstOfParagraph ? c.style.firstLineHeadIndent : c.style.headIndent;
+        const bool last = i + 1 == kept.count;
+        if (last && layout.hidden_ &&
+            (isTruncatingMode(c.mode) || o.truncatesLastVisibleLine || c.mode == NSLineBreakMode::byClipping)) {
+            const double avail = maxW >= CGFLOAT_MAX_VALUE / 2 ? CGFLOAT_MAX_VALUE : maxW - indent;
+            cutLastLine(eng, src, c, o, avail, line);
+            layout.truncated_ = layout.truncated_ || line.truncated;
+            kept.measures[i] = eng.measureLine(line.content);
+        } else {
+            showWholeLine(src, c, line);
+        }
+        placeLine(line, kept.measures[i], indent, top, kept.heights[i]);
+        usedW = std::max(usedW, indent + line.width);
+        top += line.height + (last ? 0 : c.style.lineSpacing + (c.endsParagraph ? c.style.paragraphSpacing : 0));
+        layout.lines_.push_back(std::move(line));
+    }
+    layout.used_ = {usedW, top};
+
+    alignLines(layout.lines_, candidates, o.alignment, maxW < CGFLOAT_MAX_VALUE / 2 ? maxW : usedW);
     return layout;
 }
 

@@ -2,10 +2,11 @@
 #include "Classes/Manager/ATLogFormatter.h"
 
 #include <cmath>
+#include <cstdint>
 
 ATLogFormatter::ATLogFormatter(bool outputIcon) : outputIcon_(outputIcon) {}
 
-std::string ATLogFormatter::markForFlag(LogFlag flag, bool outputIcon) {
+std::string_view ATLogFormatter::markForFlag(LogFlag flag, bool outputIcon) {
     switch (flag) {
         case LOG_FLAG_ERROR:
             return outputIcon ? "\U0001F525" : "Error";
@@ -21,27 +22,34 @@ std::string ATLogFormatter::markForFlag(LogFlag flag, bool outputIcon) {
     return "";
 }
 
-std::string ATLogFormatter::timeText(double timestamp) {
+void ATLogFormatter::appendTimeText(double timestamp, std::string& line) const {
     if (!(std::fabs(timestamp) < 1e15)) {
-        return dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(timestamp)); // the formatter clamps
+        line += dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(timestamp)); // the formatter clamps
+        return;
     }
+    // Every ATLogFormatter writes the same pattern in the device zone, so one cache per thread serves them all.
+    struct Cache {
+        long long second = 0;
+        std::uint64_t zoneGeneration = 0;
+        std::string text; // empty: nothing cached
+    };
+    thread_local Cache cache;
     const long long second = static_cast<long long>(std::floor(timestamp));
     const std::uint64_t zone = NSTimeZone::deviceZoneGeneration();
-    std::lock_guard lock(cacheMutex_);
-    if (cachedText_.empty() || second != cachedSecond_ || zone != cachedZoneGeneration_) {
-        cachedText_ = dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(static_cast<double>(second)));
-        cachedSecond_ = second;
-        cachedZoneGeneration_ = zone;
+    if (cache.text.empty() || second != cache.second || zone != cache.zoneGeneration) {
+        cache.text = dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(static_cast<double>(second)));
+        cache.second = second;
+        cache.zoneGeneration = zone;
     }
-    return cachedText_;
+    line += cache.text;
 }
 
-std::optional<std::string> ATLogFormatter::formatLogMessage(const LogMessage& message) {
-    std::string line = markForFlag(message.flag, outputIcon_);
+bool ATLogFormatter::appendLogMessage(const LogMessage& message, std::string& line) {
+    line += markForFlag(message.flag, outputIcon_);
     line += ' ';
-    line += timeText(message.timestamp);
+    appendTimeText(message.timestamp, line);
     line += " | ";
     line += message.message;
     line += ' ';
-    return line;
+    return true;
 }

@@ -1,14 +1,12 @@
 // ATLogFormatter: the app's log line, "<mark> <yyyy/MM/dd HH:mm:ss> | <message> ", for the console and the file.
 //
 // The mark is the level's icon ("🔥", "⚠️", "ℹ️", "📣", "🐞") or word ("Error", "Warning", "Info", "Debug",
-// "Verbose"); the time is the call's wall time in the device locale and time zone. One formatter serves both loggers
-// from the writer and the calling threads at once (its date formatter locks itself).
+// "Verbose"); the time is the call's wall time in the device locale and time zone. One formatter serves both loggers,
+// from any thread: the time text of the last second is kept per thread, and the date formatter locks itself.
 #pragma once
 
-#include <cstdint>
-#include <mutex>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/LogFormatter.h"
 #include "foundation/NSDateFormatter.h"
@@ -21,19 +19,16 @@ public:
     bool outputIcon() const { return outputIcon_; }
     const NSDateFormatter& dateFormatter() const { return dateFormatter_; }
 
-    std::optional<std::string> formatLogMessage(const LogMessage& message) override;
+    bool appendLogMessage(const LogMessage& message, std::string& line) override;
 
     // The mark of `flag` ("" for a value that is not one of the five flags).
-    static std::string markForFlag(LogFlag flag, bool outputIcon);
+    static std::string_view markForFlag(LogFlag flag, bool outputIcon);
 
 private:
-    // The time text for the second of `timestamp`; the last one is kept, as lines come many to a second.
-    std::string timeText(double timestamp);
+    // Appends the time text for the second of `timestamp`; the last second's text is kept per thread, as lines come
+    // many to a second.
+    void appendTimeText(double timestamp, std::string& line) const;
 
     const bool outputIcon_;
     NSDateFormatter dateFormatter_{"yyyy/MM/dd HH:mm:ss"};
-    std::mutex cacheMutex_;
-    long long cachedSecond_ = 0;
-    std::uint64_t cachedZoneGeneration_ = 0;
-    std::string cachedText_; // empty: nothing cached
 };

@@ -75,16 +75,19 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
         outputLog(kLogEmptyInterface);
         return -1;
     }
-    nlohmann::json own = paramer.is_object() ? paramer : nlohmann::json::object();
-    nlohmann::json merged = own;
+    nlohmann::json merged = paramer.is_object() ? paramer : nlohmann::json::object();
+    // The signature covers the call's own parameters, before the common ones join them.
+    std::optional<std::string> token;
+    if (ATUdpConfig::currentApp() == 2)
+        token = ATRequestSignature::sign(merged);
     if (auto delegate = callbackDelegate()) {
         if (auto common = delegate->udpNetworkPreParamer(); common && common->is_object()) {
             for (auto it = common->begin(); it != common->end(); ++it)
                 merged[it.key()] = it.value();
         }
     }
-    if (ATUdpConfig::currentApp() == 2)
-        merged["token"] = ATRequestSignature::sign(own);
+    if (token)
+        merged["token"] = std::move(*token);
 
     std::int32_t requestId = reqGuid_.fetch_add(1) + 1;
 
@@ -97,7 +100,7 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
     RunLoop::beginExternalWork();
 
     std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
-    dispatch_async(submissionQueue(), [weak, requestId, interface, merged = std::move(merged)] {
+    dispatch_async(submissionQueue(), [weak, requestId, interface, merged = std::move(merged)]() mutable {
         auto self = weak.lock();
         if (!self)
             return;
@@ -106,7 +109,8 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
             if (!self->mutableTaskDelegatesKeyedByGuid_.count(keyFor(requestId)))
                 return; // cancelled before it was sent
         }
-        self->reqClient_->requestWithId(requestId, interface, parameterText(merged));
+        // The block runs once: its copies of the method and the text go on by move.
+        self->reqClient_->requestWithId(requestId, std::move(interface), parameterText(merged));
     });
     return requestId;
 }
@@ -126,7 +130,7 @@ std::shared_ptr<ATUdpNetworkCallbackDelegate> ATUdpNetwork::callbackDelegate() c
     return callbackDelegate_.lock();
 }
 
-void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data) {
+void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, std::string data) {
     auto id = static_cast<std::int32_t>(requestId);
     {
         std::lock_guard lock(lock_);
@@ -138,7 +142,7 @@ void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, const
         return;
     }
     std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
-    dispatch_async(dispatch_get_main_queue(), [weak, id, code, data] {
+    dispatch_async(dispatch_get_main_queue(), [weak, id, code, data = std::move(data)] {
         if (auto self = weak.lock())
             self->finishOnMain(id, code, data);
     });

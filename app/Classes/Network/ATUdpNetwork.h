@@ -62,7 +62,7 @@ public:
     std::shared_ptr<ATUdpNetworkCallbackDelegate> callbackDelegate() const;
 
     // The service client's answer, on its thread (or the main thread, which maps it at once).
-    void onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data) override;
+    void onResponce(std::uint32_t requestId, std::uint32_t code, std::string data) override;
 
     // How an answer maps to an outcome, row by row: transport code 1, other transport failures, an empty body, a
     // body that is not a JSON object with a "code" of number or text, code "0", the other-device codes, the rest.

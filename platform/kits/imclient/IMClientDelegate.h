@@ -20,7 +20,7 @@ public:
     virtual void onOtherLogin(const std::string& info) = 0;
 
     // Answers of requests sent through the IM channel; none are sent, so the default does nothing.
-    virtual void onResponce(std::uint32_t requestId, std::uint32_t code, const std::string& data) {
+    virtual void onResponce(std::uint32_t requestId, std::uint32_t code, std::string data) {
         (void)requestId;
         (void)code;
         (void)data;

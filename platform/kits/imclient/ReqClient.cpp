@@ -52,21 +52,21 @@ void ReqClient::setDelegate(std::weak_ptr<ReqClientDelegate> delegate) {
     core_->delegate = std::move(delegate);
 }
 
-void ReqClient::requestWithId(std::int32_t requestId, const std::string& cmd, const std::string& data) {
+void ReqClient::requestWithId(std::int32_t requestId, std::string cmd, std::string data) {
     // The ticket must be recorded before the answer can arrive, so the mutex is held across the hand-over; the
     // connection only posts the work to its thread, so this never waits on the network.
     std::lock_guard lock(core_->mutex);
     std::weak_ptr<Core> weakCore = core_;
     auto ticketSlot = std::make_shared<std::uint64_t>(0);
-    std::uint64_t ticket =
-        link_->request(cmd, data, [weakCore, requestId, ticketSlot](std::uint32_t code, const std::string& body) {
+    std::uint64_t ticket = link_->request(
+        std::move(cmd), std::move(data), [weakCore, requestId, ticketSlot](std::uint32_t code, std::string body) {
             auto core = weakCore.lock();
             if (!core)
                 return;
             std::shared_ptr<ReqClientDelegate> delegate;
             if (!core->finish(requestId, ticketSlot, delegate) || !delegate)
                 return;
-            delegate->onResponce(static_cast<std::uint32_t>(requestId), code, body);
+            delegate->onResponce(static_cast<std::uint32_t>(requestId), code, std::move(body));
         });
     *ticketSlot = ticket;
     core_->tickets.emplace(requestId, ticket);

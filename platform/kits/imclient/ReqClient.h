@@ -28,7 +28,7 @@ public:
     void setDelegate(std::weak_ptr<ReqClientDelegate> delegate);
 
     // Sends one request. Exactly one onResponce follows for `requestId`, unless it is cancelled first.
-    void requestWithId(std::int32_t requestId, const std::string& cmd, const std::string& data);
+    void requestWithId(std::int32_t requestId, std::string cmd, std::string data);
 
     // No answer for `requestId` reaches the delegate afterwards. Unknown ids are ignored.
     void cancel(std::int32_t requestId);

@@ -55,6 +55,14 @@ inline constexpr std::size_t kFrameHeaderBytes = 4;
 // Encodes `payload` as one frame (header plus compact UTF-8 JSON). Invalid UTF-8 in texts is replaced, never thrown.
 std::string encodeFrame(const nlohmann::json& payload);
 
+// The request frame {"type":"req","id":id,"cmd":cmd,"data":data}, written straight into the frame without a JSON
+// object in between. Its bytes are exactly those of encodeFrame over the same object (members in key order).
+std::string encodeRequestFrame(std::uint64_t id, std::string_view cmd, std::string_view data);
+
+// Appends `text` as a JSON string literal, byte for byte as encodeFrame writes texts: '"', '\\' and control
+// characters escaped (\b \f \n \r \t, else \u00xx), other UTF-8 as it stands, broken UTF-8 replaced.
+void appendJsonString(std::string& out, std::string_view text);
+
 // Encodes raw payload bytes behind a header; used by tests that need malformed payloads.
 std::string encodeRawFrame(std::string_view payload);
 

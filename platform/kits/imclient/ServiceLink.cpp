@@ -27,6 +27,11 @@ namespace {
 // How often deadlines are checked. Small against every time-out, and cheap: one timer wake-up.
 constexpr auto kTickInterval = std::chrono::milliseconds(10);
 
+// After work from a caller or the socket, the I/O loop keeps polling this long before it sleeps, so that the answer
+// to a request just written, or the next request of a caller, needs no wake-up of a sleeping thread. It spins only
+// while its last wait for such work was at most this long.
+constexpr auto kSpinAfterWork = std::chrono::microseconds(200);
+
 // The process clock, so that a test's manual clock drives every time-out here.
 double clockNow() {
     return Clock::monotonicNow();
@@ -65,8 +70,7 @@ struct ServiceLink::Core {
             handler(kTransportParameterError, {});
             return;
         }
-        nlohmann::json payload = {{"type", "req"}, {"id", ticket}, {"cmd", std::move(cmd)}, {"data", std::move(data)}};
-        std::string frame = encodeFrame(payload);
+        std::string frame = encodeRequestFrame(ticket, cmd, data);
         if (frame.size() - kFrameHeaderBytes > settings.maxFrameBytes) {
             kitLog(kLogError, "request refused: frame of " + std::to_string(frame.size()) + " bytes over the limit");
             handler(kTransportParameterError, {});
@@ -366,6 +370,7 @@ struct ServiceLink::Core {
         socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
             onRead(e, ec, n);
             updateMark();
+            busy = true;
         });
     }
 
@@ -401,7 +406,8 @@ struct ServiceLink::Core {
         }
     }
 
-    void handleFrame(const std::string& type, const nlohmann::json& payload) {
+    // `payload` is the frame's own object: texts are moved out of it.
+    void handleFrame(const std::string& type, nlohmann::json& payload) {
         if (type == "resp")
             handleAnswer(payload);
         else if (type == "state")
@@ -416,7 +422,7 @@ struct ServiceLink::Core {
             kitLog(kLogDebug, "frame of unknown type ignored: " + type);
     }
 
-    void handleAnswer(const nlohmann::json& payload) {
+    void handleAnswer(nlohmann::json& payload) {
         auto id = payload.find("id");
         if (id == payload.end() || !id->is_number_unsigned()) {
             kitLog(kLogError, "answer without a request id ignored");
@@ -436,11 +442,11 @@ struct ServiceLink::Core {
         }
         std::string body;
         if (auto d = payload.find("data"); d != payload.end() && !d->is_null())
-            body = d->is_string() ? d->get<std::string>()
+            body = d->is_string() ? std::move(d->get_ref<std::string&>())
                                   : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         ResponseHandler handler = std::move(it->second.handler);
         pending.erase(it);
-        handler(code, body);
+        handler(code, std::move(body));
     }
 
     void handleStateFrame(const nlohmann::json& payload) {
@@ -476,14 +482,14 @@ struct ServiceLink::Core {
         emitState(value);
     }
 
-    void handleMessage(const nlohmann::json& payload) {
+    void handleMessage(nlohmann::json& payload) {
         auto d = payload.find("data");
         if (d == payload.end() || d->is_null()) {
             kitLog(kLogError, "pushed packet without data ignored");
             return;
         }
-        std::string packet =
-            d->is_string() ? d->get<std::string>() : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string packet = d->is_string() ? std::move(d->get_ref<std::string&>())
+                                            : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         emit([&packet](IMLinkListener& l) { l.linkMessage(packet); });
     }
 
@@ -590,6 +596,38 @@ struct ServiceLink::Core {
             RunLoop::endExternalWork();
     }
 
+    // The I/O thread's loop: runs handlers until the context stops, polling for a while after caller or socket work
+    // (`busy`) before it sleeps in the reactor. Timer ticks alone never make it spin. Spinning pays only while work
+    // comes back within the spin time: after a longer wait the loop sleeps at once, until it sees a short wait again.
+    void run() {
+        using SteadyClock = std::chrono::steady_clock;
+        bool spinNext = true;
+        SteadyClock::time_point idleSince{};
+        bool waiting = false; // idleSince marks the start of a wait for caller or socket work
+        while (!io.stopped()) {
+            if (std::exchange(busy, false)) {
+                idleSince = SteadyClock::now();
+                waiting = true;
+                if (spinNext) {
+                    const auto until = idleSince + kSpinAfterWork;
+                    bool ran = false;
+                    while (!ran && !io.stopped() && SteadyClock::now() < until) {
+                        ran = io.poll() > 0;
+                        if (!ran)
+                            std::this_thread::yield(); // leaves the processor to threads that are ready to run
+                    }
+                    if (ran)
+                        continue;
+                }
+            }
+            io.run_one();
+            if (busy && waiting) {
+                spinNext = SteadyClock::now() - idleSince <= kSpinAfterWork;
+                waiting = false;
+            }
+        }
+    }
+
     void shutdown() {
         stopped = true;
         dropSocket();
@@ -612,6 +650,7 @@ struct ServiceLink::Core {
     State state = State::Idle;
     std::uint64_t epoch = 0;
     bool stopped = false;
+    bool busy = false; // a caller's work or a read ran since the loop last looked
     FrameReader reader;
     std::array<char, 16 * 1024> readBuffer{};
     std::deque<std::string> writeQueue;
@@ -655,7 +694,7 @@ ServiceLink::ServiceLink(std::shared_ptr<Core> core) : core_(std::move(core)) {
     thread_ = std::thread([core = core_] {
         for (;;) {
             try {
-                core->io.run();
+                core->run();
                 return;
             } catch (const std::exception& e) {
                 kitLog(kLogError, std::string("I/O thread caught: ") + e.what());
@@ -687,6 +726,7 @@ void postWork(ServiceLink::Core* core, Work work) {
         core->refreshServer(); // a new address applies to this very frame, not only from the next tick
         work(*core);
         core->updateMark();
+        core->busy = true;
         RunLoop::endExternalWork();
     });
 }

@@ -61,7 +61,8 @@ public:
 
 class ServiceLink {
 public:
-    using ResponseHandler = std::function<void(std::uint32_t transportCode, const std::string& body)>;
+    // The body is the handler's own, to move on.
+    using ResponseHandler = std::function<void(std::uint32_t transportCode, std::string body)>;
 
     // The connection that ReqClient and IMClient use by default; its address and time-outs come from ConfigApi.
     static std::shared_ptr<ServiceLink> shared();

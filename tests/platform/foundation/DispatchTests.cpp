@@ -210,4 +210,22 @@ TEST(DispatchTest, BlocksThatWaitForEachOtherDoNotStarveThePool) {
     EXPECT_EQ(released.load(), kBlocks - 1);
 }
 
+TEST(DispatchTest, BlocksQueuedRightAfterOthersFinishedStillRunSideBySide) {
+    // A thread that just ran out of work watches for the next block before it sleeps; it takes one block only, so a
+    // second block queued at once must still reach another thread, or the first one waits for it for ever.
+    auto queue = dispatch_queue_create("com.morvane.test.spin", DISPATCH_QUEUE_CONCURRENT);
+    for (int round = 0; round < 20; ++round) {
+        auto warm = dispatch_group_create();
+        dispatch_group_async(warm, queue, [] {});
+        ASSERT_EQ(dispatch_group_wait(warm, kLongWait), 0);
+        auto release = dispatch_semaphore_create(0);
+        auto group = dispatch_group_create();
+        std::atomic<bool> released{false};
+        dispatch_group_async(group, queue, [&] { released = dispatch_semaphore_wait(release, kLongWait) == 0; });
+        dispatch_group_async(group, queue, [&] { dispatch_semaphore_signal(release); });
+        ASSERT_EQ(dispatch_group_wait(group, kLongWait * 2), 0);
+        ASSERT_TRUE(released.load()) << "round " << round;
+    }
+}
+
 } // namespace

@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<FileLogger> logger = std::make_shared<FileLogger>(manager);
 
     void write(const std::string& entry) {
-        logger->write(entry, LogMessage{});
+        logger->writeLines(entry + "\n");
         logger->flush();
     }
 };
@@ -121,12 +121,12 @@ TEST_F(FileLoggerTest, FolderThatMovesGetsANewFileAndAnUnusableFolderLosesOnlyEn
     auto moving = std::make_shared<MovingManager>("");
     moving->folder = dir + "/a";
     auto movingLogger = std::make_shared<FileLogger>(moving);
-    movingLogger->write("in a", LogMessage{});
+    movingLogger->writeLines("in a\n");
     {
         std::lock_guard lock(moving->mutex);
         moving->folder = dir + "/b";
     }
-    movingLogger->write("in b", LogMessage{});
+    movingLogger->writeLines("in b\n");
     movingLogger->flush();
     EXPECT_EQ(readFile(dir + "/a/1709773502.log"), "in a\n");
     EXPECT_EQ(readFile(dir + "/b/1709773502.log"), "in b\n");
@@ -136,7 +136,7 @@ TEST_F(FileLoggerTest, FolderThatMovesGetsANewFileAndAnUnusableFolderLosesOnlyEn
         std::lock_guard lock(moving->mutex);
         moving->folder = dir + "/plain-file/logs";
     }
-    movingLogger->write("lost", LogMessage{});
+    movingLogger->writeLines("lost\n");
     EXPECT_EQ(movingLogger->currentLogFilePath(), "");
 }
 

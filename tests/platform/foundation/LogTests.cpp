@@ -5,6 +5,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "foundation/Logger.h"
@@ -12,14 +15,23 @@
 
 namespace {
 
-// Records entries; can hold the writer thread at its first entry until opened.
+// Records lines and the batches they came in; can hold the writer thread at its next batch until opened.
 class RecordingLogger : public Logger {
 public:
-    void write(const std::string& entry, const LogMessage& message) override {
+    void writeLines(std::string_view lines) override {
         std::unique_lock lock(mutex_);
+        writerWaiting_ = true;
+        cv_.notify_all();
         cv_.wait(lock, [&] { return open_; });
-        entries_.push_back(entry);
-        messages_.push_back(message);
+        writerWaiting_ = false;
+        std::vector<std::string> batch;
+        while (!lines.empty()) {
+            const std::size_t end = lines.find('\n');
+            batch.emplace_back(lines.substr(0, end));
+            lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        }
+        entries_.insert(entries_.end(), batch.begin(), batch.end());
+        batches_.push_back(std::move(batch));
     }
     void flush() override {
         std::lock_guard lock(mutex_);
@@ -30,13 +42,18 @@ public:
         open_ = open;
         cv_.notify_all();
     }
+    // Waits until the writer thread is held in writeLines (the logger must be closed).
+    void waitForWriter() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return writerWaiting_; });
+    }
     std::vector<std::string> entries() const {
         std::lock_guard lock(mutex_);
         return entries_;
     }
-    std::vector<LogMessage> messages() const {
+    std::vector<std::vector<std::string>> batches() const {
         std::lock_guard lock(mutex_);
-        return messages_;
+        return batches_;
     }
     std::size_t flushedAt() const {
         std::lock_guard lock(mutex_);
@@ -47,8 +64,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool open_ = true;
+    bool writerWaiting_ = false;
     std::vector<std::string> entries_;
-    std::vector<LogMessage> messages_;
+    std::vector<std::vector<std::string>> batches_;
     std::size_t flushedAt_ = 0;
 };
 
@@ -63,30 +81,70 @@ protected:
     }
 };
 
-TEST_F(LogTest, OthersReturnAtOnceAndAnErrorWaitsForItselfAndEverythingBefore) {
-    logger->setOpen(false); // the writer thread blocks at the first entry
+TEST_F(LogTest, OthersReturnAtOnceAndAnErrorWaitsForItselfAndEverythingBeforeInEveryLogger) {
+    auto other = std::make_shared<RecordingLogger>();
+    Log::addLogger(other, LOG_LEVEL_DEBUG);
+    logger->setOpen(false); // the writer thread blocks at its first batch
     LOG_INFO("first {}", 1);
     LOG_DEBUG("second");
     EXPECT_TRUE(logger->entries().empty()) << "asynchronous calls must not wait for the writer";
     logger->setOpen(true);
     LOG_ERROR("failed: {}", "disk");
-    EXPECT_EQ(logger->entries(), (std::vector<std::string>{"first 1", "second", "failed: disk"}));
+    Log::removeLogger(other);
+    const std::vector<std::string> all{"first 1", "second", "failed: disk"};
+    EXPECT_EQ(logger->entries(), all);
+    EXPECT_EQ(other->entries(), all);
     EXPECT_EQ(logger->flushedAt(), 3u) << "an error is flushed before the call returns";
+    EXPECT_EQ(other->flushedAt(), 3u);
 }
+
+TEST_F(LogTest, LinesQueuedWhileTheWriterIsBusyGoOutAsOneBatch) {
+    logger->setOpen(false);
+    LOG_INFO("first");
+    logger->waitForWriter(); // "first" is taken; what follows waits in the logger's buffer
+    for (int i = 0; i < 3; ++i)
+        LOG_INFO("queued {}", i);
+    logger->setOpen(true);
+    Log::flush();
+    EXPECT_EQ(logger->batches(),
+              (std::vector<std::vector<std::string>>{{"first"}, {"queued 0", "queued 1", "queued 2"}}));
+}
+
+// Keeps a copy of what each message carried, on the calling thread.
+struct SeenMessage {
+    LogFlag flag;
+    std::uint32_t level;
+    int line;
+    std::string file, function, message;
+    double timestamp;
+};
+
+class CapturingFormatter : public LogFormatter {
+public:
+    bool appendLogMessage(const LogMessage& m, std::string& line) override {
+        seen.push_back({m.flag, m.level, m.line, m.file, m.function, std::string(m.message), m.timestamp});
+        line += m.message;
+        return true;
+    }
+    std::vector<SeenMessage> seen; // formatters run one at a time under the switchboard's lock
+};
 
 TEST_F(LogTest, MessageCarriesFlagCallSiteAndTheClocksWallTime) {
     TestClock clock(1709773502.5);
+    auto capturing = std::make_shared<CapturingFormatter>();
+    logger->setLogFormatter(capturing);
     const int line = __LINE__ + 1;
-    LOG_WARN("w");
+    LOG_WARN("w {}", 1);
     Log::flush();
-    const auto messages = logger->messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].flag, LOG_FLAG_WARNING);
-    EXPECT_EQ(messages[0].level, 15u);
-    EXPECT_EQ(messages[0].line, line);
-    EXPECT_NE(messages[0].file.find("LogTests.cpp"), std::string::npos);
-    EXPECT_NE(messages[0].function.find("TestBody"), std::string::npos);
-    EXPECT_EQ(messages[0].timestamp, 1709773502.5);
+    ASSERT_EQ(capturing->seen.size(), 1u);
+    const SeenMessage& m = capturing->seen[0];
+    EXPECT_EQ(m.flag, LOG_FLAG_WARNING);
+    EXPECT_EQ(m.level, 15u);
+    EXPECT_EQ(m.line, line);
+    EXPECT_NE(m.file.find("LogTests.cpp"), std::string::npos);
+    EXPECT_NE(m.function.find("TestBody"), std::string::npos);
+    EXPECT_EQ(m.message, "w 1");
+    EXPECT_EQ(m.timestamp, 1709773502.5);
 }
 
 TEST_F(LogTest, EachLoggerTakesOnlyTheFlagsOfItsMask) {
@@ -104,21 +162,31 @@ TEST_F(LogTest, EachLoggerTakesOnlyTheFlagsOfItsMask) {
     EXPECT_EQ(logger->entries(), (std::vector<std::string>{"e", "w", "i", "d"}));
 }
 
-class DroppingFormatter : public LogFormatter {
+// Drops "drop", logs from inside itself on "nested" (that line is dropped, not deadlocked), wraps the rest.
+class ShapingFormatter : public LogFormatter {
 public:
-    std::optional<std::string> formatLogMessage(const LogMessage& m) override {
+    bool appendLogMessage(const LogMessage& m, std::string& line) override {
         if (m.message == "drop")
-            return std::nullopt;
-        return "<" + m.message + ">";
+            return false;
+        if (m.message == "nested")
+            LOG_ERROR("from inside the formatter");
+        line += "<";
+        line += m.message;
+        line += ">";
+        return true;
     }
 };
 
 TEST_F(LogTest, FormatterShapesOrDropsEntries) {
-    logger->setLogFormatter(std::make_shared<DroppingFormatter>());
+    logger->setLogFormatter(std::make_shared<ShapingFormatter>());
     LOG_INFO("keep");
     LOG_INFO("drop");
+    LOG_INFO("nested");
+    LOG_INFO("{}", std::string(600, 'x')); // longer than the call's inline buffer
+    Log::log(true, LOG_LEVEL_DEBUG, LOG_FLAG_INFO, 0, nullptr, nullptr, 0, "no call site");
     Log::flush();
-    EXPECT_EQ(logger->entries(), (std::vector<std::string>{"<keep>"}));
+    EXPECT_EQ(logger->entries(),
+              (std::vector<std::string>{"<keep>", "<nested>", "<" + std::string(600, 'x') + ">", "<no call site>"}));
 }
 
 TEST_F(LogTest, CallsFromManyThreadsAreAllWrittenEachInItsThreadsOrder) {

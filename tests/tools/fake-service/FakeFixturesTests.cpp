@@ -20,7 +20,7 @@ void write(const std::string& path, const std::string& text) {
 
 class OneAnswer : public ReqClientDelegate {
 public:
-    void onResponce(std::uint32_t, std::uint32_t code, const std::string& data) override {
+    void onResponce(std::uint32_t, std::uint32_t code, std::string data) override {
         std::lock_guard lock(mutex);
         answers.emplace_back(code, data);
         changed.notify_all();

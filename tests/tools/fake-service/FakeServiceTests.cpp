@@ -12,7 +12,7 @@ namespace {
 
 class Recorder : public ReqClientDelegate, public IMClientDelegate {
 public:
-    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override {
+    void onResponce(std::uint32_t id, std::uint32_t code, std::string data) override {
         add("resp:" + std::to_string(id) + ":" + std::to_string(code) + ":" + data);
     }
     void onNetStat(unsigned state) override { add("state:" + std::to_string(state)); }

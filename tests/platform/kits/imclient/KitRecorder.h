@@ -23,9 +23,9 @@ struct RecordedAnswer {
 
 class KitRecorder : public ReqClientDelegate, public IMClientDelegate {
 public:
-    void onResponce(std::uint32_t id, std::uint32_t code, const std::string& data) override {
+    void onResponce(std::uint32_t id, std::uint32_t code, std::string data) override {
         std::lock_guard lock(mutex_);
-        answers.push_back({id, code, data});
+        answers.push_back({id, code, std::move(data)});
         changed_.notify_all();
     }
     void onNetStat(unsigned state) override {

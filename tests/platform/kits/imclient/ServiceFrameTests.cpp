@@ -66,3 +66,35 @@ TEST(ServiceFrame, BrokenUtf8InTextsIsReplacedNotThrown) {
     ASSERT_EQ(r.status, FrameReader::Status::Frame);
     EXPECT_EQ(r.payload["data"].get<std::string>().substr(0, 1), "a");
 }
+
+TEST(ServiceFrame, RequestFrameHasTheBytesOfTheEncodedObject) {
+    std::string controls;
+    for (int c = 0; c < 0x20; ++c)
+        controls.push_back(static_cast<char>(c));
+    controls += "\x7f";
+    const nlohmann::json params = {{"page", "1"}, {"text", "他说\"好\"\\ \n"}, {"n", 2}};
+    struct Case {
+        const char* what;
+        std::uint64_t id;
+        std::string cmd, data;
+    };
+    const Case cases[] = {
+        {"empty texts", 0, "", ""},
+        {"a usual call", 42, "qly.brand.list", params.dump(2)},
+        {"every control character", 7, "c", controls},
+        {"quotes, backslashes, slashes", 8, "a\"b\\c/d", "\"\\\""},
+        {"Chinese and emoji", 9, "qly.会员", "表情 \xF0\x9F\x98\x80 \xE2\x9A\xA0\xEF\xB8\x8F"},
+        {"the largest id", UINT64_MAX, "x", "y"},
+        // Broken UTF-8: a lone continuation byte, a cut sequence, an overlong form, a surrogate, bytes past U+10FFFF.
+        {"lone continuation", 1, "a\x80z", "\xbf"},
+        {"cut sequence", 2, "\xe4\xb8", "ok \xe4\xb8"},
+        {"overlong", 3, "\xc0\xaf", "\xe0\x80\xaf"},
+        {"surrogate", 4, "\xed\xa0\x80", "x\xed\xbf\xbfy"},
+        {"past the last code point", 5, "\xf4\x90\x80\x80", "\xf5\x80\x80\x80\xff"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            imclient::encodeFrame({{"type", "req"}, {"id", c.id}, {"cmd", c.cmd}, {"data", c.data}});
+        EXPECT_EQ(imclient::encodeRequestFrame(c.id, c.cmd, c.data), expected) << c.what;
+    }
+}
