@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 ATLogFormatter::ATLogFormatter(bool outputIcon) : outputIcon_(outputIcon) {}
 
@@ -27,21 +28,32 @@ void ATLogFormatter::appendTimeText(double timestamp, std::string& line) const {
         line += dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(timestamp)); // the formatter clamps
         return;
     }
-    // Every ATLogFormatter writes the same pattern in the device zone, so one cache per thread serves them all.
+    // Every ATLogFormatter writes the same pattern in the device zone, so one cache per thread serves them all. The
+    // cache is plain bytes, never destroyed: lines logged from exit handlers, after the thread's destructors ran,
+    // still find it whole.
     struct Cache {
         long long second = 0;
         std::uint64_t zoneGeneration = 0;
-        std::string text; // empty: nothing cached
+        std::size_t length = 0; // 0: nothing cached
+        char text[64];
     };
+    static_assert(std::is_trivially_destructible_v<Cache>);
     thread_local Cache cache;
     const long long second = static_cast<long long>(std::floor(timestamp));
     const std::uint64_t zone = NSTimeZone::deviceZoneGeneration();
-    if (cache.text.empty() || second != cache.second || zone != cache.zoneGeneration) {
-        cache.text = dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(static_cast<double>(second)));
+    if (cache.length == 0 || second != cache.second || zone != cache.zoneGeneration) {
+        const std::string text =
+            dateFormatter_.stringFromDate(NSDate::dateWithTimeIntervalSince1970(static_cast<double>(second)));
+        if (text.empty() || text.size() > sizeof cache.text) {
+            line += text;
+            return;
+        }
+        text.copy(cache.text, text.size());
+        cache.length = text.size();
         cache.second = second;
         cache.zoneGeneration = zone;
     }
-    line += cache.text;
+    line.append(cache.text, cache.length);
 }
 
 bool ATLogFormatter::appendLogMessage(const LogMessage& message, std::string& line) {

@@ -162,9 +162,16 @@ private:
 
 class LogRecorder : public Logger {
 public:
-    void write(const std::string&, const LogMessage& message) override {
+    // Without a formatter each line is the message text as it stands.
+    void writeLines(std::string_view lines) override {
         std::lock_guard lock(mutex_);
-        lines_.push_back(message.message);
+        for (std::size_t at = 0; at < lines.size();) {
+            std::size_t end = lines.find('\n', at);
+            if (end == std::string_view::npos)
+                end = lines.size();
+            lines_.emplace_back(lines.substr(at, end - at));
+            at = end + 1;
+        }
     }
     std::vector<std::string> lines() {
         std::lock_guard lock(mutex_);
