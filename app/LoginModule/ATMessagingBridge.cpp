@@ -1,16 +1,22 @@
 // The shell's calls into the messaging core.
 #include "LoginModule/ATMessagingBridge.h"
 
-#include "foundation/Log.h"
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
+#include "Classes/Network/Messaging/ATMessagePreloadManager.h"
+#include "Classes/Network/Messaging/ATMessageReadManager.h"
 
 void at_parserUpdateState(unsigned state) {
-    LOG_DEBUG("message parser state {}", state);
+    ATMessageParserManager::shared().updateParserState(state);
 }
 
 void at_parserReceivedOnlineMessage(const std::string& packet) {
-    (void)packet;
+    ATMessageParserManager::shared().receivedOnlineMessage(packet);
 }
 
-void at_readManagerResendFailedReceipts() {}
+void at_readManagerResendFailedReceipts() {
+    ATMessageReadManager::shared().reReqForFailReadMessage();
+}
 
-void at_preloadSyncChatlist() {}
+void at_preloadSyncChatlist() {
+    ATMessagePreloadManager::shared().syncChatlist();
+}
