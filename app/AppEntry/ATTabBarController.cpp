@@ -83,8 +83,8 @@ void ATTabBarController::installTabs() {
     for (const TabSpec& tab : kTabs) {
         auto root = tab.make();
         auto nav = ATNavigationController::create(root);
-        nav->setTabBarItem(UITabBarItem::create(tab.title, UIImage::imageNamed(tab.normal),
-                                                UIImage::imageNamed(tab.selected)));
+        nav->setTabBarItem(
+            UITabBarItem::create(tab.title, UIImage::imageNamed(tab.normal), UIImage::imageNamed(tab.selected)));
         roots.push_back(nav);
     }
     setViewControllers(roots);

@@ -3,12 +3,12 @@
 
 #include "AppEntry/ATTabBarController.h"
 #include "AppEntry/RootViewController.h"
+#include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATNetworkReachabilityManager.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
-#include "Classes/Manager/ATLoggerManager.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATMessagingBridge.h"
 #include "Shared/ATGradientButton.h"
@@ -71,8 +71,8 @@ void AppDelegate::displayLaunchGuide() {
     const CGRect bounds = UIScreen::mainScreen().bounds();
     const double w = bounds.size.width, h = bounds.size.height;
     const bool inset = ATHasHomeIndicatorInset();
-    auto intro = IntroductionView::create(bounds, {"icon_launch_guide_01", "icon_launch_guide_02",
-                                                   "icon_launch_guide_03", "icon_launch_guide_04"});
+    auto intro = IntroductionView::create(
+        bounds, {"icon_launch_guide_01", "icon_launch_guide_02", "icon_launch_guide_03", "icon_launch_guide_04"});
     intro->pageControl()->setFrame(CGRectMake(w / 2 - 100, h - (inset ? 34 : 0) - 25, 200, 30));
     intro->pageControl()->pageIndicatorTintColor = UIColor_textPlaceholderColor();
     intro->pageControl()->currentPageIndicatorTintColor = UIColor_textDarkGrayColor();
