@@ -111,6 +111,7 @@ void ATAccountManager::exitAccount() {
     // The service identity of the member who left: no later request or web page carries the old token.
     ATUdpConfig::setupUid(0);
     ATUdpConfig::setupCookie(std::nullopt);
+    ATUdpConfig::setupUserAgent(ATLoginHelper::resetReqUseragentWithUid(0, std::nullopt));
     ATLoginHelper::clearUseragentCache();
 }
 

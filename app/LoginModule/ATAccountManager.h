@@ -25,7 +25,8 @@ public:
     // Restores the row marked as signed in; true when one was found (it becomes the current account).
     static bool configLoginAccount();
     // Local sign-out: the row is marked signed out, the parser stops, the per-user database closes, the slots
-    // empty and the service identity (uid, cookie, web user agent cache) is cleared.
+    // empty and the service identity (uid, cookie, the request user agent's session, the web user agent cache)
+    // is cleared.
     static void exitAccount();
     // Installs the account of a sign-in answer's data. True when an account with a uid above 0 was read and
     // installed; otherwise nothing is installed and the current account is left as it was.
