@@ -118,10 +118,14 @@ std::shared_ptr<UIViewController> ATControllerPushHelper::getTopPresentCtl() {
         return nullptr;
     auto presented = root->presentedViewController();
     while (true) {
+        // A container presents on behalf of its children, so the container itself may be the presenter.
         auto inner = topPresentOf(presented);
-        if (!inner || !inner->presentedViewController())
+        auto next = inner ? inner->presentedViewController() : nullptr;
+        if (!next)
+            next = presented->presentedViewController();
+        if (!next)
             return presented;
-        presented = inner->presentedViewController();
+        presented = next;
     }
 }
 

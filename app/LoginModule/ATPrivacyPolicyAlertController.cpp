@@ -6,23 +6,9 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
-
-#include <cstdlib>
-
-namespace {
-
-std::function<void(int)>& exitHandler() {
-    static std::function<void(int)> handler = [](int status) { std::exit(status); };
-    return handler;
-}
-
-} // namespace
-
-void ATPrivacyPolicyAlertController::setExitHandler(std::function<void(int)> handler) {
-    exitHandler() = handler ? std::move(handler) : [](int status) { std::exit(status); };
-}
 
 ATPrivacyPolicyAlertController::ATPrivacyPolicyAlertController() {
     modalPresentationStyle = UIModalPresentationStyle::custom;
@@ -116,7 +102,7 @@ void ATPrivacyPolicyAlertController::viewWillAppear(bool animated) {
 }
 
 void ATPrivacyPolicyAlertController::refuseClicked() {
-    exitHandler()(0);
+    UIApplication::sharedApplication().exitProcess(0);
 }
 
 void ATPrivacyPolicyAlertController::agreeBtnClicked() {

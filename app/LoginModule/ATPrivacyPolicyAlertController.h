@@ -2,7 +2,7 @@
 // user agreement. "不同意" ends the process (nothing stored); "同意" stores "ATUserDefaultsOfPrivacyGuideAgree" and
 // writes the defaults before the dialog closes. The two document links open their pages in the dialog's container.
 //
-// Main thread only. The process end is a hook so that tests can see it without ending.
+// Main thread only. Refusing ends the process through the application's exit hook.
 #pragma once
 
 #include "Shared/ATGradientButton.h"
@@ -28,9 +28,6 @@ public:
     // A tap on a link of the text: "privateProtocol" or "userProtocol" open their page; true when the text view
     // should handle the link itself.
     bool shouldInteractWithURL(const std::string& link);
-
-    // What ending the process means (exit(0) unless replaced).
-    static void setExitHandler(std::function<void(int)> handler);
 
     const std::shared_ptr<UIButton>& refuseButton() const { return refuseBtn_; }
     const std::shared_ptr<ATGradientButton>& agreeButton() const { return agreeBtn_; }

@@ -5,12 +5,12 @@
 #include "LoginModule/ATAutoLoginController.h"
 #include "LoginModule/ATControllerPushHelper.h"
 #include "LoginModule/ATLoginAccountController.h"
+#include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "LoginModule/ATRoleChooseDoneController.h"
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
 #include "foundation/NSUserDefaults.h"
-#include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "uikit/UIApplication.h"
 
 namespace {
@@ -115,8 +115,7 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         {link("qly://personal/recommend/3"), true, "ATRecommendContainerController", "tab 2"},
         {link("qly://personal/recommend/4"), false, "", ""},
         {link("qly://personal/recommend/detail", "r1"), true, "ATRecommendDetailController", "reportId r1"},
-        {link("qly://personal/recommend/detail/objection", "r2"), true, "ATRecommendQuestionController",
-         "reportId r2"},
+        {link("qly://personal/recommend/detail/objection", "r2"), true, "ATRecommendQuestionController", "reportId r2"},
         {link("qly://personal/browser"), true, "ATBrowseRecordController", ""},
         {link("qly://sendOrder/detail", "t1", "1"), true, "ATRecruitWorkerDetailController", "taskId t1"},
         {link("qly://sendOrder/detail", "t2", "2"), true, "ATGrabOrderDetailController", "taskId t2"},
@@ -254,8 +253,8 @@ TEST(CodeSignIn, PhoneNumberFormatting) {
 }
 
 TEST(Shell, BadgeText) {
-    const std::pair<std::int32_t, const char*> cases[] = {{-3, ""}, {0, ""}, {7, "7"}, {99, "99"}, {100, "99+"},
-                                                          {250, "99+"}};
+    const std::pair<std::int32_t, const char*> cases[] = {{-3, ""},   {0, ""},      {7, "7"},
+                                                          {99, "99"}, {100, "99+"}, {250, "99+"}};
     for (const auto& [count, text] : cases)
         EXPECT_EQ(ATTabBarController::badgeTextForCount(count), text) << count;
 }
