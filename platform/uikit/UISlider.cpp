@@ -47,17 +47,40 @@ void UISlider::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     UIControl::touchesEnded(touches, event);
 }
 
+CGRect UISlider::trackRectForBounds(CGRect bounds) const {
+    return CGRectMake(0, bounds.size.height / 2 - 1, bounds.size.width, 2);
+}
+
+CGRect UISlider::thumbRectForBounds(CGRect, CGRect track, float value) const {
+    const CGSize size = thumbImage_ ? thumbImage_->size() : CGSizeMake(28, 28);
+    const double span = maximumValue - minimumValue;
+    const double k = span > 0 ? std::clamp((value - minimumValue) / span, 0.0, 1.0) : 0;
+    const double midY = track.origin.y + track.size.height / 2;
+    return CGRectMake(track.origin.x + (track.size.width - size.width) * k, midY - size.height / 2, size.width,
+                      size.height);
+}
+
+void UISlider::setThumbImage(UIImagePtr image, unsigned) {
+    thumbImage_ = std::move(image);
+    setNeedsDisplay();
+}
+
 void UISlider::drawRect(CGRect rect) {
     auto* ctx = UIGraphicsGetCurrentContext();
     if (!ctx)
         return;
     double span = maximumValue - minimumValue;
     double k = span > 0 ? (value_ - minimumValue) / span : 0;
-    double y = rect.size.height / 2;
+    const CGRect track = trackRectForBounds(rect);
     ctx->setFillColor(maximumTrackTintColor.value_or(UIColor::colorWithWhite(0.8, 1)));
-    ctx->fillRect(CGRectMake(0, y - 1, rect.size.width, 2));
+    ctx->fillRect(track);
     ctx->setFillColor(minimumTrackTintColor.value_or(tintColor().value_or(UIColor::blueColor())));
-    ctx->fillRect(CGRectMake(0, y - 1, rect.size.width * k, 2));
+    ctx->fillRect(CGRectMake(track.origin.x, track.origin.y, track.size.width * k, track.size.height));
+    const CGRect thumb = thumbRectForBounds(rect, track, value_);
+    if (thumbImage_) {
+        thumbImage_->drawInRect(thumb);
+        return;
+    }
     ctx->setFillColor(UIColor::whiteColor());
-    ctx->fillEllipseInRect(CGRectMake(rect.size.width * k - 14, y - 14, 28, 28));
+    ctx->fillEllipseInRect(thumb);
 }

@@ -210,7 +210,11 @@ long HttpSession::streamWeight(double priority) {
 HttpSession::HttpSession() : multi_(std::make_unique<MultiHandle>()) {
     CurlHandle::globalInit();
     multi_->handle.reset(curl_multi_init());
-    thread_ = std::thread([this] { run(); });
+    // The thread records its own id before it runs: `thread_` is assigned only after the thread has started.
+    thread_ = std::thread([this] {
+        transferThreadId_.store(std::this_thread::get_id());
+        run();
+    });
 }
 
 HttpSession::~HttpSession() {
@@ -225,7 +229,7 @@ HttpSession::~HttpSession() {
 }
 
 bool HttpSession::onTransferThread() const {
-    return std::this_thread::get_id() == thread_.get_id();
+    return std::this_thread::get_id() == transferThreadId_.load();
 }
 
 std::uint64_t HttpSession::createTask(TaskSpec spec, dispatch_queue_t completionQueue, Completion completion) {

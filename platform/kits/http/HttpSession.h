@@ -84,4 +84,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::unique_ptr<MultiHandle> multi_;
     std::thread thread_;
+    std::atomic<std::thread::id> transferThreadId_{};
 };

@@ -76,6 +76,49 @@ void ATChatLoadManager::loadAudioMessage(const std::shared_ptr<ATMessageItem>& m
         downloadAudio(first);
 }
 
+void ATChatLoadManager::loadVoiceFile(const std::string& url, const std::string& savePath,
+                                      std::function<void(bool)> completion) {
+    auto report = [completion](bool success) {
+        if (completion)
+            dispatch_async(dispatch_get_main_queue(), [completion, success] { completion(success); });
+    };
+    if (url.empty() || savePath.empty()) {
+        report(false);
+        return;
+    }
+    std::shared_ptr<ATChatLoadItem> first;
+    {
+        std::lock_guard lock(loadLock_);
+        for (const auto& item : audioList_) {
+            if (!item->message && item->fileUrl == url && item->savePath == savePath) {
+                item->completion = [before = item->completion, completion](bool success) {
+                    if (before)
+                        before(success);
+                    if (completion)
+                        completion(success);
+                };
+                return;
+            }
+        }
+        auto item = std::make_shared<ATChatLoadItem>();
+        item->fileUrl = url;
+        item->savePath = savePath;
+        item->completion = std::move(completion);
+        audioList_.push_back(item);
+        if (!audioLoading_)
+            first = audioList_.front();
+    }
+    if (first)
+        downloadAudio(first);
+}
+
+// Called with loadLock_ held, which guards the item's completion.
+void ATChatLoadManager::finishFile(const std::shared_ptr<ATChatLoadItem>& item, bool success) {
+    if (item->message || !item->completion)
+        return;
+    dispatch_async(dispatch_get_main_queue(), [completion = item->completion, success] { completion(success); });
+}
+
 void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& item) {
     {
         std::lock_guard lock(loadLock_);
@@ -83,8 +126,9 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
             return;
         audioLoading_ = true;
     }
-    std::string savePath =
-        ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/" + voiceFileNameForURL(item->fileUrl);
+    std::string savePath = !item->message ? item->savePath
+                                          : ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/" +
+                                                voiceFileNameForURL(item->fileUrl);
     Downloader downloader;
     {
         std::lock_guard lock(hooksMutex_);
@@ -130,7 +174,10 @@ void ATChatLoadManager::completed(const std::shared_ptr<ATChatLoadItem>& item,
                                   std::optional<std::vector<std::uint8_t>> data, std::uint64_t generation) {
     if (generation != generation_.load())
         return;
-    if (data) {
+    bool fileWritten = false;
+    if (data && !item->message) {
+        fileWritten = IDMessageUtility::writeFileAtomically(item->savePath, *data);
+    } else if (data) {
         std::string path =
             ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/" + voiceFileNameForURL(item->fileUrl);
         if (IDMessageUtility::writeFileAtomically(path, *data)) {
@@ -150,10 +197,13 @@ void ATChatLoadManager::completed(const std::shared_ptr<ATChatLoadItem>& item,
                 });
             }
         }
+    }
+    if (data) {
         std::shared_ptr<ATChatLoadItem> next;
         {
             std::lock_guard lock(loadLock_);
             std::erase(audioList_, item);
+            finishFile(item, fileWritten);
             if (!audioList_.empty())
                 next = audioList_.front();
         }
@@ -170,6 +220,7 @@ void ATChatLoadManager::completed(const std::shared_ptr<ATChatLoadItem>& item,
             delay = std::pow(2.0, item->retryCount - 1);
         } else {
             std::erase(audioList_, item);
+            finishFile(item, false);
             if (!audioList_.empty())
                 next = audioList_.front();
         }
@@ -198,6 +249,8 @@ void ATChatLoadManager::startNext(std::shared_ptr<ATChatLoadItem> next, double d
 void ATChatLoadManager::resetForSignOut() {
     generation_++;
     std::lock_guard lock(loadLock_);
+    for (const auto& item : audioList_)
+        finishFile(item, false);
     audioList_.clear();
     audioLoading_ = false;
 }

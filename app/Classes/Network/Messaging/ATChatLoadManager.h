@@ -23,10 +23,13 @@
 struct ATMessageItem;
 
 struct ATChatLoadItem {
-    std::shared_ptr<ATMessageItem> message;
+    std::shared_ptr<ATMessageItem> message; // none for a plain file download (loadVoiceFile)
     std::string fileUrl;
     std::string guid;
     std::int32_t retryCount = 0;
+    // A plain file download: where the file goes, and who hears the outcome (once, on the main thread).
+    std::string savePath;
+    std::function<void(bool success)> completion;
 };
 
 class ATChatLoadManager {
@@ -41,6 +44,11 @@ public:
     static ATChatLoadManager& shared();
 
     void loadAudioMessage(const std::shared_ptr<ATMessageItem>& message);
+    // Queues a voice file that no stored message tracks (the voice player page's): it waits its turn behind the
+    // other voices, is retried like them, and is written to `savePath`; `completion` runs once on the main thread,
+    // with true once the file is in place, false when it was dropped (after the last retry, a write that failed,
+    // or a sign-out). A request for an address and path already queued adds its completion to that one.
+    void loadVoiceFile(const std::string& url, const std::string& savePath, std::function<void(bool)> completion);
     void downloadAudio(const std::shared_ptr<ATChatLoadItem>& item);
     void resetForSignOut();
 
@@ -56,6 +64,8 @@ private:
     void completed(const std::shared_ptr<ATChatLoadItem>& item, std::optional<std::vector<std::uint8_t>> data,
                    std::uint64_t generation);
     void startNext(std::shared_ptr<ATChatLoadItem> next, double delay);
+    // Tells a plain file download's caller how it ended.
+    void finishFile(const std::shared_ptr<ATChatLoadItem>& item, bool success);
 
     mutable NSLock loadLock_{"com.tenvara.message.chatload.lock"};
     std::vector<std::shared_ptr<ATChatLoadItem>> audioList_;

@@ -1,7 +1,8 @@
 // Default hooks of the voice screens.
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 
-#include "Classes/Network/ATNetwork.h"
+#include "Classes/Network/Messaging/ATChatLoadManager.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/UIViewController.h"
@@ -35,10 +36,7 @@ ATVoiceHooks::TopController defaultTop() {
 
 ATVoiceHooks::Download defaultDownload() {
     return [](const std::string& url, const std::string& savePath, std::function<void(bool)> completion) {
-        ATNetwork::reqForDownloadWithUrl(url, savePath, nullptr, [completion](bool success, const auto&, const auto&) {
-            if (completion)
-                completion(success);
-        });
+        ATChatLoadManager::shared().loadVoiceFile(url, savePath, std::move(completion));
     };
 }
 
@@ -52,6 +50,11 @@ ATVoiceHooks::TopController& ATVoiceHooks::topDisplayController() {
 ATVoiceHooks::Download& ATVoiceHooks::downloadVoice() {
     static Download* hook = new Download(defaultDownload());
     return *hook;
+}
+
+void ATVoiceHooks::installVoiceDurationReader() {
+    ATChatLoadManager::shared().setDurationReader(
+        [](const std::string& path) { return ATVoiceRecorder::audioDurationWithFilepath(path); });
 }
 
 void ATVoiceHooks::reset() {

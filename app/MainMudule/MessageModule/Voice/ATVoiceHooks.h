@@ -2,8 +2,10 @@
 // - topDisplayController: the page that alerts and banners are shown on. The default follows the key window's root
 //   controller through tab bars, navigation stacks and presented pages; the app points it at
 //   ATControllerPushHelper::getTopDisplayCtl.
-// - downloadVoice: fetches a voice file into a local path and completes once on the main queue. The default is
-//   ATNetwork::reqForDownloadWithUrl; the app may point it at the messaging core's voice download queue.
+// - downloadVoice: fetches a voice file into a local path and completes once on the main queue. The default queues
+//   it on the messaging core's voice download queue (ATChatLoadManager::loadVoiceFile), behind the conversation's
+//   own voices and with their retries.
+// installVoiceDurationReader gives that queue the voice recorder's length reader (the app calls it once at start).
 // Main thread only.
 #pragma once
 
@@ -20,6 +22,7 @@ struct ATVoiceHooks {
 
     static TopController& topDisplayController();
     static Download& downloadVoice();
+    static void installVoiceDurationReader();
     // Puts both defaults back.
     static void reset();
 };

@@ -1,6 +1,8 @@
 // The voice recorder's preparation, ticks, endings and session handling.
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 
+#include "Classes/Manager/Message/IDMessageUtility.h"
+
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Shared/ATSafeTimer.h"
 #include "foundation/Clock.h"
@@ -148,10 +150,8 @@ void ATVoiceRecorder::continuePreparation() {
 }
 
 std::string ATVoiceRecorder::getRecorderPath() const {
-    char time[64];
-    std::snprintf(time, sizeof time, "%f", Clock::wallTimeNow());
-    const std::string name = md5Hex(std::string_view("MySound")).substr(0, 12) + time + ".aac";
-    return ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/" + name;
+    return ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/" +
+           IDMessageUtility::createHashName("MySound.aac");
 }
 
 void ATVoiceRecorder::deleteFileAt(const std::string& path) const {

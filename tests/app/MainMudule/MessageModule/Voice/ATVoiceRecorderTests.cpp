@@ -3,6 +3,10 @@
 // on disk.
 #include "VoiceFixture.h"
 
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+
+#include <regex>
+
 #include "MainMudule/MessageModule/Voice/ATVideoItem.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 #include "Shared/ATSafeTimer.h"
@@ -69,10 +73,10 @@ TEST_F(VoiceRecorder, RecordsTheMicrophoneIntoTheUsersVoiceFolder) {
     EXPECT_EQ(events->duration, 2);
     EXPECT_EQ(recorder->recorderStatus(), 0u);
     EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryAmbient);
-    // The file name: 12 digest digits, the time with "%f", ".aac".
-    EXPECT_NE(events->path.find("/Documents/42/VoiceRecord/"), std::string::npos);
-    EXPECT_NE(events->path.find("1700000000."), std::string::npos);
-    EXPECT_EQ(events->path.substr(events->path.size() - 4), ".aac");
+    // The file name is the messaging utilities' fresh name for "MySound.aac": 12 digest digits and ".aac".
+    const auto slash = events->path.rfind('/');
+    EXPECT_EQ(events->path.substr(0, slash + 1), ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/");
+    EXPECT_TRUE(std::regex_match(events->path.substr(slash + 1), std::regex("[0-9a-f]{12}\\.aac"))) << events->path;
     auto decoded = AudioFileReader::decodeFile(events->path, 16000, 1);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->duration(), 2.4, 0.07);
