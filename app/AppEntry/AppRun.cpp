@@ -1,6 +1,8 @@
 // Start-up and shut-down steps of the desktop app.
 #include "AppEntry/AppRun.h"
 
+#include "AppEntry/AppDelegate.h"
+
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "foundation/Log.h"
@@ -54,6 +56,13 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
     window->makeKeyAndVisible();
     UIApplication::sharedApplication().launch();
     return window;
+}
+
+std::shared_ptr<AppDelegate> launchApp() {
+    static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+    UIApplication::sharedApplication().setDelegate(delegate);
+    UIApplication::sharedApplication().launch();
+    return delegate;
 }
 
 int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options) {

@@ -18,6 +18,10 @@ void startLogging();
 Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
 // A key window of the screen's size showing `root`; the application is launched.
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
+class AppDelegate;
+// Makes the application delegate, installs it and launches the application: its start-up sequence makes the key
+// window with the tab bar shell. The delegate lives for the process.
+std::shared_ptr<AppDelegate> launchApp();
 // Runs the desktop host for the window until the app ends; the process's exit code. Without a display (and without
 // --screenshot, --script or --headless) it says how to run instead and returns 2.
 int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options);

@@ -1,7 +1,7 @@
 // Process entry of the Quillory app: the sandbox and the loggers, the service, the key window with the root
 // controller, then the desktop host's window until the app ends (see AppRun.h, docs/host.md).
+#include "AppEntry/AppDelegate.h"
 #include "AppEntry/AppRun.h"
-#include "AppEntry/RootViewController.h"
 #include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/RunLoop.h"
 
@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillory: %s\n", service.error().c_str());
         return 1;
     }
-    auto window = showInKeyWindow(makeRootViewController());
-    return runHost(window, options.value());
+    auto delegate = launchApp(); // the application delegate's start-up sequence
+    return runHost(delegate->window(), options.value());
 }

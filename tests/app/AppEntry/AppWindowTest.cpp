@@ -2,7 +2,6 @@
 // real window, a scripted tap changes the picture, typed text reaches the text field, the window's picture matches
 // the same view tree drawn in this process, a bad script line stops with its number, and a lost display ends the
 // app as a close does. Skipped, with the reason, where Xvfb is not installed.
-#include "AppEntry/RootViewController.h"
 #include "host/HostCompositor.h"
 #include "host/VirtualDisplay.h"
 
@@ -123,54 +122,40 @@ struct AppWindow : ::testing::Test {
     }
 };
 
-TEST_F(AppWindow, ScriptedTapAndTypingChangeTheWindowAsTheViewTreeDraws) {
+TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
     const std::string shots = sandbox.home();
-    const std::string script = writeScript("# start, type a number, press the button\n"
-                                           "wait 0.3\n"
+    // The introduction's four pages, its enter button, then the consent dialog's "同意" and the "消息" tab, which
+    // asks for sign-in.
+    const std::string script = writeScript("wait 0.5\n"
                                            "screenshot " +
                                            shots +
-                                           "/start.png\n"
-                                           "tap 187 228\n"
-                                           "type 13800000000\n"
+                                           "/introduction.png\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "tap 187 726\nwait 0.3\n"
                                            "screenshot " +
                                            shots +
-                                           "/typed.png\n"
-                                           "tap 187 296\n"
-                                           "wait 0.4\n"
+                                           "/privacy.png\n"
+                                           "tap 257 530\nwait 0.3\n"
                                            "screenshot " +
-                                           shots + "/greeted.png\n");
+                                           shots +
+                                           "/home.png\n"
+                                           "tap 187 752\nwait 1\n"
+                                           "screenshot " +
+                                           shots + "/sign-in.png\n");
     AppProcess app(display->name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(90), 0) << app.output();
     EXPECT_NE(app.output().find("host: window 375x812 pixels"), std::string::npos) << app.output();
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
 
-    auto start = readPNG(shots + "/start.png"), typed = readPNG(shots + "/typed.png"),
-         greeted = readPNG(shots + "/greeted.png");
-    ASSERT_TRUE(start && typed && greeted);
+    auto introduction = readPNG(shots + "/introduction.png"), privacy = readPNG(shots + "/privacy.png"),
+         home = readPNG(shots + "/home.png"), signIn = readPNG(shots + "/sign-in.png");
+    ASSERT_TRUE(introduction && privacy && home && signIn);
     const int statusBar = int(UIScreen::mainScreen().safeAreaInsets().top);
-    EXPECT_GT(differingPixels(*start, *greeted, statusBar, 812), 100) << "the tap changed nothing";
-
-    // The same tree in this process, taken through the same states.
-    auto root = std::static_pointer_cast<ATStartPlaceholderController>(makeRootViewController());
-    auto window = UIWindow::create();
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-    HostCompositor compositor(window, 1);
-    UIKeyboard::shared().reset();
-    compositor.update();
-    EXPECT_EQ(differingPixels(*compositor.snapshot(), *start, statusBar, 812), 0);
-
-    ASSERT_TRUE(root->phoneField()->becomeFirstResponder());
-    root->phoneField()->insertText("13800000000");
-    compositor.update();
-    EXPECT_EQ(differingPixels(*compositor.snapshot(), *typed, statusBar, 812), 0)
-        << "the typed number or the keyboard panel differs";
-
-    root->greet();
-    RunLoop::main().runUntil([] { return !UIKeyboard::shared().isVisible(); }, 2);
-    compositor.update();
-    EXPECT_EQ(root->greetingLabel()->text(), "你好，13800000000");
-    EXPECT_EQ(differingPixels(*compositor.snapshot(), *greeted, statusBar, 812), 0);
+    EXPECT_GT(differingPixels(*introduction, *privacy, statusBar, 812), 1000) << "the introduction stayed";
+    EXPECT_GT(differingPixels(*privacy, *home, statusBar, 812), 1000) << "the consent dialog stayed";
+    EXPECT_GT(differingPixels(*home, *signIn, statusBar, 812), 1000) << "the gated tab opened no sign-in";
 }
 
 TEST_F(AppWindow, BadScriptLineAndLostDisplay) {

@@ -1,0 +1,335 @@
+// Controller lookup, the gate, the page-link router and dialling.
+#include "LoginModule/ATControllerPushHelper.h"
+
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Network/ATUdpNetwork.h"
+#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "Classes/Screens/ATWebViewController.h"
+#include "LoginModule/ATAccountManager.h"
+#include "LoginModule/ATAutoLoginController.h"
+#include "LoginModule/ATPrivacyPolicyController.h"
+#include "LoginModule/ATRoleChooseController.h"
+#include "LoginModule/ATRoleChooseDoneController.h"
+#include "Shared/ATNavigationController.h"
+#include "Shared/UIView+ATHUD.h"
+#include "foundation/Contract.h"
+#include "foundation/Log.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UITabBarController.h"
+#include "uikit/UIWindow.h"
+
+#include <map>
+
+namespace {
+
+std::shared_ptr<UIViewController> topOf(const std::shared_ptr<UIViewController>& controller) {
+    if (auto* nav = dynamic_cast<UINavigationController*>(controller.get()))
+        return topOf(nav->topViewController());
+    if (auto* tabs = dynamic_cast<UITabBarController*>(controller.get()))
+        return topOf(tabs->selectedViewController());
+    return controller;
+}
+
+std::shared_ptr<UIViewController> topPresentOf(const std::shared_ptr<UIViewController>& controller) {
+    if (auto* nav = dynamic_cast<UINavigationController*>(controller.get()))
+        return topOf(nav->topViewController());
+    if (dynamic_cast<UITabBarController*>(controller.get()))
+        return topOf(controller);
+    return controller;
+}
+
+std::string textOf(const nlohmann::json& info, const char* key) {
+    auto it = info.find(key);
+    if (it == info.end())
+        return {};
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number_integer())
+        return std::to_string(it->get<long long>());
+    return {};
+}
+
+template <class T>
+std::shared_ptr<UIViewController> make() {
+    return std::make_shared<T>();
+}
+
+template <class T>
+std::shared_ptr<UIViewController> withTab(long index) {
+    auto screen = std::make_shared<T>();
+    screen->defalutSelectIndex = index;
+    return screen;
+}
+
+using Factory = std::function<std::shared_ptr<UIViewController>()>;
+
+// The system's screens that a link may name by class.
+const std::map<std::string, Factory>& screenRegistry() {
+    static const std::map<std::string, Factory> table = {
+        {"ATHomePageController", make<ATHomePageController>},
+        {"ATChatListController", make<ATChatListController>},
+        {"ATMineController", make<ATMineController>},
+        {"ATOwnerListController", make<ATOwnerListController>},
+        {"ATBrowseRecordController", make<ATBrowseRecordController>},
+        {"ATCollectContainerController", make<ATCollectContainerController>},
+        {"ATRecommendContainerController", make<ATRecommendContainerController>},
+        {"ATBothWorkContainerController", make<ATBothWorkContainerController>},
+        {"ATVideoPlayListController", make<ATVideoPlayListController>},
+        {"ATAuthCardController", make<ATAuthCardController>},
+        {"ATWithdrawController", make<ATWithdrawController>},
+        {"ATWithdrawRecordController", make<ATWithdrawRecordController>},
+        {"ATPrizeRecordController", make<ATPrizeRecordController>},
+        {"ATWebViewController", make<ATWebViewController>},
+        {"ATPrivacyPolicyController", make<ATPrivacyPolicyController>},
+    };
+    return table;
+}
+
+void popSelectedStackAndSelect(UITabBarController& shell, std::size_t index) {
+    if (auto* nav = dynamic_cast<UINavigationController*>(shell.selectedViewController().get()))
+        nav->popToRootViewControllerAnimated(false);
+    shell.setSelectedIndex(index);
+}
+
+} // namespace
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::currentRootViewCtl() {
+    UIWindow* window = UIApplication::sharedApplication().keyWindow();
+    return window ? window->rootViewController() : nullptr;
+}
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::getCurrentDisplayCtl() {
+    auto root = currentRootViewCtl();
+    if (auto* tabs = dynamic_cast<UITabBarController*>(root.get())) {
+        auto selected = tabs->selectedViewController();
+        if (auto* nav = dynamic_cast<UINavigationController*>(selected.get()))
+            return nav->topViewController();
+        return selected;
+    }
+    if (auto* nav = dynamic_cast<ATNavigationController*>(root.get()))
+        return nav->topViewController();
+    return nullptr;
+}
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::getTopPresentCtl() {
+    auto root = currentRootViewCtl();
+    if (!root || !root->presentedViewController())
+        return nullptr;
+    auto presented = root->presentedViewController();
+    while (true) {
+        // A container presents on behalf of its children, so the container itself may be the presenter.
+        auto inner = topPresentOf(presented);
+        auto next = inner ? inner->presentedViewController() : nullptr;
+        if (!next)
+            next = presented->presentedViewController();
+        if (!next)
+            return presented;
+        presented = next;
+    }
+}
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::getTopDisplayCtl() {
+    if (auto presented = getTopPresentCtl())
+        return presented;
+    return getCurrentDisplayCtl();
+}
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::gatePageForCurrentAccount() {
+    auto account = ATAccountManager::currentAccount();
+    if (!account || account->uid <= 0)
+        return ATNavigationController::create(std::make_shared<ATAutoLoginController>());
+    switch (account->professionStatus) {
+        case -1: {
+            auto page = std::make_shared<ATRoleChooseDoneController>();
+            page->isFailStatus = true;
+            page->displayMsg = account->checkNote;
+            return page;
+        }
+        case 0:
+            return ATNavigationController::create(std::make_shared<ATRoleChooseController>());
+        case 1: {
+            auto page = std::make_shared<ATRoleChooseDoneController>();
+            page->isFailStatus = false;
+            page->displayMsg = std::string("您的资料正在审核，请稍后查看！");
+            return page;
+        }
+        case 2:
+            return nullptr;
+        default:
+            // A review state the app does not know is no approval: the member sees the review page.
+            LOG_WARN("unknown role review state {}", account->professionStatus);
+            auto page = std::make_shared<ATRoleChooseDoneController>();
+            page->isFailStatus = false;
+            page->displayMsg = std::string("您的资料正在审核，请稍后查看！");
+            return page;
+    }
+}
+
+bool ATControllerPushHelper::presentLoginController(const std::shared_ptr<UIViewController>& presenter,
+                                                    std::function<void()> presentCompletion) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    auto page = gatePageForCurrentAccount();
+    if (!page)
+        return true;
+    if (presenter)
+        presenter->presentViewController(page, true, std::move(presentCompletion));
+    return false;
+}
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::screenForClassName(const std::string& name) {
+    const auto& table = screenRegistry();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second();
+}
+
+void ATControllerPushHelper::getTargetControllerWithPushInfo(const nlohmann::json& info,
+                                                             const RouterCompletion& completion) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    auto done = [&](bool handled, std::shared_ptr<UIViewController> target) {
+        if (completion)
+            completion(handled, std::move(target));
+    };
+    auto* shell = dynamic_cast<UITabBarController*>(currentRootViewCtl().get());
+    if (!info.is_object() || info.empty() || !info.contains("page") || !info["page"].is_string() ||
+        info["page"].get<std::string>().empty() || !shell)
+        return done(true, nullptr);
+    const std::string page = info["page"].get<std::string>();
+    const std::string key1 = textOf(info, "key1");
+    const std::string key2 = textOf(info, "key2");
+
+    if (page == "qly://index" || page == "qly://personal") {
+        popSelectedStackAndSelect(*shell, page == "qly://index" ? 0 : 2);
+        return;
+    }
+    if (page == "qly://personal/authentication") {
+        if (auto top = getTopDisplayCtl())
+            top->presentViewController(ATNavigationController::create(std::make_shared<ATAuthCardController>()), true);
+        return done(false, nullptr);
+    }
+
+    std::shared_ptr<UIViewController> target;
+    if (page == "qly://webview") {
+        auto web = std::make_shared<ATWebViewController>();
+        web->url = key1;
+        target = web;
+    } else if (page == "qly://brand") {
+        auto screen = std::make_shared<ATBrandDetailController>();
+        screen->brandItem = std::make_shared<ATHomePageBrandItem>(ATHomePageBrandItem{key1});
+        target = screen;
+    } else if (page == "qly://recommend") {
+        target = make<ATOwnerListController>();
+    } else if (page == "qly://business") {
+        auto screen = std::make_shared<ATBrandListController>();
+        screen->brandId = key1;
+        screen->sellerId = key2;
+        target = screen;
+    } else if (page == "qly://sendOrder") {
+        target = withTab<ATBothWorkContainerController>(0);
+    } else if (page == "qly://getOrder") {
+        target = withTab<ATBothWorkContainerController>(1);
+    } else if (page == "qly://noviceCollege") {
+        auto screen = std::make_shared<ATVideoPlayListController>();
+        screen->shouldDisplayBackView = true;
+        target = screen;
+    } else if (page == "qly://personal/recommend/1") {
+        target = withTab<ATRecommendContainerController>(0);
+    } else if (page == "qly://personal/recommend/2") {
+        target = withTab<ATRecommendContainerController>(1);
+    } else if (page == "qly://personal/recommend/3") {
+        target = withTab<ATRecommendContainerController>(2);
+    } else if (page == "qly://personal/recommend/detail") {
+        auto screen = std::make_shared<ATRecommendDetailController>();
+        screen->recommendListItem = std::make_shared<ATRecommendListItem>(ATRecommendListItem{key1, 0});
+        target = screen;
+    } else if (page == "qly://personal/recommend/detail/objection") {
+        auto screen = std::make_shared<ATRecommendQuestionController>();
+        screen->listItem = std::make_shared<ATRecommendListItem>(ATRecommendListItem{key1, 0});
+        target = screen;
+    } else if (page == "qly://personal/browser") {
+        target = make<ATBrowseRecordController>();
+    } else if (page == "qly://sendOrder/detail") {
+        if (ATUdpNetwork::leadingInteger(key2) == 1) {
+            auto screen = std::make_shared<ATRecruitWorkerDetailController>();
+            screen->detailItem = std::make_shared<ATOrderDetailItem>(ATOrderDetailItem{key1});
+            target = screen;
+        } else {
+            auto screen = std::make_shared<ATGrabOrderDetailController>();
+            screen->orderItem = std::make_shared<ATGrabOrderItem>(ATGrabOrderItem{key1});
+            target = screen;
+        }
+    } else if (page == "qly://personal/bookmarks/brand") {
+        target = withTab<ATCollectContainerController>(0);
+    } else if (page == "qly://personal/bookmarks/bussenss") {
+        target = withTab<ATCollectContainerController>(1);
+    } else if (page == "qly://personal/cash") {
+        target = make<ATWithdrawController>();
+    } else if (page == "qly://personal/cash/recorder") {
+        target = make<ATWithdrawRecordController>();
+    } else if (page == "qly://personal/award/recorder") {
+        target = make<ATPrizeRecordController>();
+    } else {
+        target = screenForClassName(page);
+    }
+    if (target)
+        return done(true, target);
+    done(false, nullptr);
+}
+
+bool ATControllerPushHelper::isDiallableNumber(const std::string& tel) {
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < tel.size(); ++i) {
+        const char c = tel[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '+' && i == 0)
+            continue;
+        else if (c != ' ' && c != '-')
+            return false;
+    }
+    return digits >= 3 && digits <= 20;
+}
+
+void ATControllerPushHelper::displayCallWithTel(const std::optional<std::string>& tel) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    std::string number = tel.value_or("");
+    const auto first = number.find_first_not_of(" \t\r\n");
+    const auto last = number.find_last_not_of(" \t\r\n");
+    number = first == std::string::npos ? std::string() : number.substr(first, last - first + 1);
+    if (number.empty() || !isDiallableNumber(number)) {
+        UIWindow* window = UIApplication::sharedApplication().keyWindow();
+        if (window)
+            at_showMessageWithGestureEnable(strongSelf(window), "电话号码异常，请重新登录后重试", 1.2);
+        return;
+    }
+    UIApplication::sharedApplication().openURL("telprompt://" + number);
+}
+
+void ATControllerPushHelper::reqForVirtualPhoneWithContactId(const std::string& contactId,
+                                                             const std::shared_ptr<UIView>& hudView) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    at_showActivity(hudView);
+    std::weak_ptr<UIView> weakView = hudView;
+    ATUdpNetwork::shared()->reqWithInterface("qly.VirtualPhone.callPhone", {{"connect_uid", contactId}},
+                                             [weakView](unsigned status, std::int32_t,
+                                                        const std::optional<std::string>& message,
+                                                        const std::optional<nlohmann::json>& data) {
+                                                 auto view = weakView.lock();
+                                                 if (status != ATUdpNetwork::kStatusSuccess) {
+                                                     if (view)
+                                                         at_showError(view, message, 1.2);
+                                                     return;
+                                                 }
+                                                 if (view)
+                                                     at_hideHUD(view);
+                                                 std::string number;
+                                                 if (data && data->is_object() && data->contains("middleNumber")) {
+                                                     const auto& value = (*data)["middleNumber"];
+                                                     if (value.is_string())
+                                                         number = value.get<std::string>();
+                                                     else if (value.is_number_integer())
+                                                         number = std::to_string(value.get<long long>());
+                                                 }
+                                                 displayCallWithTel(number);
+                                             });
+}

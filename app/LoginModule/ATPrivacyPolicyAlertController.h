@@ -1,0 +1,45 @@
+// ATPrivacyPolicyAlertController: the consent dialog shown until the member agrees to the privacy policy and the
+// user agreement. "不同意" ends the process (nothing stored); "同意" stores "ATUserDefaultsOfPrivacyGuideAgree" and
+// writes the defaults before the dialog closes. The two document links open their pages in the dialog's container.
+//
+// Main thread only. Refusing ends the process through the application's exit hook.
+#pragma once
+
+#include "Shared/ATGradientButton.h"
+#include "uikit/UIButton.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIViewController.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+inline constexpr const char* ATUserDefaultsOfPrivacyGuideAgree = "ATUserDefaultsOfPrivacyGuideAgree";
+
+class ATPrivacyPolicyAlertController : public UIViewController {
+public:
+    ATPrivacyPolicyAlertController();
+    const char* className() const override { return "ATPrivacyPolicyAlertController"; }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void refuseClicked();
+    void agreeBtnClicked();
+    // A tap on a link of the text: "privateProtocol" or "userProtocol" open their page; true when the text view
+    // should handle the link itself.
+    bool shouldInteractWithURL(const std::string& link);
+
+    const std::shared_ptr<UIButton>& refuseButton() const { return refuseBtn_; }
+    const std::shared_ptr<ATGradientButton>& agreeButton() const { return agreeBtn_; }
+    const std::shared_ptr<UIButton>& privacyLinkButton() const { return privacyLink_; }
+    const std::shared_ptr<UIButton>& userLinkButton() const { return userLink_; }
+
+private:
+    std::shared_ptr<UIView> card_;
+    std::shared_ptr<UILabel> titleLabel_;
+    std::shared_ptr<UILabel> textLabel_;
+    std::shared_ptr<UIButton> privacyLink_;
+    std::shared_ptr<UIButton> userLink_;
+    std::shared_ptr<UIButton> refuseBtn_;
+    std::shared_ptr<ATGradientButton> agreeBtn_;
+};

@@ -1,0 +1,103 @@
+// A person's first launch against the fake service: the consent dialog, the code sign-in, the role choice and the
+// three tabs, each screen saved as a PNG.
+#include "AppEntry/ATTabBarController.h"
+#include "AppEntry/AppDelegate.h"
+#include "LoginModule/ATAutoLoginController.h"
+#include "LoginModule/ATLoginAccountController.h"
+#include "LoginModule/ATPrivacyPolicyAlertController.h"
+#include "LoginModule/ATRoleChooseController.h"
+#include "Shared/ATNavigationController.h"
+#include "ShellFixture.h"
+#include "foundation/NSUserDefaults.h"
+#include "kits/crashreport/CrashReport.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UITabBar.h"
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> presentedOf(const std::shared_ptr<UIViewController>& presenter) {
+    auto presented = presenter ? presenter->presentedViewController() : nullptr;
+    if (auto* nav = dynamic_cast<UINavigationController*>(presented.get()))
+        return std::dynamic_pointer_cast<T>(nav->viewControllers().empty() ? nullptr : nav->viewControllers().front());
+    return std::dynamic_pointer_cast<T>(presented);
+}
+
+class FirstLaunch : public ShellFixture {
+protected:
+    std::shared_ptr<AppDelegate> launch() {
+        auto delegate = std::make_shared<AppDelegate>();
+        UIApplication::sharedApplication().setDelegate(delegate);
+        UIApplication::sharedApplication().launch();
+        runFor(0.05);
+        return delegate;
+    }
+    ScopedScreen screen{ScreenProfile{}};
+};
+
+TEST_F(FirstLaunch, ConsentCodeSignInRoleChoiceAndTheThreeTabs) {
+    NSUserDefaults::standardUserDefaults().setBool(true, ATUserDefaultsOfLaunchGuideDisplayed);
+    auto delegate = launch();
+    auto window = delegate->window();
+    auto shell = std::dynamic_pointer_cast<ATTabBarController>(window->rootViewController());
+    ASSERT_TRUE(shell);
+    TouchDriver touch(window);
+
+    // The consent dialog covers the shell; agreeing stores the flag and closes it.
+    auto consent = presentedOf<ATPrivacyPolicyAlertController>(shell);
+    ASSERT_TRUE(consent);
+    EXPECT_FALSE(saveScreenshot(window->layer(), "first-launch-1-privacy").empty());
+    touch.tap(centreInWindow(*consent->agreeButton()));
+    runFor(0.1);
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().boolForKey(ATUserDefaultsOfPrivacyGuideAgree));
+    EXPECT_FALSE(shell->presentedViewController());
+
+    // "消息" is behind the gate: the sign-in flow opens and the tab stays.
+    touch.tap(centreInWindow(*shell->tabBar()->buttonAtIndex(1)));
+    runFor(0.5);
+    EXPECT_EQ(shell->selectedIndex(), 0u);
+    auto entry = presentedOf<ATAutoLoginController>(shell);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(runUntil([&] { return entry->codeLoginPage() && entry->codeLoginPage()->isVisible(); }));
+    auto login = entry->codeLoginPage();
+    EXPECT_FALSE(saveScreenshot(window->layer(), "first-launch-2-sign-in").empty());
+
+    ASSERT_TRUE(login->phoneField()->becomeFirstResponder());
+    login->phoneField()->insertText("13800000000");
+    EXPECT_EQ(login->phoneField()->text(), "138 0000 0000");
+    EXPECT_TRUE(login->countBtn()->isEnabled());
+    touch.tap(centreInWindow(*login->countBtn()));
+    ASSERT_TRUE(runUntil([&] { return login->countBtn()->isCounting(); }));
+    EXPECT_EQ(shellService().requests("qly.login.smsCode").back().params()["phone"], "13800000000");
+    touch.tap(centreInWindow(*login->agreeBtn()));
+    login->codeView()->textField()->insertText("123456");
+    ASSERT_TRUE(runUntil([] { return ATAccountManager::isSignedIn(); }));
+    EXPECT_EQ(ATAccountManager::currentAccount()->uid, 10001);
+    EXPECT_EQ(CrashReport::userIdentifier(), "10001");
+
+    // Half a second after the sign-in the role choice opens for a member without a role.
+    ASSERT_TRUE(runUntil([&] { return shell->roleNavCtl() != nullptr; }));
+    auto roles = std::dynamic_pointer_cast<ATRoleChooseController>(shell->roleNavCtl()->viewControllers().front());
+    ASSERT_TRUE(roles);
+    ASSERT_TRUE(runUntil([&] { return !roles->roleRows().empty() && roles->isVisible(); }));
+    EXPECT_FALSE(saveScreenshot(window->layer(), "first-launch-3-role-choice").empty());
+    touch.tap(centreInWindow(*roles->roleRows()[1]));
+    EXPECT_TRUE(roles->nextButton()->isEnabled());
+    touch.tap(centreInWindow(*roles->nextButton()));
+    ASSERT_TRUE(runUntil([&] { return ATAccountManager::currentAccount()->professionStatus == 2; }));
+    EXPECT_EQ(shellService().requests("qly.member.setUserRole").back().params()["role"], "2");
+    ASSERT_TRUE(runUntil([&] { return !shell->presentedViewController(); }));
+
+    // The three tabs now open.
+    const char* names[] = {"first-launch-4-home", "first-launch-5-messages", "first-launch-6-mine"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        touch.tap(centreInWindow(*shell->tabBar()->buttonAtIndex(i)));
+        runFor(0.4);
+        EXPECT_EQ(shell->selectedIndex(), i);
+        EXPECT_FALSE(shell->presentedViewController());
+        EXPECT_FALSE(saveScreenshot(window->layer(), names[i]).empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// ShellFixture: a fresh sandbox, the manual clock and one fake service per test process serving the app's
+// fixtures, which the request and IM channels reach through the environment (set before their first use).
+#pragma once
+
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Database/ATAccountDBHelper.h"
+#include "Classes/Network/ATUdpConfig.h"
+#include "LoginModule/ATAccountManager.h"
+#include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeService.h"
+#include "foundation/RunLoop.h"
+#include "platform/uikit/UikitTestSupport.h"
+#include "support/TestClock.h"
+#include "support/TestSandbox.h"
+#include "uikit/TouchDriver.h"
+#include "uikit/UIView.h"
+#include "uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+inline fakeservice::FakeService& shellService() {
+    static std::unique_ptr<fakeservice::FakeService> service = [] {
+        auto started = fakeservice::FakeService::start();
+        const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+        auto fixtures =
+            fakeservice::FakeFixtures::loadFolder(std::string(source ? source : ".") + "/resources/fake-service");
+        fixtures.applyTo(*started);
+        setenv("QUILLORY_SERVICE_HOST", "127.0.0.1", 1);
+        setenv("QUILLORY_SERVICE_PORT", std::to_string(started->port()).c_str(), 1);
+        return started;
+    }();
+    return *service;
+}
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shellService();
+        ATUdpConfig::configApp(3, 0);
+    }
+    void TearDown() override {
+        if (ATAccountManager::currentAccount())
+            ATAccountManager::exitAccount();
+    }
+
+    // Runs the main loop until `done` holds (virtual time moves to due timers; answers are waited for).
+    static bool runUntil(const std::function<bool()>& done, double timeout = 10) {
+        return RunLoop::main().runUntil(done, timeout);
+    }
+    // Lets `seconds` of virtual time pass with the loop running.
+    static void runFor(double seconds) {
+        (void)RunLoop::main().runUntil([] { return false; }, seconds);
+    }
+
+    // A signed-in member stored as the account of a sign-in answer.
+    static void signIn(std::int64_t uid, int professionStatus, const std::string& token = "token-1") {
+        ATAccountManager::exitAccount();
+        ASSERT_TRUE(ATAccountManager::setupAccountInfo({{"uid", uid},
+                                                        {"session_token", token},
+                                                        {"tel", "13800000000"},
+                                                        {"user_info", {{"profession_state", professionStatus}}}}));
+    }
+
+    static CGPoint centreInWindow(const UIView& view) {
+        const CGRect r = view.convertRectToView(view.bounds(), nullptr);
+        return CGPointMake(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    }
+
+    TestSandbox sandbox;
+    TestClock clock;
+};
