@@ -3,6 +3,7 @@
 
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
+#include "Classes/Network/Messaging/ATWebImageFetcher.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
@@ -49,6 +50,7 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
 }
 
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root) {
+    ATWebImageFetcher::install(); // pictures by address come over the app's HTTP session
     auto window = UIWindow::create();
     window->setRootViewController(root);
     window->makeKeyAndVisible();

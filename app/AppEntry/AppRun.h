@@ -16,7 +16,8 @@ void startLogging();
 // With QUILLORY_SERVICE_HOST set the app talks to that service; otherwise the embedded fake service starts (null
 // with the reason printed when it cannot). Prints which service the app uses.
 Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
-// A key window of the screen's size showing `root`; the application is launched.
+// A key window of the screen's size showing `root`; the application is launched. The image service's transport is
+// installed first.
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
 // Runs the desktop host for the window until the app ends; the process's exit code. Without a display (and without
 // --screenshot, --script or --headless) it says how to run instead and returns 2.
