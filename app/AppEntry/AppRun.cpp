@@ -5,6 +5,7 @@
 
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
+#include "Classes/Network/Messaging/ATWebImageFetcher.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
@@ -51,6 +52,7 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
 }
 
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root) {
+    ATWebImageFetcher::install(); // pictures by address come over the app's HTTP session
     auto window = UIWindow::create();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
@@ -59,6 +61,7 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 }
 
 std::shared_ptr<AppDelegate> launchApp() {
+    ATWebImageFetcher::install(); // pictures by address come over the app's HTTP session
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch();

@@ -16,7 +16,8 @@ void startLogging();
 // With QUILLORY_SERVICE_HOST set the app talks to that service; otherwise the embedded fake service starts (null
 // with the reason printed when it cannot). Prints which service the app uses.
 Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
-// A key window of the screen's size showing `root`; the application is launched.
+// A key window of the screen's size showing `root`; the application is launched. The image service's transport is
+// installed first.
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
 class AppDelegate;
 // Makes the application delegate, installs it and launches the application: its start-up sequence makes the key

@@ -6,8 +6,11 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -90,10 +93,12 @@ PropertyListResult<nlohmann::json> toJson(plist_t node, int depth) {
         }
         case PLIST_STRING:
         case PLIST_KEY: {
-            char* v = nullptr;
-            plist_get_string_val(node, &v);
-            MallocText owned{v};
-            return nlohmann::json(Utf16::sanitize(v ? v : ""));
+            // Read by pointer and length: the copying getter asserts on a text holding a NUL, which outside bytes
+            // can carry. The text ends at its first NUL, as keys do and as the writer stores it.
+            uint64_t length = 0;
+            const char* v = plist_get_string_ptr(node, &length);
+            std::string_view text = v ? std::string_view(v, length) : std::string_view();
+            return nlohmann::json(Utf16::sanitize(text.substr(0, text.find('\0'))));
         }
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
@@ -160,6 +165,89 @@ PropertyListResult<Node> fromJson(const nlohmann::json& value, int depth) {
     }
 }
 
+// Big-endian unsigned integer of `width` bytes at `at`, or nothing when it does not fit in the data.
+std::optional<uint64_t> readBigEndian(const std::vector<uint8_t>& data, uint64_t at, unsigned width) {
+    if (width == 0 || width > 8 || at > data.size() || data.size() - at < width)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (unsigned i = 0; i < width; ++i)
+        value = (value << 8) | data[at + i];
+    return value;
+}
+
+// True when a text object of a binary property list holds a NUL character. libplist keeps such a text with its
+// full length but hands it out as a C string and asserts that the two agree, so these lists are refused up front.
+// Objects the table points outside the data are left to libplist, which rejects them.
+bool binaryListHoldsNul(const std::vector<uint8_t>& data) {
+    constexpr uint64_t kTrailer = 32;
+    if (data.size() < 8 + kTrailer)
+        return false;
+    const uint64_t trailer = data.size() - kTrailer;
+    const unsigned offsetWidth = data[trailer + 6];
+    auto count = readBigEndian(data, trailer + 8, 8);
+    auto table = readBigEndian(data, trailer + 24, 8);
+    if (!count || !table || offsetWidth == 0 || offsetWidth > 8 || *table >= trailer)
+        return false;
+    const uint64_t fits = (trailer - *table) / offsetWidth;
+    for (uint64_t i = 0; i < std::min(*count, fits); ++i) {
+        auto offset = readBigEndian(data, *table + i * offsetWidth, offsetWidth);
+        if (!offset || *offset >= data.size())
+            continue;
+        const uint8_t marker = data[*offset];
+        const unsigned kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7)
+            continue;
+        uint64_t length = marker & 0x0f;
+        uint64_t start = *offset + 1;
+        if (length == 0x0f) {
+            if (start >= data.size() || (data[start] >> 4) != 0x1)
+                continue;
+            const unsigned width = 1u << (data[start] & 0x03);
+            auto declared = readBigEndian(data, start + 1, width);
+            if (!declared)
+                continue;
+            length = *declared;
+            start += 1 + width;
+        }
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (start > data.size())
+            continue;
+        const uint64_t available = (data.size() - start) / unit;
+        for (uint64_t k = 0; k < std::min(length, available); ++k) {
+            const uint64_t at = start + k * unit;
+            if (data[at] == 0 && (unit == 1 || data[at + 1] == 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+// True when an XML property list holds a NUL byte or a character reference to U+0000 (neither is XML).
+bool xmlListHoldsNul(const std::vector<uint8_t>& data) {
+    if (std::find(data.begin(), data.end(), uint8_t{0}) != data.end())
+        return true;
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        size_t k = at + 2;
+        const bool hex = k < text.size() && (text[k] == 'x' || text[k] == 'X');
+        if (hex)
+            ++k;
+        const size_t digits = k;
+        while (k < text.size() && text[k] == '0')
+            ++k;
+        if (k > digits && k < text.size() && text[k] == ';')
+            return true;
+    }
+    return false;
+}
+
+bool holdsNul(const std::vector<uint8_t>& data) {
+    static constexpr std::string_view kBinaryMagic = "bplist";
+    const bool binary =
+        data.size() >= kBinaryMagic.size() && std::equal(kBinaryMagic.begin(), kBinaryMagic.end(), data.begin());
+    return binary ? binaryListHoldsNul(data) : xmlListHoldsNul(data);
+}
+
 nlohmann::json rootOfShape(const std::string& path, bool array) {
     auto read = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
     if (read && (array ? read->is_array() : read->is_object()))
@@ -174,6 +262,8 @@ PropertyListResult<nlohmann::json> NSPropertyListSerialization::propertyListWith
         return failure(PropertyListError{"property list is empty"});
     if (data.size() > std::numeric_limits<uint32_t>::max())
         return failure(PropertyListError{"property list is too large"});
+    if (holdsNul(data))
+        return failure(PropertyListError{"property list holds a text with a NUL character"});
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
     if (!root)

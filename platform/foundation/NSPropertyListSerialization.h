@@ -4,6 +4,7 @@
 // floating-point number, boolean <-> boolean, data <-> binary (nlohmann::json::binary). A date reads as a number
 // of seconds since 1970 and a keyed-archive UID as an integer; JSON null has no property-list form and is refused
 // when writing. Integers are read as signed 64-bit values (libplist keeps them as two's complement).
+// Data whose texts hold a NUL character (a key or a string) is refused as corrupt.
 //
 // Reading never throws and never crashes on outside bytes: empty, truncated or corrupt data, or a value nested
 // deeper than kMaximumDepth, gives a PropertyListError. Stateless functions, any thread.

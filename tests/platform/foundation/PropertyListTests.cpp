@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using PL = NSPropertyListSerialization;
 
@@ -77,6 +79,33 @@ TEST(PropertyListTest, BadBytesAreErrorsNotCrashes) {
         deep += "<array>";
     auto tooDeep = PL::propertyListWithData(bytesOf(deep));
     EXPECT_FALSE(tooDeep);
+}
+
+// The library under the reader asserts on a text holding a NUL, so such lists are refused before it sees them; a
+// character reference to another character still reads.
+TEST(PropertyListTest, TextsHoldingANulAreRefused) {
+    auto binaryWith = [](const std::string& find, const std::string& put) {
+        auto bytes = *PL::dataWithPropertyList({{"kq", "vzw"}}, NSPropertyListFormat::binary);
+        std::string text(bytes.begin(), bytes.end());
+        auto at = text.find(find);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, find.size(), put);
+        return bytesOf(text);
+    };
+    const std::string head = "<plist version=\"1.0\"><dict><key>";
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"xml string", bytesOf(head + "k</key><string>a" + std::string(1, '\0') + "b</string></dict></plist>")},
+        {"xml key", bytesOf(head + "a" + std::string(1, '\0') + "b</key><string>v</string></dict></plist>")},
+        {"xml reference", bytesOf(head + "a&#0;</key><string>v</string></dict></plist>")},
+        {"xml hex reference", bytesOf(head + "k</key><string>&#x000;</string></dict></plist>")},
+        {"binary key", binaryWith("kq", std::string("k\0", 2))},
+        {"binary string", binaryWith("vzw", std::string("v\0w", 3))},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_FALSE(PL::propertyListWithData(bytes)) << name;
+    auto line = PL::propertyListWithData(bytesOf(head + "k</key><string>a&#10;b</string></dict></plist>"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ((*line)["k"], "a\nb");
 }
 
 TEST(PropertyListTest, FileReadersAnswerEmptyForMissingCorruptOrOtherShapes) {

@@ -6,11 +6,9 @@
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "Shared/ATCalculateHelper.h"
+#include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/NSObject+ATJSON.h"
-
-#include <cfloat>
 
 ATChatCache& ATChatCache::shared() {
     static ATChatCache* cache = new ATChatCache();
@@ -137,7 +135,7 @@ CGSize ATChatCache::sizeCacheWithFont(double fontSize, const std::string& conten
         measure = measure_;
     }
     CGSize size = measure ? measure(content, fontSize, maxWidth)
-                          : ATCalculateHelper::calculateTextSize(content, CGSize{double(maxWidth), DBL_MAX}, fontSize);
+                          : MLEmojiLabel::measuredSizeOfText(content, fontSize, double(maxWidth));
     msgSizeCache_.setObject(key, size);
     return size;
 }

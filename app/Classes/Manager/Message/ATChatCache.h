@@ -40,8 +40,8 @@ public:
     // The name source of the quoted-reply header (the chat list's display names install theirs); by default the uid
     // in decimal.
     void setDisplayNameProvider(DisplayName provider);
-    // The measure of the size cache (the rich-text label installs its own); by default the text engine's bounding
-    // size of the text in the system font with character wrapping.
+    // The measure of the size cache; by default (and after an empty measure) the message label's own
+    // (MLEmojiLabel::measuredSizeOfText), so faces count as the pictures they are drawn as.
     void setTextMeasure(TextMeasure measure);
 
     // Empties every cache (tests, sign-out).

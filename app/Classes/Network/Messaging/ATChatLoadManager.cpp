@@ -7,6 +7,7 @@
 #include "Classes/Network/ATNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 #include "foundation/Dispatch.h"
 #include "foundation/MD5.h"
 #include "foundation/NSFileManager.h"
@@ -44,9 +45,14 @@ void ATChatLoadManager::setDownloader(Downloader downloader) {
     downloader_ = std::move(downloader);
 }
 
+std::int32_t ATChatLoadManager::recordedDuration(const std::string& path) {
+    auto seconds = ATVoiceRecorder::audioDurationOfPeerFile(path);
+    return seconds ? seconds.value() : 1;
+}
+
 void ATChatLoadManager::setDurationReader(DurationReader reader) {
     std::lock_guard lock(hooksMutex_);
-    durationReader_ = std::move(reader);
+    durationReader_ = reader ? std::move(reader) : DurationReader(&recordedDuration);
 }
 
 std::size_t ATChatLoadManager::queuedCount() const {

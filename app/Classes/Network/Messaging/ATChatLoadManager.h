@@ -55,7 +55,8 @@ public:
     // "<8 hex digits of the address's MD5>_<safe last part>".
     static std::string voiceFileNameForURL(const std::string& url);
     void setDownloader(Downloader downloader);
-    // The duration of a voice file in whole seconds, at least 1 (the voice recorder installs its reader).
+    // The duration of a voice file in whole seconds, at least 1; by default (and after an empty reader) the voice
+    // recorder's reader of peer files, which gives 1 for a file it cannot decode.
     void setDurationReader(DurationReader reader);
     std::size_t queuedCount() const;
 
@@ -73,5 +74,6 @@ private:
     std::atomic<std::uint64_t> generation_{0};
     std::mutex hooksMutex_;
     Downloader downloader_;
-    DurationReader durationReader_;
+    static std::int32_t recordedDuration(const std::string& path);
+    DurationReader durationReader_{&recordedDuration};
 };

@@ -113,20 +113,10 @@ CGSize IDTableViewCellUtility::sizeCacheWithFont(double fontSize, const std::str
     if (text.empty())
         return CGSizeZero;
     static std::unordered_map<std::string, CGSize> cache;
-    static std::shared_ptr<MLEmojiLabel> measurer;
     std::string key = text + "_" + std::to_string(maxWidth) + "_" + std::to_string(fontSize);
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
-    if (!measurer) {
-        measurer = MLEmojiLabel::create();
-        measurer->setNumberOfLines(0);
-        measurer->setIsNeedAtAndPoundSign(false);
-        measurer->isMLELabel = true;
-        measurer->setLineBreakMode(NSLineBreakMode::byCharWrapping);
-    }
-    measurer->setFont(UIFont::systemFontOfSize(fontSize));
-    measurer->setText(text.c_str());
-    CGSize s = measurer->preferredSizeWithMaxWidth(maxWidth);
+    CGSize s = MLEmojiLabel::measuredSizeOfText(text, fontSize, maxWidth);
     if (cache.size() > 20000)
         cache.clear();
     cache[key] = s;

@@ -269,6 +269,20 @@ CGSize MLEmojiLabel::preferredSizeWithMaxWidth(double width) const {
     return sizeThatFits({width - textInsets.left - textInsets.right, 100000});
 }
 
+CGSize MLEmojiLabel::measuredSizeOfText(const std::string& text, double fontSize, double maxWidth) {
+    static std::shared_ptr<MLEmojiLabel> measurer = [] {
+        auto label = MLEmojiLabel::create();
+        label->setNumberOfLines(0);
+        label->setIsNeedAtAndPoundSign(false);
+        label->isMLELabel = true;
+        label->setLineBreakMode(NSLineBreakMode::byCharWrapping);
+        return label;
+    }();
+    measurer->setFont(UIFont::systemFontOfSize(fontSize));
+    measurer->setText(text.c_str());
+    return measurer->preferredSizeWithMaxWidth(maxWidth);
+}
+
 CGSize MLEmojiLabel::sizeThatFits(CGSize size) const {
     CGSize s = IDTTTAttributedLabel::sizeThatFits(size);
     if (attributedText())

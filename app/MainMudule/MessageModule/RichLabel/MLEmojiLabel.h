@@ -56,6 +56,9 @@ public:
     // The size that fits `width` less the side insets, with unlimited height.
     CGSize preferredSizeWithMaxWidth(double width) const;
     CGSize sizeThatFits(CGSize size) const override;
+    // The size chat text takes in a message label of the system font at `fontSize`, any number of lines, character
+    // wrapping, faces as pictures and no mention or topic links, within `maxWidth`. One label serves every call.
+    static CGSize measuredSizeOfText(const std::string& text, double fontSize, double maxWidth);
     // Puts the emoji text (tokens as typed) on the general pasteboard.
     void copy() override;
 

@@ -1,6 +1,6 @@
 // IDEmojiPictureLoader: how the sticker tiles get remote pictures: the address chosen for an item and the loader
-// that fetches it. The app installs the image download and cache service here; until then `load` answers
-// failure at once and `address` is the item's `emojiURL`. Main thread only; completions run on the main thread.
+// that fetches it. By default `load` asks the image download and cache service (SDWebImageManager: memory, disk,
+// then network) and `address` is the item's `emojiURL`. Main thread only; completions run on the main thread.
 #pragma once
 
 #include "MainMudule/MessageModule/Model/IDEmoji.h"

@@ -12,10 +12,13 @@
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "media/audio/AACFileWriter.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 using fakeservice::FakeMessaging;
 
@@ -216,4 +219,33 @@ TEST_F(ATMessageParserTest, VoiceDownloadsOneAtATimeWithSafeNamesAndRetries) {
     EXPECT_EQ(http.requestCount("/v/bad.amr"), 6u);
     EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid("vbad")->storedFilepath(), "");
     loader.setDurationReader({});
+}
+
+// Without a reader of its own the queue reads the length of the downloaded voice with the voice recorder's reader:
+// a real AAC voice gets its rounded seconds, bytes that do not decode get 1.
+TEST_F(ATMessageParserTest, VoiceDownloadsReadTheirLengthFromTheFile) {
+    FakeHttpServer http;
+    ASSERT_TRUE(http.start());
+    PcmAudio tone;
+    tone.sampleRate = 16000;
+    tone.samples.assign(16000 * 13 / 5, 0); // 2.6 s
+    for (std::size_t i = 0; i < tone.samples.size(); ++i)
+        tone.samples[i] = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 330 * double(i) / 16000));
+    const std::string made = sandbox.path("made.aac");
+    ASSERT_TRUE(AACFileWriter::writeFile(made, tone));
+    std::ifstream in(made, std::ios::binary);
+    http.serveFile("/v/real.aac", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    http.serveFile("/v/junk.aac", "not a voice");
+    auto& loader = ATChatLoadManager::shared();
+    loader.setDurationReader({});
+    for (const auto& [guid, path, seconds] : {std::tuple{"vreal", "/v/real.aac", 3}, {"vjunk", "/v/junk.aac", 1}}) {
+        auto m = std::make_shared<ATMessageItem>();
+        m->guid = guid;
+        m->msgType = ATMessageItem::kTypeVoice;
+        m->fileurl = http.baseUrl() + path;
+        ASSERT_TRUE(ATMessageDBHelper::insertMessage(*m));
+        loader.loadAudioMessage(m);
+        ASSERT_TRUE(waitFor([&] { return !ATMessageDBHelper::selectMessageWithGuid(guid)->storedFilepath().empty(); }));
+        EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid(guid)->duration, seconds) << path;
+    }
 }

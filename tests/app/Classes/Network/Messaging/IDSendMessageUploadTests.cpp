@@ -1,7 +1,8 @@
 // The upload line against the fake HTTP file server and the send line against the fake service: a picture from a
 // local file uploaded and then sent with its address, a text queued behind it waiting for it, a picture from the
-// photo library prepared first, an upload that fails for good letting the text behind it go, a picture answered
-// with an address already sent at once, and the rule that a small picked picture is sent as it is.
+// photo library prepared first, transient upload failures retried and bounded, an upload that fails for good
+// letting the text behind it go, a picture answered with an address already sent at once, and the rule that a small
+// picked picture is sent as it is.
 #include "MessagingFixture.h"
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -152,6 +154,103 @@ TEST_F(SendUploadTest, AFinalUploadFailureLetsTheTextBehindGo) {
     EXPECT_TRUE(delegate->has("fail:" + picture->guid));
     EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid(picture->guid)->status, 1u);
     EXPECT_EQ(messaging->sentContents().size(), 1u);
+}
+
+// Transient upload failures through the real upload kit: a connection dropped mid-answer (105) and a 5xx answer
+// (102) each cost one more POST, made only after the one-second pause on the clock, and the picture is then sent
+// with the address of the upload that succeeded.
+TEST_F(SendUploadTest, ATransientUploadFailureIsRetriedAfterAPauseAndSent) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"dropped connection", [&] { http.cutAfter("/upload", 5); }, [&] { http.clearCut("/upload"); }},
+        {"server error",
+         [&] {
+             http.failUploads({503, "busy", "text/plain", {}});
+         },
+         [&] { http.clearUploadFailure(); }},
+    };
+    auto& sender = IDSendMessageManager::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t before = http.requestCount("/upload");
+        std::size_t stored = http.uploads().size();
+        std::string path = writeFile(std::string(c.name) + ".png", png(20, 20));
+        auto picture =
+            ATMessageItemFactory::factoryAndInsertMessageWithMsgType(3, peer, "", "", path, 0, 20, 20, "", false, "");
+        c.fail();
+        std::size_t timers = RunLoop::main().pendingTimerCount();
+        sender.sendMessage(picture, 1);
+        ASSERT_TRUE(waitFor([&] {
+            return http.requestCount("/upload") == before + 1 && RunLoop::main().pendingTimerCount() > timers;
+        })) << "the restart waits on the clock";
+        // The answer that failed was chosen when its request arrived: mending now only serves the retry.
+        c.mend();
+        for (int turn = 0; turn < 20; ++turn)
+            RunLoop::main().runUntil([] { return false; }, 0.005);
+        EXPECT_EQ(http.requestCount("/upload"), before + 1) << "no retry before the pause has passed";
+        EXPECT_NE(ATMessageDBHelper::selectMessageWithGuid(picture->guid)->status, ATMessageItem::kStatusFailed);
+        clock.advance(1);
+        ASSERT_TRUE(waitFor([&] { return delegate->has("done:" + picture->guid); }));
+        EXPECT_EQ(http.requestCount("/upload"), before + 2);
+        ASSERT_EQ(http.uploads().size(), stored + 1) << "the failed attempt kept nothing";
+        auto content = nlohmann::json::parse(messaging->sentContents().back()["content"].get<std::string>());
+        EXPECT_EQ(content["url"], http.uploads().back().url);
+        auto row = ATMessageDBHelper::selectMessageWithGuid(picture->guid);
+        EXPECT_EQ(row->fileurl, http.uploads().back().url);
+        EXPECT_EQ(row->status, ATMessageItem::kStatusDone);
+        EXPECT_FALSE(delegate->has("fail:" + picture->guid));
+    }
+}
+
+// A transient failure that never mends is bounded: a dropped connection restarts ten times, a server error is tried
+// 61 times in all; then the picture fails (status 1) and the text behind it is sent.
+TEST_F(SendUploadTest, ATransientFailureBeyondItsBoundFailsTheMessage) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        std::size_t attempts;
+    };
+    const Case cases[] = {
+        {"dropped connection", [&] { http.cutAfter("/upload", 0); }, [&] { http.clearCut("/upload"); },
+         1 + IDSendMessageManager::kMaxTransientRestarts},
+        {"server error",
+         [&] {
+             http.failUploads({500, "", "text/plain", {}});
+         },
+         [&] { http.clearUploadFailure(); }, IDSendMessageManager::kMaxUploadAttempts},
+    };
+    auto& sender = IDSendMessageManager::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t before = http.requestCount("/upload");
+        std::string path = writeFile(std::string(c.name) + ".png", png(20, 20));
+        auto picture =
+            ATMessageItemFactory::factoryAndInsertMessageWithMsgType(3, peer, "", "", path, 0, 20, 20, "", false, "");
+        auto after = text(c.name);
+        c.fail();
+        sender.sendMessage(picture, 1);
+        sender.sendMessage(after, 1);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                clock.advance(1);
+                return delegate->has("done:" + after->guid);
+            },
+            120));
+        c.mend();
+        EXPECT_EQ(http.requestCount("/upload") - before, c.attempts);
+        EXPECT_TRUE(delegate->has("fail:" + picture->guid));
+        EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid(picture->guid)->status, ATMessageItem::kStatusFailed);
+        EXPECT_EQ(sender.uploadLineCount(), 0u);
+        EXPECT_FALSE(sender.uploadGuid());
+        auto sent = messaging->sentContents();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back()["pro_msg_id"], after->guid) << "only the text went out";
+    }
 }
 
 TEST(IDSendMessagePreparedImage, SmallPicturesAreSentAsTheyAre) {
