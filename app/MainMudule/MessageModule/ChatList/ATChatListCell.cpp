@@ -1,6 +1,7 @@
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
 
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
+#include "MainMudule/MessageModule/ChatList/ATReadableText.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -153,12 +154,13 @@ void ATChatListCell::configAvatorAndNameForItem(const ATChatListItem& item) {
 void ATChatListCell::configContentAndDateForItem(const ATChatListItem& item) {
     auto preview = contentLabel();
     if (item.remindState == 1) {
-        preview->setAttributedText(draftPreview(item.content));
+        preview->setAttributedText(draftPreview(ATReadableText::fromPieces(item.content)));
     } else {
         preview->setAttributedText(std::nullopt);
         preview->setFont(UIFont::systemFontOfSize(14));
         preview->setTextColor(UIColor_textLightGrayColor());
-        preview->setText(item.content);
+        // A text message's pieces read as a person reads them, never as their JSON.
+        preview->setText(ATReadableText::fromPieces(item.content));
     }
     dateLabel()->setText(ATDateHelper::cellDisplayTime(std::to_string(item.lastMsgTime)));
 }

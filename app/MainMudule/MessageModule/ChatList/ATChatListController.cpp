@@ -12,6 +12,7 @@
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
+#include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+YFPlaceholder.h"
@@ -51,6 +52,7 @@ ATChatListController::~ATChatListController() {
 }
 
 void ATChatListController::viewDidLoad() {
+    IDNameUtility::installAsQuoteNameSource();
     buildViews();
     initData();
     networkChanged();

@@ -26,6 +26,10 @@ void IDMT_BaseChatController::viewDidLoad() {
     showTitle(*this, chatUser_.nickname());
 }
 
+void ATForwardMessageController::viewDidLoad() {
+    showTitle(*this, "选择联系人");
+}
+
 void ATCodeScanController::viewDidLoad() {
     showTitle(*this, "扫一扫");
 }

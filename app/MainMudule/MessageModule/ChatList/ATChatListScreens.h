@@ -1,6 +1,7 @@
 // The screens the message tab opens and the notifications it shares with the conversation side:
 // - IDMT_BaseChatController: the conversation page for one contact (a one-to-one chat); it shows the contact's
 //   name as its title until the full conversation page takes its place.
+// - ATForwardMessageController: the page that forwards a list of messages.
 // - ATCodeScanController: the code scanning page, titled "扫一扫".
 // - ATControllerPushHelper::chatViewCtlWithContactItem: opens the conversation for a contact on a navigation stack:
 //   an existing conversation page on the stack is configured and popped to; otherwise a new one is pushed, or
@@ -9,10 +10,13 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIViewController.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 inline constexpr const char* ATMessageCenterDidMessageReadNotification = "ATMessageCenterDidMessageReadNotification";
 inline constexpr const char* ATMessageCenterUpdateUnReadCountNoti = "ATMessageCenterUpdateUnReadCountNoti";
@@ -38,6 +42,17 @@ private:
 class ATCodeScanController : public UIViewController {
 public:
     const char* className() const override { return "ATCodeScanController"; }
+
+protected:
+    void viewDidLoad() override;
+};
+
+// Forwarding of messages to other people: holds the messages to forward.
+class ATForwardMessageController : public UIViewController {
+public:
+    const char* className() const override { return "ATForwardMessageController"; }
+    std::vector<std::shared_ptr<ATMessageItem>> messageList;
+    std::function<void()> forwardMessageFinishBlock;
 
 protected:
     void viewDidLoad() override;

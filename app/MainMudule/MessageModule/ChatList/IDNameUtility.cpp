@@ -1,6 +1,7 @@
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Manager/Message/ATChatCache.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 
 namespace {
@@ -42,4 +43,11 @@ std::string IDNameUtility::selectNameShowInDiscuss(std::int64_t uid, std::int64_
 // Groups carry no stored name.
 std::string IDNameUtility::selectDiscussionName(std::int64_t) {
     return kUnknownName;
+}
+
+void IDNameUtility::installAsQuoteNameSource() {
+    ATChatCache::shared().setDisplayNameProvider([](std::int64_t uid, std::int64_t groupId) {
+        return groupId >= 1 ? selectNameShowInDiscuss(uid, groupId)
+                            : selectNameShowInPerson(static_cast<std::int32_t>(uid));
+    });
 }

@@ -21,4 +21,7 @@ public:
     static std::string selectNameShowInPerson(std::int32_t uid);
     static std::string selectNameShowInDiscuss(std::int64_t uid, std::int64_t discussId);
     static std::string selectDiscussionName(std::int64_t discussId);
+
+    // Makes these look-ups the name source of the chat cache's quoted-reply headers.
+    static void installAsQuoteNameSource();
 };
