@@ -6,6 +6,7 @@
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
+#include "packages/attributed/AttributedStringBuilder.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/NSAttributedString.h"
 #include "uikit/UIScreen.h"
@@ -17,17 +18,11 @@ namespace {
 constexpr double kAvatar = 48;
 
 NSAttributedString draftPreview(const std::string& content) {
-    NSAttributes red;
-    red.font = UIFont::systemFontOfSize(14);
-    red.foregroundColor = UIColor_textRedColor();
-    NSMutableAttributedString text("[草稿] ", red);
-    if (!content.empty()) {
-        NSAttributes grey;
-        grey.font = UIFont::systemFontOfSize(14);
-        grey.foregroundColor = UIColor_textDarkGrayColor();
-        text.appendAttributedString(NSAttributedString(content, grey));
-    }
-    return text;
+    AttributedStringBuilder text;
+    text.append("[草稿] ").font(UIFont::systemFontOfSize(14)).color(UIColor_textRedColor());
+    if (!content.empty())
+        text.append(content).font(UIFont::systemFontOfSize(14)).color(UIColor_textDarkGrayColor());
+    return text.build();
 }
 
 } // namespace
