@@ -1,0 +1,53 @@
+#include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
+
+#include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Manager/Message/ATChatCache.h"
+#include "MainMudule/MessageModule/Model/ATContactItem.h"
+
+namespace {
+
+std::string nicknameOf(const ATContactItem* contact) {
+    return contact ? contact->nickname() : std::string();
+}
+
+std::string storedNameOfUser(std::int64_t uid) {
+    if (uid <= 0)
+        return IDNameUtility::kUnknownName;
+    for (const auto& contact : ATContactListDBHelper::selectContactList())
+        if (contact && contact->contactId == uid && !contact->nickname().empty())
+            return contact->nickname();
+    return IDNameUtility::kUnknownName;
+}
+
+} // namespace
+
+std::string IDNameUtility::selectNameShow(const ATContactItem* contact) {
+    return nicknameOf(contact);
+}
+std::string IDNameUtility::selectCompanyListNameShow(const ATContactItem* contact) {
+    return nicknameOf(contact);
+}
+std::string IDNameUtility::selectNameShowInDiscussWithModel(const ATContactItem* contact) {
+    return nicknameOf(contact);
+}
+
+std::string IDNameUtility::selectNameShowInPerson(std::int32_t uid) {
+    return storedNameOfUser(uid);
+}
+
+// A group has no member records of its own: the user's contact name stands for the name within the group.
+std::string IDNameUtility::selectNameShowInDiscuss(std::int64_t uid, std::int64_t) {
+    return storedNameOfUser(uid);
+}
+
+// Groups carry no stored name.
+std::string IDNameUtility::selectDiscussionName(std::int64_t) {
+    return kUnknownName;
+}
+
+void IDNameUtility::installAsQuoteNameSource() {
+    ATChatCache::shared().setDisplayNameProvider([](std::int64_t uid, std::int64_t groupId) {
+        return groupId >= 1 ? selectNameShowInDiscuss(uid, groupId)
+                            : selectNameShowInPerson(static_cast<std::int32_t>(uid));
+    });
+}
