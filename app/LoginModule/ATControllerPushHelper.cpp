@@ -1,6 +1,8 @@
 // Controller lookup, the gate, the page-link router and dialling.
 #include "LoginModule/ATControllerPushHelper.h"
 
+#include "MainMudule/MessageModule/ChatList/ATChatListController.h"
+
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Screens/ATPlaceholderScreens.h"

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+struct ATContactItem;
+class IDMT_BaseChatController;
 class UINavigationController;
 class UIView;
 
@@ -39,6 +41,12 @@ public:
     static void getTargetControllerWithPushInfo(const nlohmann::json& info, const RouterCompletion& completion);
     // A new screen for one of the system's screen class names; null for any other name.
     static std::shared_ptr<UIViewController> screenForClassName(const std::string& name);
+
+    // Opens the conversation for a contact on a navigation stack: an existing conversation page on the stack is
+    // configured and popped to; otherwise a new one is pushed, or replaces the top page when `removeCurrentCtl` is
+    // set. Defined with the chat list's screens.
+    static std::shared_ptr<IDMT_BaseChatController>
+    chatViewCtlWithContactItem(const ATContactItem& contact, UINavigationController* navCtl, bool removeCurrentCtl);
 
     // Requests the masked number for the member and dials it.
     static void reqForVirtualPhoneWithContactId(const std::string& contactId, const std::shared_ptr<UIView>& hudView);

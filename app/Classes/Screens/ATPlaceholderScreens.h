@@ -52,10 +52,6 @@ class ATHomePageController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATHomePageController, "首页")
 };
-class ATChatListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATChatListController, "消息")
-};
 class ATMineController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATMineController, "我的")

@@ -10,6 +10,7 @@
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/ATMessageReadManager.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
+#include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"

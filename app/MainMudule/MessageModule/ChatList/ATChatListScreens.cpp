@@ -1,5 +1,7 @@
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 
+#include "LoginModule/ATControllerPushHelper.h"
+
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/UILabel.h"
 

@@ -3,9 +3,7 @@
 //   name as its title until the full conversation page takes its place.
 // - ATForwardMessageController: the page that forwards a list of messages.
 // - ATCodeScanController: the code scanning page, titled "扫一扫".
-// - ATControllerPushHelper::chatViewCtlWithContactItem: opens the conversation for a contact on a navigation stack:
-//   an existing conversation page on the stack is configured and popped to; otherwise a new one is pushed, or
-//   replaces the top page when `removeCurrentCtl` is set.
+// - ATControllerPushHelper::chatViewCtlWithContactItem (LoginModule/ATControllerPushHelper.h) is defined with them.
 // Main thread only.
 #pragma once
 
@@ -56,9 +54,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-};
-
-struct ATControllerPushHelper {
-    static std::shared_ptr<IDMT_BaseChatController>
-    chatViewCtlWithContactItem(const ATContactItem& contact, UINavigationController* navCtl, bool removeCurrentCtl);
 };
