@@ -1,0 +1,86 @@
+// Default operations of the conversation screen.
+#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
+#include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Network/ATNetwork.h"
+#include "Classes/Network/ATUdpNetwork.h"
+#include "foundation/Clock.h"
+#include "foundation/Random.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<ATMessageItem> makeAndStore(const ATContactItem& contact, const IDOutgoingMessageFields& f) {
+    auto m = std::make_shared<ATMessageItem>();
+    m->guid = IDConversationNewGuid();
+    m->msgType = f.msgType;
+    m->content = f.content;
+    m->filename = f.filename;
+    m->setFilepath(f.filepath);
+    m->filesize = f.filesize;
+    m->width = f.width;
+    m->height = f.height;
+    m->duration = f.duration;
+    m->chatId = contact.groupId;
+    m->fromId = ATCurrentAccountSource::currentUid();
+    m->isMyMsg = true;
+    m->status = ATMessageItem::kStatusCreated;
+    m->viewed = true;
+    m->isRead = false;
+    m->msgTime = std::int64_t(Clock::wallTimeNow());
+    if (!ATMessageDBHelper::insertMessage(*m))
+        return nullptr;
+    return m;
+}
+
+void requestHistory(std::int64_t chatId, std::int64_t beforeMsgid, IDConversationServices::HistoryDone done) {
+    nlohmann::json paramer{
+        {"srcid", std::to_string(chatId)}, {"code", "5"}, {"msgid", std::to_string(beforeMsgid)}, {"num", "15"}};
+    std::int32_t id = ATUdpNetwork::shared()->reqWithInterface(
+        "msg.member.msg.record", paramer,
+        [done](unsigned status, std::int32_t, const std::optional<std::string>&,
+               const std::optional<nlohmann::json>& data) { done(status == 0, data); });
+    if (id < 0)
+        done(false, std::nullopt);
+}
+
+void markRead(std::int64_t chatId, std::int64_t) {
+    ATMessageDBHelper::updateMessagesViewedWithChatId(chatId);
+}
+
+void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::string&)> done) {
+    ATNetwork::reqWithMethod("msg.setMsgUndo", nlohmann::json{{"msgid", std::to_string(msgid)}}, true,
+                             [done](bool ok, long, const std::optional<std::string>& message,
+                                    const std::optional<nlohmann::json>&) { done(ok, message.value_or("")); });
+}
+
+IDConversationServices makeDefaults() {
+    IDConversationServices s;
+    s.makeAndStoreMessage = makeAndStore;
+    s.sendOnLine = [](const std::shared_ptr<ATMessageItem>&) {};
+    s.requestHistory = requestHistory;
+    s.markChatRead = markRead;
+    s.requestRevoke = requestRevoke;
+    return s;
+}
+
+} // namespace
+
+IDConversationServices& IDConversationServices::shared() {
+    static IDConversationServices services = makeDefaults();
+    return services;
+}
+
+void IDConversationServices::reset() {
+    shared() = makeDefaults();
+}
+
+std::string IDConversationNewGuid() {
+    static const char* hex = "0123456789abcdef";
+    std::string out(32, '0');
+    for (auto& c : out)
+        c = hex[Random::uniform(16)];
+    return out;
+}

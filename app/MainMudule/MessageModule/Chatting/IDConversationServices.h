@@ -1,0 +1,49 @@
+// IDConversationServices: what the conversation screen asks of the rest of the app, as replaceable operations. The
+// defaults use the local database and the request channel; the app start wires the messaging core's record
+// factory and send line here, and tests put recorders in their place.
+//
+// Main thread only (the history request's completion arrives on the main thread).
+#pragma once
+
+#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct IDOutgoingMessageFields {
+    std::uint64_t msgType = 0;
+    std::string content;
+    std::string filename;
+    std::string filepath;
+    std::int64_t filesize = 0;
+    std::int32_t width = 0, height = 0;
+    double duration = 0;
+};
+
+struct IDConversationServices {
+    // Makes a new own record (new guid, status 3 created, time now), stores it and answers it; nullptr on failure.
+    std::function<std::shared_ptr<ATMessageItem>(const ATContactItem& contact, const IDOutgoingMessageFields&)>
+        makeAndStoreMessage;
+    // Queues a stored record on the send line.
+    std::function<void(const std::shared_ptr<ATMessageItem>&)> sendOnLine;
+    // Asks the server for older messages of a chat before msgid; done(success, data) on the main thread.
+    using HistoryDone = std::function<void(bool success, const std::optional<nlohmann::json>& data)>;
+    std::function<void(std::int64_t chatId, std::int64_t beforeMsgid, HistoryDone done)> requestHistory;
+    // Marks a chat read up to msgid (database, chat-list badge, arrival acknowledgement). Any thread.
+    std::function<void(std::int64_t chatId, std::int64_t msgid)> markChatRead;
+
+    // Asks the server to revoke a sent message; done(success, server message) on the main thread.
+    std::function<void(std::int64_t msgid, std::function<void(bool, const std::string&)> done)> requestRevoke;
+
+    static IDConversationServices& shared();
+    // Back to the defaults.
+    static void reset();
+};
+
+// 32 lower-case hex characters.
+std::string IDConversationNewGuid();
