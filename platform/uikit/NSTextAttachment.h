@@ -9,6 +9,8 @@
 
 class NSTextAttachment {
 public:
+    // Apps keep attachments of their own kinds (emoji, mentions) and tell them apart by type.
+    virtual ~NSTextAttachment() = default;
     static std::shared_ptr<NSTextAttachment> create(UIImagePtr image = nullptr, CGRect bounds = CGRectZero) {
         auto a = std::make_shared<NSTextAttachment>();
         a->image = std::move(image);

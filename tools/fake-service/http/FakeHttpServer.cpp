@@ -131,6 +131,28 @@ void FakeHttpServer::serveFile(const std::string& path, std::string bytes) {
     files_[path] = std::move(bytes);
 }
 
+std::vector<std::string> FakeHttpServer::thumbnailPaths(const std::string& path) {
+    auto dot = path.find_last_of('.');
+    std::string ext = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (ext == "gif" || ext == "GIF")
+        return {path + "_240x240." + ext};
+    std::string lower;
+    for (char c : ext)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* video : {"avi", "wmv", "mpg", "mpeg", "mov", "flash", "mp4"}) {
+        if (lower == video)
+            lower = "jpg";
+    }
+    return {path + "_960x960." + ext, path + "_960x960_90." + lower, path + "_960x960_40." + lower};
+}
+
+void FakeHttpServer::servePicture(const std::string& path, std::string bytes, std::string thumbnailBytes) {
+    std::lock_guard lock(mutex_);
+    for (const auto& thumbnail : thumbnailPaths(path))
+        files_[thumbnail] = thumbnailBytes.empty() ? bytes : thumbnailBytes;
+    files_[path] = std::move(bytes);
+}
+
 void FakeHttpServer::answerPath(const std::string& path, FakeHttpAnswer answer) {
     std::lock_guard lock(mutex_);
     pathAnswers_[path] = std::move(answer);

@@ -97,6 +97,12 @@ public:
 
     // Downloads and other paths.
     void serveFile(const std::string& path, std::string bytes);
+    // A picture at `path` and at the server's thumbnail addresses of it: "<path>_960x960.<ext>",
+    // "<path>_960x960_90.<e>" and "<path>_960x960_40.<e>" (e: the extension in lower case, "jpg" for a video
+    // extension), and "<path>_240x240.<ext>" for a GIF. The thumbnails get `thumbnailBytes`, or the picture itself.
+    void servePicture(const std::string& path, std::string bytes, std::string thumbnailBytes = "");
+    // The thumbnail addresses servePicture serves for `path` (every one, in the order above).
+    static std::vector<std::string> thumbnailPaths(const std::string& path);
     void answerPath(const std::string& path, FakeHttpAnswer answer);
     // Answers the path with whatever the handler makes of each request (after any delay or hold of the path); a
     // fixed answer set with answerPath takes precedence.

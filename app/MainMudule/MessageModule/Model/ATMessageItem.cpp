@@ -1,10 +1,14 @@
 // Key table, column binding and derived values of the chat message record.
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
+#include <cctype>
+
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
 #include "foundation/Json.h"
 #include "packages/orm/ArchivedJson.h"
+#include "packages/webimage/SDImageCache.h"
 
 std::string ATMessageItem::filepath() const {
     return ATFileManagerHelper::pathFromStoredPath(filepath_);
@@ -37,6 +41,23 @@ bool ATMessageItem::audioLoaded() const {
     return !fileurl.empty() && ATFileManagerHelper::existsItemAtPath(filepath());
 }
 
+std::string ATMessageItem::sdCacheURL() const {
+    if (fileurl.empty())
+        return "";
+    auto& cache = SDImageCache::sharedImageCache();
+    for (std::int64_t quality : {0, 2, 1}) {
+        std::string url = ATMessageThumbnailURL::resizeImageSizeWithImageUrl(fileurl, quality);
+        if (cache.diskImageDataExistsWithKey(url))
+            return url;
+    }
+    std::string lower;
+    for (char c : fileurl)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".gif") == 0)
+        return ATMessageThumbnailURL::resizeGifImageWithUrl(fileurl);
+    return ATMessageThumbnailURL::resizeImageSizeWithImageUrl(fileurl, 1);
+}
+
 std::string ATMessageItem::card(int slot, const char* key) const {
     if (!cards_[slot] && contentParamer.is_object()) {
         if (const nlohmann::json* v = Json::find(contentParamer, key)) {
@@ -51,7 +72,14 @@ std::shared_ptr<ATMessageItem> ATMessageItem::parserOnlineMessage(const nlohmann
     auto item = std::make_shared<ATMessageItem>();
     if (!keyTable().read(dict, *item))
         return nullptr;
-    item->setFilepath(item->filepath_);
+    // The fields that only this device knows are not taken from the server's dictionary: a local path named by a
+    // packet could point anywhere, and "mine" is decided by the sender id alone.
+    item->filepath_.clear();
+    item->localIdentifier.clear();
+    item->isOriginal = false;
+    item->voiceTranslateStatus = 0;
+    item->voiceTranslateText.clear();
+    item->isMyMsg = false;
     if (!item->contentParamer.is_object())
         item->contentParamer = nullptr;
     std::int64_t uid = ATCurrentAccountSource::currentUid();

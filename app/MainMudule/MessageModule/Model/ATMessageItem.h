@@ -16,6 +16,8 @@
 #include "foundation/JsonMapper.h"
 #include "packages/orm/Binding.h"
 
+class UIImage;
+
 struct ATMessageItem {
     // Message types and send states.
     enum : std::uint64_t {
@@ -86,6 +88,11 @@ struct ATMessageItem {
     bool isEnableSelected() const;
     // The voice file is ready: a file exists at `filepath` and `fileurl` is not empty.
     bool audioLoaded() const;
+    // The best thumbnail address of `fileurl` that the shared image cache holds on disk (qualities 0, 2, 1), else
+    // the animated thumbnail of a GIF or the quality-1 thumbnail; "" without `fileurl`.
+    std::string sdCacheURL() const;
+    // Decoded thumbnail kept for the cell; not owned, so it reads null once the image is freed. Not stored.
+    std::weak_ptr<UIImage> thumbnailForCell;
 
     // Card values, read from `contentParamer` on first use and kept (looked up again while absent).
     std::string cardGetId() const { return card(0, "get_id"); }
@@ -101,7 +108,9 @@ struct ATMessageItem {
     std::string goodsLink() const { return card(10, "link"); }
 
     // Reads a packet or sync item whose "content" is already a decoded object; `isMyMsg` becomes YES when the sender is
-    // the signed-in user, `status` 0. Null when `dict` is not an object.
+    // the signed-in user, `status` 0. Null when `dict` is not an object. Only the mapped server keys are read: the
+    // device's own fields (isMyMsg, status, filepath, localIdentifier, isOriginal, the speech-to-text
+    // fields) never come from the server's dictionary.
     static std::shared_ptr<ATMessageItem> parserOnlineMessage(const nlohmann::json& dict);
 
     static const JsonMapper<ATMessageItem>& keyTable();

@@ -1,0 +1,67 @@
+// ATChatLoadManager: downloads received voice files one at a time into the signed-in user's voice folder, records
+// path and duration in the message row and posts "IDNotificationVoiceDownloadFinish" (main thread) for each file.
+//
+// Callers queue on the main thread; completions work on a global queue. The lock
+// "com.tenvara.message.chatload.lock" guards the queue and the test-and-set of the running flag, and is never held
+// while downloading, writing or using the database. A failed download is tried again after 1, 2, 4, 8 and 16 s on the
+// current Clock (six attempts in all), then dropped. The file name is the address's last part made safe (letters,
+// digits, ".", "-", "_") behind a short digest of the whole address, so two addresses never share a file and no
+// name leaves the folder; a failed write leaves the row untouched. resetForSignOut empties the queue.
+#pragma once
+
+#include "foundation/NSLock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ATMessageItem;
+
+struct ATChatLoadItem {
+    std::shared_ptr<ATMessageItem> message;
+    std::string fileUrl;
+    std::string guid;
+    std::int32_t retryCount = 0;
+};
+
+class ATChatLoadManager {
+public:
+    static constexpr std::int32_t kMaxRetries = 5;
+    // Downloads the address (with the app's resumable download by default); the completion gets the bytes or
+    // nothing, on any thread.
+    using Downloader = std::function<void(const std::string& url, const std::string& savePath,
+                                          std::function<void(std::optional<std::vector<std::uint8_t>>)> done)>;
+    using DurationReader = std::function<std::int32_t(const std::string& path)>;
+
+    static ATChatLoadManager& shared();
+
+    void loadAudioMessage(const std::shared_ptr<ATMessageItem>& message);
+    void downloadAudio(const std::shared_ptr<ATChatLoadItem>& item);
+    void resetForSignOut();
+
+    // "<8 hex digits of the address's MD5>_<safe last part>".
+    static std::string voiceFileNameForURL(const std::string& url);
+    void setDownloader(Downloader downloader);
+    // The duration of a voice file in whole seconds, at least 1 (the voice recorder installs its reader).
+    void setDurationReader(DurationReader reader);
+    std::size_t queuedCount() const;
+
+private:
+    ATChatLoadManager() = default;
+    void completed(const std::shared_ptr<ATChatLoadItem>& item, std::optional<std::vector<std::uint8_t>> data,
+                   std::uint64_t generation);
+    void startNext(std::shared_ptr<ATChatLoadItem> next, double delay);
+
+    mutable NSLock loadLock_{"com.tenvara.message.chatload.lock"};
+    std::vector<std::shared_ptr<ATChatLoadItem>> audioList_;
+    bool audioLoading_ = false;
+    std::atomic<std::uint64_t> generation_{0};
+    std::mutex hooksMutex_;
+    Downloader downloader_;
+    DurationReader durationReader_;
+};

@@ -1,0 +1,314 @@
+// Incoming packets: queued, then parsed in arrival order on the parser's serial queue while live.
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
+
+#include "Classes/Manager/ATLogItem.h"
+#include "Classes/Manager/ATLogManager.h"
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
+#include "Classes/Manager/Database/ATChatListDBHelper.h"
+#include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
+#include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "Shared/NSObject+ATJSON.h"
+#include "foundation/Json.h"
+#include "foundation/Log.h"
+#include "foundation/MD5.h"
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void postOnMain(const char* name, NSNotificationObject object = nullptr) {
+    std::string n = name;
+    dispatch_async(dispatch_get_main_queue(),
+                   [n, object] { NSNotificationCenter::defaultCenter().postNotificationName(n, object); });
+}
+
+// The packet with "content" replaced by its decoded object (removed when it decodes to nothing).
+nlohmann::json withDecodedContent(nlohmann::json packet) {
+    nlohmann::json content = ATMessageParserManager::decodeContent(packet);
+    if (content.is_null())
+        packet.erase("content");
+    else
+        packet["content"] = std::move(content);
+    return packet;
+}
+
+} // namespace
+
+ATMessageParserManager& ATMessageParserManager::shared() {
+    static ATMessageParserManager* manager = new ATMessageParserManager();
+    return *manager;
+}
+
+ATMessageParserManager::ATMessageParserManager() : queue_(dispatch_queue_create("com.morvane.message.parser.queue")) {}
+
+std::string ATMessageParserManager::shortForm(const std::string& packet) {
+    return std::to_string(packet.size()) + " bytes #" + md5Hex(packet).substr(0, 8);
+}
+
+std::int64_t ATMessageParserManager::integerValue(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+            return 0;
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        double d = value.get<double>();
+        return std::isfinite(d) && std::fabs(d) < 9e18 && d == std::floor(d) ? static_cast<std::int64_t>(d) : 0;
+    }
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        if (s.empty() || s.size() > 19)
+            return 0;
+        std::size_t i = s[0] == '-' ? 1 : 0;
+        if (i == s.size() || s.find_first_not_of("0123456789", i) != std::string::npos)
+            return 0;
+        return std::strtoll(s.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+nlohmann::json ATMessageParserManager::decodeContent(const nlohmann::json& packet) {
+    if (!packet.is_object())
+        return nullptr;
+    auto it = packet.find("content");
+    if (it == packet.end())
+        return nullptr;
+    if (it->is_object() || it->is_array())
+        return *it;
+    if (it->is_string()) {
+        auto decoded = at_JSONObject(it->get_ref<const std::string&>());
+        if (decoded)
+            return *decoded;
+    }
+    return nullptr;
+}
+
+void ATMessageParserManager::receivedOnlineMessage(const std::string& packet) {
+    if (packet.empty())
+        return;
+    {
+        std::lock_guard lock(lock_);
+        if (messageList_.size() >= kMaxWaitingPackets) {
+            LOG_WARN("Message_Parser_Dropped = {}", shortForm(packet));
+            return;
+        }
+        messageList_.push_back(packet);
+    }
+    if (parserState_.load() == 1)
+        scheduleDrain();
+}
+
+void ATMessageParserManager::scheduleDrain() {
+    dispatch_async(queue_, [this] { startParserMessage(); });
+}
+
+void ATMessageParserManager::setState(const std::string& state) {
+    std::map<std::uint64_t, StateObserver> observers;
+    {
+        std::lock_guard lock(hooksMutex_);
+        observers = observers_;
+    }
+    for (auto& [token, observer] : observers)
+        observer(state);
+}
+
+void ATMessageParserManager::updateParserState(std::uint64_t state) {
+    if (state == 1) {
+        if (parserState_.exchange(1) != 1)
+            setState("1");
+        scheduleDrain();
+        return;
+    }
+    if (state == 2) {
+        if (parserState_.exchange(2) != 2)
+            setState("2");
+        return;
+    }
+    int expected = 1;
+    if (parserState_.compare_exchange_strong(expected, 0))
+        setState("0");
+    std::lock_guard lock(lock_);
+    messageList_.clear();
+}
+
+std::string ATMessageParserManager::parserState() const {
+    return std::to_string(parserState_.load());
+}
+
+std::uint64_t ATMessageParserManager::addParserStateObserver(StateObserver observer) {
+    std::lock_guard lock(hooksMutex_);
+    std::uint64_t token = nextObserver_++;
+    observers_[token] = std::move(observer);
+    return token;
+}
+
+void ATMessageParserManager::removeParserStateObserver(std::uint64_t token) {
+    std::lock_guard lock(hooksMutex_);
+    observers_.erase(token);
+}
+
+void ATMessageParserManager::setPacketPause(double seconds) {
+    pause_ = seconds > 0 ? seconds : 0;
+}
+
+void ATMessageParserManager::setAccountRefresh(std::function<void()> refresh) {
+    std::lock_guard lock(hooksMutex_);
+    accountRefresh_ = std::move(refresh);
+}
+
+std::size_t ATMessageParserManager::waitingCount() const {
+    std::lock_guard lock(lock_);
+    return messageList_.size();
+}
+
+void ATMessageParserManager::startParserMessage() {
+    for (;;) {
+        std::string text;
+        {
+            std::lock_guard lock(lock_);
+            if (messageList_.empty())
+                return;
+            text = std::move(messageList_.front());
+            messageList_.pop_front();
+            // Identical texts waiting together are parsed once.
+            messageList_.erase(std::remove(messageList_.begin(), messageList_.end(), text), messageList_.end());
+        }
+        parsePacket(text);
+        double pause = pause_.load();
+        if (pause > 0) {
+            dispatch_after(pause, queue_, [this] { startParserMessage(); });
+            return;
+        }
+    }
+}
+
+void ATMessageParserManager::parsePacket(const std::string& text) {
+    auto parsed = Json::parse(text);
+    if (!parsed) {
+        LOG_ERROR("Message_Parser_Error = {}", shortForm(text));
+        return;
+    }
+    nlohmann::json& packet = parsed.value();
+    if (!packet.is_object())
+        return;
+    auto code = packet.find("code");
+    if (code == packet.end())
+        return;
+    switch (integerValue(*code)) {
+        case 1:
+            msessageTypeOfRefreshNotice(packet);
+            break;
+        case 5:
+            messageTypeOfCustomerServiceMessage(std::move(packet));
+            break;
+        case 2:
+            msessageTypeOfNotice(std::move(packet));
+            break;
+        default:
+            break;
+    }
+}
+
+void ATMessageParserManager::messageTypeOfCustomerServiceMessage(nlohmann::json packet) {
+    auto account = ATCurrentAccountSource::currentAccount();
+    if (!account)
+        return;
+    auto message = ATMessageItem::parserOnlineMessage(withDecodedContent(std::move(packet)));
+    if (!message)
+        return;
+    if (!message->guid.empty()) {
+        auto stored = ATMessageDBHelper::selectMessageWithGuid(message->guid);
+        if (stored && stored->guid == message->guid)
+            return;
+    }
+    // A message that could not be stored (its key is taken, the user changed meanwhile) is not announced.
+    if (ATCurrentAccountSource::currentAccount() != account || !ATMessageDBHelper::insertMessage(*message))
+        return;
+    ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
+        *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
+    postOnMain(ATMessageCenterDidReceivedMessageNoti, NSNotificationObject(message));
+}
+
+void ATMessageParserManager::msessageTypeOfNotice(nlohmann::json packet) {
+    auto account = ATCurrentAccountSource::currentAccount();
+    if (!account)
+        return;
+    auto notice = ATNoticeMessageItem::noticeWithJson(withDecodedContent(std::move(packet)));
+    if (!notice)
+        return;
+    if (ATCurrentAccountSource::currentAccount() != account || !ATNoticeMessageDBHelper::insertMessage(*notice))
+        return;
+    ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(*notice, ATChatListDBHelper::kUnReadAddOne, 0);
+    postOnMain(ATMessageCenterDidReceivedNoticeMessageNoti, NSNotificationObject(notice));
+}
+
+void ATMessageParserManager::msessageTypeOfRefreshNotice(const nlohmann::json& packet) {
+    nlohmann::json content = decodeContent(packet);
+    if (!content.is_object())
+        return;
+    auto type = content.find("type");
+    if (type == content.end() || integerValue(*type) != 1)
+        return;
+    nlohmann::json command = content.value("command", nlohmann::json());
+    std::int64_t page = 0;
+    nlohmann::json taskId;
+    if (command.is_object()) {
+        if (auto p = command.find("page"); p != command.end())
+            page = integerValue(*p);
+        if (auto t = command.find("task_id"); t != command.end())
+            taskId = *t;
+    }
+    std::function<void()> refresh;
+    {
+        std::lock_guard lock(hooksMutex_);
+        refresh = accountRefresh_;
+    }
+    dispatch_async(dispatch_get_main_queue(), [page, taskId, refresh] {
+        auto& center = NSNotificationCenter::defaultCenter();
+        switch (page) {
+            case 1:
+            case 2:
+                if (refresh)
+                    refresh();
+                center.postNotificationName(page == 1 ? ATMessageCenterOfSignUpCheckedNoti
+                                                      : ATMessageCenterOfAuthChecked);
+                break;
+            case 3: {
+                NSNotificationObject object;
+                if (!taskId.is_null())
+                    object = NSNotificationObject(std::make_shared<nlohmann::json>(taskId));
+                center.postNotificationName(ATMessageCenterOfOrderGrabbed, object);
+                break;
+            }
+            default:
+                break;
+        }
+    });
+}
+
+void ATMessageParserManager::messageTypeOfLogPullMessage(const nlohmann::json& dict) {
+    nlohmann::json data = dict.is_object() ? dict.value("data", nlohmann::json()) : nlohmann::json();
+    auto text = [&](const char* key) -> std::string {
+        if (!data.is_object())
+            return "";
+        auto it = data.find(key);
+        if (it == data.end() || it->is_null())
+            return "";
+        return it->is_string() ? it->get<std::string>() : it->dump();
+    };
+    ATLogItem item;
+    item.pullId = text("pull_id");
+    item.startTime = text("stime");
+    item.endTime = text("etime");
+    auto handOver = [item] { ATLogManager::sharedLogManager()->didReceivePullLogReq(item); };
+    if (RunLoop::isMainThread())
+        handOver();
+    else
+        dispatch_async(dispatch_get_main_queue(), handOver);
+}

@@ -1,0 +1,89 @@
+// ATMessageParserManager: the one entry for everything the IM channel pushes. Packets (JSON texts) are queued from
+// the IM library's thread and, while the state is "1" (live), parsed one by one on the serial queue
+// "com.morvane.message.parser.queue": chat messages (code 5) are stored and put into their chat-list row, notices
+// (code 2) into their notice-group row, refresh commands (code 1) start an account refresh or a broadcast. Results
+// reach the screens only through notifications posted on the main queue, after the database was written.
+//
+// States: "0" disconnected (initial), "2" connected and syncing, "1" live. Packets wait in any state but "1"; a
+// change to 0 discards the waiting packets. The lock "com.morvane.message.parser.manager.lock" guards the waiting
+// list only and is never held while parsing. The state is one atomic value; observers hear each real change on the
+// thread that made it.
+//
+// What the server must guarantee: "guid" of a chat packet is the real sender's user id (it alone decides whether a
+// message is the user's own), and "promsgid" is unique per message (it is the duplicate key). Outside input never
+// crashes the parser: a packet that is not a JSON object, a "code" that is not an integer, a "content" of any shape,
+// missing fields and out-of-range numbers are dropped or mapped to empty fields. Packets are logged in a short form
+// only (length and a digest), never whole. The waiting list holds at most kMaxWaitingPackets; later packets are
+// dropped (the next sync brings them back).
+#pragma once
+
+#include "foundation/Dispatch.h"
+#include "foundation/NSLock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class ATMessageParserManager {
+public:
+    static constexpr std::size_t kMaxWaitingPackets = 20000;
+    static constexpr double kDefaultPacketPause = 0.03;
+    using StateObserver = std::function<void(const std::string& state)>;
+
+    static ATMessageParserManager& shared();
+
+    // Any thread (the IM library's).
+    void receivedOnlineMessage(const std::string& packet);
+    // 1: live (and drain); 2: syncing; other: "0" unless syncing, and the waiting packets are discarded.
+    void updateParserState(std::uint64_t state);
+    std::string parserState() const;
+    // Observers of the state; the token removes one.
+    std::uint64_t addParserStateObserver(StateObserver observer);
+    void removeParserStateObserver(std::uint64_t token);
+
+    // The drain and its handlers, on the parser queue.
+    void startParserMessage();
+    void messageTypeOfCustomerServiceMessage(nlohmann::json packet);
+    void msessageTypeOfNotice(nlohmann::json packet);
+    void msessageTypeOfRefreshNotice(const nlohmann::json& packet);
+    void messageTypeOfLogPullMessage(const nlohmann::json& dict);
+
+    // Decodes one packet text and runs its handler on the calling thread (the drain's step; benchmarks).
+    void parsePacket(const std::string& text);
+
+    // The pause after each packet (0.03 s in the app; tests and benchmarks set 0).
+    void setPacketPause(double seconds);
+    // The account refresh of refresh commands 1 and 2 (the account manager installs it; none: nothing is refreshed).
+    void setAccountRefresh(std::function<void()> refresh);
+    std::size_t waitingCount() const;
+    dispatch_queue_t parserQueue() const { return queue_; }
+
+    // "<n> bytes #<first 8 hex digits of the MD5>": how a packet appears in the log.
+    static std::string shortForm(const std::string& packet);
+    // The "content" value decoded: a text parsed as JSON, an array or object kept, anything else nothing.
+    static nlohmann::json decodeContent(const nlohmann::json& packet);
+    // "code" read as an integer (number or numeric text); 0 when absent or of another form.
+    static std::int64_t integerValue(const nlohmann::json& value);
+
+private:
+    ATMessageParserManager();
+    void setState(const std::string& state);
+    void scheduleDrain();
+
+    mutable NSLock lock_{"com.morvane.message.parser.manager.lock"};
+    std::deque<std::string> messageList_;
+    std::atomic<int> parserState_{0};
+    dispatch_queue_t queue_;
+    std::atomic<double> pause_{kDefaultPacketPause};
+    std::mutex hooksMutex_;
+    std::function<void()> accountRefresh_;
+    std::map<std::uint64_t, StateObserver> observers_;
+    std::uint64_t nextObserver_ = 1;
+};

@@ -1,0 +1,21 @@
+// IDAsset: one item of the media browser (a picture or video of a message, an address, a photo-library asset or a
+// local file), as the message factory reads it. Plain value, main thread.
+#pragma once
+
+#include "uikit/CGGeometry.h"
+#include "uikit/UIImage.h"
+
+#include <cstdint>
+#include <string>
+
+struct IDAsset {
+    enum : std::int64_t { kTypeVideo = 3 };
+
+    std::string assetURL;
+    std::string localFilePath;
+    std::string fileName;
+    CGSize originResolution; // pixels; zero when not known
+    UIImagePtr originImage;
+    std::string fileSize; // bytes, decimal text
+    std::int64_t type = 0;
+};

@@ -1,0 +1,182 @@
+// Speed of the messaging core: pushed packets from raw text to the stored message and its chat-list row (the
+// dispatcher's work without its per-packet pause) against plain inserts of the same rows; a post-connect sync of
+// 100,000 messages in pages of 20 against the fake service over loopback (wall time and peak memory); and the image
+// service's memory-cache hit against decoding the picture file each time.
+#include <benchmark/benchmark.h>
+
+#include "../support/BenchRatio.h"
+
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
+#include "Classes/Manager/Database/ATDatabaseManager.h"
+#include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Network/ATUdpConfig.h"
+#include "Classes/Network/ATUdpNetwork.h"
+#include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
+#include "Classes/Network/Messaging/ATMessagePreloadManager.h"
+#include "Classes/Network/Messaging/ATMessagingNetwork.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "fake-service/core/FakeMessaging.h"
+#include "fake-service/core/FakeService.h"
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
+#include "kits/imclient/ServiceLink.h"
+#include "packages/webimage/SDImageCache.h"
+#include "uikit/ImageCodec.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::int64_t g_uid = 1;
+
+std::string makeHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillory-msgbench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+}
+
+void freshUser() {
+    static std::string home = makeHome();
+    Sandbox::setHome(home);
+    ATDatabaseManager::closeUserTableDatabase();
+    auto account = std::make_shared<ATAccount>();
+    account->uid = ++g_uid;
+    ATCurrentAccountSource::install([account] { return account; });
+}
+
+std::string packet(std::int64_t n) {
+    return fakeservice::FakeMessaging::chatPacket(100 + n % 50, 500 + n % 50, "bench-" + std::to_string(n), n, n,
+                                                  "message text number " + std::to_string(n))
+        .dump();
+}
+
+long peakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+void BM_PacketToStoreAndRow(benchmark::State& state) {
+    freshUser();
+    std::int64_t n = 0;
+    for (auto _ : state)
+        ATMessageParserManager::shared().parsePacket(packet(++n));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PacketToStoreAndRow)->Iterations(20000)->UseRealTime();
+
+void BM_PlainInsertOfTheSameRows(benchmark::State& state) {
+    freshUser();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        ++n;
+        ATMessageItem m;
+        m.guid = "bench-" + std::to_string(n);
+        m.chatId = 100 + n % 50;
+        m.fromId = 500 + n % 50;
+        m.msgid = n;
+        m.versionId = n;
+        m.content = "message text number " + std::to_string(n);
+        m.contentParamer = {{"type", "0"}, {"content", m.content}};
+        benchmark::DoNotOptimize(ATMessageDBHelper::insertMessage(m));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainInsertOfTheSameRows)->Iterations(20000)->UseRealTime();
+
+void BM_Sync100000InPagesOf20(benchmark::State& state) {
+    ATUdpConfig::configApp(3, 0);
+    auto service = fakeservice::FakeService::start();
+    fakeservice::FakeMessaging messaging(*service);
+    messaging.setPageSize(20);
+    for (std::int64_t i = 1; i <= 100000; ++i)
+        messaging.addToHistory(nlohmann::json::parse(packet(i)));
+    imclient::ServiceSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = service->port();
+    auto link = imclient::ServiceLink::create(settings);
+    auto network = ATUdpNetwork::create(std::make_unique<ReqClient>(link));
+    ATMessagingNetwork::setNetwork(network);
+    auto owner = std::make_shared<int>(0);
+    for (auto _ : state) {
+        freshUser();
+        bool finished = false;
+        NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterSyncChatlistDataFinishNoti,
+                                                          [&](const NSNotification&) { finished = true; });
+        auto start = std::chrono::steady_clock::now();
+        ATMessagePreloadManager::shared().syncChatlist();
+        RunLoop::main().runUntil([&] { return finished; }, 3600);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        state.counters["stored"] = static_cast<double>(ATDatabaseManager::userTableOfMessage()->count().value);
+        state.counters["wall_s"] = seconds;
+        state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+    ATMessagingNetwork::setNetwork(nullptr);
+}
+BENCHMARK(BM_Sync100000InPagesOf20)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+std::vector<std::uint8_t> picture() {
+    return ImageCodec::encodePNG(*CGImage::create(320, 240));
+}
+
+void BM_ImageMemoryCacheHit(benchmark::State& state) {
+    SDImageCache cache(makeHome());
+    const std::string key = "http://img.bench/a.png";
+    auto data = picture();
+    cache.storeImage(SDImageCache::decodeImageData(data), &data, key, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.imageFromMemoryCacheForKey(key));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ImageMemoryCacheHit)->UseRealTime();
+
+void BM_ImageDecodeFileEachTime(benchmark::State& state) {
+    SDImageCache cache(makeHome());
+    const std::string key = "http://img.bench/a.png";
+    auto data = picture();
+    (void)cache.storeImageDataToDisk(data, key);
+    for (auto _ : state) {
+        cache.clearMemory();
+        benchmark::DoNotOptimize(cache.imageFromDiskCacheForKey(key));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ImageDecodeFileEachTime)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RunLoop::main();
+    ATMessageParserManager::shared().setPacketPause(0);
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& rates = reporter.itemsPerSecond();
+    auto rate = [&](const std::string& name) {
+        auto it = rates.find(name);
+        return it == rates.end() ? 0.0 : it->second;
+    };
+    double packets = rate("BM_PacketToStoreAndRow/iterations:20000/real_time");
+    double plain = rate("BM_PlainInsertOfTheSameRows/iterations:20000/real_time");
+    if (packets > 0 && plain > 0)
+        std::printf("packets to store and chat-list row: %.0f/s, plain inserts %.0f/s (%.2fx the cost)\n", packets,
+                    plain, plain / packets);
+    double hit = rate("BM_ImageMemoryCacheHit/real_time");
+    double decode = rate("BM_ImageDecodeFileEachTime/real_time");
+    if (hit > 0 && decode > 0)
+        std::printf("image memory hit %.0f/s, decoding the file %.0f/s (%.0fx faster)\n", hit, decode, hit / decode);
+    benchmark::Shutdown();
+    return 0;
+}

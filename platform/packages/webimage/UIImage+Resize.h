@@ -1,0 +1,18 @@
+// Resize and crop helpers for fetched pictures.
+//
+// Stateless; any thread (they draw into bitmaps of their own). Sizes are in points of the result at scale 1 unless
+// a scale is given; a null image, an empty size or a rectangle that misses the image gives null.
+#pragma once
+
+#include "uikit/CGGeometry.h"
+#include "uikit/UIImage.h"
+
+enum class SDImageScaleMode {
+    fill,       // stretched to the size
+    aspectFit,  // whole picture inside the size, the size shrunk to its shape
+    aspectFill, // the size covered, the overflow cut off evenly on both sides
+};
+
+UIImagePtr sd_resizedImage(const UIImagePtr& image, CGSize size, SDImageScaleMode mode = SDImageScaleMode::fill,
+                           double scale = 1);
+UIImagePtr sd_croppedImage(const UIImagePtr& image, CGRect rect);

@@ -1,0 +1,219 @@
+// The packet dispatcher without a network: states and waiting packets, duplicates, every bad packet shape of the
+// outside input (not JSON, wrong "code", "content" of any kind, huge numbers, the JSON conformance suite) dropped or
+// stored without a crash and without losing a stored message, refresh commands, and the short log form. Also the
+// voice download queue over the fake HTTP server.
+#include "MessagingFixture.h"
+
+#include "Classes/Manager/Database/ATChatListDBHelper.h"
+#include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Network/Messaging/ATChatLoadManager.h"
+#include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "MainMudule/MessageModule/Model/ATChatListItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "fake-service/http/FakeHttpServer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using fakeservice::FakeMessaging;
+
+namespace {
+
+std::int64_t storedCount() {
+    auto table = ATDatabaseManager::userTableOfMessage();
+    return table ? table->count().value : -1;
+}
+
+std::string chat(const std::string& guid, std::int64_t msgid = 1) {
+    return FakeMessaging::chatPacket(100, 500, guid, msgid, msgid, "t").dump();
+}
+
+} // namespace
+
+class ATMessageParserTest : public MessagingFixture {
+protected:
+    ATMessageParserManager& parser = ATMessageParserManager::shared();
+};
+
+TEST_F(ATMessageParserTest, PacketsWaitUntilLiveAndATimeOutDiscardsThem) {
+    parser.updateParserState(0);
+    std::vector<std::string> states;
+    auto token = parser.addParserStateObserver([&](const std::string& s) { states.push_back(s); });
+    parser.receivedOnlineMessage(chat("a"));
+    parser.receivedOnlineMessage(chat("a")); // identical texts waiting together: parsed once
+    parser.receivedOnlineMessage("");
+    EXPECT_EQ(parser.waitingCount(), 2u);
+    parser.updateParserState(2);
+    parser.updateParserState(2);
+    parser.updateParserState(0); // a time-out while syncing: stays "2", the packets go
+    EXPECT_EQ(parser.parserState(), "2");
+    EXPECT_EQ(parser.waitingCount(), 0u);
+    parser.receivedOnlineMessage(chat("b"));
+    parser.updateParserState(1);
+    drainParser();
+    EXPECT_EQ(storedCount(), 1);
+    parser.receivedOnlineMessage(chat("b")); // again later: the duplicate check drops it
+    drainParser();
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(states, (std::vector<std::string>{"2", "1"}));
+    parser.removeParserStateObserver(token);
+    EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(100)->unReadCount, 1);
+}
+
+TEST_F(ATMessageParserTest, BadPacketsAreDroppedAndNothingStoredIsLost) {
+    parser.updateParserState(1);
+    parser.parsePacket(chat("keep", 5));
+    ASSERT_EQ(storedCount(), 1);
+    struct Case {
+        const char* packet;
+        std::int64_t stored; // messages stored after it
+    } cases[] = {
+        {"not json", 1},
+        {"[1,2,3]", 1},
+        {"42", 1},
+        {R"({"code": [5]})", 1},
+        {R"({"code": {"x": 5}})", 1},
+        {R"({"code": "five"})", 1},
+        {R"({"code": 5.5})", 1},
+        {R"({"code": 99999999999999999999999})", 1},
+        {R"({"code": 7, "content": "{}"})", 1},
+        {R"({"code": 5, "promsgid": "keep", "content": "{\"type\":0,\"content\":\"overwrite?\"}"})", 1},
+        {R"({"code": "5", "promsgid": "c1", "gid": 100, "content": "not json"})", 2},
+        {R"({"code": 5, "promsgid": "c2", "gid": 100, "content": [1, 2]})", 3},
+        {R"({"code": 5, "promsgid": "c3", "gid": 100, "content": 12})", 4},
+        {R"({"code": 5, "promsgid": "c4", "gid": 100, "content": {"type": 3, "width": 1e308, "size": -1}})", 5},
+        // A number beyond the double range is not JSON to the reader: the packet goes.
+        {R"({"code": 5, "promsgid": "c5", "gid": 1e400})", 5},
+        {R"({"code": 5, "promsgid": "c6", "gid": 18446744073709551616, "msgid": "12abc", "time": -1})", 6},
+        {R"({"code": 5, "promsgid": "c7"})", 7},
+        {R"({"code": 2, "content": "[]"})", 7},
+        {R"({"code": 1, "content": "[]"})", 7},
+        {R"({"code": 1, "content": {"type": "1", "command": "page"}})", 7},
+    };
+    for (const auto& c : cases) {
+        parser.parsePacket(c.packet);
+        EXPECT_EQ(storedCount(), c.stored) << c.packet;
+    }
+    auto kept = ATMessageDBHelper::selectMessageWithGuid("keep");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->content, "t");
+    auto empty = ATMessageDBHelper::selectMessageWithGuid("c1");
+    EXPECT_EQ(empty->msgType, 0u);
+    EXPECT_EQ(empty->content, "");
+
+    // Every file of the JSON conformance suite, as a packet and as a packet's content.
+    const char* dir = std::getenv("QUILLORY_TESTDATA_DIR");
+    ASSERT_TRUE(dir);
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::string(dir) + "/json-test-suite/test_parsing")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        parser.parsePacket(body);
+        nlohmann::json wrapped = {{"code", 5}, {"promsgid", "j" + std::to_string(files)}, {"content", body}};
+        parser.parsePacket(wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        ++files;
+    }
+    EXPECT_GT(files, 300);
+    EXPECT_TRUE(ATMessageDBHelper::selectMessageWithGuid("keep"));
+}
+
+TEST_F(ATMessageParserTest, RefreshCommandsAndShortLogForm) {
+    int refreshed = 0;
+    parser.setAccountRefresh([&] { refreshed++; });
+    std::vector<std::string> posts;
+    std::shared_ptr<nlohmann::json> task;
+    auto owner = std::make_shared<int>(0);
+    for (const char* name :
+         {ATMessageCenterOfSignUpCheckedNoti, ATMessageCenterOfAuthChecked, ATMessageCenterOfOrderGrabbed}) {
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&](const NSNotification& n) {
+            posts.push_back(n.name);
+            if (n.name == ATMessageCenterOfOrderGrabbed)
+                task = n.object.as<nlohmann::json>();
+        });
+    }
+    for (const char* packet : {
+             R"({"code": 1, "content": "{\"type\": 1, \"command\": {\"page\": 1}}"})",
+             R"({"code": 1, "content": {"type": "1", "command": {"page": "2"}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": 88}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 3}}})",
+             R"({"code": 1, "content": {"type": 2, "command": {"page": 1}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 4}}})",
+         })
+        parser.parsePacket(packet);
+    ASSERT_TRUE(waitFor([&] { return posts.size() == 4; }));
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(posts, (std::vector<std::string>{ATMessageCenterOfSignUpCheckedNoti, ATMessageCenterOfAuthChecked,
+                                               ATMessageCenterOfOrderGrabbed, ATMessageCenterOfOrderGrabbed}));
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_FALSE(task) << "the last grab carried no task id";
+    parser.setAccountRefresh({});
+
+    std::string secret = R"({"code":5,"content":"{\"content\":\"my bank pin is 1234\"}"})";
+    std::string shortText = ATMessageParserManager::shortForm(secret);
+    EXPECT_EQ(shortText.find("1234"), std::string::npos);
+    EXPECT_EQ(shortText.rfind(std::to_string(secret.size()) + " bytes #", 0), 0u);
+}
+
+TEST_F(ATMessageParserTest, VoiceDownloadsOneAtATimeWithSafeNamesAndRetries) {
+    FakeHttpServer http;
+    ASSERT_TRUE(http.start());
+    http.serveFile("/v/a.amr", "AMR-A");
+    http.serveFile("/v/b.amr", "AMR-B");
+    auto& loader = ATChatLoadManager::shared();
+    loader.setDurationReader([](const std::string&) { return 3; });
+    std::vector<std::string> finished;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(
+        owner, IDNotificationVoiceDownloadFinish,
+        [&](const NSNotification& n) { finished.push_back(n.object.as<ATMessageItem>()->guid); });
+    auto voice = [&](const std::string& guid, const std::string& url) {
+        auto m = std::make_shared<ATMessageItem>();
+        m->guid = guid;
+        m->msgType = ATMessageItem::kTypeVoice;
+        m->fileurl = url;
+        EXPECT_TRUE(ATMessageDBHelper::insertMessage(*m));
+        return m;
+    };
+    auto a = voice("va", http.baseUrl() + "/v/a.amr");
+    auto b = voice("vb", http.baseUrl() + "/v/b.amr");
+    loader.loadAudioMessage(a);
+    loader.loadAudioMessage(a);
+    loader.loadAudioMessage(b);
+    ASSERT_TRUE(waitFor([&] { return finished.size() == 2; }))
+        << http.requestCount("/v/a.amr") << " " << http.requestCount("/v/b.amr") << " " << loader.queuedCount();
+    EXPECT_EQ(finished, (std::vector<std::string>{"va", "vb"}));
+    EXPECT_EQ(http.requestCount("/v/a.amr"), 1u);
+    auto stored = ATMessageDBHelper::selectMessageWithGuid("va");
+    EXPECT_EQ(stored->duration, 3);
+    EXPECT_EQ(stored->filepath().rfind(ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/", 0), 0u);
+    EXPECT_NE(stored->filepath().find("_a.amr"), std::string::npos);
+    std::ifstream file(stored->filepath());
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "AMR-A");
+
+    // Names that would leave the folder, and two addresses with one last part.
+    auto n1 = ATChatLoadManager::voiceFileNameForURL("http://h/x/..%2F..%2Fetc%2Fpasswd");
+    auto n2 = ATChatLoadManager::voiceFileNameForURL("http://h/y/../../a.amr");
+    auto n3 = ATChatLoadManager::voiceFileNameForURL("http://h/z/a.amr");
+    for (const auto& n : {n1, n2, n3}) {
+        EXPECT_EQ(n.find('/'), std::string::npos) << n;
+        EXPECT_NE(n.substr(9, 1), ".") << n;
+    }
+    EXPECT_NE(n2, n3);
+
+    // A file that fails every time: six attempts, spaced, then the queue goes on; the row is not touched.
+    http.answerPath("/v/bad.amr", {500, "no", "text/plain", {}});
+    auto bad = voice("vbad", http.baseUrl() + "/v/bad.amr");
+    auto after = voice("vafter", http.baseUrl() + "/v/b.amr");
+    loader.loadAudioMessage(bad);
+    loader.loadAudioMessage(after);
+    ASSERT_TRUE(waitFor([&] {
+        clock.advance(1);
+        return finished.size() == 3;
+    }));
+    EXPECT_EQ(http.requestCount("/v/bad.amr"), 6u);
+    EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid("vbad")->storedFilepath(), "");
+    loader.setDurationReader({});
+}

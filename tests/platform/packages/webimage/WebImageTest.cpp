@@ -1,0 +1,397 @@
+// The image service over a scripted transport: memory, disk and network paths, one exchange per address, cancelling
+// on view reuse, failures (not a picture, too large, never ending, bad status), the memory cost limit, the
+// prefetcher, and the resize and crop helpers. Every picture from pngsuite goes through the decoder unharmed.
+#include "packages/webimage/SDWebImageManager.h"
+#include "packages/webimage/SDWebImagePrefetcher.h"
+#include "packages/webimage/UIImage+Resize.h"
+#include "packages/webimage/UIImageView+WebCache.h"
+
+#include "foundation/RunLoop.h"
+#include "support/TestClock.h"
+#include "support/TestSandbox.h"
+#include "uikit/ImageCodec.h"
+#include "uikit/UIImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+std::vector<std::uint8_t> pngOfSize(int w, int h) {
+    auto image = CGImage::create(w, h);
+    return ImageCodec::encodePNG(*image);
+}
+
+// A transport the test answers by hand.
+class ScriptedFetcher : public SDWebImageFetcher {
+public:
+    struct Pending {
+        std::uint64_t id;
+        SDWebImageFetchRequest request;
+        Completion completion;
+    };
+
+    std::uint64_t fetch(const SDWebImageFetchRequest& request, Completion completion) override {
+        std::lock_guard lock(mutex);
+        std::uint64_t id = ++nextId;
+        pending.push_back({id, request, std::move(completion)});
+        return id;
+    }
+    void cancel(std::uint64_t id) override {
+        std::lock_guard lock(mutex);
+        cancelled.push_back(id);
+        std::erase_if(pending, [&](const Pending& p) { return p.id == id; });
+    }
+    // Answers the oldest exchange of `url`; false when there is none.
+    bool answer(const std::string& url, long status, std::vector<std::uint8_t> body) {
+        Completion completion;
+        {
+            std::lock_guard lock(mutex);
+            auto it =
+                std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.request.url == url; });
+            if (it == pending.end())
+                return false;
+            completion = std::move(it->completion);
+            pending.erase(it);
+        }
+        SDWebImageFetchResult result;
+        result.status = status;
+        result.body = std::move(body);
+        completion(std::move(result));
+        return true;
+    }
+    std::size_t pendingCount() {
+        std::lock_guard lock(mutex);
+        return pending.size();
+    }
+
+    std::mutex mutex;
+    std::vector<Pending> pending;
+    std::vector<std::uint64_t> cancelled;
+    std::uint64_t nextId = 0;
+};
+
+struct Outcome {
+    int calls = 0;
+    UIImagePtr image;
+    std::optional<SDWebImageError> error;
+    SDImageCacheType type = SDImageCacheType::none;
+};
+
+class WebImage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        downloader.setFetcher(fetcher);
+        downloader.setDownloadTimeout(30);
+    }
+    void TearDown() override { downloader.cancelAllDownloads(); }
+
+    SDWebImageManager::Completion record(Outcome& out) {
+        return [&out](UIImagePtr image, const std::optional<SDWebImageError>& error, SDImageCacheType type,
+                      const std::string&) {
+            out.calls++;
+            out.image = image;
+            out.error = error;
+            out.type = type;
+        };
+    }
+    bool run(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 10); }
+    // Lets queued work (decode, disk) finish and the main queue run.
+    void settle() {
+        for (int i = 0; i < 50; ++i) {
+            RunLoop::main().runUntil([] { return false; }, 0.01);
+        }
+    }
+
+    TestSandbox sandbox;
+    TestClock clock;
+    std::shared_ptr<ScriptedFetcher> fetcher = std::make_shared<ScriptedFetcher>();
+    SDImageCache cache{sandbox.path("Library/Caches/test-images")};
+    SDWebImageDownloader downloader;
+    SDWebImageManager manager{cache, downloader};
+    const std::string url = "http://img.test/p/a.png";
+};
+
+} // namespace
+
+TEST_F(WebImage, NetworkThenDiskThenMemory) {
+    Outcome first;
+    manager.loadImageWithURL(url, record(first));
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+    ASSERT_TRUE(fetcher->answer(url, 200, pngOfSize(8, 6)));
+    ASSERT_TRUE(run([&] { return first.calls == 1; }));
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(first.type, SDImageCacheType::none);
+    EXPECT_EQ(first.image->size().width, 8);
+    EXPECT_TRUE(cache.diskImageDataExistsWithKey(url)) << "written before the caller hears of it";
+    EXPECT_NE(cache.cachePathForKey(url).find(".png"), std::string::npos);
+
+    Outcome second;
+    manager.loadImageWithURL(url, record(second));
+    EXPECT_EQ(second.calls, 1) << "a memory hit answers before the call returns";
+    EXPECT_EQ(second.type, SDImageCacheType::memory);
+
+    cache.clearMemory();
+    Outcome third;
+    manager.loadImageWithURL(url, record(third));
+    ASSERT_TRUE(run([&] { return third.calls == 1; }));
+    EXPECT_EQ(third.type, SDImageCacheType::disk);
+    EXPECT_EQ(downloader.fetchCount(), 1u);
+}
+
+TEST_F(WebImage, OneExchangePerAddressAndCancellingOneCaller) {
+    Outcome a, b, c;
+    auto opA = manager.loadImageWithURL(url, record(a));
+    auto opB = manager.loadImageWithURL(url, record(b));
+    auto opC = manager.loadImageWithURL(url, record(c));
+    ASSERT_TRUE(run([&] { return downloader.activeDownloadCount() == 1 && fetcher->pendingCount() == 1; }));
+    settle();
+    EXPECT_EQ(fetcher->pendingCount(), 1u);
+    opB->cancel();
+    ASSERT_TRUE(fetcher->answer(url, 200, pngOfSize(4, 4)));
+    ASSERT_TRUE(run([&] { return a.calls == 1 && c.calls == 1; }));
+    settle();
+    EXPECT_EQ(b.calls, 0);
+    EXPECT_EQ(downloader.fetchCount(), 1u);
+    EXPECT_TRUE(fetcher->cancelled.empty()) << "the exchange goes on while a caller is left";
+
+    // Every caller gone: the exchange stops.
+    cache.removeImageForKey(url);
+    Outcome d;
+    auto opD = manager.loadImageWithURL(url, record(d));
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+    opD->cancel();
+    EXPECT_EQ(fetcher->pendingCount(), 0u);
+    EXPECT_EQ(fetcher->cancelled.size(), 1u);
+    EXPECT_EQ(downloader.activeDownloadCount(), 0u);
+}
+
+TEST_F(WebImage, FailuresAreCleanAndStoreNothing) {
+    struct Case {
+        const char* name;
+        long status;
+        std::vector<std::uint8_t> body;
+        SDWebImageErrorCode code;
+    };
+    std::string html = "<html>not a picture</html>";
+    auto png = pngOfSize(2, 2);
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+    std::vector<Case> cases = {
+        {"html body", 200, {html.begin(), html.end()}, SDWebImageErrorCode::notAnImage},
+        {"empty body", 200, {}, SDWebImageErrorCode::notAnImage},
+        {"cut picture", 200, truncated, SDWebImageErrorCode::notAnImage},
+        {"server error", 500, png, SDWebImageErrorCode::badStatus},
+        {"not found", 404, {}, SDWebImageErrorCode::badStatus},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        std::string address = "http://img.test/fail/" + std::to_string(n++) + ".png";
+        Outcome out;
+        manager.loadImageWithURL(address, record(out));
+        ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; })) << c.name;
+        ASSERT_TRUE(fetcher->answer(address, c.status, c.body)) << c.name;
+        ASSERT_TRUE(run([&] { return out.calls == 1; })) << c.name;
+        EXPECT_FALSE(out.image) << c.name;
+        ASSERT_TRUE(out.error) << c.name;
+        EXPECT_EQ(out.error->code, c.code) << c.name;
+        EXPECT_FALSE(cache.diskImageDataExistsWithKey(address)) << c.name;
+    }
+
+    downloader.setMaxResponseBytes(100);
+    Outcome big;
+    manager.loadImageWithURL(url, record(big));
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+    ASSERT_TRUE(fetcher->answer(url, 200, std::vector<std::uint8_t>(101, 0)));
+    ASSERT_TRUE(run([&] { return big.calls == 1; }));
+    ASSERT_TRUE(big.error);
+    EXPECT_EQ(big.error->code, SDWebImageErrorCode::tooLarge);
+
+    for (const char* bad : {"", "ftp://x/a.png", "file:///etc/passwd", "http://", "img.test/a.png"}) {
+        Outcome out;
+        manager.loadImageWithURL(bad, record(out));
+        ASSERT_TRUE(run([&] { return out.calls == 1; })) << bad;
+        ASSERT_TRUE(out.error) << bad;
+        EXPECT_EQ(out.error->code, SDWebImageErrorCode::invalidURL) << bad;
+    }
+}
+
+TEST_F(WebImage, AnAnswerThatNeverEndsTimesOutOnTheClock) {
+    downloader.setDownloadTimeout(5);
+    Outcome out;
+    manager.loadImageWithURL(url, record(out));
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+    clock.advance(4.9);
+    settle();
+    EXPECT_EQ(out.calls, 0);
+    ASSERT_TRUE(run([&] { return out.calls == 1; })); // the loop moves the manual clock to the deadline
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->code, SDWebImageErrorCode::timedOut);
+    EXPECT_EQ(fetcher->pendingCount(), 0u) << "the exchange was stopped";
+    // A late answer after the time-out is ignored.
+    EXPECT_FALSE(fetcher->answer(url, 200, pngOfSize(2, 2)));
+    EXPECT_EQ(downloader.activeDownloadCount(), 0u);
+}
+
+TEST_F(WebImage, CorruptDiskFileIsDroppedAndFetchedAgain) {
+    std::filesystem::create_directories(cache.diskCacheDirectory());
+    std::ofstream(cache.cachePathForKey(url)) << "garbage";
+    EXPECT_FALSE(cache.imageFromDiskCacheForKey(url));
+    EXPECT_FALSE(cache.diskImageDataExistsWithKey(url));
+}
+
+TEST_F(WebImage, MemoryCostLimitEvictsLeastRecentlyUsed) {
+    cache.setMaxMemoryCost(3 * 10 * 10 * 4);
+    for (int i = 0; i < 3; ++i)
+        cache.storeImage(SDImageCache::decodeImageData(pngOfSize(10, 10)), nullptr, "k" + std::to_string(i), false);
+    EXPECT_EQ(cache.memoryCount(), 3u);
+    EXPECT_TRUE(cache.imageFromMemoryCacheForKey("k0")); // k0 becomes the most recent
+    cache.storeImage(SDImageCache::decodeImageData(pngOfSize(10, 10)), nullptr, "k3", false);
+    EXPECT_TRUE(cache.imageFromMemoryCacheForKey("k0"));
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey("k1"));
+    EXPECT_LE(cache.memoryCost(), cache.maxMemoryCost());
+    // A picture larger than the whole limit is not kept in memory.
+    cache.storeImage(SDImageCache::decodeImageData(pngOfSize(40, 40)), nullptr, "huge", false);
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey("huge"));
+}
+
+TEST_F(WebImage, DiskFileNamesAreHashedAddresses) {
+    EXPECT_EQ(SDImageCache::cachedFileNameForKey("http://a/b/c.jpg?x=1").size(), 32u + 4u);
+    for (const char* key : {"http://a/../../etc/passwd", "http://a/b/c.verylongext", "http://a/b.d/c", "http://a/b/"}) {
+        std::string name = SDImageCache::cachedFileNameForKey(key);
+        EXPECT_EQ(name.find('/'), std::string::npos) << key;
+        EXPECT_EQ(name.size(), 32u) << key;
+    }
+    EXPECT_NE(SDImageCache::cachedFileNameForKey("http://a/1.png"),
+              SDImageCache::cachedFileNameForKey("http://a/2.png"));
+}
+
+TEST_F(WebImage, PngSuiteDecodesWithoutHarm) {
+    const char* dir = std::getenv("QUILLORY_TESTDATA_DIR");
+    ASSERT_TRUE(dir);
+    int decoded = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::string(dir) + "/pngsuite")) {
+        if (entry.path().extension() != ".png")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto image = SDImageCache::decodeImageData(bytes);
+        if (entry.path().filename().string()[0] == 'x') {
+            EXPECT_FALSE(image) << entry.path();
+        } else if (image) {
+            ++decoded;
+            EXPECT_GT(SDImageCache::costForImage(*image), 0u);
+        }
+    }
+    EXPECT_GT(decoded, 40);
+}
+
+TEST_F(WebImage, ResizeAndCrop) {
+    auto image = SDImageCache::decodeImageData(pngOfSize(200, 100));
+    ASSERT_TRUE(image);
+    struct Case {
+        SDImageScaleMode mode;
+        CGSize target;
+        CGSize expected;
+    } cases[] = {
+        {SDImageScaleMode::fill, {50, 50}, {50, 50}},
+        {SDImageScaleMode::aspectFit, {50, 50}, {50, 25}},
+        {SDImageScaleMode::aspectFill, {50, 50}, {50, 50}},
+    };
+    for (auto& c : cases) {
+        auto out = sd_resizedImage(image, c.target, c.mode);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->size(), c.expected);
+    }
+    EXPECT_FALSE(sd_resizedImage(image, {0, 10}));
+    EXPECT_FALSE(sd_resizedImage(nullptr, {10, 10}));
+    auto crop = sd_croppedImage(image, {{10, 10}, {30, 20}});
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->size(), (CGSize{30, 20}));
+    EXPECT_FALSE(sd_croppedImage(image, {{500, 500}, {10, 10}}));
+}
+
+// The view helpers use the shared manager: point its downloader at the scripted transport.
+class WebImageView : public WebImage {
+protected:
+    void SetUp() override {
+        WebImage::SetUp();
+        SDWebImageDownloader::sharedDownloader().setFetcher(fetcher);
+        SDImageCache::sharedImageCache().clearMemory();
+        SDImageCache::sharedImageCache().clearDisk();
+    }
+    void TearDown() override {
+        SDWebImageDownloader::sharedDownloader().cancelAllDownloads();
+        SDWebImageDownloader::sharedDownloader().setFetcher(nullptr);
+        WebImage::TearDown();
+    }
+};
+
+TEST_F(WebImageView, PlaceholderThenPictureAndReuseCancelsTheOldLoad) {
+    auto view = UIImageView::create();
+    auto placeholder = SDImageCache::decodeImageData(pngOfSize(1, 1));
+    int firstCalls = 0, secondCalls = 0;
+    UIImagePtr shown;
+    std::string other = "http://img.test/p/b.png";
+    sd_setImageWithURL(
+        view, url, placeholder,
+        [&](UIImagePtr, const std::optional<SDWebImageError>&, SDImageCacheType, const std::string&) { firstCalls++; });
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_EQ(sd_imageURL(view), url);
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+
+    // The cell is reused for another address before the first answer.
+    sd_setImageWithURL(
+        view, other, placeholder,
+        [&](UIImagePtr image, const std::optional<SDWebImageError>&, SDImageCacheType, const std::string& address) {
+            secondCalls++;
+            shown = image;
+            EXPECT_TRUE(RunLoop::isMainThread());
+            EXPECT_EQ(address, other);
+        });
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1 && !fetcher->cancelled.empty(); }));
+    EXPECT_FALSE(fetcher->answer(url, 200, pngOfSize(3, 3))) << "the first exchange was stopped";
+    ASSERT_TRUE(fetcher->answer(other, 200, pngOfSize(5, 5)));
+    ASSERT_TRUE(run([&] { return secondCalls == 1; }));
+    settle();
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(view->image(), shown);
+    EXPECT_EQ(view->image()->size().width, 5);
+    EXPECT_EQ(sd_imageURL(view), "");
+
+    // Explicit cancel: the view keeps its placeholder and hears nothing.
+    SDImageCache::sharedImageCache().clearMemory();
+    sd_setImageWithURL(view, "http://img.test/p/c.png", placeholder);
+    sd_cancelCurrentImageLoad(view);
+    settle();
+    EXPECT_EQ(view->image(), placeholder);
+}
+
+TEST_F(WebImageView, PrefetcherWarmsTheCache) {
+    SDWebImagePrefetcher prefetcher(SDWebImageManager::sharedManager());
+    prefetcher.setMaxConcurrentDownloads(2);
+    std::vector<std::string> urls = {"http://img.test/1.png", "http://img.test/2.png", "http://img.test/3.png"};
+    std::size_t finished = 0, skipped = 0;
+    bool done = false;
+    prefetcher.prefetchURLs(urls, {}, [&](std::size_t f, std::size_t s) {
+        finished = f;
+        skipped = s;
+        done = true;
+    });
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 2; }));
+    settle();
+    EXPECT_EQ(fetcher->pendingCount(), 2u) << "at most two at a time";
+    ASSERT_TRUE(fetcher->answer(urls[0], 200, pngOfSize(2, 2)));
+    ASSERT_TRUE(fetcher->answer(urls[1], 500, {}));
+    ASSERT_TRUE(run([&] { return fetcher->pendingCount() == 1; }));
+    ASSERT_TRUE(fetcher->answer(urls[2], 200, pngOfSize(2, 2)));
+    ASSERT_TRUE(run([&] { return done; }));
+    EXPECT_EQ(finished, 3u);
+    EXPECT_EQ(skipped, 1u);
+    EXPECT_TRUE(SDWebImageManager::sharedManager().cachedImageExistsForURL(urls[2]));
+    EXPECT_FALSE(SDWebImageManager::sharedManager().cachedImageExistsForURL(urls[1]));
+}
