@@ -1,11 +1,13 @@
 // Default operations of the conversation screen.
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 
-#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "Classes/Network/Messaging/ATChatLoadManager.h"
+#include "Classes/Network/Messaging/ATMessageReadManager.h"
+#include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "Classes/Network/ATNetwork.h"
 #include "Classes/Network/ATUdpNetwork.h"
-#include "foundation/Clock.h"
 #include "foundation/Random.h"
 
 #include <algorithm>
@@ -13,25 +15,13 @@
 namespace {
 
 std::shared_ptr<ATMessageItem> makeAndStore(const ATContactItem& contact, const IDOutgoingMessageFields& f) {
-    auto m = std::make_shared<ATMessageItem>();
-    m->guid = IDConversationNewGuid();
-    m->msgType = f.msgType;
-    m->content = f.content;
-    m->filename = f.filename;
-    m->setFilepath(f.filepath);
-    m->filesize = f.filesize;
-    m->width = f.width;
-    m->height = f.height;
-    m->duration = f.duration;
-    m->chatId = contact.groupId;
-    m->fromId = ATCurrentAccountSource::currentUid();
-    m->isMyMsg = true;
-    m->status = ATMessageItem::kStatusCreated;
-    m->viewed = true;
-    m->isRead = false;
-    m->msgTime = std::int64_t(Clock::wallTimeNow());
-    if (!ATMessageDBHelper::insertMessage(*m))
-        return nullptr;
+    auto m = ATMessageItemFactory::factoryAndInsertMessageWithMsgType(f.msgType, ATContactProtocol(contact), f.content,
+                                                                      f.filename, f.filepath, f.filesize, f.width,
+                                                                      f.height, "", false, "");
+    if (m && f.duration > 0) {
+        m->duration = f.duration;
+        (void)ATMessageDBHelper::updateAudioMessageFilepath(f.filepath, f.duration, m->guid);
+    }
     return m;
 }
 
@@ -59,7 +49,11 @@ void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::strin
 IDConversationServices makeDefaults() {
     IDConversationServices s;
     s.makeAndStoreMessage = makeAndStore;
-    s.sendOnLine = [](const std::shared_ptr<ATMessageItem>&) {};
+    s.sendOnLine = [](const std::shared_ptr<ATMessageItem>& m, std::int64_t chatType) {
+        IDSendMessageManager::shared().sendMessage(m, chatType == 2 ? 2 : 1);
+    };
+    s.recordRead = [](const std::shared_ptr<ATMessageItem>& m) { ATMessageReadManager::shared().insertRecordForRead(m); };
+    s.loadVoice = [](const std::shared_ptr<ATMessageItem>& m) { ATChatLoadManager::shared().loadAudioMessage(m); };
     s.requestHistory = requestHistory;
     s.markChatRead = markRead;
     s.requestRevoke = requestRevoke;

@@ -1,6 +1,6 @@
 // IDConversationServices: what the conversation screen asks of the rest of the app, as replaceable operations. The
-// defaults use the local database and the request channel; the app start wires the messaging core's record
-// factory and send line here, and tests put recorders in their place.
+// defaults are the messaging core's record factory, send line, read receipts and voice downloads, and the request
+// channel; tests put recorders in their place.
 //
 // Main thread only (the history request's completion arrives on the main thread).
 #pragma once
@@ -29,8 +29,12 @@ struct IDConversationServices {
     // Makes a new own record (new guid, status 3 created, time now), stores it and answers it; nullptr on failure.
     std::function<std::shared_ptr<ATMessageItem>(const ATContactItem& contact, const IDOutgoingMessageFields&)>
         makeAndStoreMessage;
-    // Queues a stored record on the send line.
-    std::function<void(const std::shared_ptr<ATMessageItem>&)> sendOnLine;
+    // Queues a stored record on the send line (chat type 2 sends as a group message).
+    std::function<void(const std::shared_ptr<ATMessageItem>&, std::int64_t chatType)> sendOnLine;
+    // Queues the read receipt of a received message that was shown.
+    std::function<void(const std::shared_ptr<ATMessageItem>&)> recordRead;
+    // Queues the download of a voice file that is not on disk.
+    std::function<void(const std::shared_ptr<ATMessageItem>&)> loadVoice;
     // Asks the server for older messages of a chat before msgid; done(success, data) on the main thread.
     using HistoryDone = std::function<void(bool success, const std::optional<nlohmann::json>& data)>;
     std::function<void(std::int64_t chatId, std::int64_t beforeMsgid, HistoryDone done)> requestHistory;

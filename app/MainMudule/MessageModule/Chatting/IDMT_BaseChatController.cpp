@@ -3,6 +3,7 @@
 
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
@@ -31,6 +32,8 @@ std::shared_ptr<IDMT_BaseChatController> IDMT_BaseChatController::create() {
 }
 
 IDMT_BaseChatController::~IDMT_BaseChatController() {
+    if (IDSendMessageManager::shared().sendCommonMessageDelegate() == nullptr)
+        IDSendMessageManager::shared().setSendCommonMessageDelegate(nullptr);
     for (auto t : observers_)
         NSNotificationCenter::defaultCenter().removeObserver(t);
     RunLoop::main().cancelPerforms(this);
@@ -122,6 +125,7 @@ void IDMT_BaseChatController::back() {
 }
 
 void IDMT_BaseChatController::configData() {
+    IDSendMessageManager::shared().setSendCommonMessageDelegate(strongSelf(this));
     configNavigationItem();
     configChatBackgroundSkin();
     initMessageData();
@@ -589,21 +593,21 @@ bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& 
         insertOneDataMessage(message, true);
     readMessageWithUid(false);
     if (auto line = IDConversationServices::shared().sendOnLine)
-        line(message);
+        line(message, chatType);
     ++mCurrenMsgNum;
     return true;
 }
 
-void IDMT_BaseChatController::sendMessageBeginSending(const std::string& guid, bool isUploading) {
+void IDMT_BaseChatController::sendMessageBeginSending(const std::string& guid, std::int32_t, bool isUploading) {
     reloadMessageCellWithSuccess(ATMessageItem::kStatusSending, 0, 0, guid, !isUploading);
 }
 
 void IDMT_BaseChatController::sendMessageFinishWithGuid(const std::string& guid, std::int64_t msgid,
-                                                        std::int64_t recordId) {
+                                                        std::int64_t recordId, std::int32_t) {
     reloadMessageCellWithSuccess(ATMessageItem::kStatusDone, msgid, recordId, guid, false);
 }
 
-void IDMT_BaseChatController::sendMessageFailWithGuid(const std::string& guid) {
+void IDMT_BaseChatController::sendMessageFailWithGuid(const std::string& guid, std::int32_t) {
     reloadMessageCellWithSuccess(ATMessageItem::kStatusFailed, 0, 0, guid, false);
 }
 
@@ -641,7 +645,8 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
     }
 }
 
-void IDMT_BaseChatController::sendMessageUploadingFileProgress(double progress, const std::string& guid) {
+void IDMT_BaseChatController::sendMessageUploadingFileProgress(double progress, const std::string& guid,
+                                                               std::int32_t) {
     std::int64_t index = searchMessageIndexWithGuid(guid);
     if (index < 0 || !messageTableView)
         return;
@@ -668,7 +673,7 @@ bool IDMT_BaseChatController::resendMessage(const std::shared_ptr<ATMessageItem>
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusCreated, message->guid);
     reloadMessageCellWithSuccess(ATMessageItem::kStatusCreated, 0, 0, message->guid, false);
     if (auto line = IDConversationServices::shared().sendOnLine)
-        line(message);
+        line(message, chatType);
     return true;
 }
 

@@ -9,12 +9,11 @@
 
 #include "MainMudule/MessageModule/Chatting/IDMT_TableViewController.h"
 
+#include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "foundation/NSNotificationCenter.h"
 
-inline const std::string ATMessageCenterDidReceivedMessageNoti = "ATMessageCenterDidReceivedMessageNoti";
 inline const std::string IDNotificationRevokeMessage = "IDNotificationRevokeMessage";
-inline const std::string ATMessageCenterSyncChatlistDataFinishNoti = "ATMessageCenterSyncChatlistDataFinishNoti";
-inline const std::string IDNotificationVoiceDownloadFinish = "IDNotificationVoiceDownloadFinish";
 inline const std::string ATMessageCenterMessageIsReadNoti = "ATMessageCenterMessageIsReadNoti";
 inline const std::string ATMessageCenterDidMessageReadNotification = "ATMessageCenterDidMessageReadNotification";
 inline const std::string ATMessageCenterUpdateChatlistDataNoti = "ATMessageCenterUpdateChatlistDataNoti";
@@ -22,7 +21,8 @@ inline const std::string ATMessageCenterForUserInputtingNoti = "ATMessageCenterF
 
 class IDMT_BaseChatController : public IDMT_TableViewController,
                                 public IDMT_ScrollViewControllerViewDelegate,
-                                public IDMT_TableViewControllerDelegte {
+                                public IDMT_TableViewControllerDelegte,
+                                public IDSendMessageManagerDelegate {
 public:
     IDMT_BaseChatController();
     ~IDMT_BaseChatController() override;
@@ -73,10 +73,11 @@ public:
 
     // Sending and the send line's callbacks.
     bool sendMessage(const std::shared_ptr<ATMessageItem>& message, std::int64_t chatType) override;
-    void sendMessageBeginSending(const std::string& guid, bool isUploading);
-    void sendMessageFinishWithGuid(const std::string& guid, std::int64_t msgid, std::int64_t recordId);
-    void sendMessageFailWithGuid(const std::string& guid);
-    void sendMessageUploadingFileProgress(double progress, const std::string& guid);
+    void sendMessageBeginSending(const std::string& guid, std::int32_t indexId, bool isUploading) override;
+    void sendMessageFinishWithGuid(const std::string& guid, std::int64_t msgid, std::int64_t recordId,
+                                   std::int32_t indexId) override;
+    void sendMessageFailWithGuid(const std::string& guid, std::int32_t indexId) override;
+    void sendMessageUploadingFileProgress(double progress, const std::string& guid, std::int32_t indexId) override;
     void reloadMessageCellWithSuccess(std::uint64_t status, std::int64_t msgid, std::int64_t recordId,
                                       const std::string& guid, bool shouldUpdateProgress);
     // Resend of a failed own message; false when its file is gone (the alert is shown).

@@ -2,6 +2,7 @@
 #include "MainMudule/MessageModule/Chatting/IDMT_TableViewController.h"
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Manager/Message/ATMessageItem+Factory.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
@@ -105,10 +106,8 @@ void IDMT_TableViewController::viewDidDisappear(bool animated) {
 }
 
 std::shared_ptr<ATMessageItem> IDMT_TableViewController::factoryDateMessageWithDate(std::int64_t msgTime) {
-    auto row = std::make_shared<ATMessageItem>();
-    row->setCategoryType(1);
+    auto row = ATMessageItemFactory::factoryDateMessageWithDate(msgTime);
     row->msgTime = msgTime;
-    row->date = double(msgTime);
     return row;
 }
 
@@ -355,6 +354,8 @@ void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>&
     if (chatType != 1 || !message || message->isMyMsg || message->isRead)
         return;
     message->isRead = true;
+    if (auto record = IDConversationServices::shared().recordRead)
+        record(message);
 }
 
 void IDMT_TableViewController::reloadMyTabel() {
@@ -457,6 +458,9 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath
     cell->configChateMessageCell(m, path, chatType, isEditingState);
     cell->gestureDelegate = IDMessageCellGestureManager::sharedManager();
     if (auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell)) {
+        if (!m->audioLoaded())
+            if (auto load = IDConversationServices::shared().loadVoice)
+                load(m);
         std::string playing = ATAudioPlayer::audioPlayerCurrentID().value_or("");
         if (!playing.empty()) {
             if (!m->guid.empty() && playing == m->guid)
