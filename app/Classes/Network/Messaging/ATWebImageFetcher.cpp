@@ -1,7 +1,7 @@
 // Picture bytes over the HTTP session.
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
 
-#include "Classes/Network/ATHttpSession.h"
+#include "kits/http/HttpSession.h"
 #include "packages/webimage/SDWebImageDownloader.h"
 
 struct ATWebImageFetcher::Fetch {
@@ -28,15 +28,15 @@ std::shared_ptr<ATWebImageFetcher::Fetch> ATWebImageFetcher::takeFetch(std::uint
 }
 
 std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Completion completion) {
-    auto& session = ATHttpSession::shared();
-    ATHttpSession::TaskSpec spec;
+    auto& session = HttpSession::shared();
+    HttpSession::TaskSpec spec;
     spec.request.url = request.url;
     spec.request.httpMethod = "GET";
     spec.request.timeoutInterval = request.idleTimeout;
     std::weak_ptr<ATWebImageFetcher> weak = weak_from_this();
     auto fetchIdHolder = std::make_shared<std::atomic<std::uint64_t>>(0);
     const std::size_t maxBytes = request.maxBytes;
-    spec.downloadProgress = [weak, fetchIdHolder, maxBytes](ATHttpProgress progress) {
+    spec.downloadProgress = [weak, fetchIdHolder, maxBytes](HttpProgress progress) {
         bool over = static_cast<std::uint64_t>(progress.completedUnitCount) > maxBytes ||
                     static_cast<std::uint64_t>(progress.totalUnitCount) > maxBytes;
         if (!over)
@@ -47,27 +47,29 @@ std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Co
         auto fetch = self->takeFetch(fetchIdHolder->load());
         if (!fetch)
             return;
-        ATHttpSession::shared().cancel(fetch->taskId);
+        HttpSession::shared().cancel(fetch->taskId);
         SDWebImageFetchResult result;
         result.tooLarge = true;
         fetch->completion(std::move(result));
     };
-    std::uint64_t taskId = session.createTask(
-        std::move(spec), dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
-        [weak, fetchIdHolder](std::uint64_t, ATHttpSession::TaskResult taskResult) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto fetch = self->takeFetch(fetchIdHolder->load());
-            if (!fetch)
-                return;
-            SDWebImageFetchResult result;
-            result.status = taskResult.status;
-            result.body = std::move(taskResult.body);
-            if (taskResult.error)
-                result.error = taskResult.error->message.empty() ? taskResult.error->domain : taskResult.error->message;
-            fetch->completion(std::move(result));
-        });
+    std::uint64_t taskId =
+        session.createTask(std::move(spec), dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
+                           [weak, fetchIdHolder](std::uint64_t, HttpSession::TaskResult taskResult) {
+                               auto self = weak.lock();
+                               if (!self)
+                                   return;
+                               auto fetch = self->takeFetch(fetchIdHolder->load());
+                               if (!fetch)
+                                   return;
+                               SDWebImageFetchResult result;
+                               result.status = taskResult.status;
+                               result.body = std::move(taskResult.body);
+                               if (taskResult.error)
+                                   result.error = taskResult.error->message.empty()
+                                                      ? "transfer error " + std::to_string(taskResult.error->code)
+                                                      : taskResult.error->message;
+                               fetch->completion(std::move(result));
+                           });
     auto fetch = std::make_shared<Fetch>();
     fetch->taskId = taskId;
     fetch->completion = std::move(completion);
@@ -82,5 +84,5 @@ std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Co
 
 void ATWebImageFetcher::cancel(std::uint64_t fetchId) {
     if (auto fetch = takeFetch(fetchId))
-        ATHttpSession::shared().cancel(fetch->taskId);
+        HttpSession::shared().cancel(fetch->taskId);
 }
