@@ -3,11 +3,11 @@
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "Classes/Network/ATNetwork.h"
+#include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
 #include "Classes/Network/Messaging/ATMessageReadManager.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
-#include "Classes/Network/ATNetwork.h"
-#include "Classes/Network/ATUdpNetwork.h"
 #include "foundation/Random.h"
 
 #include <algorithm>
@@ -52,7 +52,9 @@ IDConversationServices makeDefaults() {
     s.sendOnLine = [](const std::shared_ptr<ATMessageItem>& m, std::int64_t chatType) {
         IDSendMessageManager::shared().sendMessage(m, chatType == 2 ? 2 : 1);
     };
-    s.recordRead = [](const std::shared_ptr<ATMessageItem>& m) { ATMessageReadManager::shared().insertRecordForRead(m); };
+    s.recordRead = [](const std::shared_ptr<ATMessageItem>& m) {
+        ATMessageReadManager::shared().insertRecordForRead(m);
+    };
     s.loadVoice = [](const std::shared_ptr<ATMessageItem>& m) { ATChatLoadManager::shared().loadAudioMessage(m); };
     s.requestHistory = requestHistory;
     s.markChatRead = markRead;

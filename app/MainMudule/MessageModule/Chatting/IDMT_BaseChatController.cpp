@@ -645,8 +645,7 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
     }
 }
 
-void IDMT_BaseChatController::sendMessageUploadingFileProgress(double progress, const std::string& guid,
-                                                               std::int32_t) {
+void IDMT_BaseChatController::sendMessageUploadingFileProgress(double progress, const std::string& guid, std::int32_t) {
     std::int64_t index = searchMessageIndexWithGuid(guid);
     if (index < 0 || !messageTableView)
         return;

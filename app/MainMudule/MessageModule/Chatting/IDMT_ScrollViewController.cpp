@@ -337,6 +337,13 @@ std::shared_ptr<UIButton> IDMT_ScrollViewController::noRunToBottomMessageButton(
                                                         UIControlStateNormal);
         noRunToBottomMessageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(16));
         noRunToBottomMessageButton_->setHidden(true);
+        auto weak = weakSelf(this);
+        noRunToBottomMessageButton_->addAction(
+            [weak](UIControl&) {
+                if (auto self = weak.lock())
+                    self->didClickRunToBottomBtn();
+            },
+            UIControlEventTouchUpInside);
         view()->addSubview(noRunToBottomMessageButton_);
         layoutBottomViews();
     }

@@ -140,6 +140,8 @@ public:
     void configEditBtnsState(bool noneSelected);
     virtual void didClickChatReminderView();
     virtual void didClickImageForecastBtn();
+    // The new-message badge was tapped (the table level scrolls to the last row).
+    virtual void didClickRunToBottomBtn() {}
     void hideSendImageForecastBackground();
     void setBackgroundColor(const UIColor& colour);
     void setBackgroundImage(const UIImagePtr& image);

@@ -90,7 +90,7 @@ public:
     void hideFreshView();
     void showNoMsgLabel();
     void hideNoMsgLabel();
-    void didClickRunToBottomBtn();
+    void didClickRunToBottomBtn() override;
 
     // Table data source and delegate.
     long numberOfRowsInSection(UITableView& table, long section) override;

@@ -51,9 +51,12 @@ std::string IDMessageContentWriter::contentWithPieces(const std::vector<IDMessag
                     pieceFollows = pieceFollows || pieces[j].messageSplitType == 2 || pieces[j].messageSplitType == 9 ||
                                    pieces[j].messageSplitType == 10;
                 if (readsAsPiece(p.content, pieceFollows)) {
-                    object["type"] = "0";
-                    object["msg"] = p.content;
-                    out += piece(object);
+                    // Each "}" of the text is written as \u007d, so no delimiter appears inside the piece.
+                    std::string text = nlohmann::json(p.content).dump();
+                    std::string escaped;
+                    for (char ch : text)
+                        escaped += ch == '}' ? std::string("\\u007d") : std::string(1, ch);
+                    out += "{\"type\":\"0\",\"msg\":" + escaped + "}" + kDelimiter;
                 } else {
                     out += p.content;
                 }

@@ -113,8 +113,7 @@ struct ChatFixture : ::testing::Test {
     void settle() {
         for (int i = 0; i < 4; ++i) {
             RunLoop::main().runUntil([] { return !BackgroundWork::inFlight(); }, 2);
-            while (RunLoop::main().runOnce()) {
-            }
+            while (RunLoop::main().runOnce()) {}
         }
         if (window)
             window->layoutIfNeeded();

@@ -6,14 +6,14 @@
 using ConversationHistory = ChatFixture;
 
 TEST_F(ConversationHistory, OpensWithTheNewestSentPageThenCreatedSendingFailedAndPagesOnWithoutRepeats) {
-    const std::int64_t chat = 77;
+    const std::int64_t chatId = 77;
     for (int i = 0; i < 30; ++i)
-        store(chat, 1700000000 + i * 10, i % 2 == 0);
-    store(chat, 1700001000, true, 1, "失败的");
-    store(chat, 1700001001, true, 2, "发送中");
-    store(chat, 1700001002, true, 3, "刚建的");
+        store(chatId, 1700000000 + i * 10, i % 2 == 0);
+    store(chatId, 1700001000, true, 1, "失败的");
+    store(chatId, 1700001001, true, 2, "发送中");
+    store(chatId, 1700001002, true, 3, "刚建的");
     store(88, 1700000005); // another chat
-    open(chat);
+    open(chatId);
 
     auto rows = rowTexts();
     ASSERT_GE(rows.size(), 23u);
@@ -45,7 +45,7 @@ TEST_F(ConversationHistory, OpensWithTheNewestSentPageThenCreatedSendingFailedAn
     settle();
     EXPECT_TRUE(chat->localNotExistMsg);
     ASSERT_EQ(historyAsks.size(), 1u);
-    EXPECT_EQ(historyAsks[0].chatId, chat);
+    EXPECT_EQ(historyAsks[0].chatId, chatId);
     EXPECT_EQ(historyAsks[0].msgid, 1000);
 }
 
@@ -56,8 +56,8 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     chat->localNotExistMsg = true;
     auto record = [](std::int64_t chat, const std::string& guid, std::int64_t msgid, std::int64_t time) {
         nlohmann::json content{{"type", 0}, {"content", "旧消息 " + guid}};
-        return nlohmann::json{{"gid", chat},     {"guid", chat + 1},         {"promsgid", guid}, {"msgid", msgid},
-                              {"time", time},    {"content", content.dump()}, {"state", 0}};
+        return nlohmann::json{{"gid", chat},  {"guid", chat + 1},          {"promsgid", guid}, {"msgid", msgid},
+                              {"time", time}, {"content", content.dump()}, {"state", 0}};
     };
 
     // A page that names another chat is dropped whole and only stops the spinner.
@@ -75,10 +75,9 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     settle();
     ASSERT_EQ(historyAsks.size(), 1u);
     auto shownGuid = chat->messageArraySnapshot().back()->guid;
-    historyAsks.front().done(true, nlohmann::json::array({record(chatId, "b2", 7, 1700000300),
-                                                          record(chatId, "b1", 6, 1700000100),
-                                                          record(chatId, "b2", 7, 1700000300),
-                                                          record(chatId, shownGuid, 9, 1700000500)}));
+    historyAsks.front().done(
+        true, nlohmann::json::array({record(chatId, "b2", 7, 1700000300), record(chatId, "b1", 6, 1700000100),
+                                     record(chatId, "b2", 7, 1700000300), record(chatId, shownGuid, 9, 1700000500)}));
     historyAsks.pop_front();
     std::vector<std::string> guids;
     for (const auto& m : chat->messageArraySnapshot())

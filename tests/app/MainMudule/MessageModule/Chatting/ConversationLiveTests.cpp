@@ -79,14 +79,16 @@ TEST_F(ConversationLive, UploadProgressReachesTheRowAndAFailedFileIsResentOnlyWh
     EXPECT_FALSE(chat->sendMediaMessage(missing));
     EXPECT_EQ(queued.size(), 1u);
 
-    EXPECT_TRUE(chat->resendMessage(file));
+    EXPECT_TRUE(chat->resendMessage(file)) << file->filepath();
     EXPECT_EQ(queued.size(), 2u);
     EXPECT_EQ(file->status, ATMessageItem::kStatusCreated);
     chat->sendMessageFailWithGuid(file->guid, 0);
     std::filesystem::remove(path);
     EXPECT_FALSE(chat->resendMessage(file));
     EXPECT_EQ(queued.size(), 2u);
-    auto alert = std::dynamic_pointer_cast<UIAlertController>(chat->presentedViewController());
+    settle();
+    auto presented = chat->presentedViewController() ? chat->presentedViewController() : nav->presentedViewController();
+    auto alert = std::dynamic_pointer_cast<UIAlertController>(presented);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle.value_or(""), "文件已被删除，无法发送");
 }
@@ -199,12 +201,18 @@ TEST_F(ConversationLive, ReadReceiptsMarkOnlyTheNamedOwnMessagesOfThisChat) {
             ATMessageCenterMessageIsReadNoti, nullptr,
             nlohmann::json{{"chatId", chatId}, {"readTime", 1700000100}, {"msgids", ids}});
     };
+    auto row = [&](const std::string& guid) {
+        for (const auto& r : chat->messageArraySnapshot())
+            if (r->guid == guid)
+                return r;
+        return std::shared_ptr<ATMessageItem>();
+    };
     post(99, std::to_string(a->msgid));
-    EXPECT_FALSE(a->isRead);
+    EXPECT_FALSE(row(a->guid)->isRead);
     post(77, std::to_string(b->msgid) + ",");
-    EXPECT_FALSE(a->isRead);
-    EXPECT_TRUE(b->isRead);
-    EXPECT_EQ(b->readTime, 1700000100);
+    EXPECT_FALSE(row(a->guid)->isRead);
+    EXPECT_TRUE(row(b->guid)->isRead);
+    EXPECT_EQ(row(b->guid)->readTime, 1700000100);
 }
 
 TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
