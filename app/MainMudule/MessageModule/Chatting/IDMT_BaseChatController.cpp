@@ -6,6 +6,8 @@
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+#include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
+#include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "foundation/Clock.h"
 #include "foundation/Dispatch.h"
@@ -386,7 +388,7 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
             changed = true;
         }
         if (changed)
-            (void)ATChatListDBHelper::updateChatListInfo(*row);
+            (void)ATChatListDBHelper::insertOrUpdateChatListItem(*row);
     } else if (!text.empty()) {
         ATChatListItem fresh;
         fresh.groupId = chatId;
@@ -717,4 +719,45 @@ void IDMT_BaseChatController::endMultiSelect() {
     isEditingState = false;
     if (messageTableView)
         messageTableView->reloadData();
+}
+
+bool IDMT_BaseChatController::cellPlayVoice(IDMessageOfVoiceCell& cell) {
+    playVoiceMessage(cell.message);
+    return true;
+}
+
+void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
+    if (!message || message->guid.empty())
+        return;
+    if (ATAudioPlayer::audioPlayerCurrentID().value_or("") == message->guid) {
+        ATAudioPlayer::stopAudio();
+        return;
+    }
+    if (!message->isMyMsg && !message->isRead) {
+        message->isRead = true;
+        if (auto record = IDConversationServices::shared().recordRead)
+            record(message);
+    }
+    auto weak = weakSelf(this);
+    ATAudioPlayer::playAudioWithAudio(
+        ATAudioItem::factoryAudioWithMessage(*message),
+        [weak](bool, long status, const std::shared_ptr<ATAudioItem>& item) {
+            auto self = weak.lock();
+            if (!self || !item || !self->messageTableView)
+                return;
+            std::int64_t index = self->searchMessageIndexWithGuid(item->guid);
+            if (index < 0)
+                return;
+            auto cell = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
+                self->messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(index), 0)));
+            if (!cell)
+                return;
+            if (status == 0) {
+                cell->startPlayAudio();
+                self->currentCell = cell;
+            } else {
+                cell->stopPlayAudio();
+                self->currentCell.reset();
+            }
+        });
 }

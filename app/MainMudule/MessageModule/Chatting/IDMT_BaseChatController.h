@@ -88,12 +88,16 @@ public:
     // Whether the menu offers "撤回" for a row (own, sent, within 300 s).
     static bool canOfferRevoke(const ATMessageItem& message, double now);
 
+    // Voice playback: a tap plays the row's voice, or stops it when it is the one playing.
+    void playVoiceMessage(const std::shared_ptr<ATMessageItem>& message);
+
     // Multi-select.
     void beginMultiSelect();
     void endMultiSelect();
 
 protected:
     bool cellResend(const std::shared_ptr<ATMessageItem>& m) override { return resendMessage(m); }
+    bool cellPlayVoice(IDMessageOfVoiceCell& cell) override;
 
 private:
     void setupFirstLoad();

@@ -1,13 +1,17 @@
 // View tree of the conversation screen, its lazily made views and the side-list open state.
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 
+#include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Contract.h"
 #include "foundation/NSUserDefaults.h"
+#include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIFont.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UINavigationController.h"
@@ -499,4 +503,85 @@ void IDMT_ScrollViewController::layoutBottomViews() {
         noRunToBottomMessageButton_->setFrame(CGRectMake(b.size.width - 16 - 36, barBottom - 67 - 33, 36, 33));
     if (sendImageForecastBackground)
         sendImageForecastBackground->setFrame(CGRectMake(b.size.width - 10 - 70, barBottom - 57 - 105, 70, 105));
+}
+
+void IDMT_ScrollViewController::wireVoiceRecordView(ATVoiceRecorderView& recorder) {
+    auto weak = weakSelf(this);
+    recorder.preparebeginRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordPrepare();
+    };
+    recorder.beginRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordBegin();
+    };
+    recorder.finishRecordBlock = [weak](const std::string& path, std::int32_t seconds) {
+        if (auto self = weak.lock())
+            self->voiceRecordFinish(path, seconds);
+    };
+    recorder.cancelRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordCancel();
+    };
+    recorder.failRecordBlock = recorder.cancelRecordBlock;
+}
+
+void IDMT_ScrollViewController::voiceRecordPrepare() {
+    ATAudioPlayer::stopAudio();
+}
+
+void IDMT_ScrollViewController::voiceRecordBegin() {
+    didUserTouchScreenForReCountTime();
+    isRecordingVoice = true;
+    UIApplication::sharedApplication().setIdleTimerDisabled(true);
+    const std::uint64_t generation = ++recordGeneration_;
+    auto weak = weakSelf(this);
+    RunLoop::main().postAfter(0.5, [weak, generation] {
+        if (auto self = weak.lock(); self && self->recordGeneration_ == generation && self->isRecordingVoice)
+            self->preCreateRecordingVoice();
+    });
+}
+
+void IDMT_ScrollViewController::preCreateRecordingVoice() {
+    if (!chatUser)
+        return;
+    recordingVoiceMsg = ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
+    if (auto d = mt_ScrollVCDelegate.lock(); d && recordingVoiceMsg)
+        d->insertOneDataMessage(recordingVoiceMsg, true);
+}
+
+void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::int32_t seconds) {
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    ++recordGeneration_;
+    isRecordingVoice = false;
+    if (!chatUser)
+        return;
+    // Only a placeholder of this recording (still recording, status 1) becomes the message; a finish that came
+    // before the placeholder was made gets a new one, so an earlier voice is never rewritten.
+    if (!recordingVoiceMsg || recordingVoiceMsg->audioStatus != 1)
+        recordingVoiceMsg =
+            ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
+    auto placeholder = recordingVoiceMsg;
+    recordingVoiceMsg = nullptr;
+    auto message = ATMessageItemFactory::factorySendingAudioMessageWithAudioMsg(
+        placeholder, ATContactProtocol(*chatUser), path, seconds);
+    if (auto d = mt_ScrollVCDelegate.lock()) {
+        if (message)
+            d->didEndRecordingVoice(message);
+        else if (placeholder)
+            d->didCancelRecordingVoice(placeholder);
+    }
+    didUserTouchScreenForReCountTime();
+}
+
+void IDMT_ScrollViewController::voiceRecordCancel() {
+    ++recordGeneration_;
+    isRecordingVoice = false;
+    auto placeholder = recordingVoiceMsg;
+    recordingVoiceMsg = nullptr;
+    if (placeholder && placeholder->audioStatus == 1)
+        if (auto d = mt_ScrollVCDelegate.lock())
+            d->didCancelRecordingVoice(placeholder);
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    didUserTouchScreenForReCountTime();
 }

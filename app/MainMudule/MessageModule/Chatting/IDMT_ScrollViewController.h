@@ -118,6 +118,15 @@ public:
     std::shared_ptr<UIActivityIndicatorView> freshActiveView();
     bool assetShouldDisplay = false;
 
+    // Recording hand-off: the placeholder row shown while a voice is recorded.
+    bool isRecordingVoice = false;
+    std::shared_ptr<ATMessageItem> recordingVoiceMsg;
+    void preCreateRecordingVoice();
+    void voiceRecordPrepare();
+    void voiceRecordBegin();
+    void voiceRecordFinish(const std::string& path, std::int32_t seconds);
+    void voiceRecordCancel();
+
     // Life cycle.
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -161,7 +170,7 @@ protected:
     // The table level hands the tables their data source and delegate.
     virtual void configTables() {}
     // The recording hand-off wires the record view on its creation (voice level).
-    virtual void wireVoiceRecordView(ATVoiceRecorderView&) {}
+    void wireVoiceRecordView(ATVoiceRecorderView& recorder);
     mutable std::recursive_mutex messageArrayLock_;
 
 private:
@@ -182,4 +191,5 @@ private:
     std::shared_ptr<UIView> freshView_;
     std::shared_ptr<UIActivityIndicatorView> freshActiveView_;
     std::shared_ptr<UIImageView> backgroundImageView_;
+    std::uint64_t recordGeneration_ = 0;
 };
