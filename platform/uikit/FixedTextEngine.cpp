@@ -46,7 +46,7 @@ Glyphs shape(const NSAttributedString& s) {
             if (isLow(t[i]) && i > 0 && isHigh(t[i - 1]))
                 continue;
             if (a.attachment && t[i] == NSAttachmentCharacter) {
-                CGRect b = a.attachment->layoutBounds();
+                CGRect b = a.attachment->boundsForLineHeight(UIFont::systemFontOfSize(size).lineHeight(), {}, i);
                 g.advance[i] = b.size.width + kern;
                 g.ascent[i] = std::max(0.0, b.origin.y + b.size.height + rise);
                 g.descent[i] = std::max(0.0, -(b.origin.y + rise));

@@ -159,7 +159,8 @@ void applyAttributes(PangoLayout* layout, const NSAttributedString& s, const Map
             add(pango_attr_foreground_alpha_new(guint16(std::max(1.0, c.alpha() * 65535))));
         }
         if (a.attachment) {
-            CGRect b = a.attachment->layoutBounds();
+            const double lineHeight = (a.font ? *a.font : UIFont::systemFontOfSize(12)).lineHeight();
+            CGRect b = a.attachment->boundsForLineHeight(lineHeight, {}, run.range.location);
             double rise = a.baselineOffset.value_or(0);
             PangoRectangle r{0, int(-(b.origin.y + b.size.height + rise) * PANGO_SCALE),
                              int(b.size.width * PANGO_SCALE), int(b.size.height * PANGO_SCALE)};

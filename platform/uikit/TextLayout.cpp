@@ -374,7 +374,9 @@ void TextLayout::drawLine(const TextLine& line, CGContext& ctx, CGPoint origin, 
         for (const auto& run : line.runs) {
             const auto& a = run.attributes;
             if (a.attachment) {
-                CGRect b = a.attachment->layoutBounds();
+                const double lineHeight = (a.font ? *a.font : UIFont::systemFontOfSize(12)).lineHeight();
+                CGRect b = a.attachment->boundsForLineHeight(lineHeight, CGPointMake(run.x, line.origin.y),
+                                                             run.range.location);
                 if (a.attachment->image)
                     ctx.drawImage(CGRectMake(baseline.x + run.x, baseline.y - (b.origin.y + b.size.height),
                                              b.size.width, b.size.height),

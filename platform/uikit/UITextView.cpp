@@ -169,6 +169,9 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
 }
 
 void UITextView::refresh() {
+    // Runs of attributed text without a font or colour take the view's own.
+    label_->setFont(font_);
+    label_->setTextColor(textColor_);
     label_->setAttributedText(attributedText());
     setNeedsLayout();
     layoutSubviews();

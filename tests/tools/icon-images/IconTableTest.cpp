@@ -51,6 +51,8 @@ void scanSource(const std::string& text, NamesUsed& used) {
         std::size_t before = open == 0 ? std::string::npos : text.find_last_not_of(" \t\n", open - 1);
         if (before != std::string::npos && text[before] == '+')
             return;
+        if (value.front() == '_' || value.front() == '.')
+            return; // a fragment of a name built elsewhere ("_get", ".gif"), never a whole name
         std::size_t next = text.find_first_not_of(" \t\n", end + 1);
         if (next != std::string::npos && text[next] == ')')
             next = text.find_first_not_of(" \t\n", next + 1);

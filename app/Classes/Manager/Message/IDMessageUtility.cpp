@@ -339,10 +339,16 @@ std::vector<IDMessageSplitItem> IDMessageUtility::splitMessageContentWithInputTe
             IDMessageSplitItem item;
             if (attachment->type == IDTextAttachment::kTypeMention) {
                 item.messageSplitType = 10;
-                auto uid = attachment->atParamer.find("UID");
-                auto name = attachment->atParamer.find("NAME");
-                item.atUid = uid == attachment->atParamer.end() ? "" : uid->second;
-                item.atName = name == attachment->atParamer.end() ? "" : name->second;
+                // The mention's parameters are whatever the picker stored: only text values count.
+                auto textOf = [&](const char* key) -> std::string {
+                    const auto& p = attachment->atParamer;
+                    if (!p.is_object())
+                        return "";
+                    auto it = p.find(key);
+                    return it != p.end() && it->is_string() ? it->get<std::string>() : "";
+                };
+                item.atUid = textOf("UID");
+                item.atName = textOf("NAME");
             } else {
                 item.messageSplitType = 2;
                 // The prefix is four characters; a shorter name gives an empty emoji name.

@@ -24,7 +24,8 @@ struct IDEmoji {
     std::int64_t addTime = 0;  // whole seconds since 1970 of the last pick
     bool isSelected = false;   // not stored
 
-    // An emoji text or bundle path as it is; a file under Documents under the current home.
+    // An emoji text or bundle path as it is; a file of the app's Documents folder is stored from "/Documents" on
+    // and read back under the current home.
     std::string emojiPath() const;
     void setEmojiPath(const std::string& path);
 

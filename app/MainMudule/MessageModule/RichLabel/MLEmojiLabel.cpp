@@ -2,12 +2,11 @@
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 
 #include "foundation/NSBundle.h"
+#include "foundation/NSPropertyListSerialization.h"
 #include "foundation/Utf16.h"
 #include "packages/animatedimage/AnimatedImageView.h"
 #include "uikit/NSTextAttachment.h"
 #include "uikit/UIPasteboard.h"
-
-#include <plist/plist.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,25 +46,14 @@ std::map<std::string, std::string> readFaceList() {
     auto path = NSBundle::mainBundle().pathForResource("FaceList", "plist");
     if (!path)
         return table;
-    std::ifstream in(*path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return table;
-    if (plist_get_node_type(root) == PLIST_ARRAY)
-        for (uint32_t i = 0; i < plist_array_get_size(root); ++i) {
-            plist_t item = plist_array_get_item(root, i);
-            if (plist_get_node_type(item) != PLIST_STRING)
-                continue;
-            char* s = nullptr;
-            plist_get_string_val(item, &s);
-            std::string e = s ? s : "";
-            free(s);
-            if (e.size() > 2)
-                table[e] = e.substr(1, e.size() - 2);
-        }
-    plist_free(root);
+    // A missing or damaged list reads as empty: faces then stay text.
+    for (const auto& entry : NSPropertyListSerialization::arrayWithContentsOfFile(*path)) {
+        if (!entry.is_string())
+            continue;
+        const std::string e = entry.get<std::string>();
+        if (e.size() > 2)
+            table[e] = e.substr(1, e.size() - 2);
+    }
     return table;
 }
 
@@ -122,7 +110,11 @@ void MLEmojiLabel::setFaceImageProvider(FaceImageProvider provider) {
 UIImagePtr MLEmojiLabel::faceImageNamed(const std::string& name) {
     if (faceProvider())
         return faceProvider()(name);
-    return UIImage::imageNamed(name + ".gif");
+    // The bundle's face pictures are drawn as "<name>" (PNG); an animated "<name>.gif" is the older form.
+    for (const std::string& candidate : {name, name + ".gif"})
+        if (auto image = UIImage::imageNamed(candidate); image && !image->isPlaceholder())
+            return image;
+    return nullptr;
 }
 
 NSAttributedString MLEmojiLabel::mutableAttributeStringWithEmojiText(const NSAttributedString& text) const {
