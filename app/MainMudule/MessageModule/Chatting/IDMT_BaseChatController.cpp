@@ -372,7 +372,7 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     auto bar = messageInputView();
     if (!bar || !chatUser)
         return;
-    const std::string text = bar->text();
+    const std::string text = inputText();
     const std::int64_t chatId = chatUser->groupId;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatId);
     bool changed = false;
@@ -401,7 +401,7 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
         changed = ATChatListDBHelper::insertOrUpdateChatListItem(fresh);
     }
     if (clearInput)
-        bar->setText("");
+        setInputText("");
     if (changed)
         NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterUpdateChatlistDataNoti);
 }
@@ -411,7 +411,7 @@ void IDMT_BaseChatController::restoreDraft() {
     if (!bar || !chatUser)
         return;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser->groupId);
-    bar->setText(row && row->remindState == 1 ? row->content : std::string());
+    setInputText(row && row->remindState == 1 ? row->content : std::string());
 }
 
 void IDMT_BaseChatController::registerNotificationCenter() {

@@ -1,6 +1,8 @@
 // Input modes, keyboard following and the making of outgoing messages.
 #include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
 
+#include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIKeyboard.h"
@@ -20,7 +22,7 @@ std::int64_t IDMT_InputBarController::currentUserID() const {
 void IDMT_InputBarController::viewDidLoad() {
     IDMT_ScrollViewController::viewDidLoad();
     mt_ScrollVCDelegate = weakSelf(this);
-    wireInputBar();
+    wireInputViews();
     auto weak = weakSelf(this);
     keyboardObservers_.push_back(NSNotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<const void>(), UIKeyboardWillChangeFrameNotification, [weak](const NSNotification& note) {
@@ -34,28 +36,69 @@ void IDMT_InputBarController::viewWillDisappear(bool animated) {
     resetInputView();
 }
 
-void IDMT_InputBarController::wireInputBar() {
+void IDMT_InputBarController::wireInputViews() {
+    if (auto bar = messageInputView())
+        bar->delegate = weakSelf(this);
+    if (auto panel = emojiMenuViewIfLoaded())
+        panel->delegate = weakSelf(this);
+    if (moreMenuView)
+        moreMenuView->delegate = weakSelf(this);
+}
+
+std::string IDMT_InputBarController::inputText() const {
+    auto bar = const_cast<IDMT_InputBarController*>(this)->messageInputView();
+    return bar ? IDAttributedTextView::plainTextOf(bar->inputTextView()->attributedText()) : std::string();
+}
+
+void IDMT_InputBarController::setInputText(const std::string& text) {
+    if (auto bar = messageInputView())
+        bar->inputTextView()->setText(text);
+}
+
+void IDMT_InputBarController::inputTextViewDidBeginEditing(UITextView&) {
+    if (textViewInputViewType != 1)
+        animateToMode(1);
+}
+
+void IDMT_InputBarController::didSendVoiceAction(bool selected) {
+    setInputMode(selected ? 4 : 1);
+}
+void IDMT_InputBarController::didSendFaceAction(bool selected) {
+    setInputMode(selected ? 2 : 1);
+}
+void IDMT_InputBarController::didSelectedMultipleMediaAction(bool selected) {
+    setInputMode(selected ? 3 : 1);
+}
+
+void IDMT_InputBarController::didSendTextAction(const NSAttributedString& text) {
+    sendNormalMessage(IDAttributedTextView::plainTextOf(text));
+}
+
+void IDMT_InputBarController::didContentConstantlyChange(UITextView&) {
+    if (auto up = upper())
+        up->inputBarContentConstantlyChange(inputText());
+}
+
+void IDMT_InputBarController::emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) {
     auto bar = messageInputView();
-    if (!bar)
+    if (!item || !bar)
         return;
-    auto weak = weakSelf(this);
-    bar->onSendText = [weak](const std::string& text) {
-        if (auto self = weak.lock())
-            self->sendNormalMessage(text);
-    };
-    bar->onModeButton = [weak](std::uint64_t mode) {
-        if (auto self = weak.lock())
-            self->setInputMode(self->textViewInputViewType == mode ? 1 : mode);
-    };
-    bar->onBeginEditing = [weak] {
-        if (auto self = weak.lock(); self && self->textViewInputViewType != 1)
-            self->animateToMode(1);
-    };
-    bar->onTextChanged = [weak](const std::string& text) {
-        if (auto self = weak.lock())
-            if (auto up = self->upper())
-                up->inputBarContentConstantlyChange(text);
-    };
+    if (item->type == IDEmoji::kTypeFace)
+        bar->appenEmoji("[" + item->emojiName + "]", false);
+    else if (item->type == IDEmoji::kTypeUnicode)
+        bar->appenEmoji(item->emojiPath(), true);
+}
+
+void IDMT_InputBarController::emojiKeyboardDidClickDeleteBtn() {
+    if (auto bar = messageInputView())
+        bar->deleteLastText();
+}
+
+void IDMT_InputBarController::emojiKeyboardSendButtonDown() {
+    if (auto bar = messageInputView()) {
+        bar->resetFullScreenInputStatus();
+        sendNormalMessage(inputText());
+    }
 }
 
 void IDMT_InputBarController::keyboardWillChangeFrame(const NSNotification& note) {
@@ -84,11 +127,11 @@ void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
     auto bar = messageInputView();
     if (mode == 1) {
         if (bar)
-            bar->becomeInputFirstResponder();
+            bar->inputTextView()->becomeFirstResponder();
         return;
     }
-    if (bar && bar->isInputFirstResponder())
-        bar->resignInputFirstResponder();
+    if (bar && bar->inputTextView()->isFirstResponder())
+        bar->inputTextView()->resignFirstResponder();
     if (mode == 2)
         emojiMenuView();
     if (mode == 3)
@@ -114,8 +157,8 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
 
 void IDMT_InputBarController::resetInputView() {
     auto bar = messageInputView();
-    if (bar && bar->isInputFirstResponder())
-        bar->resignInputFirstResponder();
+    if (bar && bar->inputTextView()->isFirstResponder())
+        bar->inputTextView()->resignFirstResponder();
     if (textViewInputViewType != 0 || inputViewBottomLayoutConstraint != 0)
         animateToMode(0);
 }
@@ -150,8 +193,7 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
     if (message)
         if (auto up = upper())
             up->sendMessage(message, chatType);
-    if (auto bar = messageInputView())
-        bar->setText("");
+    setInputText("");
 }
 
 std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const IDOutgoingMessageFields& fields) {
@@ -165,7 +207,27 @@ std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const I
     return message;
 }
 
-void IDMT_InputBarController::didClickMoreMenuFunctionItem(const std::string&) {}
+void IDMT_InputBarController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
+    std::shared_ptr<UIViewController> page;
+    switch (item.type) {
+        case IDMoreMenuItem::kTypeImage:
+            page = std::make_shared<ATPhotoPickerPicListVC>();
+            break;
+        case IDMoreMenuItem::kTypeCamera:
+            page = std::make_shared<IDShortVideoController>();
+            break;
+        case IDMoreMenuItem::kTypeFile:
+            page = std::make_shared<ATFilePickerController>();
+            break;
+        case IDMoreMenuItem::kTypeLocation:
+            page = std::make_shared<ATLocationSearchController>();
+            break;
+        default:
+            return;
+    }
+    resetInputView();
+    presentViewController(page, true);
+}
 
 void IDMT_InputBarController::didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
     if (message)

@@ -9,6 +9,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 
 #include "foundation/NSNotificationCenter.h"
 
@@ -25,7 +26,10 @@ public:
     virtual bool operationRevoke(const std::shared_ptr<ATMessageItem>&) { return false; }
 };
 
-class IDMT_InputBarController : public IDMT_ScrollViewController, public IDMT_ScrollViewControllerDelegate {
+class IDMT_InputBarController : public IDMT_ScrollViewController,
+                                public IDMT_ScrollViewControllerDelegate,
+                                public IDMessageInputViewDelegate,
+                                public IDEmojiMenuViewDelegate {
 public:
     IDMT_InputBarController();
     ~IDMT_InputBarController() override;
@@ -43,7 +47,7 @@ public:
     void setInputMode(std::uint64_t mode);
     void resetInputView() override;
     void refreshInputMenuViewStatus() {}
-    void didTextViewRemoveReplyMessageState();
+    void didTextViewRemoveReplyMessageState() override;
     bool isReplyMessageState() const { return replyMessage_ != nullptr; }
     void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);
     bool isShowVoiceDefalut = false;
@@ -56,14 +60,29 @@ public:
     std::shared_ptr<ATMessageItem> sendMediaMessage(const IDOutgoingMessageFields& fields);
 
     // Scroll delegate (the plus-panel items and the recording hand-off reach the higher levels through these).
-    void didClickMoreMenuFunctionItem(const std::string& itemTitle) override;
+    void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) override;
+
+    // The input bar.
+    void inputTextViewDidBeginEditing(UITextView&) override;
+    void didSendVoiceAction(bool selected) override;
+    void didSendTextAction(const NSAttributedString& text) override;
+    void didSendFaceAction(bool selected) override;
+    void didSelectedMultipleMediaAction(bool selected) override;
+    void didContentConstantlyChange(UITextView& textView) override;
+    // The face panel.
+    void emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) override;
+    void emojiKeyboardDidClickDeleteBtn() override;
+    void emojiKeyboardSendButtonDown() override;
+    // The bar's text as plain text (faces as their tokens).
+    std::string inputText() const;
+    void setInputText(const std::string& text);
     void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
     void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
 
 protected:
     void keyboardWillChangeFrame(const NSNotification& note);
     std::shared_ptr<IDMT_InputBarControllerDelegate> upper() const { return mt_InputBarControllerDelegate.lock(); }
-    void wireInputBar();
+    void wireInputViews() override;
     std::vector<NSNotificationToken> keyboardObservers_;
 
 private:

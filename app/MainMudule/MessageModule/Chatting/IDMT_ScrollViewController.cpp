@@ -2,6 +2,7 @@
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
@@ -206,11 +207,11 @@ void IDMT_ScrollViewController::setColors() {
     chatlistTableView()->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
 }
 
-std::shared_ptr<IDConversationInputField> IDMT_ScrollViewController::messageInputView() {
+std::shared_ptr<IDMessageInputView> IDMT_ScrollViewController::messageInputView() {
     if (!messageInputView_ && !inputBarMade_) {
         inputBarMade_ = true;
         CGRect b = view()->bounds();
-        messageInputView_ = IDConversationInputField::create(CGRectMake(0, b.size.height - 55, b.size.width, 55));
+        messageInputView_ = IDMessageInputView::create(CGRectMake(0, b.size.height - 55, b.size.width, 55));
         messageInputView_->setAllowsTopLineView(true);
         messageInputView_->allowsSendFace = allowsSendFace;
         messageInputView_->allowsSendVoice = allowsSendVoice;
@@ -227,11 +228,11 @@ std::shared_ptr<ATVoiceRecorderView> IDMT_ScrollViewController::voiceRecordView(
     return voiceRecordView_;
 }
 
-std::shared_ptr<UIView> IDMT_ScrollViewController::emojiMenuView() {
+std::shared_ptr<IDEmojiMenuView> IDMT_ScrollViewController::emojiMenuView() {
     if (!emojiMenuView_) {
-        emojiMenuView_ = UIView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
-        emojiMenuView_->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+        emojiMenuView_ = IDEmojiMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
         view()->addSubview(emojiMenuView_);
+        wireInputViews();
         layoutBottomViews();
     }
     return emojiMenuView_;
@@ -240,8 +241,9 @@ std::shared_ptr<UIView> IDMT_ScrollViewController::emojiMenuView() {
 void IDMT_ScrollViewController::createMoreMenuView() {
     if (moreMenuView)
         return;
-    moreMenuView = UIView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
-    moreMenuView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+    moreMenuView = IDMoreMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
+    moreMenuView->setDataSource(IDEmojiDataManager::sharedEmojiManager().moreMenuDataSource());
+    moreMenuView->delegate = weakSelf(this);
     view()->addSubview(moreMenuView);
     layoutBottomViews();
 }
@@ -392,9 +394,9 @@ std::shared_ptr<UIActivityIndicatorView> IDMT_ScrollViewController::freshActiveV
     return freshActiveView_;
 }
 
-void IDMT_ScrollViewController::didClickMoreMenuFunctionItem(const std::string& itemTitle) {
+void IDMT_ScrollViewController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
     if (auto d = mt_ScrollVCDelegate.lock())
-        d->didClickMoreMenuFunctionItem(itemTitle);
+        d->didClickMoreMenuFunctionItem(item);
 }
 
 void IDMT_ScrollViewController::editMenuViewClick(UIButton& button) {

@@ -9,7 +9,9 @@
 // inserted, replaced and removed on the main thread only, under the same lock.
 #pragma once
 
-#include "MainMudule/MessageModule/Chatting/IDConversationInputField.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
+#include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
@@ -35,7 +37,7 @@ class IDMT_ScrollViewControllerDelegate {
 public:
     virtual ~IDMT_ScrollViewControllerDelegate() = default;
     virtual void resetInputView() = 0;
-    virtual void didClickMoreMenuFunctionItem(const std::string& itemTitle) = 0;
+    virtual void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) = 0;
     virtual void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
     virtual void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
     virtual bool insertOneDataMessage(const std::shared_ptr<ATMessageItem>&, bool /*isSend*/) { return false; }
@@ -53,7 +55,7 @@ public:
     virtual std::optional<bool> isTranslating() { return std::nullopt; }
 };
 
-class IDMT_ScrollViewController : public UIViewController {
+class IDMT_ScrollViewController : public UIViewController, public IDMoreMenuViewDelegate {
 public:
     IDMT_ScrollViewController();
     ~IDMT_ScrollViewController() override;
@@ -99,10 +101,11 @@ public:
     std::shared_ptr<UITableView> chatlistTableView();
     std::shared_ptr<UITableView> messageTableView;
     std::shared_ptr<UIButton> mSlidingBtn;
-    std::shared_ptr<IDConversationInputField> messageInputView();
+    std::shared_ptr<IDMessageInputView> messageInputView();
     std::shared_ptr<ATVoiceRecorderView> voiceRecordView();
-    std::shared_ptr<UIView> emojiMenuView();
-    std::shared_ptr<UIView> moreMenuView;
+    std::shared_ptr<IDEmojiMenuView> emojiMenuView();
+    std::shared_ptr<IDEmojiMenuView> emojiMenuViewIfLoaded() const { return emojiMenuView_; }
+    std::shared_ptr<IDMoreMenuView> moreMenuView;
     std::shared_ptr<UIView> homendicatorView;
     std::shared_ptr<UIView> bottomFillerView;
     std::shared_ptr<UIView> editBottomMenuView();
@@ -144,7 +147,7 @@ public:
     void setColors();
     void configSlidingImageView();
     void chatSlidingBtnClick();
-    virtual void didClickMoreMenuFunctionItem(const std::string& itemTitle);
+    void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) override;
     void editMenuViewClick(UIButton& button);
     void configEditBtnsState(bool noneSelected);
     virtual void didClickChatReminderView();
@@ -169,7 +172,8 @@ protected:
     void initilzer();
     // The table level hands the tables their data source and delegate.
     virtual void configTables() {}
-    // The recording hand-off wires the record view on its creation (voice level).
+    // The input bar level becomes the bar's and the panels' delegate.
+    virtual void wireInputViews() {}
     void wireVoiceRecordView(ATVoiceRecorderView& recorder);
     mutable std::recursive_mutex messageArrayLock_;
 
@@ -180,9 +184,9 @@ private:
     bool inputBarMade_ = false;
     std::map<std::string, std::string> voiceDictionary_;
     std::shared_ptr<UITableView> chatlistTableView_;
-    std::shared_ptr<IDConversationInputField> messageInputView_;
+    std::shared_ptr<IDMessageInputView> messageInputView_;
     std::shared_ptr<ATVoiceRecorderView> voiceRecordView_;
-    std::shared_ptr<UIView> emojiMenuView_;
+    std::shared_ptr<IDEmojiMenuView> emojiMenuView_;
     std::shared_ptr<UIView> editBottomMenuView_;
     std::shared_ptr<UIButton> mChatReminderView_;
     std::shared_ptr<UIButton> noRunToBottomMessageButton_;

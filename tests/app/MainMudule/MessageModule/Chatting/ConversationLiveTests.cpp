@@ -16,19 +16,19 @@ TEST_F(ConversationLive, TypedTextIsStoredShownQueuedAndMovesThroughSendingToSen
     open(77);
     TouchDriver touch(window);
     auto bar = chat->messageInputView();
-    touch.tap(centerInWindow(*bar->textView()));
+    touch.tap(centerInWindow(*bar->inputTextView()));
     settle();
-    ASSERT_TRUE(bar->isInputFirstResponder());
+    ASSERT_TRUE(bar->inputTextView()->isFirstResponder());
     EXPECT_EQ(chat->textViewInputViewType, 1u);
-    bar->textView()->insertText("你好[微笑] 明天见");
-    touch.tap(centerInWindow(*bar->sendButton()));
+    bar->inputTextView()->insertText("你好[微笑] 明天见");
+    bar->inputTextView()->insertText("\n");
     settle();
 
     ASSERT_EQ(queued.size(), 1u);
     auto sent = queued[0];
     EXPECT_EQ(sent->content, "你好[微笑] 明天见");
     EXPECT_EQ(sent->status, ATMessageItem::kStatusCreated);
-    EXPECT_EQ(bar->text(), "");
+    EXPECT_EQ(chat->inputText(), "");
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"|", "你好[微笑] 明天见"}));
     EXPECT_EQ(chat->mCurrenMsgNum, 1);
     auto stored = ATMessageDBHelper::selectMessageWithGuid(sent->guid);
@@ -36,9 +36,9 @@ TEST_F(ConversationLive, TypedTextIsStoredShownQueuedAndMovesThroughSendingToSen
     EXPECT_EQ(stored->status, ATMessageItem::kStatusCreated);
 
     // An empty text sends nothing; spaces are sent as they are.
-    touch.tap(centerInWindow(*bar->sendButton()));
-    bar->textView()->insertText("   ");
-    EXPECT_TRUE(bar->textView()->pressReturnKey() || true);
+    bar->inputTextView()->insertText("\n");
+    bar->inputTextView()->insertText("   ");
+    bar->inputTextView()->insertText("\n");
     settle();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[1]->content, "   ");

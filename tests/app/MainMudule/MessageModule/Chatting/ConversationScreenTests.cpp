@@ -20,16 +20,16 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     chat = first;
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     TouchDriver touch(window);
-    touch.tap(centerInWindow(*chat->messageInputView()->textView()));
-    chat->messageInputView()->textView()->insertText("给王师傅的草稿");
-    ASSERT_EQ(chat->messageInputView()->text(), "给王师傅的草稿");
+    touch.tap(centerInWindow(*chat->messageInputView()->inputTextView()));
+    chat->messageInputView()->inputTextView()->insertText("给王师傅的草稿");
+    ASSERT_EQ(chat->inputText(), "给王师傅的草稿");
 
     // Chat B in the same screen: A's draft is kept, B starts empty.
     auto second = IDConversationWiring::chatViewCtlWithContactItem(contact(88), *nav, false);
     settle();
     EXPECT_EQ(second, first);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
-    EXPECT_EQ(chat->messageInputView()->text(), "");
+    EXPECT_EQ(chat->inputText(), "");
     auto rowA = ATChatListDBHelper::selectChatListItemWithContactId(77);
     ASSERT_TRUE(rowA);
     EXPECT_EQ(rowA->remindState, 1u);
@@ -39,11 +39,11 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false);
     settle();
     EXPECT_FALSE(ATChatListDBHelper::selectChatListItemWithContactId(88));
-    EXPECT_EQ(chat->messageInputView()->text(), "给王师傅的草稿");
+    EXPECT_EQ(chat->inputText(), "给王师傅的草稿");
     EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(77)->lastMsgTime, timeA);
 
     // Leaving the screen keeps the draft; an emptied input clears it again.
-    chat->messageInputView()->setText("");
+    chat->setInputText("");
     nav->popViewControllerAnimated(false);
     settle();
     EXPECT_TRUE(chat->isViewWillDisappear);
@@ -148,7 +148,7 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
         std::shared_ptr<UIButton> button;
         std::uint64_t mode;
         const char* name;
-    } modes[] = {{bar->faceButton(), 2, "face"}, {bar->moreButton(), 3, "plus"}, {bar->voiceButton(), 4, "voice"}};
+    } modes[] = {{bar->faceBtn(), 2, "face"}, {bar->moreBtn(), 3, "plus"}, {bar->audioBtn(), 4, "voice"}};
     for (const auto& m : modes) {
         touch.tap(centerInWindow(*m.button));
         wait(0.4);
@@ -157,7 +157,7 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
         saveScreenshot(window->layer(), std::string("conversation-") + m.name + "-" + suffix);
     }
     // The keyboard: the bar sits on it.
-    touch.tap(centerInWindow(*bar->textView()));
+    touch.tap(centerInWindow(*bar->inputTextView()));
     wait(0.4);
     EXPECT_EQ(chat->textViewInputViewType, 1u);
     CGRect keyboard = UIKeyboard::shared().frame();
