@@ -79,8 +79,14 @@ void IDMT_ScrollViewController::viewDidLoad() {
 void IDMT_ScrollViewController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     KeyboardManager::shared().setEnable(false);
-    if (auto* nav = navigationController())
+    if (auto* nav = navigationController()) {
         nav->setNavigationBarHidden(false, animated);
+        // The screen starts below the navigation bar: the bar is opaque while it is shown.
+        barWasTranslucent_ = nav->navigationBar()->translucent;
+        nav->navigationBar()->translucent = false;
+        nav->navigationBar()->setBarTintColor(UIColor_colorWithHex(0xEDEDED));
+        nav->view()->setNeedsLayout();
+    }
     isViewWillDisappear = false;
 }
 
@@ -97,6 +103,8 @@ void IDMT_ScrollViewController::viewDidAppear(bool animated) {
 void IDMT_ScrollViewController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
     KeyboardManager::shared().setEnable(true);
+    if (auto* nav = navigationController())
+        nav->navigationBar()->translucent = barWasTranslucent_;
     isViewWillDisappear = true;
 }
 

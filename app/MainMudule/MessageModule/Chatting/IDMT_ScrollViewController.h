@@ -196,4 +196,5 @@ private:
     std::shared_ptr<UIActivityIndicatorView> freshActiveView_;
     std::shared_ptr<UIImageView> backgroundImageView_;
     std::uint64_t recordGeneration_ = 0;
+    bool barWasTranslucent_ = true;
 };

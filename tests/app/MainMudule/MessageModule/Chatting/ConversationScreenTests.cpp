@@ -174,3 +174,47 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
 INSTANTIATE_TEST_SUITE_P(Phones, ConversationLayout,
                          ::testing::Values(LayoutCase{375, true}, LayoutCase{375, false}, LayoutCase{320, false},
                                            LayoutCase{320, true}));
+
+TEST_F(ConversationScreen, EveryRowTypeInTheOpenChatPng) {
+    auto add = [&](std::uint64_t type, bool mine, const std::string& content, std::int64_t t,
+                   const std::function<void(ATMessageItem&)>& more) {
+        auto m = std::make_shared<ATMessageItem>();
+        m->guid = IDConversationNewGuid();
+        m->chatId = 77;
+        m->msgTime = t;
+        m->isMyMsg = mine;
+        m->fromId = mine ? 1234 : 78;
+        m->msgid = nextMsgid++;
+        m->msgType = type;
+        m->content = content;
+        more(*m);
+        EXPECT_TRUE(ATMessageDBHelper::insertMessage(*m));
+    };
+    auto none = [](ATMessageItem&) {};
+    const std::int64_t t0 = 1700000000 - 3000;
+    add(0, false, "你好[微笑] 明天来看瓷砖吗？电话 138 0013 8000", t0, none);
+    add(0, true,
+        R"({"type":"9","uid":"78","id":"1000","time":"1699997000","msg":"明天来看瓷砖吗？"}.^|好的，上午十点到 👍)",
+        t0 + 30, none);
+    add(3, false, "", t0 + 200, [](ATMessageItem& m) { m.width = 1200, m.height = 800; });
+    add(8, true, "", t0 + 260, [](ATMessageItem& m) { m.width = 540, m.height = 960; });
+    add(4, false, "建材城东门", t0 + 500, [](ATMessageItem& m) { m.filename = "朝阳区建材路 18 号"; });
+    add(6, true, "", t0 + 700, [](ATMessageItem& m) { m.filename = "报价单.pdf", m.filesize = 245760; });
+    add(5, false, "", t0 + 900, [](ATMessageItem& m) { m.duration = 12; });
+    add(5, true, "", t0 + 910, [](ATMessageItem& m) {
+        m.duration = 48;
+        m.voiceTranslateStatus = 2;
+        m.voiceTranslateText = "师傅你好，材料已经送到";
+    });
+    add(120, true, "你撤回了一条消息", t0 + 1200, none);
+    ScopedTextEngine pango{TextEngine::pango()};
+    window->setFrame(CGRectMake(0, 0, 375, 1500));
+    open(77);
+    chat->messageTableView->setContentOffset(CGPointMake(0, 0));
+    window->layoutIfNeeded();
+    std::set<std::uint64_t> kinds;
+    for (const auto& m : chat->messageArraySnapshot())
+        kinds.insert(m->categoryType() == 0 ? m->msgType : 1000 + m->categoryType());
+    EXPECT_EQ(kinds, (std::set<std::uint64_t>{0, 3, 4, 5, 6, 8, 1001, 1002}));
+    EXPECT_FALSE(saveScreenshot(window->layer(), "conversation-every-row").empty());
+}
