@@ -46,6 +46,12 @@ void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::strin
                                     const std::optional<nlohmann::json>&) { done(ok, message.value_or("")); });
 }
 
+void sendTypingNotice(std::int64_t srcId, std::int64_t dstId) {
+    ATNetwork::reqWithMethod(
+        "msg.sendMsgOnLine", nlohmann::json{{"srcId", std::to_string(srcId)}, {"dstId", std::to_string(dstId)}}, true,
+        [](bool, long, const std::optional<std::string>&, const std::optional<nlohmann::json>&) {});
+}
+
 IDConversationServices makeDefaults() {
     IDConversationServices s;
     s.makeAndStoreMessage = makeAndStore;
@@ -59,6 +65,7 @@ IDConversationServices makeDefaults() {
     s.requestHistory = requestHistory;
     s.markChatRead = markRead;
     s.requestRevoke = requestRevoke;
+    s.sendTypingNotice = sendTypingNotice;
     return s;
 }
 

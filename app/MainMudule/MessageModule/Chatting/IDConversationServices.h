@@ -44,6 +44,9 @@ struct IDConversationServices {
     // Asks the server to revoke a sent message; done(success, server message) on the main thread.
     std::function<void(std::int64_t msgid, std::function<void(bool, const std::string&)> done)> requestRevoke;
 
+    // Tells the server that the member is typing in a chat ("msg.sendMsgOnLine"); the answer is ignored.
+    std::function<void(std::int64_t srcId, std::int64_t dstId)> sendTypingNotice;
+
     static IDConversationServices& shared();
     // Back to the defaults.
     static void reset();

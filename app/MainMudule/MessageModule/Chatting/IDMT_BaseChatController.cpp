@@ -1,6 +1,7 @@
 // Opening a chat, its history, live updates, send progress, draft and the cell actions of the conversation.
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
@@ -351,6 +352,7 @@ void IDMT_BaseChatController::removeOldState() {
 }
 
 void IDMT_BaseChatController::removeOldData() {
+    ++typingGeneration_;
     RunLoop::main().cancelPerforms(this);
     ATAudioPlayer::stopAudio();
     configCouldPullDown(true);
@@ -437,6 +439,11 @@ void IDMT_BaseChatController::registerNotificationCenter() {
     });
     on(IDNotificationVoiceDownloadFinish,
        [](IDMT_BaseChatController& s, const NSNotification& n) { s.updateTheVoice(n.object.as<ATMessageItem>()); });
+    on(ATMessageCenterForUserInputtingNoti, [](IDMT_BaseChatController& s, const NSNotification& n) {
+        auto id = n.object.as<std::int64_t>();
+        const auto& uid = n.userInfo.is_object() ? n.userInfo.value("uid", nlohmann::json()) : nlohmann::json();
+        s.didReceivedInputtingNoti(id ? *id : uid.is_number_integer() ? uid.get<std::int64_t>() : 0);
+    });
     on(ATMessageCenterMessageIsReadNoti,
        [](IDMT_BaseChatController& s, const NSNotification& n) { s.messageIsReadNotice(n.userInfo); });
     on("updateUserHeadrInfo", [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });
@@ -463,6 +470,7 @@ void IDMT_BaseChatController::receivedNewMessage(const std::shared_ptr<ATMessage
         configCouldPullDown(true);
         insertOneDataMessage(message, false);
         ++mCurrenMsgNum;
+        timerFireHideInputState();
     }
     isReceivedNewMessageInserting = false;
 }
@@ -760,4 +768,48 @@ void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageIt
                 self->currentCell.reset();
             }
         });
+}
+
+bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&) {
+    const std::int64_t now = std::int64_t(Clock::wallTimeNow());
+    if (now - inputTime < 3)
+        return true;
+    inputTime = now;
+    if (auto notice = IDConversationServices::shared().sendTypingNotice)
+        notice(ATCurrentAccountSource::currentUid(), currentUserID());
+    return true;
+}
+
+void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId) {
+    if (typingUserId != currentUserID() || isEditingState)
+        return;
+    setTitle("对方正在输入.");
+    const std::uint64_t generation = ++typingGeneration_;
+    auto weak = weakSelf(this);
+    RunLoop::main().postAfter(0.3, [weak, generation] {
+        if (auto self = weak.lock(); self && self->typingGeneration_ == generation)
+            self->performAnimatedInputtingState();
+    });
+    RunLoop::main().postAfter(3.0, [weak, generation] {
+        if (auto self = weak.lock(); self && self->typingGeneration_ == generation)
+            self->timerFireHideInputState();
+    });
+}
+
+void IDMT_BaseChatController::performAnimatedInputtingState() {
+    const std::string& t = title();
+    setTitle(t == "对方正在输入." ? "对方正在输入.." : t == "对方正在输入.." ? "对方正在输入..." : "对方正在输入.");
+    const std::uint64_t generation = typingGeneration_;
+    auto weak = weakSelf(this);
+    RunLoop::main().postAfter(0.3, [weak, generation] {
+        if (auto self = weak.lock(); self && self->typingGeneration_ == generation)
+            self->performAnimatedInputtingState();
+    });
+}
+
+void IDMT_BaseChatController::timerFireHideInputState() {
+    if (title().rfind("对方正在输入", 0) != 0)
+        return;
+    ++typingGeneration_;
+    configNavigationItem();
 }

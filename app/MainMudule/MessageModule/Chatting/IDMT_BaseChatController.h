@@ -91,6 +91,12 @@ public:
     // Voice playback: a tap plays the row's voice, or stops it when it is the one playing.
     void playVoiceMessage(const std::shared_ptr<ATMessageItem>& message);
 
+    // Typing: at most one notice every 3 s while the member types; the other party's notice animates the title.
+    bool inputBarContentConstantlyChange(const std::string& text) override;
+    void didReceivedInputtingNoti(std::int64_t typingUserId);
+    void performAnimatedInputtingState();
+    void timerFireHideInputState();
+
     // Multi-select.
     void beginMultiSelect();
     void endMultiSelect();
@@ -102,4 +108,5 @@ protected:
 private:
     void setupFirstLoad();
     std::vector<NSNotificationToken> observers_;
+    std::uint64_t typingGeneration_ = 0;
 };

@@ -252,3 +252,34 @@ TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
     EXPECT_EQ(IDMessageCellContent::quotedMessageId(content), 0);
     EXPECT_EQ(IDMessageCellContent::readableText(content), std::string(R"({"type":"9","id":"5","x":)") + "[微笑]");
 }
+
+TEST_F(ConversationLive, TypingSendsOneNoticeEveryThreeSecondsAndTheOtherSidesNoticeAnimatesTheTitle) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> notices;
+    IDConversationServices::shared().sendTypingNotice = [&](std::int64_t src, std::int64_t dst) {
+        notices.emplace_back(src, dst);
+    };
+    open(77);
+    auto bar = chat->messageInputView();
+    TouchDriver touch(window);
+    touch.tap(centerInWindow(*bar->inputTextView()));
+    for (int second = 0; second < 10; ++second) {
+        bar->inputTextView()->insertText("字");
+        wait(1);
+    }
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices[0], (std::pair<std::int64_t, std::int64_t>{1234, 77}));
+
+    // Another chat's notice changes nothing; this chat's animates, then the name comes back.
+    auto post = [](std::int64_t uid) {
+        NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterForUserInputtingNoti, nullptr,
+                                                                   nlohmann::json{{"uid", uid}});
+    };
+    post(99);
+    EXPECT_EQ(chat->title(), "王师傅");
+    post(77);
+    EXPECT_EQ(chat->title(), "对方正在输入.");
+    wait(0.35);
+    EXPECT_EQ(chat->title(), "对方正在输入..");
+    wait(3);
+    EXPECT_EQ(chat->title(), "王师傅");
+}
