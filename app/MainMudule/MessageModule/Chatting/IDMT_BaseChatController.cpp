@@ -158,6 +158,8 @@ void IDMT_BaseChatController::configNavigationItem() {
 void IDMT_BaseChatController::initMessageData() {
     isFirstLoadData = true;
     isShouldRunToBottom = true;
+    // Server pages merged for the previous chat say nothing about this one.
+    isPersonMessageFreshed = false;
     noRunBottomMessageNumber = 0;
     mCurrenMsgNum = 0;
     localNotExistMsg = false;

@@ -189,11 +189,12 @@ void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) 
         for (const auto& m : messages) {
             if (!m)
                 continue;
-            if (!m->isMyMsg)
-                ++incoming;
             bool shown = isExistMessage(*m);
             for (const auto& f : fresh)
                 shown = shown || (!m->guid.empty() && f->guid == m->guid);
+            // Only messages that get a row count on the badge: one already shown was counted when it came.
+            if (!m->isMyMsg && !shown)
+                ++incoming;
             if (!shown) {
                 const ATMessageItem* reference =
                     !fresh.empty() ? fresh.back().get() : (messageArray.empty() ? nullptr : messageArray.back().get());

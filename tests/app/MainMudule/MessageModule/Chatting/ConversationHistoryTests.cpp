@@ -107,10 +107,12 @@ TEST_F(ConversationHistory, ADatabasePageReadForAnotherChatIsDroppedWhenTheScree
         store(77, 1700000000 + i);
     store(88, 1700000000);
     open(77);
+    chat->isPersonMessageFreshed = true;
     chat->freshMoreMessages();
     // Re-targeted before the page arrives on the main thread.
     chat->configCurrentChatViewController(contact(88), 1);
     settle();
+    EXPECT_FALSE(chat->isPersonMessageFreshed); // the next server page starts from the new chat's oldest message
     for (const auto& m : chat->messageArraySnapshot())
         if (m->categoryType() == 0)
             EXPECT_EQ(m->chatId, 88);

@@ -144,6 +144,7 @@ TEST_F(ConversationLive, ASyncMergesOnlyUnshownMessagesInTimeOrder) {
     auto a = store(77, 1700000400, false, 0, "后来的");
     auto b = store(77, 1700000300, false, 0, "先来的");
     auto list = std::make_shared<ATMessageList>(ATMessageList{a, b});
+    chat->isShouldRunToBottom = false; // the member reads older rows
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterSyncChatlistDataFinishNoti,
                                                                NSNotificationObject(list));
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterSyncChatlistDataFinishNoti,
@@ -151,6 +152,9 @@ TEST_F(ConversationLive, ASyncMergesOnlyUnshownMessagesInTimeOrder) {
     settle();
     auto rows = rowTexts();
     ASSERT_EQ(rows.size(), 5u);
+    // Only the two new rows count on the badge; the repeated sync counts nothing again.
+    EXPECT_EQ(chat->noRunBottomMessageNumber, 2);
+
     EXPECT_EQ(rows[3], "先来的");
     EXPECT_EQ(rows[4], "后来的");
     EXPECT_EQ(chat->mCurrenMsgNum, 3);
