@@ -329,7 +329,7 @@ bool IDMT_TableViewController::scrollToBottomAnimated(bool animated) {
 
 void IDMT_TableViewController::configCouldPullDown(bool could) {
     isNoMoreChatMsg = !could;
-    if (messageTableView)
+    if (messageTableView && messageTableView->tableHeaderView())
         messageTableView->setTableHeaderView(nullptr);
 }
 
