@@ -6,6 +6,7 @@
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
@@ -61,7 +62,8 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 }
 
 std::shared_ptr<AppDelegate> launchApp() {
-    ATWebImageFetcher::install(); // pictures by address come over the app's HTTP session
+    ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
+    IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch();

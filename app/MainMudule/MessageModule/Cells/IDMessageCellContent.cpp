@@ -65,7 +65,9 @@ std::string IDMessageCellContent::readableText(const std::string& content) {
         if (!p.object.is_object())
             continue;
         std::string type = stringOf(p.object.value("type", nlohmann::json()));
-        if (type == "2")
+        if (type == "0")
+            out += stringOf(p.object.value("msg", nlohmann::json()));
+        else if (type == "2")
             out += "[" + stringOf(p.object.value("msg", nlohmann::json())) + "]";
         else if (type == "10")
             out += "@" + stringOf(p.object.value("name", nlohmann::json()));

@@ -1,7 +1,8 @@
 // IDMessageCellContent: what the rows read out of a message's stored content and file fields.
 //
 // Text content is plain text runs and JSON pieces each followed by ".^|": a quote ("type" "9"), a face ("2", its
-// "msg" the face name) and a mention ("10", its "name"). The rows show readable text, never the JSON: faces as
+// "msg" the face name), a mention ("10", its "name") and a plain run that holds piece-like text ("0", its "msg").
+// The rows show readable text, never the JSON: faces as
 // their "[name]" token, mentions as "@name", the quote in its own label. A piece that is not a JSON object stays as
 // the text it is. Stateless; any thread.
 #pragma once

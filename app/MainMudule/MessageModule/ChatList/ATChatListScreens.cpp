@@ -1,6 +1,8 @@
+// The stand-in pages the message tab opens, and its way into the conversation.
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/UILabel.h"
@@ -18,16 +20,6 @@ void showTitle(UIViewController& page, const std::string& title) {
 
 } // namespace
 
-void IDMT_BaseChatController::configChatUser(const ATContactItem& contact, int chatType) {
-    chatUser_ = contact;
-    chatType_ = chatType;
-    setTitle(contact.nickname());
-}
-
-void IDMT_BaseChatController::viewDidLoad() {
-    showTitle(*this, chatUser_.nickname());
-}
-
 void ATForwardMessageController::viewDidLoad() {
     showTitle(*this, "选择联系人");
 }
@@ -39,28 +31,10 @@ void ATCodeScanController::viewDidLoad() {
 std::shared_ptr<IDMT_BaseChatController>
 ATControllerPushHelper::chatViewCtlWithContactItem(const ATContactItem& contact, UINavigationController* navCtl,
                                                    bool removeCurrentCtl) {
-    if (navCtl) {
-        for (const auto& page : navCtl->viewControllers()) {
-            if (auto chat = std::dynamic_pointer_cast<IDMT_BaseChatController>(page)) {
-                chat->configChatUser(contact, 1);
-                navCtl->popToViewController(chat, false);
-                return chat;
-            }
-        }
-    }
-    auto chat = std::make_shared<IDMT_BaseChatController>();
-    chat->allowsVoice = true;
-    chat->configChatUser(contact, 1);
-    if (!navCtl)
-        return chat;
-    if (removeCurrentCtl) {
-        auto stack = navCtl->viewControllers();
-        if (!stack.empty())
-            stack.pop_back();
-        stack.push_back(chat);
-        navCtl->setViewControllers(stack, true);
-    } else {
-        navCtl->pushViewController(chat, true);
-    }
+    auto item = std::make_shared<ATContactItem>(contact);
+    if (navCtl)
+        return IDConversationWiring::chatViewCtlWithContactItem(item, *navCtl, removeCurrentCtl);
+    auto chat = IDMT_BaseChatController::create();
+    chat->configCurrentChatViewController(item, 1); // one-to-one
     return chat;
 }

@@ -1,0 +1,56 @@
+// IDConversationServices: what the conversation screen asks of the rest of the app, as replaceable operations. The
+// defaults are the messaging core's record factory, send line, read receipts and voice downloads, and the request
+// channel; tests put recorders in their place.
+//
+// Main thread only (the history request's completion arrives on the main thread).
+#pragma once
+
+#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct IDOutgoingMessageFields {
+    std::uint64_t msgType = 0;
+    std::string content;
+    std::string filename;
+    std::string filepath;
+    std::int64_t filesize = 0;
+    std::int32_t width = 0, height = 0;
+    double duration = 0;
+};
+
+struct IDConversationServices {
+    // Makes a new own record (new guid, status 3 created, time now), stores it and answers it; nullptr on failure.
+    std::function<std::shared_ptr<ATMessageItem>(const ATContactItem& contact, const IDOutgoingMessageFields&)>
+        makeAndStoreMessage;
+    // Queues a stored record on the send line (chat type 2 sends as a group message).
+    std::function<void(const std::shared_ptr<ATMessageItem>&, std::int64_t chatType)> sendOnLine;
+    // Queues the read receipt of a received message that was shown.
+    std::function<void(const std::shared_ptr<ATMessageItem>&)> recordRead;
+    // Queues the download of a voice file that is not on disk.
+    std::function<void(const std::shared_ptr<ATMessageItem>&)> loadVoice;
+    // Asks the server for older messages of a chat before msgid; done(success, data) on the main thread.
+    using HistoryDone = std::function<void(bool success, const std::optional<nlohmann::json>& data)>;
+    std::function<void(std::int64_t chatId, std::int64_t beforeMsgid, HistoryDone done)> requestHistory;
+    // Marks a chat read up to msgid (database, chat-list badge, arrival acknowledgement). Any thread.
+    std::function<void(std::int64_t chatId, std::int64_t msgid)> markChatRead;
+
+    // Asks the server to revoke a sent message; done(success, server message) on the main thread.
+    std::function<void(std::int64_t msgid, std::function<void(bool, const std::string&)> done)> requestRevoke;
+
+    // Tells the server that the member is typing in a chat ("msg.sendMsgOnLine"); the answer is ignored.
+    std::function<void(std::int64_t srcId, std::int64_t dstId)> sendTypingNotice;
+
+    static IDConversationServices& shared();
+    // Back to the defaults.
+    static void reset();
+};
+
+// 32 lower-case hex characters.
+std::string IDConversationNewGuid();

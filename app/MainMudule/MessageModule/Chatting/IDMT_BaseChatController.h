@@ -1,0 +1,112 @@
+// IDMT_BaseChatController: the conversation screen, the last level of the four-class controller and the one that
+// is created. It opens or re-targets a chat, loads the first page (unsent messages and a database page), pages
+// older messages from the database and then the server, keeps the rows in step with received, synced, revoked and
+// read messages and with the send line's progress, saves and restores the draft, and answers the cell actions.
+//
+// Main thread only. The older database page is read on a background queue over a chat id taken on the main queue;
+// its rows are merged on the main queue, and only while the same chat is open.
+#pragma once
+
+#include "MainMudule/MessageModule/Chatting/IDMT_TableViewController.h"
+
+#include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/IDSendMessageManager.h"
+#include "foundation/NSNotificationCenter.h"
+
+inline const std::string IDNotificationRevokeMessage = "IDNotificationRevokeMessage";
+inline const std::string ATMessageCenterMessageIsReadNoti = "ATMessageCenterMessageIsReadNoti";
+inline constexpr const char* ATMessageCenterDidMessageReadNotification = "ATMessageCenterDidMessageReadNotification";
+inline constexpr const char* ATMessageCenterUpdateChatlistDataNoti = "ATMessageCenterUpdateChatlistDataNoti";
+inline const std::string ATMessageCenterForUserInputtingNoti = "ATMessageCenterForUserInputtingNoti";
+
+class IDMT_BaseChatController : public IDMT_TableViewController,
+                                public IDMT_ScrollViewControllerViewDelegate,
+                                public IDMT_TableViewControllerDelegte,
+                                public IDSendMessageManagerDelegate {
+public:
+    IDMT_BaseChatController();
+    ~IDMT_BaseChatController() override;
+    const char* className() const override { return "IDMT_BaseChatController"; }
+    static std::shared_ptr<IDMT_BaseChatController> create();
+
+    bool isFirstLoad = true;
+    bool isShouldShowATSliderView = false;
+    bool isPersonMessageFreshed = false;
+    bool isDelayInitChatlistData = false;
+    bool isNavigationControllerBarsChanged = false;
+    bool isReceivedNewMessageInserting = false;
+    std::int64_t inputTime = 0;
+
+    // Opening.
+    void configCurrentChatViewController(const std::shared_ptr<ATContactItem>& contact, std::int64_t chatType);
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void back();
+
+    void configData();
+    void configNavigationItem();
+    void initMessageData();
+    bool freshMoreMessages() override;
+    void freshMorePersonalMessage();
+    void readMessageWithUid(bool isMainThread);
+    void reqForReadChatUserAllMessage(std::int64_t msgid);
+    void readChatUserAllMessage();
+    void removeOldState();
+    void removeOldData();
+    void initChatlistData();
+    bool didSelectChatlist(NSIndexPath) override { return true; }
+
+    // Draft: the input's text is kept on the chat's chat-list row.
+    void saveDraftMessage(bool clearInput, bool isBackground);
+    void restoreDraft();
+
+    // Live updates.
+    void registerNotificationCenter();
+    void receivedNewMessage(const std::shared_ptr<ATMessageItem>& message);
+    void syncChatlistFinish(const ATMessageList& stored);
+    void revokeMsg(const std::shared_ptr<ATMessageItem>& replacement);
+    void messageIsReadNotice(const nlohmann::json& info);
+    void updateTheVoice(const std::shared_ptr<ATMessageItem>& voice);
+
+    // Sending and the send line's callbacks.
+    bool sendMessage(const std::shared_ptr<ATMessageItem>& message, std::int64_t chatType) override;
+    void sendMessageBeginSending(const std::string& guid, std::int32_t indexId, bool isUploading) override;
+    void sendMessageFinishWithGuid(const std::string& guid, std::int64_t msgid, std::int64_t recordId,
+                                   std::int32_t indexId) override;
+    void sendMessageFailWithGuid(const std::string& guid, std::int32_t indexId) override;
+    void sendMessageUploadingFileProgress(double progress, const std::string& guid, std::int32_t indexId) override;
+    void reloadMessageCellWithSuccess(std::uint64_t status, std::int64_t msgid, std::int64_t recordId,
+                                      const std::string& guid, bool shouldUpdateProgress);
+    // Resend of a failed own message; false when its file is gone (the alert is shown).
+    bool resendMessage(const std::shared_ptr<ATMessageItem>& message);
+
+    // Revoke of the message with this guid, asked of the server; the answer acts on that message only.
+    void operationRevokeWithGuid(const std::string& guid);
+    // Whether the menu offers "撤回" for a row (own, sent, within 300 s).
+    static bool canOfferRevoke(const ATMessageItem& message, double now);
+
+    // Voice playback: a tap plays the row's voice, or stops it when it is the one playing.
+    void playVoiceMessage(const std::shared_ptr<ATMessageItem>& message);
+
+    // Typing: at most one notice every 3 s while the member types; the other party's notice animates the title.
+    bool inputBarContentConstantlyChange(const std::string& text) override;
+    void didReceivedInputtingNoti(std::int64_t typingUserId);
+    void performAnimatedInputtingState();
+    void timerFireHideInputState();
+
+    // Multi-select.
+    void beginMultiSelect();
+    void endMultiSelect();
+
+protected:
+    bool cellResend(const std::shared_ptr<ATMessageItem>& m) override { return resendMessage(m); }
+    bool cellPlayVoice(IDMessageOfVoiceCell& cell) override;
+
+private:
+    void setupFirstLoad();
+    std::vector<NSNotificationToken> observers_;
+    std::uint64_t typingGeneration_ = 0;
+};

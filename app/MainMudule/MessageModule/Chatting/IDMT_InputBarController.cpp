@@ -1,0 +1,242 @@
+// Input modes, keyboard following and the making of outgoing messages.
+#include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
+
+#include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
+#include "foundation/NSFileManager.h"
+#include "foundation/WeakSelf.h"
+#include "uikit/UIKeyboard.h"
+#include "uikit/UIWindow.h"
+
+IDMT_InputBarController::IDMT_InputBarController() = default;
+
+IDMT_InputBarController::~IDMT_InputBarController() {
+    for (auto t : keyboardObservers_)
+        NSNotificationCenter::defaultCenter().removeObserver(t);
+}
+
+std::int64_t IDMT_InputBarController::currentUserID() const {
+    return chatUser ? chatUser->groupId : 0;
+}
+
+void IDMT_InputBarController::viewDidLoad() {
+    IDMT_ScrollViewController::viewDidLoad();
+    mt_ScrollVCDelegate = weakSelf(this);
+    wireInputViews();
+    auto weak = weakSelf(this);
+    keyboardObservers_.push_back(NSNotificationCenter::defaultCenter().addObserver(
+        std::weak_ptr<const void>(), UIKeyboardWillChangeFrameNotification, [weak](const NSNotification& note) {
+            if (auto self = weak.lock())
+                self->keyboardWillChangeFrame(note);
+        }));
+}
+
+void IDMT_InputBarController::viewWillDisappear(bool animated) {
+    IDMT_ScrollViewController::viewWillDisappear(animated);
+    resetInputView();
+}
+
+void IDMT_InputBarController::wireInputViews() {
+    if (auto bar = messageInputView())
+        bar->delegate = weakSelf(this);
+    if (auto panel = emojiMenuViewIfLoaded())
+        panel->delegate = weakSelf(this);
+    if (moreMenuView)
+        moreMenuView->delegate = weakSelf(this);
+}
+
+std::string IDMT_InputBarController::inputText() const {
+    auto bar = const_cast<IDMT_InputBarController*>(this)->messageInputView();
+    return bar ? IDAttributedTextView::plainTextOf(bar->inputTextView()->attributedText()) : std::string();
+}
+
+void IDMT_InputBarController::setInputText(const std::string& text) {
+    if (auto bar = messageInputView())
+        bar->inputTextView()->setText(text);
+}
+
+void IDMT_InputBarController::inputTextViewDidBeginEditing(UITextView&) {
+    if (textViewInputViewType != 1)
+        animateToMode(1);
+}
+
+void IDMT_InputBarController::didSendVoiceAction(bool selected) {
+    setInputMode(selected ? 4 : 1);
+}
+void IDMT_InputBarController::didSendFaceAction(bool selected) {
+    setInputMode(selected ? 2 : 1);
+}
+void IDMT_InputBarController::didSelectedMultipleMediaAction(bool selected) {
+    setInputMode(selected ? 3 : 1);
+}
+
+void IDMT_InputBarController::didSendTextAction(const NSAttributedString& text) {
+    sendNormalMessage(IDAttributedTextView::plainTextOf(text));
+}
+
+void IDMT_InputBarController::didContentConstantlyChange(UITextView&) {
+    if (auto up = upper())
+        up->inputBarContentConstantlyChange(inputText());
+}
+
+void IDMT_InputBarController::emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) {
+    auto bar = messageInputView();
+    if (!item || !bar)
+        return;
+    if (item->type == IDEmoji::kTypeFace)
+        bar->appenEmoji("[" + item->emojiName + "]", false);
+    else if (item->type == IDEmoji::kTypeUnicode)
+        bar->appenEmoji(item->emojiPath(), true);
+}
+
+void IDMT_InputBarController::emojiKeyboardDidClickDeleteBtn() {
+    if (auto bar = messageInputView())
+        bar->deleteLastText();
+}
+
+void IDMT_InputBarController::emojiKeyboardSendButtonDown() {
+    if (auto bar = messageInputView()) {
+        bar->resetFullScreenInputStatus();
+        sendNormalMessage(inputText());
+    }
+}
+
+void IDMT_InputBarController::keyboardWillChangeFrame(const NSNotification& note) {
+    auto root = viewIfLoaded();
+    if (!root || !root->window())
+        return;
+    CGRect end = UIKeyboard::frameFromValue(note.userInfo.value(UIKeyboardFrameEndUserInfoKey, nlohmann::json()));
+    double screenH = root->window()->bounds().size.height;
+    keyboardHeight_ = std::max(0.0, screenH - end.origin.y);
+    if (textViewInputViewType == 1 || keyboardHeight_ > 0) {
+        if (keyboardHeight_ > 0)
+            textViewInputViewType = 1;
+        else if (textViewInputViewType == 1)
+            textViewInputViewType = 0;
+        double rest = root->bounds().size.height - inputBarRestingBottom();
+        inputViewBottomLayoutConstraint = std::max(0.0, keyboardHeight_ - rest);
+        double duration = note.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
+        auto self = strongSelf(this);
+        UIView::animateWithDuration(duration, [self] { self->layoutBottomViews(); });
+        if (auto up = upper(); up && keyboardHeight_ > 0)
+            up->scrollToBottomAnimated(false);
+    }
+}
+
+void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
+    auto bar = messageInputView();
+    if (mode == 1) {
+        if (bar)
+            bar->inputTextView()->becomeFirstResponder();
+        return;
+    }
+    if (bar && bar->inputTextView()->isFirstResponder())
+        bar->inputTextView()->resignFirstResponder();
+    if (mode == 2)
+        emojiMenuView();
+    if (mode == 3)
+        createMoreMenuView();
+    animateToMode(mode);
+}
+
+void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
+    textViewInputViewType = mode;
+    if (mode == 2 || mode == 3 || mode == 4) {
+        auto root = view();
+        double rest = root->bounds().size.height - inputBarRestingBottom();
+        inputViewBottomLayoutConstraint = 240 - rest;
+    } else if (mode == 0) {
+        inputViewBottomLayoutConstraint = 0;
+    }
+    auto self = strongSelf(this);
+    UIView::animateWithDuration(0.3, [self] { self->layoutBottomViews(); });
+    if (mode != 0)
+        if (auto up = upper())
+            up->scrollToBottomAnimated(false);
+}
+
+void IDMT_InputBarController::resetInputView() {
+    auto bar = messageInputView();
+    if (bar && bar->inputTextView()->isFirstResponder())
+        bar->inputTextView()->resignFirstResponder();
+    if (textViewInputViewType != 0 || inputViewBottomLayoutConstraint != 0)
+        animateToMode(0);
+}
+
+void IDMT_InputBarController::enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message) {
+    replyMessage_ = message;
+}
+
+void IDMT_InputBarController::didTextViewRemoveReplyMessageState() {
+    replyMessage_ = nullptr;
+}
+
+void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
+    if (text.empty() || !chatUser)
+        return;
+    std::optional<IDMessageContentPiece> quote;
+    if (replyMessage_) {
+        IDMessageContentPiece q;
+        q.messageSplitType = 9;
+        q.atUid = std::to_string(replyMessage_->fromId);
+        q.applyMsgid = std::to_string(replyMessage_->msgid);
+        q.applyTime = std::to_string(replyMessage_->msgTime);
+        q.content = replyMessage_->content;
+        quote = q;
+        didTextViewRemoveReplyMessageState();
+    }
+    IDOutgoingMessageFields fields;
+    fields.msgType = 0;
+    fields.content = IDMessageContentWriter::contentWithText(text, quote);
+    auto& services = IDConversationServices::shared();
+    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
+    if (message)
+        if (auto up = upper())
+            up->sendMessage(message, chatType);
+    setInputText("");
+}
+
+std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const IDOutgoingMessageFields& fields) {
+    if (!chatUser || fields.filepath.empty() || !NSFileManager::defaultManager().fileExistsAtPath(fields.filepath))
+        return nullptr;
+    auto& services = IDConversationServices::shared();
+    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
+    if (message)
+        if (auto up = upper())
+            up->sendMessage(message, chatType);
+    return message;
+}
+
+void IDMT_InputBarController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
+    std::shared_ptr<UIViewController> page;
+    switch (item.type) {
+        case IDMoreMenuItem::kTypeImage:
+            page = std::make_shared<ATPhotoPickerPicListVC>();
+            break;
+        case IDMoreMenuItem::kTypeCamera:
+            page = std::make_shared<IDShortVideoController>();
+            break;
+        case IDMoreMenuItem::kTypeFile:
+            page = std::make_shared<ATFilePickerController>();
+            break;
+        case IDMoreMenuItem::kTypeLocation:
+            page = std::make_shared<ATLocationSearchController>();
+            break;
+        default:
+            return;
+    }
+    resetInputView();
+    presentViewController(page, true);
+}
+
+void IDMT_InputBarController::didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
+    if (message)
+        if (auto up = upper())
+            up->sendMessage(message, chatType);
+}
+
+void IDMT_InputBarController::didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
+    if (message)
+        if (auto up = upper())
+            up->deleteOneMessage(message);
+}

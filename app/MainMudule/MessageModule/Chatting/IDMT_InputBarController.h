@@ -1,0 +1,92 @@
+// IDMT_InputBarController: the second level of the conversation controller. It owns the input modes (none,
+// keyboard, face panel, plus panel, voice panel), lays the input bar and the bottom panels out for a mode in one
+// 0.3 s animation, follows the keyboard's frame, and makes every outgoing message (text here; media through
+// sendMediaMessage) before handing it upward with sendMessage.
+//
+// Main thread only.
+#pragma once
+
+#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+#include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
+#include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
+
+#include "foundation/NSNotificationCenter.h"
+
+// Set by the concrete controller; every operation optional (false: not answered).
+class IDMT_InputBarControllerDelegate {
+public:
+    virtual ~IDMT_InputBarControllerDelegate() = default;
+    virtual bool inputBarContentConstantlyChange(const std::string&) { return false; }
+    virtual bool scrollToMessageWithMsgid(std::int64_t) { return false; }
+    virtual bool scrollToBottomAnimated(bool) { return false; }
+    virtual bool chatCtlShouldReconfigMenuItems() { return false; }
+    virtual bool sendMessage(const std::shared_ptr<ATMessageItem>&, std::int64_t /*chatType*/) { return false; }
+    virtual bool deleteOneMessage(const std::shared_ptr<ATMessageItem>&) { return false; }
+    virtual bool operationRevoke(const std::shared_ptr<ATMessageItem>&) { return false; }
+};
+
+class IDMT_InputBarController : public IDMT_ScrollViewController,
+                                public IDMT_ScrollViewControllerDelegate,
+                                public IDMessageInputViewDelegate,
+                                public IDEmojiMenuViewDelegate {
+public:
+    IDMT_InputBarController();
+    ~IDMT_InputBarController() override;
+    const char* className() const override { return "IDMT_InputBarController"; }
+
+    std::weak_ptr<IDMT_InputBarControllerDelegate> mt_InputBarControllerDelegate;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    // The open chat's id (the contact's groupId).
+    std::int64_t currentUserID() const;
+
+    // Input modes.
+    void setInputMode(std::uint64_t mode);
+    void resetInputView() override;
+    void refreshInputMenuViewStatus() {}
+    void didTextViewRemoveReplyMessageState() override;
+    bool isReplyMessageState() const { return replyMessage_ != nullptr; }
+    void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);
+    bool isShowVoiceDefalut = false;
+    // Height of the keyboard above the bar's resting bottom while it is up.
+    double keyboardHeight() const { return keyboardHeight_; }
+
+    // Sending.
+    void sendNormalMessage(const std::string& text);
+    // A media or file message from its fields; nothing is queued without a file that exists.
+    std::shared_ptr<ATMessageItem> sendMediaMessage(const IDOutgoingMessageFields& fields);
+
+    // Scroll delegate (the plus-panel items and the recording hand-off reach the higher levels through these).
+    void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) override;
+
+    // The input bar.
+    void inputTextViewDidBeginEditing(UITextView&) override;
+    void didSendVoiceAction(bool selected) override;
+    void didSendTextAction(const NSAttributedString& text) override;
+    void didSendFaceAction(bool selected) override;
+    void didSelectedMultipleMediaAction(bool selected) override;
+    void didContentConstantlyChange(UITextView& textView) override;
+    // The face panel.
+    void emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) override;
+    void emojiKeyboardDidClickDeleteBtn() override;
+    void emojiKeyboardSendButtonDown() override;
+    // The bar's text as plain text (faces as their tokens).
+    std::string inputText() const;
+    void setInputText(const std::string& text);
+    void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
+    void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
+
+protected:
+    void keyboardWillChangeFrame(const NSNotification& note);
+    std::shared_ptr<IDMT_InputBarControllerDelegate> upper() const { return mt_InputBarControllerDelegate.lock(); }
+    void wireInputViews() override;
+    std::vector<NSNotificationToken> keyboardObservers_;
+
+private:
+    void animateToMode(std::uint64_t mode);
+    double keyboardHeight_ = 0;
+    std::shared_ptr<ATMessageItem> replyMessage_;
+};

@@ -1,0 +1,597 @@
+// View tree of the conversation screen, its lazily made views and the side-list open state.
+#include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
+
+#include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
+#include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "Shared/ATHasHomeIndicatorInset.h"
+#include "Shared/UIColor+ATAdditions.h"
+#include "foundation/Contract.h"
+#include "foundation/NSUserDefaults.h"
+#include "foundation/RunLoop.h"
+#include "foundation/WeakSelf.h"
+#include "packages/keyboard/KeyboardManager.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIViewAnimation.h"
+
+#include <cmath>
+
+namespace {
+const std::string kSliderOpenKey = "IDUserDefaultsKeyOfOpenChatSliderViewNotification";
+constexpr double kSideListWidth = 54;
+constexpr double kPanelHeight = 240;
+constexpr double kHomeIndicator = 34;
+
+double screenWidth() {
+    return UIScreen::mainScreen().bounds().size.width;
+}
+double screenHeight() {
+    return UIScreen::mainScreen().bounds().size.height;
+}
+double barsAbove() {
+    return ATHasHomeIndicatorInset() ? 88 : 64;
+}
+} // namespace
+
+IDMT_ScrollViewController::IDMT_ScrollViewController() = default;
+
+IDMT_ScrollViewController::~IDMT_ScrollViewController() {
+    if (tableViewContainer) {
+        NSUserDefaults::standardUserDefaults().setBool(tableViewContainer->contentOffset().x != kSideListWidth,
+                                                       kSliderOpenKey);
+        NSUserDefaults::standardUserDefaults().synchronize();
+    }
+    if (messageInputView_)
+        messageInputView_->removeFromSuperview();
+    messageInputView_ = nullptr;
+    if (voiceRecordView_) {
+        voiceRecordView_->cancelRecordVoice();
+        voiceRecordView_->removeFromSuperview();
+    }
+    voiceRecordView_ = nullptr;
+}
+
+ATMessageList IDMT_ScrollViewController::messageArraySnapshot() const {
+    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+    return messageArray;
+}
+
+unsigned IDMT_ScrollViewController::supportedInterfaceOrientations() const {
+    return 1u << 1;
+}
+
+void IDMT_ScrollViewController::setAllowsChatlistDisplay(bool allows) {
+    allowsChatlistDisplay_ = allows;
+    if (mSlidingBtn)
+        mSlidingBtn->setHidden(!allows);
+}
+
+void IDMT_ScrollViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    initilzer();
+}
+
+void IDMT_ScrollViewController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    KeyboardManager::shared().setEnable(false);
+    if (auto* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, animated);
+        // The screen starts below the navigation bar: the bar is opaque while it is shown.
+        barWasTranslucent_ = nav->navigationBar()->translucent;
+        nav->navigationBar()->translucent = false;
+        nav->navigationBar()->setBarTintColor(UIColor_colorWithHex(0xEDEDED));
+        nav->view()->setNeedsLayout();
+    }
+    isViewWillDisappear = false;
+}
+
+void IDMT_ScrollViewController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    isViewDidAppear = true;
+    if (!didAppearOnce_) {
+        didAppearOnce_ = true;
+        createMoreMenuView();
+        createSendImageForecastBackground();
+    }
+}
+
+void IDMT_ScrollViewController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    KeyboardManager::shared().setEnable(true);
+    if (auto* nav = navigationController())
+        nav->navigationBar()->translucent = barWasTranslucent_;
+    isViewWillDisappear = true;
+}
+
+void IDMT_ScrollViewController::viewDidDisappear(bool animated) {
+    UIViewController::viewDidDisappear(animated);
+    isViewDidAppear = false;
+}
+
+void IDMT_ScrollViewController::initilzer() {
+    auto root = view();
+    createTableViewContainer();
+    auto side = chatlistTableView();
+    tableViewContainer->addSubview(side);
+    createMessageTableView();
+    configSlidingImageView();
+    setColors();
+    bottomFillerView = UIView::create();
+    bottomFillerView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+    root->addSubview(bottomFillerView);
+    root->addSubview(voiceRecordView());
+    root->addSubview(messageInputView());
+    root->bringSubviewToFront(messageInputView());
+    inputTextViewConstraintHeight = 53;
+    homendicatorView = UIView::create();
+    homendicatorView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+    root->addSubview(homendicatorView);
+    configTables();
+    layoutBottomViews();
+}
+
+void IDMT_ScrollViewController::createTableViewContainer() {
+    if (tableViewContainer)
+        return;
+    tableViewContainer = UIScrollView::create(CGRectMake(0, 0, screenWidth(), screenHeight() - barsAbove()));
+    tableViewContainer->setScrollEnabled(false);
+    tableViewContainer->setContentSize(CGSizeMake(screenWidth() + kSideListWidth, 0));
+    tableViewContainer->bounces = false;
+    tableViewContainer->showsHorizontalScrollIndicator = false;
+    tableViewContainer->showsVerticalScrollIndicator = false;
+    tableViewContainer->setContentOffset(CGPointMake(kSideListWidth, 0));
+    view()->addSubview(tableViewContainer);
+    inputViewBottomLayoutConstraint = 0;
+}
+
+std::shared_ptr<UITableView> IDMT_ScrollViewController::chatlistTableView() {
+    if (!chatlistTableView_) {
+        double h = tableViewContainer ? tableViewContainer->frame().size.height : screenHeight() - barsAbove();
+        chatlistTableView_ = UITableView::create(CGRectMake(0, 0, kSideListWidth, h));
+        chatlistTableView_->setTag(200);
+        chatlistTableView_->showsVerticalScrollIndicator = false;
+        chatlistTableView_->separatorStyle = UITableViewCellSeparatorStyle::none;
+        chatlistTableView_->estimatedRowHeight = 0;
+    }
+    return chatlistTableView_;
+}
+
+void IDMT_ScrollViewController::createMessageTableView() {
+    if (messageTableView)
+        return;
+    CGRect c = tableViewContainer->frame();
+    messageTableView = UITableView::create(CGRectMake(kSideListWidth, 0, c.size.width, c.size.height));
+    messageTableView->setTag(100);
+    messageTableView->separatorStyle = UITableViewCellSeparatorStyle::none;
+    messageTableView->estimatedRowHeight = 0;
+    tableViewContainer->addSubview(messageTableView);
+}
+
+void IDMT_ScrollViewController::configSlidingImageView() {
+    mSlidingBtn = UIButton::buttonWithType(UIButtonType::custom);
+    mSlidingBtn->setFrame(CGRectMake(kSideListWidth, 0, 25, 50));
+    mSlidingBtn->setImageEdgeInsets(UIEdgeInsets{0, 0, 0, 11});
+    mSlidingBtn->setImage(UIImage::imageNamed("btn_addressBook_left_expanded_open"), UIControlStateNormal);
+    mSlidingBtn->setHidden(!allowsChatlistDisplay_);
+    auto weak = weakSelf(this);
+    mSlidingBtn->addAction(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->chatSlidingBtnClick();
+        },
+        UIControlEventTouchUpInside);
+    tableViewContainer->addSubview(mSlidingBtn);
+    if (isAllowSideMenu()) {
+        bool open = NSUserDefaults::standardUserDefaults().boolForKey(kSliderOpenKey);
+        tableViewContainer->setContentOffset(CGPointMake(open ? 0 : kSideListWidth, 0));
+        mSlidingBtn->setSelected(open);
+        mSlidingBtn->setImage(
+            UIImage::imageNamed(open ? "btn_addressBook_left_expanded_close" : "btn_addressBook_left_expanded_open"),
+            UIControlStateNormal);
+    } else {
+        tableViewContainer->setContentOffset(CGPointMake(kSideListWidth, 0));
+        mSlidingBtn->setHidden(true);
+    }
+}
+
+void IDMT_ScrollViewController::chatSlidingBtnClick() {
+    bool selected = !mSlidingBtn->isSelected();
+    mSlidingBtn->setSelected(selected);
+    tableViewContainer->setContentOffset(CGPointMake(selected ? 0 : kSideListWidth, 0), true);
+    mSlidingBtn->setImage(
+        UIImage::imageNamed(selected ? "btn_addressBook_left_expanded_close" : "btn_addressBook_left_expanded_open"),
+        UIControlStateNormal);
+}
+
+void IDMT_ScrollViewController::setColors() {
+    view()->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
+    tableViewContainer->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
+    messageTableView->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
+    chatlistTableView()->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
+}
+
+std::shared_ptr<IDMessageInputView> IDMT_ScrollViewController::messageInputView() {
+    if (!messageInputView_ && !inputBarMade_) {
+        inputBarMade_ = true;
+        CGRect b = view()->bounds();
+        messageInputView_ = IDMessageInputView::create(CGRectMake(0, b.size.height - 55, b.size.width, 55));
+        messageInputView_->setAllowsTopLineView(true);
+        messageInputView_->allowsSendFace = allowsSendFace;
+        messageInputView_->allowsSendVoice = allowsSendVoice;
+        messageInputView_->allowsSendMultiMedia = allowsSendMultiMedia;
+    }
+    return messageInputView_;
+}
+
+std::shared_ptr<ATVoiceRecorderView> IDMT_ScrollViewController::voiceRecordView() {
+    if (!voiceRecordView_) {
+        voiceRecordView_ = ATVoiceRecorderView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
+        wireVoiceRecordView(*voiceRecordView_);
+    }
+    return voiceRecordView_;
+}
+
+std::shared_ptr<IDEmojiMenuView> IDMT_ScrollViewController::emojiMenuView() {
+    if (!emojiMenuView_) {
+        emojiMenuView_ = IDEmojiMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
+        view()->addSubview(emojiMenuView_);
+        wireInputViews();
+        layoutBottomViews();
+    }
+    return emojiMenuView_;
+}
+
+void IDMT_ScrollViewController::createMoreMenuView() {
+    if (moreMenuView)
+        return;
+    moreMenuView = IDMoreMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
+    moreMenuView->setDataSource(IDEmojiDataManager::sharedEmojiManager().moreMenuDataSource());
+    moreMenuView->delegate = weakSelf(this);
+    view()->addSubview(moreMenuView);
+    layoutBottomViews();
+}
+
+void IDMT_ScrollViewController::createSendImageForecastBackground() {
+    if (sendImageForecastBackground)
+        return;
+    sendImageForecastBackground = UIButton::buttonWithType(UIButtonType::custom);
+    sendImageForecastBackground->setBackgroundImage(UIImage::imageNamed("icon_chat_recent_photo_bg"),
+                                                    UIControlStateNormal);
+    sendImageForecastBackground->setHidden(true);
+    sendImageForecastBackground->setAlpha(0);
+    auto label = std::make_shared<UILabel>(CGRectMake(5, 3, 60, 34));
+    label->setNumberOfLines(2);
+    label->setText("您可能要发送的照片:");
+    label->setFont(UIFont::systemFontOfSize(12));
+    label->setAdjustsFontSizeToFitWidth(true);
+    sendImageForecastBackground->addSubview(label);
+    sendImageForecastImageView = std::make_shared<UIImageView>(CGRectMake(3, 40, 64, 58));
+    sendImageForecastImageView->setContentMode(UIViewContentMode::scaleAspectFill);
+    sendImageForecastImageView->setClipsToBounds(true);
+    sendImageForecastBackground->addSubview(sendImageForecastImageView);
+    auto weak = weakSelf(this);
+    sendImageForecastBackground->addAction(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->didClickImageForecastBtn();
+        },
+        UIControlEventTouchUpInside);
+    view()->addSubview(sendImageForecastBackground);
+    layoutBottomViews();
+}
+
+std::shared_ptr<UIView> IDMT_ScrollViewController::editBottomMenuView() {
+    if (editBottomMenuView_)
+        return editBottomMenuView_;
+    editBottomMenuView_ = UIView::create();
+    editBottomMenuView_->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
+    editBottomMenuView_->setHidden(true);
+    const std::vector<std::string> titles{"转发"};
+    const double n = double(titles.size());
+    const double gap = std::ceil((screenWidth() - 300 * n) / (n + 1));
+    auto weak = weakSelf(this);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        auto b = UIButton::buttonWithType(UIButtonType::system);
+        b->setFrame(CGRectMake(gap + double(i) * (gap + 300), 0, 300, 53));
+        b->setTitle(titles[i], UIControlStateNormal);
+        b->setTitleColor(UIColor_colorWithHex(0x141719), UIControlStateNormal);
+        b->setTitleColor(UIColor_colorWithHex(0x666666), UIControlStateHighlighted);
+        b->setImage(UIImage::imageNamed("icon_chat_more_forward"), UIControlStateNormal);
+        b->setImage(UIImage::imageNamed("icon_chat_more_forward"), UIControlStateHighlighted);
+        b->setTag(30000 + long(i));
+        b->addAction(
+            [weak](UIControl& sender) {
+                if (auto self = weak.lock())
+                    self->editMenuViewClick(static_cast<UIButton&>(sender));
+            },
+            UIControlEventTouchUpInside);
+        editBottomMenuView_->addSubview(b);
+        (i == 0 ? editForwardBtn : i == 1 ? editCollcetBtn : editDeleteBtn) = b;
+    }
+    view()->addSubview(editBottomMenuView_);
+    layoutBottomViews();
+    return editBottomMenuView_;
+}
+
+std::shared_ptr<UIButton> IDMT_ScrollViewController::mChatReminderView() {
+    if (!mChatReminderView_) {
+        mChatReminderView_ = UIButton::buttonWithType(UIButtonType::custom);
+        mChatReminderView_->setFrame(CGRectMake(0, -44, screenWidth(), 44));
+        mChatReminderView_->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
+        mChatReminderView_->setHidden(true);
+        mChatReminderLabel = std::make_shared<UILabel>(CGRectMake(10, 12, screenWidth() - 20, 20));
+        mChatReminderLabel->setTextAlignment(NSTextAlignment::center);
+        mChatReminderLabel->setFont(UIFont::systemFontOfSize(14));
+        mChatReminderLabel->setTextColor(UIColor_colorWithHex(0xFFC300));
+        mChatReminderView_->addSubview(mChatReminderLabel);
+        auto line = UIView::create(CGRectMake(0, 43.5, screenWidth(), 0.5));
+        line->setBackgroundColor(UIColor_colorWithHex(0xE5E5E5));
+        mChatReminderView_->addSubview(line);
+        auto weak = weakSelf(this);
+        mChatReminderView_->addAction(
+            [weak](UIControl&) {
+                if (auto self = weak.lock())
+                    self->didClickChatReminderView();
+            },
+            UIControlEventTouchUpInside);
+        view()->addSubview(mChatReminderView_);
+    }
+    return mChatReminderView_;
+}
+
+std::shared_ptr<UIButton> IDMT_ScrollViewController::noRunToBottomMessageButton() {
+    if (!noRunToBottomMessageButton_) {
+        noRunToBottomMessageButton_ = UIButton::buttonWithType(UIButtonType::custom);
+        noRunToBottomMessageButton_->setBackgroundImage(UIImage::imageNamed("icon_chat_new_message_remind"),
+                                                        UIControlStateNormal);
+        noRunToBottomMessageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+        noRunToBottomMessageButton_->setHidden(true);
+        auto weak = weakSelf(this);
+        noRunToBottomMessageButton_->addAction(
+            [weak](UIControl&) {
+                if (auto self = weak.lock())
+                    self->didClickRunToBottomBtn();
+            },
+            UIControlEventTouchUpInside);
+        view()->addSubview(noRunToBottomMessageButton_);
+        layoutBottomViews();
+    }
+    return noRunToBottomMessageButton_;
+}
+
+std::shared_ptr<UIView> IDMT_ScrollViewController::fullScreenStatusView() {
+    if (!fullScreenStatusView_) {
+        fullScreenStatusView_ = UIView::create(CGRectMake(0, 0, screenWidth(), ATHasHomeIndicatorInset() ? 44 : 20));
+        fullScreenStatusView_->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+        fullScreenStatusView_->setHidden(true);
+        view()->addSubview(fullScreenStatusView_);
+    }
+    return fullScreenStatusView_;
+}
+
+std::shared_ptr<UILabel> IDMT_ScrollViewController::noMessageLabel() {
+    if (!noMessageLabel_) {
+        noMessageLabel_ = std::make_shared<UILabel>(CGRectMake(0, 0, messageTableView->frame().size.width, 40));
+        noMessageLabel_->setTextAlignment(NSTextAlignment::center);
+        noMessageLabel_->setFont(UIFont::systemFontOfSize(14));
+        noMessageLabel_->setTextColor(UIColor::colorWithRed(182 / 255.0, 181 / 255.0, 188 / 255.0, 1));
+        noMessageLabel_->setBackgroundColor(std::nullopt);
+        noMessageLabel_->setText("没有更多消息了");
+    }
+    return noMessageLabel_;
+}
+
+std::shared_ptr<UIView> IDMT_ScrollViewController::freshView() {
+    if (!freshView_) {
+        freshView_ = UIView::create(CGRectMake(0, 0, screenWidth(), 40));
+        freshView_->addSubview(freshActiveView());
+    }
+    return freshView_;
+}
+
+std::shared_ptr<UIActivityIndicatorView> IDMT_ScrollViewController::freshActiveView() {
+    if (!freshActiveView_) {
+        freshActiveView_ = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::gray);
+        freshActiveView_->setFrame(CGRectMake(screenWidth() * 0.5, 15, 20, 20));
+    }
+    return freshActiveView_;
+}
+
+void IDMT_ScrollViewController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
+    if (auto d = mt_ScrollVCDelegate.lock())
+        d->didClickMoreMenuFunctionItem(item);
+}
+
+void IDMT_ScrollViewController::editMenuViewClick(UIButton& button) {
+    if (auto d = mt_ScrollVCViewDelegate.lock())
+        d->scrollViewEditMenuViewClick(button);
+}
+
+void IDMT_ScrollViewController::configEditBtnsState(bool noneSelected) {
+    for (auto* b : {&editForwardBtn, &editCollcetBtn, &editDeleteBtn}) {
+        if (!*b)
+            continue;
+        (*b)->setAlpha(noneSelected ? 0.5 : 1);
+        (*b)->setEnabled(!noneSelected);
+    }
+}
+
+void IDMT_ScrollViewController::didClickChatReminderView() {
+    if (auto d = mt_ScrollVCViewDelegate.lock())
+        d->didClickChatReminderView();
+}
+
+void IDMT_ScrollViewController::didClickImageForecastBtn() {
+    if (auto d = mt_ScrollVCDelegate.lock())
+        d->didClickImageForecastBtn();
+}
+
+void IDMT_ScrollViewController::hideSendImageForecastBackground() {
+    if (!sendImageForecastBackground)
+        return;
+    auto bubble = sendImageForecastBackground;
+    UIView::animateWithDuration(0.3, [bubble] { bubble->setAlpha(0); });
+}
+
+void IDMT_ScrollViewController::setBackgroundColor(const UIColor& colour) {
+    view()->setBackgroundColor(colour);
+    if (messageTableView)
+        messageTableView->setBackgroundColor(colour);
+}
+
+void IDMT_ScrollViewController::setBackgroundImage(const UIImagePtr& image) {
+    if (backgroundImageView_)
+        backgroundImageView_->removeFromSuperview();
+    backgroundImageView_ = nullptr;
+    isChatBackgroundSkinEnable = image != nullptr;
+    if (image && tableViewContainer) {
+        backgroundImageView_ = std::make_shared<UIImageView>(image);
+        backgroundImageView_->setContentMode(UIViewContentMode::scaleAspectFill);
+        backgroundImageView_->setFrame(messageTableView->frame());
+        tableViewContainer->insertSubviewBelowSubview(backgroundImageView_, messageTableView);
+        messageTableView->setBackgroundColor(std::nullopt);
+    }
+}
+
+void IDMT_ScrollViewController::backToRootViewController() {
+    dismissViewControllerAnimated(true);
+}
+
+double IDMT_ScrollViewController::inputBarRestingBottom() const {
+    auto v = viewIfLoaded();
+    double h = v ? v->bounds().size.height : screenHeight();
+    return h - (ATHasHomeIndicatorInset() ? kHomeIndicator : 0);
+}
+
+double IDMT_ScrollViewController::panelTop(bool open) const {
+    auto v = viewIfLoaded();
+    double h = v ? v->bounds().size.height : screenHeight();
+    return open ? h - kPanelHeight : h;
+}
+
+void IDMT_ScrollViewController::viewDidLayoutSubviews() {
+    UIViewController::viewDidLayoutSubviews();
+    layoutBottomViews();
+}
+
+void IDMT_ScrollViewController::layoutBottomViews() {
+    auto root = viewIfLoaded();
+    if (!root || !messageInputView_)
+        return;
+    CGRect b = root->bounds();
+    const double barHeight = std::max(53.0, inputTextViewConstraintHeight);
+    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint;
+    messageInputView_->setFrame(CGRectMake(0, barBottom - barHeight, b.size.width, barHeight));
+    bottomFillerView->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));
+    const double strip = ATHasHomeIndicatorInset() ? kHomeIndicator : 0;
+    homendicatorView->setFrame(CGRectMake(0, b.size.height - strip, b.size.width, strip));
+    auto place = [&](const std::shared_ptr<UIView>& panel, std::uint64_t mode) {
+        if (panel)
+            panel->setFrame(CGRectMake(0, panelTop(textViewInputViewType == mode), b.size.width, kPanelHeight));
+    };
+    place(voiceRecordView_, 4);
+    place(emojiMenuView_, 2);
+    place(moreMenuView, 3);
+    // The table ends at the bar's top.
+    if (tableViewContainer) {
+        double top = barBottom - barHeight;
+        tableViewContainer->setFrame(CGRectMake(0, 0, b.size.width, top));
+        messageTableView->setFrame(CGRectMake(kSideListWidth, 0, b.size.width, top));
+        chatlistTableView()->setFrame(CGRectMake(0, 0, kSideListWidth, top));
+        tableViewContainer->setContentSize(CGSizeMake(b.size.width + kSideListWidth, 0));
+    }
+    if (editBottomMenuView_) {
+        double h = ATHasHomeIndicatorInset() ? 87 : 53;
+        editBottomMenuView_->setFrame(CGRectMake(0, b.size.height - h, b.size.width, h));
+    }
+    if (noRunToBottomMessageButton_)
+        noRunToBottomMessageButton_->setFrame(CGRectMake(b.size.width - 16 - 36, barBottom - 67 - 33, 36, 33));
+    if (sendImageForecastBackground)
+        sendImageForecastBackground->setFrame(CGRectMake(b.size.width - 10 - 70, barBottom - 57 - 105, 70, 105));
+}
+
+void IDMT_ScrollViewController::wireVoiceRecordView(ATVoiceRecorderView& recorder) {
+    auto weak = weakSelf(this);
+    recorder.preparebeginRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordPrepare();
+    };
+    recorder.beginRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordBegin();
+    };
+    recorder.finishRecordBlock = [weak](const std::string& path, std::int32_t seconds) {
+        if (auto self = weak.lock())
+            self->voiceRecordFinish(path, seconds);
+    };
+    recorder.cancelRecordBlock = [weak] {
+        if (auto self = weak.lock())
+            self->voiceRecordCancel();
+    };
+    recorder.failRecordBlock = recorder.cancelRecordBlock;
+}
+
+void IDMT_ScrollViewController::voiceRecordPrepare() {
+    ATAudioPlayer::stopAudio();
+}
+
+void IDMT_ScrollViewController::voiceRecordBegin() {
+    didUserTouchScreenForReCountTime();
+    isRecordingVoice = true;
+    UIApplication::sharedApplication().setIdleTimerDisabled(true);
+    const std::uint64_t generation = ++recordGeneration_;
+    auto weak = weakSelf(this);
+    RunLoop::main().postAfter(0.5, [weak, generation] {
+        if (auto self = weak.lock(); self && self->recordGeneration_ == generation && self->isRecordingVoice)
+            self->preCreateRecordingVoice();
+    });
+}
+
+void IDMT_ScrollViewController::preCreateRecordingVoice() {
+    if (!chatUser)
+        return;
+    recordingVoiceMsg = ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
+    if (auto d = mt_ScrollVCDelegate.lock(); d && recordingVoiceMsg)
+        d->insertOneDataMessage(recordingVoiceMsg, true);
+}
+
+void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::int32_t seconds) {
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    ++recordGeneration_;
+    isRecordingVoice = false;
+    if (!chatUser)
+        return;
+    // Only a placeholder of this recording (still recording, status 1) becomes the message; a finish that came
+    // before the placeholder was made gets a new one, so an earlier voice is never rewritten.
+    if (!recordingVoiceMsg || recordingVoiceMsg->audioStatus != 1)
+        recordingVoiceMsg =
+            ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
+    auto placeholder = recordingVoiceMsg;
+    recordingVoiceMsg = nullptr;
+    auto message = ATMessageItemFactory::factorySendingAudioMessageWithAudioMsg(
+        placeholder, ATContactProtocol(*chatUser), path, seconds);
+    if (auto d = mt_ScrollVCDelegate.lock()) {
+        if (message)
+            d->didEndRecordingVoice(message);
+        else if (placeholder)
+            d->didCancelRecordingVoice(placeholder);
+    }
+    didUserTouchScreenForReCountTime();
+}
+
+void IDMT_ScrollViewController::voiceRecordCancel() {
+    ++recordGeneration_;
+    isRecordingVoice = false;
+    auto placeholder = recordingVoiceMsg;
+    recordingVoiceMsg = nullptr;
+    if (placeholder && placeholder->audioStatus == 1)
+        if (auto d = mt_ScrollVCDelegate.lock())
+            d->didCancelRecordingVoice(placeholder);
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    didUserTouchScreenForReCountTime();
+}

@@ -1,0 +1,200 @@
+// IDMT_ScrollViewController: the first level of the conversation controller (one object of four classes:
+// IDMT_ScrollViewController <- IDMT_InputBarController <- IDMT_TableViewController <- IDMT_BaseChatController).
+// It owns the view tree (horizontal container with the side list and the message table, the input bar, the three
+// bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the open
+// contact, the chat type and the message array with its lock. Events go upward only through mt_ScrollVCDelegate and
+// mt_ScrollVCViewDelegate, which the higher levels set to the object itself.
+//
+// Main thread only, except messageArrayLock(), which any thread takes around a scan or search of the array; rows are
+// inserted, replaced and removed on the main thread only, under the same lock.
+#pragma once
+
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
+#include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
+#include "MainMudule/MessageModule/Model/ATChatListItem.h"
+#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "uikit/UIActivityIndicatorView.h"
+#include "uikit/UIButton.h"
+#include "uikit/UILabel.h"
+#include "uikit/UITableView.h"
+#include "uikit/UIViewController.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ATVoiceRecorderView;
+class IDMessageOfVoiceCell;
+
+using ATMessageList = std::vector<std::shared_ptr<ATMessageItem>>;
+
+// Set by the input bar level. Optional operations answer false when not implemented.
+class IDMT_ScrollViewControllerDelegate {
+public:
+    virtual ~IDMT_ScrollViewControllerDelegate() = default;
+    virtual void resetInputView() = 0;
+    virtual void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) = 0;
+    virtual void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
+    virtual void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
+    virtual bool insertOneDataMessage(const std::shared_ptr<ATMessageItem>&, bool /*isSend*/) { return false; }
+    virtual bool didClickImageForecastBtn() { return false; }
+};
+
+// Set by the concrete controller; every operation optional.
+class IDMT_ScrollViewControllerViewDelegate {
+public:
+    virtual ~IDMT_ScrollViewControllerViewDelegate() = default;
+    virtual bool scrollViewEditMenuViewClick(UIButton&) { return false; }
+    virtual bool didClickChatReminderView() { return false; }
+    virtual bool freshMoreMessages() { return false; }
+    // Empty when not answered.
+    virtual std::optional<bool> isTranslating() { return std::nullopt; }
+};
+
+class IDMT_ScrollViewController : public UIViewController, public IDMoreMenuViewDelegate {
+public:
+    IDMT_ScrollViewController();
+    ~IDMT_ScrollViewController() override;
+    const char* className() const override { return "IDMT_ScrollViewController"; }
+
+    std::weak_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate;
+    std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate;
+
+    // Shared conversation state.
+    std::shared_ptr<ATContactItem> chatUser;
+    std::shared_ptr<ATContactItem> chatReminderUser;
+    std::int64_t chatType = 1;
+    ATMessageList messageArray;
+    std::vector<std::shared_ptr<ATChatListItem>> chatlistArray;
+    ATMessageList mSelectedMsgArray;
+    std::map<std::string, std::string>& voiceDictionary() { return voiceDictionary_; }
+    std::weak_ptr<IDMessageOfVoiceCell> currentCell;
+    std::weak_ptr<IDMessageOfVoiceCell> topAudioCell;
+    std::uint64_t textViewInputViewType = 0; // 0 none, 1 keyboard, 2 emoji, 3 plus panel, 4 voice
+    bool isEditingState = false;
+    bool isNeedRecordRead = false;
+    bool isViewWillDisappear = false;
+    bool isViewDidAppear = false;
+    double inputViewBottomLayoutConstraint = 0;
+    double inputTextViewConstraintHeight = 53;
+
+    // The exclusive lock of the message array (recursive: a search may call an operation that takes it again).
+    std::recursive_mutex& messageArrayLock() const { return messageArrayLock_; }
+    // A copy of the array taken under the lock.
+    ATMessageList messageArraySnapshot() const;
+
+    // Switches.
+    bool allowsSendVoice = true;
+    bool allowsSendMultiMedia = true;
+    bool allowsSendFace = true;
+    bool allowsChatlistDisplay() const { return allowsChatlistDisplay_; }
+    void setAllowsChatlistDisplay(bool allows);
+    bool isAllowSideMenu() const { return allowSideMenu_; }
+    bool isChatBackgroundSkinEnable = false;
+
+    // Views.
+    std::shared_ptr<UIScrollView> tableViewContainer;
+    std::shared_ptr<UITableView> chatlistTableView();
+    std::shared_ptr<UITableView> messageTableView;
+    std::shared_ptr<UIButton> mSlidingBtn;
+    std::shared_ptr<IDMessageInputView> messageInputView();
+    std::shared_ptr<ATVoiceRecorderView> voiceRecordView();
+    std::shared_ptr<IDEmojiMenuView> emojiMenuView();
+    std::shared_ptr<IDEmojiMenuView> emojiMenuViewIfLoaded() const { return emojiMenuView_; }
+    std::shared_ptr<IDMoreMenuView> moreMenuView;
+    std::shared_ptr<UIView> homendicatorView;
+    std::shared_ptr<UIView> bottomFillerView;
+    std::shared_ptr<UIView> editBottomMenuView();
+    std::shared_ptr<UIButton> editForwardBtn, editCollcetBtn, editDeleteBtn;
+    std::shared_ptr<UIButton> mChatReminderView();
+    std::shared_ptr<UILabel> mChatReminderLabel;
+    std::shared_ptr<UIButton> noRunToBottomMessageButton();
+    std::shared_ptr<UIButton> sendImageForecastBackground;
+    std::shared_ptr<UIImageView> sendImageForecastImageView;
+    std::shared_ptr<UIView> fullScreenStatusView();
+    std::shared_ptr<UILabel> noMessageLabel();
+    std::shared_ptr<UIView> freshView();
+    std::shared_ptr<UIActivityIndicatorView> freshActiveView();
+    bool assetShouldDisplay = false;
+
+    // Recording hand-off: the placeholder row shown while a voice is recorded.
+    bool isRecordingVoice = false;
+    std::shared_ptr<ATMessageItem> recordingVoiceMsg;
+    void preCreateRecordingVoice();
+    void voiceRecordPrepare();
+    void voiceRecordBegin();
+    void voiceRecordFinish(const std::string& path, std::int32_t seconds);
+    void voiceRecordCancel();
+
+    // Life cycle.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    bool shouldAutorotate() const override { return true; }
+    unsigned supportedInterfaceOrientations() const override;
+
+    void createTableViewContainer();
+    void createMessageTableView();
+    void createMoreMenuView();
+    void createSendImageForecastBackground();
+    void setColors();
+    void configSlidingImageView();
+    void chatSlidingBtnClick();
+    void didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) override;
+    void editMenuViewClick(UIButton& button);
+    void configEditBtnsState(bool noneSelected);
+    virtual void didClickChatReminderView();
+    virtual void didClickImageForecastBtn();
+    // The new-message badge was tapped (the table level scrolls to the last row).
+    virtual void didClickRunToBottomBtn() {}
+    void hideSendImageForecastBackground();
+    void setBackgroundColor(const UIColor& colour);
+    void setBackgroundImage(const UIImagePtr& image);
+    virtual void configChatBackgroundSkin() {}
+    void didUserTouchScreenForReCountTime() {}
+    void backToRootViewController();
+
+    // Places the input bar, panels and strips from the current mode and bar height (the input bar level animates).
+    virtual void layoutBottomViews();
+    // Bottom edge of the bar area: the view's height less 34 on a home-indicator device.
+    double inputBarRestingBottom() const;
+    // Vertical offset of a bottom panel's top for an open (true) or parked (false) panel.
+    double panelTop(bool open) const;
+
+protected:
+    void initilzer();
+    // The table level hands the tables their data source and delegate.
+    virtual void configTables() {}
+    // The input bar level becomes the bar's and the panels' delegate.
+    virtual void wireInputViews() {}
+    void wireVoiceRecordView(ATVoiceRecorderView& recorder);
+    mutable std::recursive_mutex messageArrayLock_;
+
+private:
+    bool allowsChatlistDisplay_ = false;
+    bool allowSideMenu_ = true;
+    bool didAppearOnce_ = false;
+    bool inputBarMade_ = false;
+    std::map<std::string, std::string> voiceDictionary_;
+    std::shared_ptr<UITableView> chatlistTableView_;
+    std::shared_ptr<IDMessageInputView> messageInputView_;
+    std::shared_ptr<ATVoiceRecorderView> voiceRecordView_;
+    std::shared_ptr<IDEmojiMenuView> emojiMenuView_;
+    std::shared_ptr<UIView> editBottomMenuView_;
+    std::shared_ptr<UIButton> mChatReminderView_;
+    std::shared_ptr<UIButton> noRunToBottomMessageButton_;
+    std::shared_ptr<UIView> fullScreenStatusView_;
+    std::shared_ptr<UILabel> noMessageLabel_;
+    std::shared_ptr<UIView> freshView_;
+    std::shared_ptr<UIActivityIndicatorView> freshActiveView_;
+    std::shared_ptr<UIImageView> backgroundImageView_;
+    std::uint64_t recordGeneration_ = 0;
+    bool barWasTranslucent_ = true;
+};

@@ -1,0 +1,566 @@
+// Rows of the message table and the rules of its scrolling.
+#include "MainMudule/MessageModule/Chatting/IDMT_TableViewController.h"
+
+#include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+#include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
+#include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
+#include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
+#include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
+#include "foundation/RunLoop.h"
+#include "foundation/WeakSelf.h"
+
+namespace {
+constexpr double kTimeRowGap = 120;
+constexpr double kBottomZone = 240;
+const std::string kTimeCell = "IDOtherMessageOfTimeCell";
+const std::string kTipCell = "IDOtherMessageOfRedPacketCell";
+} // namespace
+
+// The router's delegate: forwards to the controller it was made for (held weakly).
+class IDMT_CellGestureBridge : public IDMessageCellGestureManagerDelegate {
+public:
+    explicit IDMT_CellGestureBridge(std::weak_ptr<IDMT_TableViewController> owner) : owner_(std::move(owner)) {}
+    std::optional<NSIndexPath> menuControllerSelectedIndexPath() override {
+        auto o = owner_.lock();
+        return o ? o->menuControllerSelectedIndexPath : std::nullopt;
+    }
+    void setMenuControllerSelectedIndexPath(NSIndexPath p) override {
+        if (auto o = owner_.lock())
+            o->menuControllerSelectedIndexPath = p;
+    }
+    std::shared_ptr<UITableView> cellGestureResponseTableView() override {
+        auto o = owner_.lock();
+        return o ? o->messageTableView : nullptr;
+    }
+    std::vector<ATMessageItemPtr> cellGestureResponseDataSource() override {
+        auto o = owner_.lock();
+        return o ? o->messageArraySnapshot() : std::vector<ATMessageItemPtr>{};
+    }
+    bool cellGestureLongPressCell(IDBaseMessageCell& cell, CGRect rect) override {
+        auto o = owner_.lock();
+        return o && o->cellLongPress(cell, rect);
+    }
+    bool cellGetureClickResendMessage(const ATMessageItemPtr& m) override {
+        auto o = owner_.lock();
+        return o && o->cellResend(m);
+    }
+    bool cellGesturePlayVoiceOfMessageCell(IDMessageOfVoiceCell& cell) override {
+        auto o = owner_.lock();
+        return o && o->cellPlayVoice(cell);
+    }
+    bool cellGestureResetInputStatus() override {
+        if (auto o = owner_.lock())
+            o->resetInputView();
+        return true;
+    }
+    std::int64_t chatType() override {
+        auto o = owner_.lock();
+        return o ? o->IDMT_ScrollViewController::chatType : 1;
+    }
+    std::shared_ptr<ATContactItem> chatUser() override {
+        auto o = owner_.lock();
+        return o ? o->IDMT_ScrollViewController::chatUser : nullptr;
+    }
+
+private:
+    std::weak_ptr<IDMT_TableViewController> owner_;
+};
+
+IDMT_TableViewController::IDMT_TableViewController() = default;
+
+IDMT_TableViewController::~IDMT_TableViewController() {
+    if (messageTableView) {
+        messageTableView->dataSource.reset();
+        messageTableView->setDelegate(nullptr);
+    }
+}
+
+std::shared_ptr<IDMessageCellGestureManagerDelegate> IDMT_TableViewController::cellGestureBridge() {
+    if (!bridge_)
+        bridge_ = std::make_shared<IDMT_CellGestureBridge>(weakSelf(this));
+    return bridge_;
+}
+
+void IDMT_TableViewController::viewDidLoad() {
+    IDMT_InputBarController::viewDidLoad();
+}
+
+void IDMT_TableViewController::configTables() {
+    auto self = strongSelf(this);
+    for (auto& table : {messageTableView, chatlistTableView()}) {
+        table->dataSource = self;
+        table->setDelegate(self);
+    }
+}
+
+void IDMT_TableViewController::viewDidAppear(bool animated) {
+    IDMT_InputBarController::viewDidAppear(animated);
+    startRecordReadAction();
+}
+
+void IDMT_TableViewController::viewDidDisappear(bool animated) {
+    IDMT_InputBarController::viewDidDisappear(animated);
+    closeRecordReadAction();
+}
+
+std::shared_ptr<ATMessageItem> IDMT_TableViewController::factoryDateMessageWithDate(std::int64_t msgTime) {
+    auto row = ATMessageItemFactory::factoryDateMessageWithDate(msgTime);
+    row->msgTime = msgTime;
+    return row;
+}
+
+ATMessageList IDMT_TableViewController::rowsWithTimeRows(const ATMessageList& oldestFirst) {
+    ATMessageList out;
+    out.reserve(oldestFirst.size() * 2);
+    const ATMessageItem* previous = nullptr;
+    for (const auto& m : oldestFirst) {
+        if (!m)
+            continue;
+        if (!previous || double(m->msgTime) - double(previous->msgTime) >= kTimeRowGap)
+            out.push_back(factoryDateMessageWithDate(m->msgTime));
+        out.push_back(m);
+        previous = m.get();
+    }
+    return out;
+}
+
+ATMessageList IDMT_TableViewController::insertDateMessage(const ATMessageList& newestFirst) {
+    return rowsWithTimeRows(ATMessageList(newestFirst.rbegin(), newestFirst.rend()));
+}
+
+std::shared_ptr<ATMessageItem> IDMT_TableViewController::rowAt(std::size_t index) const {
+    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+    return index < messageArray.size() ? messageArray[index] : nullptr;
+}
+
+bool IDMT_TableViewController::insertOneDataMessage(const std::shared_ptr<ATMessageItem>& message, bool isSend) {
+    if (!message)
+        return false;
+    std::vector<NSIndexPath> paths;
+    std::int64_t before = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+        before = std::int64_t(messageArray.size());
+        std::int64_t lastTime = messageArray.empty() ? 0 : messageArray.back()->msgTime;
+        if (double(message->msgTime) - double(lastTime) >= kTimeRowGap) {
+            messageArray.push_back(factoryDateMessageWithDate(message->msgTime));
+            paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
+        }
+        messageArray.push_back(message);
+        paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
+    }
+    insertRowsAtIndexPathsAndWaitForAnimationDone(paths, isSend ? "1" : "0", before, true);
+    return true;
+}
+
+void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(const std::vector<NSIndexPath>& paths,
+                                                                             const std::string& isSend,
+                                                                             std::int64_t beforeCount, bool animated) {
+    if (!messageTableView)
+        return;
+    const auto count = std::int64_t(messageArraySnapshot().size());
+    const bool tail = !paths.empty() && paths.back().row == count - 1 &&
+                      beforeCount + std::int64_t(paths.size()) == count &&
+                      messageTableView->numberOfRowsInSection(0) == beforeCount;
+    if (tail)
+        messageTableView->insertRowsAtIndexPaths(paths, UITableViewRowAnimation::none);
+    else
+        messageTableView->reloadData();
+    if (isShouldRunToBottom || isSend != "0")
+        scrollToBottomAnimated(animated);
+    else
+        showNewMessageCount(1);
+}
+
+void IDMT_TableViewController::showNewMessageCount(std::int64_t added) {
+    noRunBottomMessageNumber += added;
+    auto badge = noRunToBottomMessageButton();
+    badge->setHidden(false);
+    badge->setTitle(std::to_string(noRunBottomMessageNumber), UIControlStateNormal);
+}
+
+void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) {
+    ATMessageList fresh;
+    std::int64_t incoming = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+        for (const auto& m : messages) {
+            if (!m)
+                continue;
+            bool shown = isExistMessage(*m);
+            for (const auto& f : fresh)
+                shown = shown || (!m->guid.empty() && f->guid == m->guid);
+            // Only messages that get a row count on the badge: one already shown was counted when it came.
+            if (!m->isMyMsg && !shown)
+                ++incoming;
+            if (!shown) {
+                const ATMessageItem* reference =
+                    !fresh.empty() ? fresh.back().get() : (messageArray.empty() ? nullptr : messageArray.back().get());
+                double refTime = reference ? double(reference->msgTime) : 0;
+                if (double(m->msgTime) - refTime >= kTimeRowGap)
+                    fresh.push_back(factoryDateMessageWithDate(m->msgTime));
+                fresh.push_back(m);
+            } else if (m->isMyMsg) {
+                for (auto& row : messageArray)
+                    if (row->categoryType() == 0 && !m->guid.empty() && row->guid == m->guid && !row->isRead) {
+                        row->isRead = m->isRead;
+                        row->readTime = m->readTime;
+                        break;
+                    }
+            }
+        }
+        messageArray.insert(messageArray.end(), fresh.begin(), fresh.end());
+    }
+    if (messageTableView)
+        messageTableView->reloadData();
+    if (incoming == 0 || isShouldRunToBottom)
+        scrollToBottomAnimated(true);
+    else
+        showNewMessageCount(incoming);
+}
+
+bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageItem>& message) {
+    if (!message)
+        return false;
+    if (message->categoryType() == 0 && !message->guid.empty())
+        (void)ATMessageDBHelper::deleteMessageWithGuid(message->guid);
+    bool found = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+        for (std::size_t i = 0; i < messageArray.size() && !message->guid.empty(); ++i) {
+            if (messageArray[i]->categoryType() != 0 || messageArray[i]->guid != message->guid)
+                continue;
+            found = true;
+            messageArray.erase(messageArray.begin() + long(i));
+            if (i > 0 && i < messageArray.size() && messageArray[i]->categoryType() == 1 &&
+                messageArray[i - 1]->categoryType() == 1)
+                messageArray.erase(messageArray.begin() + long(i - 1));
+            while (!messageArray.empty() && messageArray.back()->categoryType() == 1)
+                messageArray.pop_back();
+            break;
+        }
+    }
+    if (messageTableView)
+        messageTableView->reloadData();
+    return found;
+}
+
+bool IDMT_TableViewController::updateVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
+    if (!message || !messageTableView)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+    for (std::size_t i = messageArray.size(); i-- > 0;) {
+        bool same = messageArray[i] == message;
+        if (!same && !message->guid.empty() && messageArray[i]->guid == message->guid) {
+            messageArray[i] = message;
+            same = true;
+        }
+        if (same) {
+            messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(i), 0)},
+                                                     UITableViewRowAnimation::none);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, const std::string& tipText) {
+    std::int64_t index = -1;
+    bool last = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+        index = searchMessageIndexWithGuid(guid);
+        if (index < 0 || std::size_t(index) >= messageArray.size())
+            return false;
+        auto& row = messageArray[std::size_t(index)];
+        row->msgType = 120;
+        row->content = tipText;
+        row->setCategoryType(2);
+        (void)ATMessageDBHelper::updateMessageRevoke(*row);
+        last = std::size_t(index) + 1 == messageArray.size();
+    }
+    if (messageTableView)
+        messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
+                                                 UITableViewRowAnimation::automatic);
+    if (last)
+        scrollToBottomAnimated(true);
+    return true;
+}
+
+bool IDMT_TableViewController::isExistMessage(const ATMessageItem& message) const {
+    if (message.guid.empty())
+        return false;
+    auto rows = messageArraySnapshot();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if ((*it)->categoryType() != 1 && (*it)->guid == message.guid)
+            return true;
+    return false;
+}
+
+std::int64_t IDMT_TableViewController::searchMessageIndexWithGuid(const std::string& guid) const {
+    if (guid.empty())
+        return -1;
+    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
+    for (std::size_t i = messageArray.size(); i-- > 0;)
+        if (messageArray[i]->categoryType() != 1 && messageArray[i]->guid == guid)
+            return std::int64_t(i);
+    return -1;
+}
+
+ATMessageList IDMT_TableViewController::configSelectedMessages() const {
+    ATMessageList out;
+    for (const auto& m : messageArraySnapshot())
+        if (m->categoryType() == 0 && m->isSelectedWhenEditing)
+            out.push_back(m);
+    return out;
+}
+
+bool IDMT_TableViewController::scrollToBottomAnimated(bool animated) {
+    if (!shouldAllowScroll() || !messageTableView || messageTableView->numberOfSections() < 1)
+        return true;
+    long rows = messageTableView->numberOfRowsInSection(0);
+    if (rows > 0)
+        messageTableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0),
+                                                 UITableViewScrollPosition::bottom, animated);
+    return true;
+}
+
+void IDMT_TableViewController::configCouldPullDown(bool could) {
+    isNoMoreChatMsg = !could;
+    if (messageTableView && messageTableView->tableHeaderView())
+        messageTableView->setTableHeaderView(nullptr);
+}
+
+void IDMT_TableViewController::startRecordReadAction() {
+    isNeedRecordRead = true;
+    readVisibleCells();
+}
+
+void IDMT_TableViewController::closeRecordReadAction() {
+    isNeedRecordRead = false;
+}
+
+void IDMT_TableViewController::readVisibleCells() {
+    if (chatType != 1 || !messageTableView)
+        return;
+    for (auto path : messageTableView->indexPathsForVisibleRows())
+        if (auto m = rowAt(std::size_t(path.row));
+            m && m->categoryType() == 0 && !m->isRead && !m->isMyMsg && m->msgType != 5)
+            readMessage(m);
+}
+
+void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>& message) {
+    if (chatType != 1 || !message || message->isMyMsg || message->isRead)
+        return;
+    message->isRead = true;
+    if (auto record = IDConversationServices::shared().recordRead)
+        record(message);
+}
+
+void IDMT_TableViewController::reloadMyTabel() {
+    if (isReloadMyTabel)
+        return;
+    isReloadMyTabel = true;
+    auto weak = weakSelf(this);
+    RunLoop::main().performAfter(weak, 3.0, [weak] {
+        if (auto self = weak.lock())
+            self->reloadTableForFreshHead();
+    });
+}
+
+void IDMT_TableViewController::reloadTableForFreshHead() {
+    if (messageTableView)
+        messageTableView->reloadData();
+    isReloadMyTabel = false;
+}
+
+void IDMT_TableViewController::freshMoreMessage() {
+    if (auto d = mt_ScrollVCViewDelegate.lock())
+        d->freshMoreMessages();
+}
+
+void IDMT_TableViewController::getMoreMsgDoneWithNeedRemeberContentOffset(bool scrollToLast) {
+    hideFreshView();
+    isNeedFreshNow = false;
+    if (!isNoMoreChatMsg && messageTableView) {
+        messageTableView->reloadData();
+        messageTableView->layoutIfNeeded();
+        double h = messageTableView->contentSize().height;
+        if (h > lastContentSize.height) {
+            lastContentOffset = CGPointMake(lastContentOffset.x, h - lastContentSize.height - 36 + lastContentOffset.y);
+            messageTableView->setContentOffset(lastContentOffset, false);
+        }
+    }
+    if (scrollToLast && messageTableView && messageTableView->numberOfRowsInSection(0) > 0)
+        messageTableView->scrollToRowAtIndexPath(
+            NSIndexPath::indexPathForRow(messageTableView->numberOfRowsInSection(0) - 1, 0),
+            UITableViewScrollPosition::bottom, false);
+}
+
+void IDMT_TableViewController::hideFreshView() {
+    if (messageTableView && messageTableView->tableHeaderView() == freshView())
+        messageTableView->setTableHeaderView(nullptr);
+    freshActiveView()->stopAnimating();
+    isLoading = false;
+    isMeetFreshRequire = false;
+}
+
+void IDMT_TableViewController::showNoMsgLabel() {
+    if (messageTableView)
+        messageTableView->setTableHeaderView(noMessageLabel());
+}
+
+void IDMT_TableViewController::hideNoMsgLabel() {
+    if (messageTableView && messageTableView->tableHeaderView() == noMessageLabel())
+        messageTableView->setTableHeaderView(nullptr);
+}
+
+void IDMT_TableViewController::didClickRunToBottomBtn() {
+    if (messageTableView && messageTableView->numberOfSections() > 0 && messageTableView->numberOfRowsInSection(0) > 0)
+        messageTableView->scrollToRowAtIndexPath(
+            NSIndexPath::indexPathForRow(messageTableView->numberOfRowsInSection(0) - 1, 0),
+            UITableViewScrollPosition::bottom, true);
+}
+
+long IDMT_TableViewController::numberOfRowsInSection(UITableView& table, long) {
+    if (&table != messageTableView.get())
+        return long(chatlistArray.size());
+    return long(messageArraySnapshot().size());
+}
+
+std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableView& table, NSIndexPath path) {
+    if (&table != messageTableView.get())
+        return 77.0;
+    auto m = rowAt(std::size_t(path.row));
+    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType) : 0.01;
+}
+
+std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
+    auto m = rowAt(std::size_t(path.row));
+    if (&table != messageTableView.get() || !m)
+        return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "empty");
+    if (m->categoryType() == 1 || m->categoryType() == 2) {
+        const std::string& id = m->categoryType() == 1 ? kTimeCell : kTipCell;
+        auto cell = std::dynamic_pointer_cast<IDOtherBaseMessageCell>(table.dequeueReusableCellWithIdentifier(id));
+        if (!cell) {
+            if (m->categoryType() == 1)
+                cell = std::make_shared<IDOtherMessageOfTimeCell>(UITableViewCellStyle::defaultStyle, id);
+            else
+                cell = std::make_shared<IDOtherMessageOfRedPacketCell>(UITableViewCellStyle::defaultStyle, id);
+        }
+        cell->configOtherMessage(m, chatType, isEditingState, isChatBackgroundSkinEnable);
+        return cell;
+    }
+    if (chatType == 1 && isNeedRecordRead && !m->isMyMsg && !m->isRead && m->msgType != 5)
+        readMessage(m);
+    auto cell = IDTableViewCellUtility::dequeueReusableIDMessageCellWithMessage(m, path, table);
+    cell->configChateMessageCell(m, path, chatType, isEditingState);
+    cell->gestureDelegate = IDMessageCellGestureManager::sharedManager();
+    if (auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell)) {
+        if (!m->audioLoaded())
+            if (auto load = IDConversationServices::shared().loadVoice)
+                load(m);
+        std::string playing = ATAudioPlayer::audioPlayerCurrentID().value_or("");
+        if (!playing.empty()) {
+            if (!m->guid.empty() && playing == m->guid)
+                voice->startPlayAudio();
+            else
+                voice->stopPlayAudio();
+        }
+    }
+    return cell;
+}
+
+void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) {
+    if (&table != messageTableView.get()) {
+        if (auto d = mt_TableViewControllerDelegate.lock())
+            d->didSelectChatlist(path);
+        return;
+    }
+    resetInputView();
+    auto m = rowAt(std::size_t(path.row));
+    if (!m || !isEditingState || m->categoryType() != 0 || !m->isEnableSelected())
+        return;
+    m->isSelectedWhenEditing = !m->isSelectedWhenEditing;
+    auto it = std::find(mSelectedMsgArray.begin(), mSelectedMsgArray.end(), m);
+    if (m->isSelectedWhenEditing && it == mSelectedMsgArray.end())
+        mSelectedMsgArray.push_back(m);
+    else if (!m->isSelectedWhenEditing && it != mSelectedMsgArray.end())
+        mSelectedMsgArray.erase(it);
+    configEditBtnsState(mSelectedMsgArray.empty());
+    if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(table.cellForRowAtIndexPath(path)))
+        cell->configEditSelectViewState(m->isSelectedWhenEditing);
+    else
+        table.reloadRowsAtIndexPaths({path}, UITableViewRowAnimation::none);
+}
+
+void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+    if (&scrollView != messageTableView.get())
+        return;
+    const double y = scrollView.contentOffset().y;
+    if (y > 0 && y < 500 && !isNoMoreChatMsg && !isFirstLoadData) {
+        lastContentSize = scrollView.contentSize();
+        lastContentOffset = scrollView.contentOffset();
+        if (start_y > y) {
+            isNeedFreshNow = true;
+            if (!isLoading) {
+                isLoading = true;
+                freshMoreMessage();
+            }
+        }
+    } else if (!isNoMoreChatMsg && y <= -1 && !isMeetFreshRequire) {
+        lastContentSize = scrollView.contentSize();
+        lastContentOffset = scrollView.contentOffset();
+        isMeetFreshRequire = true;
+        messageTableView->setTableHeaderView(freshView());
+        freshActiveView()->startAnimating();
+        isNeedFreshNow = true;
+    }
+    double distance = scrollView.contentSize().height - scrollView.frame().size.height - y;
+    if (distance < kBottomZone) {
+        if (!noRunToBottomMessageButton()->isHidden()) {
+            noRunToBottomMessageButton()->setHidden(true);
+            noRunBottomMessageNumber = 0;
+        }
+        isShouldRunToBottom = true;
+    } else {
+        isShouldRunToBottom = false;
+    }
+}
+
+void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
+    if (&scrollView == messageTableView.get()) {
+        start_y = scrollView.contentOffset().y;
+        isUserScrolling = true;
+        isShouldScrollToFirstResponder = false;
+        isUserDragging = true;
+    }
+    resetInputView();
+}
+
+void IDMT_TableViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint*) {
+    isUserDragging = false;
+}
+
+void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) {
+    if (&scrollView != messageTableView.get())
+        return;
+    isShouldScrollToFirstResponder = scrollView.contentOffset().y > start_y;
+    if (!decelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
+void IDMT_TableViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
+    if (&scrollView != messageTableView.get())
+        return;
+    isUserScrolling = false;
+    isUserDragging = false;
+    isShouldScrollToFirstResponder = false;
+    isMeetScrollToFirstResponderState = false;
+    if (isMeetFreshRequire && isNeedFreshNow && !isLoading) {
+        isLoading = true;
+        freshMoreMessage();
+    }
+}

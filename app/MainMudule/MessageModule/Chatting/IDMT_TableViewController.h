@@ -1,0 +1,121 @@
+// IDMT_TableViewController: the third level of the conversation controller: data source and delegate of the
+// message table (messages, time rows, tip rows) and of the side list, and the only place that changes rows: time
+// rows of a loaded page, one appended message, a synced batch, deletion, revoke, replacement, multi-select, read
+// marking of visible rows, scrolling to the bottom and the paging triggers of the table's scrolling.
+//
+// Main thread only. Searches by guid and removals hold messageArrayLock(); a background scan takes a snapshot.
+#pragma once
+
+#include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
+
+class IDMT_TableViewController;
+class IDMessageCellGestureManagerDelegate;
+
+// Set by the concrete controller.
+class IDMT_TableViewControllerDelegte {
+public:
+    virtual ~IDMT_TableViewControllerDelegte() = default;
+    virtual bool didSelectChatlist(NSIndexPath) { return false; }
+};
+
+class IDMT_TableViewController : public IDMT_InputBarController,
+                                 public UITableViewDataSource,
+                                 public UITableViewDelegate,
+                                 public IDMT_InputBarControllerDelegate {
+public:
+    IDMT_TableViewController();
+    ~IDMT_TableViewController() override;
+    const char* className() const override { return "IDMT_TableViewController"; }
+
+    std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate;
+    std::int64_t mCurrenMsgNum = 0;
+    bool localNotExistMsg = false;
+    ATMessageList allUnreadMessage;
+    std::optional<NSIndexPath> menuControllerSelectedIndexPath;
+    bool isReloadMyTabel = false;
+    bool isShouldScrollToFirstResponder = false;
+    bool isUserDragging = false;
+    bool isMeetScrollToFirstResponderState = false;
+
+    // List state of the scrolling rules.
+    bool isFirstLoadData = true;
+    bool isShouldRunToBottom = true;
+    std::int64_t noRunBottomMessageNumber = 0;
+    bool isNoMoreChatMsg = false;
+    bool isLoading = false;
+    bool isNeedFreshNow = false;
+    bool isMeetFreshRequire = false;
+    bool isUserScrolling = false;
+    double start_y = 0;
+    CGSize lastContentSize{};
+    CGPoint lastContentOffset{};
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // A time row for a message time (never stored).
+    static std::shared_ptr<ATMessageItem> factoryDateMessageWithDate(std::int64_t msgTime);
+    // Rows in display order (oldest first) with time rows, from messages newest first.
+    static ATMessageList insertDateMessage(const ATMessageList& newestFirst);
+    // Rows with time rows from messages already oldest first (the first always gets one).
+    static ATMessageList rowsWithTimeRows(const ATMessageList& oldestFirst);
+
+    bool insertOneDataMessage(const std::shared_ptr<ATMessageItem>& message, bool isSend) override;
+    void insertRowsAtIndexPathsAndWaitForAnimationDone(const std::vector<NSIndexPath>& paths, const std::string& isSend,
+                                                       std::int64_t beforeCount, bool animated);
+    void insertMessageList(const ATMessageList& messages);
+    bool deleteOneMessage(const std::shared_ptr<ATMessageItem>& message) override;
+    bool updateVoiceMessage(const std::shared_ptr<ATMessageItem>& message);
+    // Turns the row of the message with this guid into the revoke tip; false when the guid is not shown.
+    bool revokeMessageWithGuid(const std::string& guid, const std::string& tipText = "你撤回了一条消息");
+    bool isExistMessage(const ATMessageItem& message) const;
+    std::int64_t searchMessageIndexWithGuid(const std::string& guid) const;
+    ATMessageList configSelectedMessages() const;
+    bool scrollToBottomAnimated(bool animated) override;
+    bool shouldAllowScroll() const { return !isUserScrolling; }
+    void configCouldPullDown(bool could);
+    void startRecordReadAction();
+    void closeRecordReadAction();
+    void readVisibleCells();
+    void readMessage(const std::shared_ptr<ATMessageItem>& message);
+    void reloadMyTabel();
+    void reloadTableForFreshHead();
+    bool scrollToMessageWithMsgid(std::int64_t) override { return true; }
+    void createATOrNewMessageReminderView() {}
+
+    // Paging and notices of the table's scrolling.
+    void freshMoreMessage();
+    void getMoreMsgDoneWithNeedRemeberContentOffset(bool scrollToLast);
+    void hideFreshView();
+    void showNoMsgLabel();
+    void hideNoMsgLabel();
+    void didClickRunToBottomBtn() override;
+
+    // Table data source and delegate.
+    long numberOfRowsInSection(UITableView& table, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(UITableView& table, NSIndexPath path) override;
+    void didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) override;
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+    void scrollViewWillEndDragging(UIScrollView& scrollView, CGPoint velocity, CGPoint* target) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
+    // The router's view of this screen (the gesture manager's delegate).
+    std::shared_ptr<IDMessageCellGestureManagerDelegate> cellGestureBridge();
+
+protected:
+    void configTables() override;
+    // Cell actions the concrete controller answers (the bridge forwards).
+    friend class IDMT_CellGestureBridge;
+    virtual bool cellLongPress(class IDBaseMessageCell&, CGRect) { return false; }
+    virtual bool cellResend(const std::shared_ptr<ATMessageItem>&) { return false; }
+    virtual bool cellPlayVoice(class IDMessageOfVoiceCell&) { return false; }
+    std::shared_ptr<ATMessageItem> rowAt(std::size_t index) const;
+
+private:
+    void showNewMessageCount(std::int64_t added);
+    std::shared_ptr<IDMessageCellGestureManagerDelegate> bridge_;
+};
