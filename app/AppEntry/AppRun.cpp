@@ -6,6 +6,8 @@
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
+#include "Classes/Screens/ATWebViewController.h"
+#include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
@@ -64,6 +66,8 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 std::shared_ptr<AppDelegate> launchApp() {
     ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
     IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
+    IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch();
