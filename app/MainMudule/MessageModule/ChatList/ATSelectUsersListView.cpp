@@ -143,6 +143,15 @@ ATSelectUsersListHeader::ATSelectUsersListHeader() : UIView(CGRect{{0, 0}, {scre
     countLabel_->setTextAlignment(NSTextAlignment::right);
     for (auto& v : std::initializer_list<std::shared_ptr<UIView>>{statusView_, arrowView_, titleLabel_, countLabel_})
         addSubview(v);
+}
+
+std::shared_ptr<ATSelectUsersListHeader> ATSelectUsersListHeader::create() {
+    auto header = std::make_shared<ATSelectUsersListHeader>();
+    header->wireTaps();
+    return header;
+}
+
+void ATSelectUsersListHeader::wireTaps() {
     // The circle is a target of its own; the rest of the header (arrow, name, count) expands or collapses.
     std::weak_ptr<ATSelectUsersListHeader> weak = weakSelf(this);
     auto circle = UIView::create();
@@ -617,7 +626,7 @@ std::shared_ptr<UIView> ATSelectUsersListView::viewForHeaderInSection(UITableVie
     bool all = true;
     for (const auto& p : entry.dataList)
         all = all && (isUserSelected(*p) || isUserUnableSelect(*p));
-    auto header = std::make_shared<ATSelectUsersListHeader>();
+    auto header = ATSelectUsersListHeader::create();
     header->configHeaderWithTitle(entry.group->branchName, std::int32_t(entry.dataList.size()), all, entry.expanded,
                                   section);
     std::weak_ptr<ATSelectUsersListView> weak = weakSelf(this);

@@ -85,6 +85,8 @@ private:
 class ATSelectUsersListHeader : public UIView {
 public:
     ATSelectUsersListHeader();
+    // A header with its taps wired.
+    static std::shared_ptr<ATSelectUsersListHeader> create();
     const char* className() const override { return "ATSelectUsersListHeader"; }
     void configHeaderWithTitle(const std::string& title, std::int32_t count, bool isSelected, bool isExpended,
                                long section);
@@ -98,6 +100,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void wireTaps();
     bool isSelected_ = false;
     long section_ = 0;
     std::shared_ptr<UIImageView> statusView_, arrowView_;

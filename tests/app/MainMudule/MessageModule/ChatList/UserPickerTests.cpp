@@ -117,7 +117,9 @@ TEST_F(Picker, ListsRecentChatsAndGroupsAndPicksByTouch) {
 
     tapView(picker->tabView(1));
     EXPECT_EQ(picker->currentTab(), 1);
+    clock.advance(1); // the paging animation
     settle();
+    EXPECT_EQ(picker->scrollContainerView()->contentOffset().x, picker->bounds().size.width);
     auto header =
         std::dynamic_pointer_cast<ATSelectUsersListHeader>(picker->friendTableView()->headerViewForSection(0));
     ASSERT_TRUE(header);
