@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ATContactItem;
 class IDMT_BaseChatController;
@@ -55,4 +56,21 @@ public:
     // True for a number the dialler accepts: an optional leading "+", then digits, blanks and hyphens, 3 to 20
     // digits in all.
     static bool isDiallableNumber(const std::string& tel);
+
+    // Maps. A place is handed to an outside map app for a driving route: Apple Maps always, then Baidu, Amap and
+    // Tencent Maps when their probe address opens ("baidumap://map/", "iosamap://", "qqmap://map/").
+    struct MapCoordinate {
+        double latitude = 0;
+        double longitude = 0;
+    };
+    // The published BD-09 to GCJ-02 conversion. Pure.
+    static MapCoordinate convertBD09ToGCJ02(double latitude, double longitude);
+    // Display names of the map apps that can be offered, in table order ("苹果地图" first, always).
+    static std::vector<std::string> checkHasOwnApp();
+    // The link that hands the place to the app of `appName` (the BD-09 coordinate as given); none for another name.
+    // The place name travels as an escaped query component, so no name can add parameters to the link.
+    static std::optional<std::string> mapLinkForApp(const std::string& appName, const std::string& title,
+                                                    double latitude, double longitude);
+    // Shows "使用以下方式找到路线" with one action per offered app and "取消", from the top controller.
+    static void displayNavigateAlertWithTitle(const std::string& title, double latitude, double longitude);
 };

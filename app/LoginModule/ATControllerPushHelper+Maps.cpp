@@ -1,0 +1,93 @@
+// Handing a place to an outside map app: the offered apps, their route links and the choice sheet.
+#include "LoginModule/ATControllerPushHelper.h"
+
+#include "foundation/Contract.h"
+#include "foundation/NSCharacterSet.h"
+#include "foundation/NSURL.h"
+#include "uikit/UIAlertController.h"
+#include "uikit/UIApplication.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct MapApp {
+    const char* name;
+    const char* probe; // nullptr: always offered
+};
+
+const MapApp kMapApps[] = {
+    {"苹果地图", nullptr},
+    {"百度地图", "baidumap://map/"},
+    {"高德地图", "iosamap://"},
+    {"腾讯地图", "qqmap://map/"},
+};
+
+// A query component: the URL's query alphabet without the delimiters that would end or split a parameter.
+std::string queryComponent(const std::string& text) {
+    static const NSCharacterSet allowed = NSCharacterSet::characterSetWithCharactersInString(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+    return stringByAddingPercentEncodingWithAllowedCharacters(text, allowed);
+}
+
+std::string sixDecimals(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", std::isfinite(value) ? value : 0.0);
+    return buffer;
+}
+
+} // namespace
+
+ATControllerPushHelper::MapCoordinate ATControllerPushHelper::convertBD09ToGCJ02(double latitude, double longitude) {
+    const double x = longitude - 0.0065;
+    const double y = latitude - 0.006;
+    const double z = std::sqrt(x * x + y * y) - 0.00002 * std::sin(y * M_PI * 3000.0 / 180.0);
+    const double theta = std::atan2(y, x) - 0.000003 * std::cos(x * M_PI * 3000.0 / 180.0);
+    return {z * std::sin(theta), z * std::cos(theta)};
+}
+
+std::vector<std::string> ATControllerPushHelper::checkHasOwnApp() {
+    std::vector<std::string> names;
+    for (const MapApp& app : kMapApps)
+        if (!app.probe || UIApplication::sharedApplication().canOpenURL(app.probe))
+            names.emplace_back(app.name);
+    return names;
+}
+
+std::optional<std::string> ATControllerPushHelper::mapLinkForApp(const std::string& appName, const std::string& title,
+                                                                 double latitude, double longitude) {
+    const MapCoordinate gcj = convertBD09ToGCJ02(latitude, longitude);
+    const std::string name = queryComponent(title);
+    const std::string here = queryComponent("我的位置");
+    if (appName == "苹果地图")
+        return "maps://?saddr=" + queryComponent("Current Location") + "&daddr=" + sixDecimals(gcj.latitude) + "," +
+               sixDecimals(gcj.longitude) + "&q=" + name + "&dirflg=d&t=m";
+    if (appName == "百度地图")
+        return "baidumap://map/direction?origin=" + queryComponent("{{我的位置}}") + "&destination=name:" + name +
+               "%7Clatlng:" + sixDecimals(latitude) + "," + sixDecimals(longitude) + "&mode=driving&coord_type=bd09";
+    if (appName == "高德地图")
+        return "iosamap://path?sourceApplication=applicationName&sid=BGVIS1&sname=" + here +
+               "&did=BGVIS2&dlat=" + sixDecimals(gcj.latitude) + "&dlon=" + sixDecimals(gcj.longitude) +
+               "&dname=" + name + "&dev=0&m=0&t=0";
+    if (appName == "腾讯地图")
+        return "qqmap://map/routeplan?from=" + here + "&type=drive&tocoord=" + sixDecimals(gcj.latitude) + "," +
+               sixDecimals(gcj.longitude) + "&to=" + name + "&coord_type=2&policy=0";
+    return std::nullopt;
+}
+
+void ATControllerPushHelper::displayNavigateAlertWithTitle(const std::string& title, double latitude,
+                                                           double longitude) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    auto sheet = UIAlertController::alertControllerWithTitle(std::nullopt, "使用以下方式找到路线",
+                                                             UIAlertControllerStyle::actionSheet);
+    for (const std::string& app : checkHasOwnApp())
+        sheet->addAction(UIAlertAction::actionWithTitle(
+            app, UIAlertActionStyle::defaultStyle, [app, title, latitude, longitude](UIAlertAction&) {
+                if (auto link = mapLinkForApp(app, title, latitude, longitude))
+                    UIApplication::sharedApplication().openURL(*link);
+            }));
+    sheet->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyle::cancel));
+    if (auto top = getTopDisplayCtl())
+        top->presentViewController(sheet, true);
+}
