@@ -2,6 +2,8 @@
 // are mapped to byte offsets and back through tables built per call.
 #include "uikit/PangoTextEngine.h"
 
+#include "foundation/Utf16.h"
+
 #include "uikit/CGContext.h"
 #include "uikit/NSAttributedString.h"
 
@@ -76,24 +78,6 @@ bool isLow(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // UTF-8 text with index tables: byteAt[u16 index] (size n+1) and u16At[byte] (size bytes+1).
 struct Mapped {
     std::string utf8;
@@ -110,7 +94,7 @@ Mapped mapText(const std::u16string& t) {
         if (isHigh(t[i]) && i + 1 < t.size() && isLow(t[i + 1])) {
             c = 0x10000 + ((char32_t(t[i]) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
             m.byteAt[i + 1] = m.utf8.size();
-            appendUtf8(m.utf8, c);
+            Utf16::appendUtf8(m.utf8, c);
             ++i;
             continue;
         }
@@ -119,7 +103,7 @@ Mapped mapText(const std::u16string& t) {
         // Line breaks inside one line are shown as spaces (callers split paragraphs first).
         if (c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029)
             c = u' ';
-        appendUtf8(m.utf8, c);
+        Utf16::appendUtf8(m.utf8, c);
     }
     m.byteAt[t.size()] = m.utf8.size();
     // Each byte maps to the index of the code point it belongs to (a pair maps to its first half).
