@@ -362,3 +362,29 @@ TEST(ForwardAlertMargins, ByScreenHeight) {
                    Case{600, std::nullopt}})
         EXPECT_EQ(IDForwardAlertView::marginForScreenHeight(c.height), c.margin) << c.height;
 }
+
+TEST_F(Forwarding, APresentedPageOffersCancelAndItsResultBoxCloseDismissesIt) {
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    page = std::make_shared<ATForwardMessageController>();
+    page->setMessageList({stored("src", ATMessageItem::kTypeText, "拿去")});
+    auto modal = ATNavigationController::create(page);
+    root->presentViewController(modal, false);
+    settle(1);
+    ASSERT_TRUE(page->navigationItem().leftBarButtonItem()) << "\"取消\" on a presented page";
+
+    pick(zhang);
+    tap(page->navRightBtn());
+    sendAndWait(1);
+    auto done = page->successAlertView();
+    ASSERT_TRUE(done);
+    std::weak_ptr<ATForwardMessageController> gone = page;
+    page.reset();
+    tap(done->closeButton());
+    settle(1);
+    EXPECT_FALSE(root->presentedViewController());
+    modal.reset();
+    EXPECT_FALSE(gone.lock());
+    EXPECT_FALSE(done->superview());
+}
