@@ -218,7 +218,7 @@ std::string ATChatContentReviewController::forwarding() {
     copy->content = selected;
     copy->msgType = ATMessageItem::kTypeText;
     auto forward = std::make_shared<ATForwardMessageController>();
-    forward->messageList = {copy};
+    forward->setMessageList({copy});
     if (auto nav = navigationController())
         nav->pushViewController(forward, true);
     return selected;

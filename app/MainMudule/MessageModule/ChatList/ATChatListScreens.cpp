@@ -20,10 +20,6 @@ void showTitle(UIViewController& page, const std::string& title) {
 
 } // namespace
 
-void ATForwardMessageController::viewDidLoad() {
-    showTitle(*this, "选择联系人");
-}
-
 void ATCodeScanController::viewDidLoad() {
     showTitle(*this, "扫一扫");
 }

@@ -1,12 +1,13 @@
 // The screens the message tab opens and the notifications it shares with the conversation side:
 // - the conversation itself is IDMT_BaseChatController (Chatting), reached through
 //   ATControllerPushHelper::chatViewCtlWithContactItem; the notification names it shares come with it.
-// - ATForwardMessageController: the page that forwards a list of messages.
+// - ATForwardMessageController (ATForwardMessageController.h): the page that forwards a list of messages.
 // - ATCodeScanController: the code scanning page, titled "扫一扫".
 // - ATControllerPushHelper::chatViewCtlWithContactItem (LoginModule/ATControllerPushHelper.h) is defined with them.
 // Main thread only.
 #pragma once
 
+#include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
@@ -27,13 +28,3 @@ protected:
     void viewDidLoad() override;
 };
 
-// Forwarding of messages to other people: holds the messages to forward.
-class ATForwardMessageController : public UIViewController {
-public:
-    const char* className() const override { return "ATForwardMessageController"; }
-    std::vector<std::shared_ptr<ATMessageItem>> messageList;
-    std::function<void()> forwardMessageFinishBlock;
-
-protected:
-    void viewDidLoad() override;
-};
