@@ -27,6 +27,12 @@ public:
     std::shared_ptr<UILabel> label;
     std::shared_ptr<UIButton> earpiece;
 
+    // The area is wider than its label when the name is short: touches on its empty part reach the bar's buttons.
+    std::shared_ptr<UIView> hitTest(CGPoint point) override {
+        auto hit = UIView::hitTest(point);
+        return hit.get() == this ? nullptr : hit;
+    }
+
     void layoutSubviews() override {
         UIView::layoutSubviews();
         const CGSize size = bounds().size;
