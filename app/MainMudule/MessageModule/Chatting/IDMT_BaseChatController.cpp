@@ -27,9 +27,7 @@ constexpr std::int64_t kRevokeSeconds = 300;
 
 // Input kept as a draft: not empty, and neither only blanks (spaces, tabs) nor only line breaks at its ends.
 bool isDraftText(const std::string& text) {
-    auto trimmedEmpty = [&](const char* set) {
-        return text.find_first_not_of(set) == std::string::npos;
-    };
+    auto trimmedEmpty = [&](const char* set) { return text.find_first_not_of(set) == std::string::npos; };
     return !text.empty() && !trimmedEmpty(" \t") && !trimmedEmpty("\r\n");
 }
 } // namespace

@@ -131,8 +131,8 @@ void IDMT_BaseChatController::configNavigationItem() {
     titleLabel = UILabel::create();
     titleLabel->setTextColor(UIColor_textBlackColor());
     titleLabel->setFont(UIFont::systemFontOfSize(18));
-    navEarpieceModeBtn = imageButton(CGRectMake(0, 0, 20, kBarHeight), "icon_nav_hearing_normal",
-                                     "icon_nav_hearing_pressed");
+    navEarpieceModeBtn =
+        imageButton(CGRectMake(0, 0, 20, kBarHeight), "icon_nav_hearing_normal", "icon_nav_hearing_pressed");
     navEarpieceModeBtn->setExclusiveTouch(true);
     navEarpieceModeBtn->setHidden(true);
     area->label = titleLabel;
@@ -155,8 +155,8 @@ void IDMT_BaseChatController::configNavigationItem() {
         auto container = UIView::create(CGRectMake(0, 0, 80, kBarHeight));
         auto contact = imageButton(CGRectMake(44, 0, 40, kBarHeight), "icon_nav_contact_detail_normal",
                                    "icon_nav_contact_detail_high");
-        auto call = imageButton(CGRectMake(0, 0, 40, kBarHeight), "icon_nav_contact_call_normal",
-                                "icon_nav_contact_call_high");
+        auto call =
+            imageButton(CGRectMake(0, 0, 40, kBarHeight), "icon_nav_contact_call_normal", "icon_nav_contact_call_high");
         for (const auto& b : {contact, call})
             b->setImageEdgeInsets(UIEdgeInsetsMake(0, -8, 0, 8));
         contact->addAction(
@@ -232,7 +232,8 @@ void IDMT_BaseChatController::configWorkRedPointNav(const std::string& text) {
 
 void IDMT_BaseChatController::refreshVoicePlayModeStatus() {
     if (navEarpieceModeBtn)
-        navEarpieceModeBtn->setHidden(!NSUserDefaults::standardUserDefaults().boolForKey(ATUserDefaultsOfAudioPlayState));
+        navEarpieceModeBtn->setHidden(
+            !NSUserDefaults::standardUserDefaults().boolForKey(ATUserDefaultsOfAudioPlayState));
 }
 
 void IDMT_BaseChatController::didClickPersonDetailBtn() {

@@ -27,12 +27,10 @@ IDRecentContactCell::IDRecentContactCell(const std::string& reuseIdentifier)
     numL->setFont(UIFont::systemFontOfSize(9));
     numL->setTextColor(UIColor::whiteColor());
     numL->setTextAlignment(NSTextAlignment::center);
-    for (const std::shared_ptr<UIView>& v : {std::static_pointer_cast<UIView>(mPlaceView),
-                                             std::static_pointer_cast<UIView>(hdIcon),
-                                             std::static_pointer_cast<UIView>(mLogoImageView),
-                                             std::static_pointer_cast<UIView>(nameLabel),
-                                             std::static_pointer_cast<UIView>(numberBackgroudView),
-                                             std::static_pointer_cast<UIView>(numL)})
+    for (const std::shared_ptr<UIView>& v :
+         {std::static_pointer_cast<UIView>(mPlaceView), std::static_pointer_cast<UIView>(hdIcon),
+          std::static_pointer_cast<UIView>(mLogoImageView), std::static_pointer_cast<UIView>(nameLabel),
+          std::static_pointer_cast<UIView>(numberBackgroudView), std::static_pointer_cast<UIView>(numL)})
         contentView()->addSubview(v);
     hdIcon->layer().setCornerRadius(kAvatar / 2);
     hdIcon->setClipsToBounds(true);
@@ -109,6 +107,7 @@ void IDRecentContactCell::layoutSubviews() {
     mLogoImageView->setFrame(CGRectMake(cx + kAvatar / 2 - 14, 10 + kAvatar - 14, 14, 14));
     nameLabel->setFrame(CGRectMake(2, 58, std::max(0.0, w - 4), 14));
     const double right = cx + kAvatar / 2 + 4;
-    numberBackgroudView->setFrame(CGRectMake(right - numberBackgroudViewWidth, 6, numberBackgroudViewWidth, kBadgeHeight));
+    numberBackgroudView->setFrame(
+        CGRectMake(right - numberBackgroudViewWidth, 6, numberBackgroudViewWidth, kBadgeHeight));
     numL->setFrame(CGRectMake(right - numLWidth, 6, numLWidth, kBadgeHeight));
 }

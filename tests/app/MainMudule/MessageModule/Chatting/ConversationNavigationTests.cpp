@@ -71,7 +71,7 @@ TEST_F(ConversationNavigation, UnreadCountOfTheOtherChatsGivesTheBadgeWidthTextA
         double width;
         const char* text;
     };
-    const Case cases[] = {{0, 0, ""},   {1, 22, "1"},   {9, 22, "9"},          {10, 30, "10"},
+    const Case cases[] = {{0, 0, ""},     {1, 22, "1"},      {9, 22, "9"},     {10, 30, "10"},
                           {99, 30, "99"}, {100, 42, "99＋"}, {250, 42, "99＋"}};
     open(77);
     // The open chat's own unread messages never count.
@@ -329,8 +329,8 @@ TEST_F(ConversationNavigation, SideListRowBadgeFollowsTheCountAndAReusedRowHides
         bool redDotImage;
     };
     const Case cases[] = {
-        {7, false, true, "7", 13, false},   {42, false, true, "42", 20, false}, {150, false, true, "99+", 20, false},
-        {0, true, true, "1", 13, true},     {0, false, false, "", 0, false},
+        {7, false, true, "7", 13, false}, {42, false, true, "42", 20, false}, {150, false, true, "99+", 20, false},
+        {0, true, true, "1", 13, true},   {0, false, false, "", 0, false},
     };
     auto cell = IDRecentContactCell::create();
     cell->setFrame(CGRectMake(0, 0, 54, 77));
@@ -456,8 +456,8 @@ TEST_F(ConversationNavigation, OnlyBlanksOrOnlyLineBreaksAreNoDraft) {
         const char* input;
         bool draft;
     };
-    for (const Case& c : {Case{"   ", false}, Case{"\t \t", false}, Case{"\n\n", false}, Case{"明天 ", true},
-                          Case{"\n明天\n", true}}) {
+    for (const Case& c :
+         {Case{"   ", false}, Case{"\t \t", false}, Case{"\n\n", false}, Case{"明天 ", true}, Case{"\n明天\n", true}}) {
         SCOPED_TRACE(testing::PrintToString(c.input));
         // Each case starts from a kept draft.
         chat->setInputText("草稿");
