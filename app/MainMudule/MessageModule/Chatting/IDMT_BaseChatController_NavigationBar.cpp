@@ -10,6 +10,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
+#include "uikit/UIScreen.h"
 #include "uikit/UITapGestureRecognizer.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void IDMT_BaseChatController::configNavigationItem() {
     if (badge.width <= 0) {
         navUnreadBadgeLabel.reset();
         navigationItem().setLeftBarButtonItem(barItem(backButton));
-        titleWidth = std::max(0.0, view()->bounds().size.width - 150);
+        titleWidth = std::max(0.0, UIScreen::mainScreen().bounds().size.width - 150);
     } else {
         auto container = UIView::create(CGRectMake(0, 0, 85, kBarHeight));
         container->setBackgroundColor(UIColor::clearColor());
