@@ -133,8 +133,11 @@ TEST_F(ConversationNavigation, ABurstOfUnreadChangesRebuildsTheBarOnce0Point4Sec
 
 TEST_F(ConversationNavigation, TheBackButtonAndTheBadgeBothLeaveTheChatAndPng) {
     storeChatRow(88, 12);
+    NSUserDefaults::standardUserDefaults().setBool(true, ATUserDefaultsOfAudioPlayState); // the icon in the PNG
     openPushed(77);
+    NSUserDefaults::standardUserDefaults().setBool(false, ATUserDefaultsOfAudioPlayState);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_FALSE(chat->navEarpieceModeBtn->isHidden());
     auto badge = chat->navUnreadBadgeLabel;
     ASSERT_TRUE(badge);
     ASSERT_EQ(badge->window(), window.get()) << "the badge is not in the shown bar";
