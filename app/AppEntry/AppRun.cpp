@@ -7,6 +7,7 @@
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
 #include "Classes/Screens/ATWebViewController.h"
+#include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "foundation/Log.h"
@@ -66,6 +67,8 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 std::shared_ptr<AppDelegate> launchApp() {
     ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
     IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    // The conversation's call button asks for the masked number of the contact.
+    IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
     // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
     IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();

@@ -24,7 +24,13 @@
 
 namespace {
 constexpr std::int64_t kRevokeSeconds = 300;
+
+// Input kept as a draft: not empty, and neither only blanks (spaces, tabs) nor only line breaks at its ends.
+bool isDraftText(const std::string& text) {
+    auto trimmedEmpty = [&](const char* set) { return text.find_first_not_of(set) == std::string::npos; };
+    return !text.empty() && !trimmedEmpty(" \t") && !trimmedEmpty("\r\n");
 }
+} // namespace
 
 IDMT_BaseChatController::IDMT_BaseChatController() = default;
 
@@ -80,10 +86,9 @@ void IDMT_BaseChatController::viewDidAppear(bool animated) {
         createATOrNewMessageReminderView();
     }
     startRecordReadAction();
-    if (isNavigationControllerBarsChanged && chatType == 1 && chatUser) {
-        isNavigationControllerBarsChanged = false;
-        configNavigationItem();
-    }
+    // A title change that came while disappearing: the name is put back on every later appearance.
+    if (isNavigationControllerBarsChanged && chatType == 1 && chatUser)
+        configWorkRedPointNav(chatUser->nickname());
     auto manager = IDMessageCellGestureManager::sharedManager();
     if (manager->delegate.lock() != cellGestureBridge()) {
         manager->delegate = cellGestureBridge();
@@ -117,6 +122,7 @@ void IDMT_BaseChatController::viewDidDisappear(bool animated) {
             NSNotificationCenter::defaultCenter().removeObserver(t);
         observers_.clear();
         RunLoop::main().cancelPerforms(this);
+        cancelUnreadCountRefresh();
         isShouldShowATSliderView = true;
         readChatUserAllMessage();
     }
@@ -143,16 +149,6 @@ void IDMT_BaseChatController::configData() {
     if (isReplyMessageState())
         didTextViewRemoveReplyMessageState();
     refreshInputMenuViewStatus();
-}
-
-void IDMT_BaseChatController::configNavigationItem() {
-    if (!chatUser)
-        return;
-    if (isViewWillDisappear) {
-        isNavigationControllerBarsChanged = true;
-        return;
-    }
-    setTitle(chatUser->nickname());
 }
 
 void IDMT_BaseChatController::initMessageData() {
@@ -347,6 +343,7 @@ void IDMT_BaseChatController::readChatUserAllMessage() {
 void IDMT_BaseChatController::removeOldState() {
     endMultiSelect();
     ATAudioPlayer::stopAudio();
+    hideChatReminderView();
     hideNoMsgLabel();
     saveDraftMessage(true, false);
     readMessageWithUid(false);
@@ -356,6 +353,7 @@ void IDMT_BaseChatController::removeOldState() {
 void IDMT_BaseChatController::removeOldData() {
     ++typingGeneration_;
     RunLoop::main().cancelPerforms(this);
+    cancelUnreadCountRefresh();
     ATAudioPlayer::stopAudio();
     configCouldPullDown(true);
     resetInputView();
@@ -377,15 +375,16 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     if (!bar || !chatUser)
         return;
     const std::string text = inputText();
+    const bool draft = isDraftText(text);
     const std::int64_t chatId = chatUser->groupId;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatId);
     bool changed = false;
     if (row) {
-        if (!text.empty() && (row->remindState != 1 || row->content != text)) {
+        if (draft && (row->remindState != 1 || row->content != text)) {
             row->remindState = 1;
             row->content = text;
             changed = true;
-        } else if (text.empty() && row->remindState == 1) {
+        } else if (!draft && row->remindState == 1) {
             row->remindState = 0;
             auto latest = ATMessageDBHelper::selectMessageListWithChatId(chatId, 0);
             row->content = latest.empty() ? std::string() : ATChatListDBHelper::messageDigest(*latest.front());
@@ -393,7 +392,7 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
         }
         if (changed)
             (void)ATChatListDBHelper::insertOrUpdateChatListItem(*row);
-    } else if (!text.empty()) {
+    } else if (draft) {
         ATChatListItem fresh;
         fresh.groupId = chatId;
         fresh.contactId = chatUser->contactId;
@@ -415,7 +414,7 @@ void IDMT_BaseChatController::restoreDraft() {
     if (!bar || !chatUser)
         return;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser->groupId);
-    setInputText(row && row->remindState == 1 ? row->content : std::string());
+    setInputText(row && row->remindState == 1 && !row->content.empty() ? row->content : std::string());
 }
 
 void IDMT_BaseChatController::registerNotificationCenter() {
@@ -446,6 +445,8 @@ void IDMT_BaseChatController::registerNotificationCenter() {
         const auto& uid = n.userInfo.is_object() ? n.userInfo.value("uid", nlohmann::json()) : nlohmann::json();
         s.didReceivedInputtingNoti(id ? *id : uid.is_number_integer() ? uid.get<std::int64_t>() : 0);
     });
+    on(ATMessageCenterDidMessageReadNotification,
+       [](IDMT_BaseChatController& s, const NSNotification&) { s.didMessageUnReadCountChanged(); });
     on(ATMessageCenterMessageIsReadNoti,
        [](IDMT_BaseChatController& s, const NSNotification& n) { s.messageIsReadNotice(n.userInfo); });
     on("updateUserHeadrInfo", [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });
@@ -465,8 +466,13 @@ void IDMT_BaseChatController::registerNotificationCenter() {
 }
 
 void IDMT_BaseChatController::receivedNewMessage(const std::shared_ptr<ATMessageItem>& message) {
-    if (!message || message->chatId != currentUserID())
+    if (!message)
         return;
+    didMessageUnReadCountChanged();
+    if (message->chatId != currentUserID()) {
+        showReminderForMessageOfAnotherChat(*message);
+        return;
+    }
     isReceivedNewMessageInserting = true;
     if (!isExistMessage(*message)) {
         configCouldPullDown(true);
@@ -717,6 +723,7 @@ void IDMT_BaseChatController::beginMultiSelect() {
     configEditBtnsState(true);
     if (messageTableView)
         messageTableView->reloadData();
+    configNavigationItem();
 }
 
 void IDMT_BaseChatController::endMultiSelect() {
@@ -729,6 +736,7 @@ void IDMT_BaseChatController::endMultiSelect() {
     isEditingState = false;
     if (messageTableView)
         messageTableView->reloadData();
+    configNavigationItem();
 }
 
 bool IDMT_BaseChatController::cellPlayVoice(IDMessageOfVoiceCell& cell) {
@@ -785,7 +793,7 @@ bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&
 void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId) {
     if (typingUserId != currentUserID() || isEditingState)
         return;
-    setTitle("对方正在输入.");
+    configWorkRedPointNav("对方正在输入.");
     const std::uint64_t generation = ++typingGeneration_;
     auto weak = weakSelf(this);
     RunLoop::main().postAfter(0.3, [weak, generation] {
@@ -799,8 +807,10 @@ void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId
 }
 
 void IDMT_BaseChatController::performAnimatedInputtingState() {
-    const std::string& t = title();
-    setTitle(t == "对方正在输入." ? "对方正在输入.." : t == "对方正在输入.." ? "对方正在输入..." : "对方正在输入.");
+    const std::string t = titleLabel ? titleLabel->text() : std::string();
+    configWorkRedPointNav(t == "对方正在输入."    ? "对方正在输入.."
+                          : t == "对方正在输入.." ? "对方正在输入..."
+                                                  : "对方正在输入.");
     const std::uint64_t generation = typingGeneration_;
     auto weak = weakSelf(this);
     RunLoop::main().postAfter(0.3, [weak, generation] {
@@ -810,8 +820,8 @@ void IDMT_BaseChatController::performAnimatedInputtingState() {
 }
 
 void IDMT_BaseChatController::timerFireHideInputState() {
-    if (title().rfind("对方正在输入", 0) != 0)
+    if (!titleLabel || titleLabel->text().rfind("对方正在输入", 0) != 0)
         return;
     ++typingGeneration_;
-    configNavigationItem();
+    configNavigationView();
 }

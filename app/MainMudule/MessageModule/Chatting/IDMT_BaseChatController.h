@@ -101,11 +101,40 @@ public:
     void beginMultiSelect();
     void endMultiSelect();
 
+    // Navigation bar: a back button carrying the other chats' unread count, the title with the earpiece icon, the
+    // contact and call buttons (or "取消" while multi-selecting). configNavigationItem rebuilds all of it;
+    // didMessageUnReadCountChanged asks for one rebuild 0.4 s after the last of a burst of changes.
+    struct UnreadBadge {
+        double width = 0; // 0: no badge
+        std::string text;
+    };
+    static UnreadBadge unreadBadgeForCount(std::int32_t count);
+    std::shared_ptr<UILabel> titleLabel;
+    std::shared_ptr<UIButton> navEarpieceModeBtn;
+    std::shared_ptr<UILabel> navUnreadBadgeLabel; // empty while there is no badge
+    void didMessageUnReadCountChanged();
+    void cancelUnreadCountRefresh();
+    void configNavigationView();
+    void configWorkRedPointNav(const std::string& text);
+    void refreshVoicePlayModeStatus();
+    void didClickPersonDetailBtn();
+    void didClickVirtualPhone();
+    // The masked call behind the call button (contact id as text, view for the progress HUD). The app installs it
+    // at start; while empty the button does nothing.
+    using VirtualPhoneCall = std::function<void(const std::string& contactId, const std::shared_ptr<UIView>& hud)>;
+    static VirtualPhoneCall& virtualPhoneCall();
+
+    // Reminder banner for a message of another chat (the sender becomes chatReminderUser).
+    void showReminderForMessageOfAnotherChat(const ATMessageItem& message);
+
 protected:
     bool cellResend(const std::shared_ptr<ATMessageItem>& m) override { return resendMessage(m); }
     bool cellPlayVoice(IDMessageOfVoiceCell& cell) override;
 
 private:
+    // Target of the pending unread-count rebuild (cancelled on its own, apart from the screen's other delays).
+    std::shared_ptr<int> unreadRefreshToken_ = std::make_shared<int>(0);
+    void showNavigationItemNow();
     void setupFirstLoad();
     std::vector<NSNotificationToken> observers_;
     std::uint64_t typingGeneration_ = 0;

@@ -161,6 +161,12 @@ public:
     void didUserTouchScreenForReCountTime() {}
     void backToRootViewController();
 
+    // Reminder banner for a message of another chat: slides down from 44 pt above the view's top in 0.5 s and hides
+    // itself 5 s after it arrived; a new text while it is up replaces the text and restarts the 5 s.
+    void showChatReminderView(const NSAttributedString& text);
+    void hideChatReminderView();
+    void hideChatReminderViewDirect();
+
     // Places the input bar, panels and strips from the current mode and bar height (the input bar level animates).
     virtual void layoutBottomViews();
     // Bottom edge of the bar area: the view's height less 34 on a home-indicator device.
@@ -196,5 +202,6 @@ private:
     std::shared_ptr<UIActivityIndicatorView> freshActiveView_;
     std::shared_ptr<UIImageView> backgroundImageView_;
     std::uint64_t recordGeneration_ = 0;
+    std::uint64_t chatReminderGeneration_ = 0; // the latest show or hide of the reminder banner
     bool barWasTranslucent_ = true;
 };

@@ -438,6 +438,8 @@ std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableV
 }
 
 std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
+    if (&table != messageTableView.get())
+        return chatlistCellForRow(table, path);
     auto m = rowAt(std::size_t(path.row));
     if (&table != messageTableView.get() || !m)
         return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "empty");
@@ -528,6 +530,7 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
     } else {
         isShouldRunToBottom = false;
     }
+    scrollToFirstResponderIfPulledUp(scrollView);
 }
 
 void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {

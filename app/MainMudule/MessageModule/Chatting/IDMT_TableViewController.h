@@ -103,6 +103,13 @@ public:
     void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
+    // Side list: its rows (IDRecentContactCell) and, while a chat is open, the open chat as its 77 pt header.
+    std::optional<double> heightForHeaderInSection(UITableView& table, long section) override;
+    std::shared_ptr<UIView> viewForHeaderInSection(UITableView& table, long section) override;
+    std::shared_ptr<UITableViewCell> chatlistCellForRow(UITableView& table, NSIndexPath path);
+    // Pull up to type: a drag more than 60 pt past the bottom (after passing 10 to 50 pt) opens the keyboard.
+    void scrollToFirstResponderIfPulledUp(UIScrollView& scrollView);
+
     // The router's view of this screen (the gesture manager's delegate).
     std::shared_ptr<IDMessageCellGestureManagerDelegate> cellGestureBridge();
 

@@ -279,11 +279,11 @@ TEST_F(ConversationLive, TypingSendsOneNoticeEveryThreeSecondsAndTheOtherSidesNo
                                                                    nlohmann::json{{"uid", uid}});
     };
     post(99);
-    EXPECT_EQ(chat->title(), "王师傅");
+    EXPECT_EQ(chat->titleLabel->text(), "王师傅");
     post(77);
-    EXPECT_EQ(chat->title(), "对方正在输入.");
+    EXPECT_EQ(chat->titleLabel->text(), "对方正在输入.");
     wait(0.35);
-    EXPECT_EQ(chat->title(), "对方正在输入..");
+    EXPECT_EQ(chat->titleLabel->text(), "对方正在输入..");
     wait(3);
-    EXPECT_EQ(chat->title(), "王师傅");
+    EXPECT_EQ(chat->titleLabel->text(), "王师傅");
 }
