@@ -39,11 +39,11 @@ constexpr KindLook kKinds[10] = {
     {"多选", "icon_menu_ctl_muti"},
 };
 
-// Menus on screen: the flag is set while at least one is shown, so an earlier menu fading out does not clear it
-// under a newer one.
-int& menusShown() {
-    static int shown = 0;
-    return shown;
+// Menus shown and not yet removed. The flag is up while one of them is still in a view tree, so an earlier menu
+// fading out does not clear it under a newer one, and a menu dropped with its window does not hold it up.
+std::vector<std::weak_ptr<ATMenuCtlView>>& shownMenus() {
+    static std::vector<std::weak_ptr<ATMenuCtlView>> menus;
+    return menus;
 }
 
 // Posts the touch notification for a touch that begins anywhere but on a menu item, after the touch was delivered.
@@ -236,7 +236,7 @@ void ATMenuCtlView::setSuperView(const std::shared_ptr<UIView>& view, CGRect tar
     setTargetRect(target);
     UIView::animateWithDuration(kFadeDuration, [self] { self->setAlpha(1); });
     onScreen_ = true;
-    ++menusShown();
+    shownMenus().push_back(self);
 }
 
 void ATMenuCtlView::setTargetRect(CGRect target) {
@@ -303,12 +303,17 @@ void ATMenuCtlView::removeNow() {
         NSNotificationCenter::defaultCenter().removeObserver(t);
     observers_.clear();
     removeFromSuperview();
-    if (onScreen_) {
-        onScreen_ = false;
-        --menusShown();
-    }
+    onScreen_ = false;
+    std::erase_if(shownMenus(), [this](const std::weak_ptr<ATMenuCtlView>& m) {
+        auto menu = m.lock();
+        return !menu || menu.get() == this;
+    });
 }
 
 bool ATMenuCtlView::isMenuCtlShown() {
-    return menusShown() > 0;
+    std::erase_if(shownMenus(), [](const std::weak_ptr<ATMenuCtlView>& m) { return m.expired(); });
+    return std::any_of(shownMenus().begin(), shownMenus().end(), [](const std::weak_ptr<ATMenuCtlView>& m) {
+        auto menu = m.lock();
+        return menu && menu->superview();
+    });
 }
