@@ -97,7 +97,17 @@ public:
     const std::vector<std::shared_ptr<UIView>>& separators() const { return separators_; }
     // The item of a kind, made on first use (nullptr outside 0-9).
     std::shared_ptr<ATMenuCtlItemBtn> itemOfKind(long kind);
-    // "up" or "down": the arrow image in use.
+    std::shared_ptr<ATMenuCtlItemBtn> copyBtn() { return itemOfKind(kCopy); }
+    std::shared_ptr<ATMenuCtlItemBtn> forwardBtn() { return itemOfKind(kForward); }
+    std::shared_ptr<ATMenuCtlItemBtn> shareBtn() { return itemOfKind(kShare); }
+    std::shared_ptr<ATMenuCtlItemBtn> collectBtn() { return itemOfKind(kCollect); }
+    std::shared_ptr<ATMenuCtlItemBtn> revokeBtn() { return itemOfKind(kRevoke); }
+    std::shared_ptr<ATMenuCtlItemBtn> deleteBtn() { return itemOfKind(kDelete); }
+    std::shared_ptr<ATMenuCtlItemBtn> translateBtn() { return itemOfKind(kTranslate); }
+    std::shared_ptr<ATMenuCtlItemBtn> audioBackBtn() { return itemOfKind(kAudioBack); }
+    std::shared_ptr<ATMenuCtlItemBtn> audioOutBtn() { return itemOfKind(kAudioOut); }
+    std::shared_ptr<ATMenuCtlItemBtn> mutiBtn() { return itemOfKind(kMuti); }
+    // The arrow image in use ("icon_menu_ctl_arrow_up" or "icon_menu_ctl_arrow_down").
     const std::string& arrowImageName() const { return arrowName_; }
 
 private:

@@ -217,3 +217,18 @@ TEST_F(ConversationMenu, DeletingTheSelectionAsksFirstThenRemovesStoredMessagesA
     chat->scrollViewEditMenuViewClick(*deleteButton);
     EXPECT_FALSE(std::dynamic_pointer_cast<UIAlertController>(presented()));
 }
+
+TEST_F(ConversationMenu, AnAvatarRequestRetargetsTheScreenToThatMemberOrTheOwnDevice) {
+    add(0, false, kNow - 100);
+    open(77);
+    chat->cellGestureClickAvatorWithUser(contact(88, "李工"), false, true);
+    EXPECT_EQ(chat->chatUser->groupId, 88);
+    EXPECT_EQ(chat->chatType, 1);
+    EXPECT_TRUE(chat->isShouldShowATSliderView);
+    chat->cellGestureClickAvatorWithUser(contact(90, "电脑"), true, false);
+    EXPECT_EQ(chat->chatType, 3);
+    EXPECT_EQ(chat->title(), "我的电脑");
+    // Only one-to-one and group chats answer it.
+    chat->cellGestureClickAvatorWithUser(contact(77), false, true);
+    EXPECT_EQ(chat->chatUser->groupId, 90);
+}
