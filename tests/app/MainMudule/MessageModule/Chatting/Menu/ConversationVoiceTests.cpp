@@ -152,3 +152,50 @@ TEST_F(ConversationVoice, SpeechToTextConvertsTheUnreadRunAfterTheHintAndShowsAS
     chat->dropVoiceTranslateManager();
     server.stop();
 }
+
+TEST_F(ConversationVoice, TheHintSitsOnTheTopUnreadVoiceAndAFailedConversionIsRetriedFromTheRow) {
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    FakeSpeechService speech(server);
+    SpeechKit::configure({server.baseUrl() + FakeSpeechService::kPath, 2});
+    auto a = storeVoice(77, kNow - 60, false, false, 0.5);
+    auto b = storeVoice(77, kNow - 58, false, false, 0.7);
+    open(77);
+    auto topGuid = [&]() -> std::string {
+        auto top = chat->topAudioCell.lock();
+        return top && top->message ? top->message->guid : "";
+    };
+    chat->calcuteCurrentUnReadTopAudioCell();
+    EXPECT_EQ(topGuid(), a->guid) << "the topmost wholly visible unread received voice";
+    auto cellA = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cellOf(a->guid));
+    ASSERT_TRUE(cellA && cellA->translateBtn());
+
+    const std::string probe = sandbox.path("probe.wav");
+    ASSERT_EQ(aac_to_wav(a->filepath().c_str(), probe.c_str(), 16000, 1), 0);
+    const std::string digestA = md5Hex(*AudioFileReader::readFile(probe, 1 << 24));
+    speech.addError(digestA, 10118, "no speech");
+    server.hold(FakeSpeechService::kPath);
+    TouchDriver(window).tap(centerInWindow(*cellA->translateBtn()));
+    EXPECT_TRUE(chat->isTranslating().value_or(false));
+    EXPECT_EQ(row(a->guid)->voiceTranslateStatus, 1);
+    chat->calcuteCurrentUnReadTopAudioCell();
+    EXPECT_EQ(topGuid(), "") << "no hint while converting";
+    server.release(FakeSpeechService::kPath);
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return !chat->isTranslating().value_or(true) && row(b->guid)->voiceTranslateStatus >= 2; }, 10));
+    EXPECT_EQ(row(a->guid)->voiceTranslateStatus, 4) << "failed: retry offered";
+    EXPECT_EQ(row(b->guid)->voiceTranslateStatus, 3) << "the run went on to the next unread voice";
+
+    speech.addWords(digestA, {{"在路上"}});
+    settle();
+    cellA = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cellOf(a->guid));
+    ASSERT_TRUE(cellA);
+    cellA->retryTranslateMessage();
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return !chat->isTranslating().value_or(true) && row(a->guid)->voiceTranslateStatus != 4; }, 10));
+    settle();
+    EXPECT_EQ(row(a->guid)->voiceTranslateStatus, 2);
+    EXPECT_EQ(row(a->guid)->voiceTranslateText, "在路上");
+    chat->dropVoiceTranslateManager();
+    server.stop();
+}
