@@ -199,3 +199,31 @@ TEST_F(ConversationVoice, TheHintSitsOnTheTopUnreadVoiceAndAFailedConversionIsRe
     chat->dropVoiceTranslateManager();
     server.stop();
 }
+
+TEST_F(ConversationVoice, AConvertedLastRowIsBroughtBackIntoView) {
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    FakeSpeechService speech(server);
+    SpeechKit::configure({server.baseUrl() + FakeSpeechService::kPath, 2});
+    for (int i = 0; i < 14; ++i)
+        store(77, kNow - 900 + i * 10, i % 2 == 0, 0, "第" + std::to_string(i) + "条消息");
+    auto voice = storeVoice(77, kNow - 60, true, true, 0.5);
+    open(77);
+    auto& table = *chat->messageTableView;
+    const double bottom = table.contentOffset().y;
+    ASSERT_GT(bottom, 100);
+    table.setContentOffset(CGPointMake(0, 0));
+    window->layoutIfNeeded();
+    chat->messageCellDidClickTranslateAudioMessage(row(voice->guid));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return !chat->isTranslating().value_or(true) && row(voice->guid)->voiceTranslateStatus >= 2; }, 10));
+    wait(1);
+    // The row grew by its text box; it is wholly in view at the bottom again.
+    const CGRect last = table.rectForRowAtIndexPath(
+        NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(voice->guid)), 0));
+    EXPECT_GT(table.contentOffset().y, bottom);
+    EXPECT_TRUE(CGRectContainsRect(table.bounds(), last)) << NSStringFromCGRect(table.bounds());
+    EXPECT_NEAR(CGRectGetMaxY(last), CGRectGetMaxY(table.bounds()) - table.contentInset().bottom, 1);
+    chat->dropVoiceTranslateManager();
+    server.stop();
+}
