@@ -9,6 +9,7 @@
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
+#include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
@@ -69,6 +70,15 @@ std::shared_ptr<AppDelegate> launchApp() {
     IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
     // The conversation's call button asks for the masked number of the contact.
     IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
+    // Forwarding from the conversation opens the chat list's forwarding page.
+    IDConversationServices::shared().makeForwardController =
+        [](const std::vector<std::shared_ptr<ATMessageItem>>& messages,
+           std::function<void()> finish) -> std::shared_ptr<UIViewController> {
+        auto page = std::make_shared<ATForwardMessageController>();
+        page->messageList = messages;
+        page->forwardMessageFinishBlock = std::move(finish);
+        return page;
+    };
     // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
     IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();

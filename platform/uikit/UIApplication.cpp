@@ -271,4 +271,5 @@ void UIApplication::sendEvent(UIEvent& event) {
         for (auto& r : UIGestureRecognizer::activeRecognizers())
             if (r->isTerminal())
                 r->resetToPossible();
+    notifyEventObservers(event);
 }

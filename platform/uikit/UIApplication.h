@@ -8,6 +8,7 @@
 
 #include "uikit/UITouch.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,11 @@ public:
     // Touches: delivered to the gesture recognisers of the touched view and its ancestors, then to the view.
     virtual void sendEvent(UIEvent& event);
 
+    // App-wide event hooks: each observer runs after sendEvent has delivered an event, in the order added. They are
+    // process-wide (setShared keeps them). addEventObserver answers the handle removeEventObserver takes.
+    static std::uint64_t addEventObserver(std::function<void(UIEvent&)> observer);
+    static void removeEventObserver(std::uint64_t handle);
+
     // URLs: canOpenURL answers from the installed schemes ("http" and "https" always); openURL records the URL and
     // completes with whether it could be opened.
     void setInstalledSchemes(std::set<std::string> schemes) { schemes_ = std::move(schemes); }
@@ -104,6 +110,7 @@ private:
         bool cancelledForView = false;
     };
     void post(const std::string& name);
+    static void notifyEventObservers(UIEvent& event);
     void beginTouch(const std::shared_ptr<UITouch>& touch, bool newSequence);
     Tracked* find(const UITouch* touch);
     void cancelViewTouchesIfClaimed(Tracked& t, UIEvent& event);

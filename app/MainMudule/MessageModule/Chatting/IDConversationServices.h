@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class UIViewController;
 
 struct IDOutgoingMessageFields {
     std::uint64_t msgType = 0;
@@ -46,6 +49,12 @@ struct IDConversationServices {
 
     // Tells the server that the member is typing in a chat ("msg.sendMsgOnLine"); the answer is ignored.
     std::function<void(std::int64_t srcId, std::int64_t dstId)> sendTypingNotice;
+
+    // Makes the page that forwards messages (it lives with the chat list); `finish` runs once they were forwarded.
+    // Empty, or answering nothing: forwarding offers no page.
+    std::function<std::shared_ptr<UIViewController>(const std::vector<std::shared_ptr<ATMessageItem>>& messages,
+                                                    std::function<void()> finish)>
+        makeForwardController;
 
     static IDConversationServices& shared();
     // Back to the defaults.

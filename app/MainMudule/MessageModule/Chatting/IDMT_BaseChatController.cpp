@@ -10,6 +10,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
+#include "Shared/UIView+ATHUD.h"
 #include "foundation/Clock.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NSFileManager.h"
@@ -123,6 +124,8 @@ void IDMT_BaseChatController::viewDidDisappear(bool animated) {
         observers_.clear();
         RunLoop::main().cancelPerforms(this);
         cancelUnreadCountRefresh();
+        ATAudioPlayer::stopAudio();
+        dropVoiceTranslateManager();
         isShouldShowATSliderView = true;
         readChatUserAllMessage();
     }
@@ -355,6 +358,7 @@ void IDMT_BaseChatController::removeOldData() {
     RunLoop::main().cancelPerforms(this);
     cancelUnreadCountRefresh();
     ATAudioPlayer::stopAudio();
+    dropVoiceTranslateManager();
     configCouldPullDown(true);
     resetInputView();
     for (auto t : observers_)
@@ -708,10 +712,18 @@ void IDMT_BaseChatController::operationRevokeWithGuid(const std::string& guid) {
     auto& services = IDConversationServices::shared();
     if (!services.requestRevoke)
         return;
+    at_showKJSMessage(view(), "撤回中");
     // The answer is applied to the message it was asked for, found again by guid.
-    services.requestRevoke(row->msgid, [weak, guid](bool ok, const std::string&) {
-        if (auto self = weak.lock(); self && ok)
-            self->revokeMessageWithGuid(guid);
+    services.requestRevoke(row->msgid, [weak, guid](bool ok, const std::string& message) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!ok) {
+            at_showError(self->view(), message.empty() ? std::string("网络请求失败，请重试") : message, 1.2);
+            return;
+        }
+        at_hideHUD(self->view());
+        self->revokeMessageWithGuid(guid);
     });
 }
 
@@ -740,44 +752,8 @@ void IDMT_BaseChatController::endMultiSelect() {
 }
 
 bool IDMT_BaseChatController::cellPlayVoice(IDMessageOfVoiceCell& cell) {
-    playVoiceMessage(cell.message);
+    cellGesturePlayVoiceOfMessageCell(cell);
     return true;
-}
-
-void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
-    if (!message || message->guid.empty())
-        return;
-    if (ATAudioPlayer::audioPlayerCurrentID().value_or("") == message->guid) {
-        ATAudioPlayer::stopAudio();
-        return;
-    }
-    if (!message->isMyMsg && !message->isRead) {
-        message->isRead = true;
-        if (auto record = IDConversationServices::shared().recordRead)
-            record(message);
-    }
-    auto weak = weakSelf(this);
-    ATAudioPlayer::playAudioWithAudio(
-        ATAudioItem::factoryAudioWithMessage(*message),
-        [weak](bool, long status, const std::shared_ptr<ATAudioItem>& item) {
-            auto self = weak.lock();
-            if (!self || !item || !self->messageTableView)
-                return;
-            std::int64_t index = self->searchMessageIndexWithGuid(item->guid);
-            if (index < 0)
-                return;
-            auto cell = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
-                self->messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(index), 0)));
-            if (!cell)
-                return;
-            if (status == 0) {
-                cell->startPlayAudio();
-                self->currentCell = cell;
-            } else {
-                cell->stopPlayAudio();
-                self->currentCell.reset();
-            }
-        });
 }
 
 bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&) {

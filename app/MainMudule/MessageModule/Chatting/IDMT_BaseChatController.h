@@ -11,6 +11,7 @@
 
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceTranslateManager.h"
 #include "foundation/NSNotificationCenter.h"
 
 inline const std::string IDNotificationRevokeMessage = "IDNotificationRevokeMessage";
@@ -126,6 +127,60 @@ public:
 
     // Reminder banner for a message of another chat (the sender becomes chatReminderUser).
     void showReminderForMessageOfAnotherChat(const ATMessageItem& message);
+    // Long-press menu, its actions, multi-select and the other cell answers.
+    // The menu's kinds for a message at a Unix time (empty: no menu).
+    static std::vector<long> menuItemsForMessage(const ATMessageItem& message, double now);
+    bool cellGestureLongPressCell(IDBaseMessageCell& cell, CGRect rect);
+    void runMenuItem(long kind);
+    void operationCopy();
+    void operationForward();
+    void operationRevoke();
+    bool operationRevoke(const std::shared_ptr<ATMessageItem>& message) override;
+    void operationMore();
+    void operationApplyMessage();
+    bool scrollViewEditMenuViewClick(UIButton& button) override;
+    void editForwardBtnClick();
+    bool editCollectBtnClick(UIButton*) override { return true; }
+    void editDeleteBtnClick();
+    bool alertClickDeleteMessage() override;
+    // Deletes the selected messages whose server ids are in the "," joined list: stored records by guid and rows.
+    void deleteChatRecords(const std::string& msgids);
+    void onCancelBtnClick(UIButton* sender);
+    void cellGestureClickAvatorWithUser(const std::shared_ptr<ATContactItem>& contact, bool isMyDevice,
+                                        bool isMyFriends);
+    void cellGestureLongPressAvator(const std::shared_ptr<ATContactItem>&) {}
+    // A tap on the chat partner's avatar: the same as the contact button.
+    void cellGestureClickChattingAvator() { didClickPersonDetailBtn(); }
+    // The menu shown last (held weakly: the window owns it while it is on screen).
+    std::shared_ptr<class ATMenuCtlView> shownMenuCtlView() const { return shownMenu_.lock(); }
+
+    // Voice playback and speech-to-text.
+    void cellGesturePlayVoiceOfMessageCell(IDMessageOfVoiceCell& cell);
+    void manualAudioPlayWithStatus(long status, const std::shared_ptr<ATAudioItem>& audio, bool finish);
+    void aotoAudioPlayWithStatus(long status, const std::shared_ptr<ATAudioItem>& audio, bool finish);
+    void operationChangeVoicePlayType();
+    void operationTranslateVoice();
+    void messageCellDidClickTranslateAudioMessage(const std::shared_ptr<ATMessageItem>& message);
+    void messageCellDidRetryTranslate(const std::shared_ptr<ATMessageItem>& message);
+    void beginTranslateVoiceWithMessage(const std::shared_ptr<ATMessageItem>& message);
+    void aotoTranslateVoiceWithStatus(long status, const std::shared_ptr<ATAudioItem>& audio, bool finish);
+    std::optional<bool> isTranslating() override;
+    // The screen's own speech-to-text queue, made on first use; dropVoiceTranslateManager clears and drops it.
+    std::shared_ptr<ATVoiceTranslateManager> voiceTranslateManager();
+    void dropVoiceTranslateManager();
+    // Scrolls (0.1 s later) so that the row sits at the bottom when it is the last row or ends below the visible
+    // limit of the content above the input bar.
+    void bringConvertedRowIntoView(NSIndexPath path);
+
+protected:
+    bool cellLongPress(IDBaseMessageCell& cell, CGRect rect) override;
+    bool cellTranslateVoice(const std::shared_ptr<ATMessageItem>& m) override;
+    bool cellRetryTranslate(const std::shared_ptr<ATMessageItem>& m) override;
+
+private:
+    std::weak_ptr<class ATMenuCtlView> shownMenu_;
+    std::shared_ptr<ATVoiceTranslateManager> voiceTranslateManager_;
+    void putBackAndReload(const std::shared_ptr<ATMessageItem>& message, std::size_t index);
 
 protected:
     bool cellResend(const std::shared_ptr<ATMessageItem>& m) override { return resendMessage(m); }

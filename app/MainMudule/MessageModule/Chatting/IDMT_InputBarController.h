@@ -24,6 +24,9 @@ public:
     virtual bool sendMessage(const std::shared_ptr<ATMessageItem>&, std::int64_t /*chatType*/) { return false; }
     virtual bool deleteOneMessage(const std::shared_ptr<ATMessageItem>&) { return false; }
     virtual bool operationRevoke(const std::shared_ptr<ATMessageItem>&) { return false; }
+    // Multi-select: collecting the selection, and the confirmed deletion.
+    virtual bool editCollectBtnClick(UIButton*) { return false; }
+    virtual bool alertClickDeleteMessage() { return false; }
 };
 
 class IDMT_InputBarController : public IDMT_ScrollViewController,

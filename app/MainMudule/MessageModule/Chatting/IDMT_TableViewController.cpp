@@ -7,9 +7,11 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
+#include "MainMudule/MessageModule/Chatting/ATMenuCtlView.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
+#include "uikit/UINavigationController.h"
 
 namespace {
 constexpr double kTimeRowGap = 120;
@@ -49,6 +51,23 @@ public:
     bool cellGesturePlayVoiceOfMessageCell(IDMessageOfVoiceCell& cell) override {
         auto o = owner_.lock();
         return o && o->cellPlayVoice(cell);
+    }
+    std::shared_ptr<UINavigationController> cellGestureResponseNavigationController() override {
+        auto o = owner_.lock();
+        auto* nav = o ? o->navigationController() : nullptr;
+        return nav ? std::static_pointer_cast<UINavigationController>(nav->shared_from_this()) : nullptr;
+    }
+    bool messageCellDidClickTranslateAudioMessage(const ATMessageItemPtr& m) override {
+        auto o = owner_.lock();
+        return o && o->cellTranslateVoice(m);
+    }
+    bool messageCellDidRetryTranslate(const ATMessageItemPtr& m) override {
+        auto o = owner_.lock();
+        return o && o->cellRetryTranslate(m);
+    }
+    bool cellGestureClickApplyMessageWithMsgid(std::int64_t msgid) override {
+        auto o = owner_.lock();
+        return o && o->scrollToMessageWithMsgid(msgid);
     }
     bool cellGestureResetInputStatus() override {
         if (auto o = owner_.lock())
@@ -499,8 +518,11 @@ void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSInd
 }
 
 void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+    if (ATMenuCtlView::isMenuCtlShown())
+        NSNotificationCenter::defaultCenter().postNotificationName(ATMenuCtlViewShouldHideWhenScrollViewDidScrollNoti);
     if (&scrollView != messageTableView.get())
         return;
+    scheduleUnReadTopAudioCell();
     const double y = scrollView.contentOffset().y;
     if (y > 0 && y < 500 && !isNoMoreChatMsg && !isFirstLoadData) {
         lastContentSize = scrollView.contentSize();

@@ -113,6 +113,12 @@ public:
     // The router's view of this screen (the gesture manager's delegate).
     std::shared_ptr<IDMessageCellGestureManagerDelegate> cellGestureBridge();
 
+    // The to-text hint on the topmost wholly visible unread received voice (none while a voice plays or converts);
+    // scrolling runs it again 0.15 s after the last scroll. Scrolling also hides a shown long-press menu.
+    void calcuteCurrentUnReadTopAudioCell();
+    void scheduleUnReadTopAudioCell();
+    std::uint64_t unReadTopAudioCellGeneration = 0; // bumped by each schedule: an older pending run is dropped
+
 protected:
     void configTables() override;
     // Cell actions the concrete controller answers (the bridge forwards).
@@ -120,6 +126,9 @@ protected:
     virtual bool cellLongPress(class IDBaseMessageCell&, CGRect) { return false; }
     virtual bool cellResend(const std::shared_ptr<ATMessageItem>&) { return false; }
     virtual bool cellPlayVoice(class IDMessageOfVoiceCell&) { return false; }
+    // Speech-to-text buttons of a voice row (the "转文字" and retry buttons).
+    virtual bool cellTranslateVoice(const std::shared_ptr<ATMessageItem>&) { return false; }
+    virtual bool cellRetryTranslate(const std::shared_ptr<ATMessageItem>&) { return false; }
     std::shared_ptr<ATMessageItem> rowAt(std::size_t index) const;
 
 private:
