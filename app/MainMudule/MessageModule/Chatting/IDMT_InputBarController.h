@@ -48,7 +48,8 @@ public:
     // Input modes.
     void setInputMode(std::uint64_t mode);
     void resetInputView() override;
-    void refreshInputMenuViewStatus() {}
+    // No quick-menu items; the plus panel gets the emoji data manager's items for the chat type.
+    void refreshInputMenuViewStatus();
     void didTextViewRemoveReplyMessageState() override;
     bool isReplyMessageState() const { return replyMessage_ != nullptr; }
     void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);

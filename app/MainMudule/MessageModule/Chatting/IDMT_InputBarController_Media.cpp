@@ -5,6 +5,7 @@
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "MainMudule/MessageModule/Chatting/ATDocumentManager.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/IDPickedAssetExporter.h"
 #include "Shared/ATImageHelper.h"
@@ -63,6 +64,15 @@ bool IDMT_InputBarController::queueOutgoing(const std::shared_ptr<ATMessageItem>
 }
 
 // --- the plus panel -----------------------------------------------------------------------------------------------
+
+void IDMT_InputBarController::refreshInputMenuViewStatus() {
+    if (auto bar = messageInputView())
+        bar->configInputTopMenuList({});
+    auto& emoji = IDEmojiDataManager::sharedEmojiManager();
+    emoji.configMoreMenuViewDataSource(chatType, false);
+    if (moreMenuView)
+        moreMenuView->setDataSource(emoji.moreMenuDataSource());
+}
 
 void IDMT_InputBarController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
     hideSendImageForecastBackground();
