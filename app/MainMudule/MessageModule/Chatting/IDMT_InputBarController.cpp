@@ -138,6 +138,9 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
 
 void IDMT_InputBarController::resetInputView() {
     auto bar = messageInputView();
+    // A panel's button must not stay selected once its panel is closed, or its next tap would deselect it.
+    if (bar && textViewInputViewType != 0)
+        bar->resetAllButtonSelectStates();
     if (bar && bar->inputTextView()->isFirstResponder())
         bar->inputTextView()->resignFirstResponder();
     if (textViewInputViewType != 0 || inputViewBottomLayoutConstraint != 0)

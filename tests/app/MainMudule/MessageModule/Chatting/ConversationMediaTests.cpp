@@ -405,3 +405,45 @@ TEST_F(ConversationMedia, TheKeyboardTrackerIsAttachedOnlyWhileTheScreenIsShown)
     auto bar = chat->messageInputView();
     EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, root->bounds().size.height - 240, 0.5);
 }
+
+TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTapsIt) {
+    open(77);
+    TouchDriver touch(window);
+    struct Case {
+        const char* item;
+        std::uint64_t msgType;
+    } cases[] = {{"图片", 3}, {"拍摄", 3}, {"位置", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        queued.clear();
+        auto page = std::dynamic_pointer_cast<IDConversationPlaceholderPage>(tapPlusItem(c.item));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->sampleButton());
+        touch.tap(centerInWindow(*page->sampleButton()));
+        settleUntil([&] { return !queued.empty(); });
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0]->msgType, c.msgType);
+        if (c.msgType != 4)
+            EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+    }
+    // Back from the pushed location picker the panel is closed and its button no longer selected, so one tap on
+    // the plus button opens the panel again.
+    EXPECT_EQ(chat->textViewInputViewType, 0u);
+    EXPECT_FALSE(chat->messageInputView()->moreBtn()->isSelected());
+    // The file picker's iCloud entry opens the document picker, whose sample is imported and sent as a file.
+    queued.clear();
+    auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
+    ASSERT_TRUE(files);
+    touch.tap(centerInWindow(*files->sampleButton()));
+    wait(0.6);
+    auto picker = ATDocumentManager::shared().currentPicker();
+    ASSERT_TRUE(picker);
+    auto importButton = picker->view()->subviews().back();
+    touch.tap(centerInWindow(*importButton));
+    wait(0.6);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 6u);
+    EXPECT_EQ(queued[0]->filename, "施工说明.txt");
+    EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+    EXPECT_FALSE(nav->presentedViewController());
+}
