@@ -10,7 +10,15 @@ bool& forcedSlot() {
     static bool forced = false;
     return forced;
 }
+bool& handingOverSlot() {
+    static bool handingOver = false;
+    return handingOver;
+}
 } // namespace
+
+bool UIResponder::isHandingOverFirstResponder() {
+    return handingOverSlot();
+}
 
 bool UIResponder::isResignForced() {
     return forcedSlot();
@@ -34,8 +42,14 @@ bool UIResponder::becomeFirstResponder() {
     std::weak_ptr<UIResponder> self = weak_from_this();
     if (self.expired())
         return false;
-    if (current && !current->resignFirstResponder())
-        return false;
+    if (current) {
+        const bool outer = handingOverSlot();
+        handingOverSlot() = true;
+        bool resigned = current->resignFirstResponder();
+        handingOverSlot() = outer;
+        if (!resigned)
+            return false;
+    }
     firstResponderSlot() = self;
     return true;
 }

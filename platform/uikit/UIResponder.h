@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<UIResponder> currentFirstResponder();
     // True while a forced end of editing runs (UIView::endEditing(true)): inputs resign without asking delegates.
     static bool isResignForced();
+    // True while becomeFirstResponder asks the current first responder to resign: focus is moving on, so a text
+    // input that ends editing now is followed at once by another one (the keyboard stays).
+    static bool isHandingOverFirstResponder();
 
     virtual void touchesBegan(const UITouchSet& touches, UIEvent* event) {
         if (auto n = nextResponder())

@@ -24,6 +24,7 @@ struct PHAsset {
     std::string localIdentifier;
     PHAssetMediaType mediaType{PHAssetMediaType::image};
     std::string path;
+    double creationDate = 0; // seconds since 1970; set by the listing below
 };
 
 class PHPhotoLibrary {
@@ -43,6 +44,11 @@ public:
 
     void requestImageData(const PHAsset& asset, DataCompletion completion);
     void exportVideo(const PHAsset& asset, const std::string& destinationPath, ExportCompletion completion);
+
+    // Listing by creation date (an asset's creation date is its file's modification time): the still images, newest
+    // first; and setting an asset's creation date (the camera, tests). False when there is no such asset.
+    std::vector<PHAsset> fetchImageAssetsNewestFirst() const;
+    bool setCreationDate(const std::string& localIdentifier, double secondsSince1970);
 
     // "JPEG", "PNG", "GIF", "TIFF" or "HEIC" by the leading bytes, "JPG" for anything else.
     static std::string contentTypeForImageData(const std::vector<std::uint8_t>& data);

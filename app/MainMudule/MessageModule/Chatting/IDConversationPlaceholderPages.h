@@ -1,42 +1,138 @@
-// The pages the plus panel opens for photos, the camera, files and places, as simple pages that say what they are
-// and give nothing back: the photo picker, the camera page, the chat file picker and the location picker. Each is
-// presented modally by the conversation and closes with its "取消" button.
+// The pages the plus panel opens for photos, the camera, files and places: simple pages that say what they are and
+// hand a result back through the interface the conversation listens to. Each offers a sample item it makes itself
+// (a generated picture, a generated photo, a short text file, a fixed place), so a person can try the flow; tests
+// hand their own items back through the same operations. The photo picker, the file picker and the camera are
+// presented modally and close with their "取消" button; the preview and the location picker are pushed.
 //
 // Main thread only.
 #pragma once
 
+#include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "uikit/UIViewController.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class UIButton;
 
 class IDConversationPlaceholderPage : public UIViewController {
 public:
     explicit IDConversationPlaceholderPage(std::string name, std::string title);
     const char* className() const override { return name_.c_str(); }
     void viewDidLoad() override;
+    // The sample button of the page (nullptr before the view loads or when the page offers none).
+    std::shared_ptr<UIButton> sampleButton() const { return sampleButton_; }
+
+protected:
+    // Title and action of the page's sample button; empty title: no button.
+    virtual std::string sampleTitle() const { return {}; }
+    virtual void sampleTapped() {}
+    // Closes the page the way it was opened (dismissed when presented, popped when pushed).
+    void close();
 
 private:
     std::string name_;
     std::string pageTitle_;
+    std::shared_ptr<UIButton> sampleButton_;
 };
 
-// Photo picker (photos and videos).
+// Photo picker (photos and videos). Its sample is a generated picture added to the photo library.
 class ATPhotoPickerPicListVC : public IDConversationPlaceholderPage {
 public:
     ATPhotoPickerPicListVC() : IDConversationPlaceholderPage("ATPhotoPickerPicListVC", "选择照片") {}
+    void setConfig(const ATPhotoPickerConfig& config) { config_ = config; }
+    const ATPhotoPickerConfig& config() const { return config_; }
+    std::weak_ptr<ATPhotoPickerPicListVCDelegate> delegate;
+
+    // The member tapped "done": the items in selection order, handed back without export; the page closes.
+    void finishSelectPhotos(const ATPhotoItemList& items, bool isOriginal);
+    // The member finished the doodle editor on a photo; the page closes.
+    void finishEditPhoto(const ATEditPhotoItem& item);
+
+protected:
+    std::string sampleTitle() const override { return "发送示例图片"; }
+    void sampleTapped() override;
+
+private:
+    ATPhotoPickerConfig config_;
 };
-// Camera page (tap for a photo, hold for a video).
+
+// Full-screen preview of picked items (pushed). With isTopPhotoPreview its send exports the current picture into
+// the user's image folder (setting the item's file name, path and byte count) and hands it to the send block.
+class ATPhotoPickerPreviewVC : public IDConversationPlaceholderPage {
+public:
+    ATPhotoPickerPreviewVC() : IDConversationPlaceholderPage("ATPhotoPickerPreviewVC", "预览") {}
+    void setModelArray(const ATPhotoItemList& items) { modelArray_ = items; }
+    const ATPhotoItemList& modelArray() const { return modelArray_; }
+    void setManager(const std::shared_ptr<ATPhotoPickerManager>& manager) { manager_ = manager; }
+    std::shared_ptr<ATPhotoPickerManager> manager() const { return manager_; }
+    std::size_t currentModelIndex = 0;
+    bool isTopPhotoPreview = false;
+    std::function<void(const ATPhotoItemList&)> didTopPhotoPreviewSendPhotoBlock;
+    std::function<void(const ATEditPhotoItem&)> didTopPhotoPreviewSendEditPhotoBlock;
+
+    // "发送": the current picture is exported (never as an original), then the send block runs and the page pops.
+    void sendPhotos();
+    void sendEditedPhoto(const ATEditPhotoItem& item);
+
+protected:
+    std::string sampleTitle() const override { return "发送"; }
+    void sampleTapped() override { sendPhotos(); }
+
+private:
+    ATPhotoItemList modelArray_;
+    std::shared_ptr<ATPhotoPickerManager> manager_;
+};
+
+// Camera page (tap for a photo, hold for a video). Its sample is a generated photo.
 class IDShortVideoController : public IDConversationPlaceholderPage {
 public:
     IDShortVideoController() : IDConversationPlaceholderPage("IDShortVideoController", "拍摄") {}
+    std::function<void(const IDCaptureMediaItem&)> sendHandler;
+    std::function<void()> didDisappear;
+    // The member confirmed a capture: the send handler runs and the page closes.
+    void confirmCapture(const IDCaptureMediaItem& item);
+    void viewDidDisappear(bool animated) override;
+
+protected:
+    std::string sampleTitle() const override { return "拍照"; }
+    void sampleTapped() override;
 };
-// Files of the chat history.
+
+// Files of the chat history, with an entry for files from outside (the system document picker).
 class ATFilePickerController : public IDConversationPlaceholderPage {
 public:
     ATFilePickerController() : IDConversationPlaceholderPage("ATFilePickerController", "选择文件") {}
+    std::function<void(const std::vector<std::shared_ptr<ATMessageItem>>&)> sendFileClickBlock;
+    std::function<void()> selectICloudFileBlock;
+    // The member tapped send with these file messages chosen; the page closes.
+    void sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files);
+    // The member chose the iCloud entry; the page closes and the block runs.
+    void selectICloudFile();
+
+protected:
+    std::string sampleTitle() const override { return "iCloud"; }
+    void sampleTapped() override { selectICloudFile(); }
 };
-// Location picker.
+
+// Location picker (pushed). Coordinates are BD-09.
 class ATLocationSearchController : public IDConversationPlaceholderPage {
 public:
     ATLocationSearchController() : IDConversationPlaceholderPage("ATLocationSearchController", "选择位置") {}
+    std::function<void(const std::string& name, const std::string& address, double latitude, double longitude)>
+        chooseMapPointBlock;
+    // The member confirmed a place: the block runs once and the page pops. With an empty name there is no place:
+    // the page shows its message and stays.
+    void choosePlace(const std::string& name, const std::string& address, double latitude, double longitude);
+    bool didChoose() const { return didChoose_; }
+
+protected:
+    std::string sampleTitle() const override { return "发送示例位置"; }
+    void sampleTapped() override;
+
+private:
+    bool didChoose_ = false;
 };

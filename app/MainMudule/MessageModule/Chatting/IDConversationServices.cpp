@@ -17,7 +17,7 @@ namespace {
 std::shared_ptr<ATMessageItem> makeAndStore(const ATContactItem& contact, const IDOutgoingMessageFields& f) {
     auto m = ATMessageItemFactory::factoryAndInsertMessageWithMsgType(f.msgType, ATContactProtocol(contact), f.content,
                                                                       f.filename, f.filepath, f.filesize, f.width,
-                                                                      f.height, "", false, "");
+                                                                      f.height, f.localIdentifier, f.isOriginal, "");
     if (m && f.duration > 0) {
         m->duration = f.duration;
         (void)ATMessageDBHelper::updateAudioMessageFilepath(f.filepath, f.duration, m->guid);

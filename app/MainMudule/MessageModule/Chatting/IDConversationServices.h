@@ -26,6 +26,9 @@ struct IDOutgoingMessageFields {
     std::int64_t filesize = 0;
     std::int32_t width = 0, height = 0;
     double duration = 0;
+    // A picked library item's identifier and whether it is sent as the original picture.
+    std::string localIdentifier;
+    bool isOriginal = false;
 };
 
 struct IDConversationServices {

@@ -11,8 +11,7 @@
 IDMT_InputBarController::IDMT_InputBarController() = default;
 
 IDMT_InputBarController::~IDMT_InputBarController() {
-    for (auto t : keyboardObservers_)
-        NSNotificationCenter::defaultCenter().removeObserver(t);
+    removeObservers();
 }
 
 std::int64_t IDMT_InputBarController::currentUserID() const {
@@ -23,17 +22,13 @@ void IDMT_InputBarController::viewDidLoad() {
     IDMT_ScrollViewController::viewDidLoad();
     mt_ScrollVCDelegate = weakSelf(this);
     wireInputViews();
-    auto weak = weakSelf(this);
-    keyboardObservers_.push_back(NSNotificationCenter::defaultCenter().addObserver(
-        std::weak_ptr<const void>(), UIKeyboardWillChangeFrameNotification, [weak](const NSNotification& note) {
-            if (auto self = weak.lock())
-                self->keyboardWillChangeFrame(note);
-        }));
+    storedKeyboardHeight = 0;
 }
 
 void IDMT_InputBarController::viewWillDisappear(bool animated) {
     IDMT_ScrollViewController::viewWillDisappear(animated);
     resetInputView();
+    removeObservers();
 }
 
 void IDMT_InputBarController::wireInputViews() {
@@ -101,28 +96,6 @@ void IDMT_InputBarController::emojiKeyboardSendButtonDown() {
     }
 }
 
-void IDMT_InputBarController::keyboardWillChangeFrame(const NSNotification& note) {
-    auto root = viewIfLoaded();
-    if (!root || !root->window())
-        return;
-    CGRect end = UIKeyboard::frameFromValue(note.userInfo.value(UIKeyboardFrameEndUserInfoKey, nlohmann::json()));
-    double screenH = root->window()->bounds().size.height;
-    keyboardHeight_ = std::max(0.0, screenH - end.origin.y);
-    if (textViewInputViewType == 1 || keyboardHeight_ > 0) {
-        if (keyboardHeight_ > 0)
-            textViewInputViewType = 1;
-        else if (textViewInputViewType == 1)
-            textViewInputViewType = 0;
-        double rest = root->bounds().size.height - inputBarRestingBottom();
-        inputViewBottomLayoutConstraint = std::max(0.0, keyboardHeight_ - rest);
-        double duration = note.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
-        auto self = strongSelf(this);
-        UIView::animateWithDuration(duration, [self] { self->layoutBottomViews(); });
-        if (auto up = upper(); up && keyboardHeight_ > 0)
-            up->scrollToBottomAnimated(false);
-    }
-}
-
 void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
     auto bar = messageInputView();
     if (mode == 1) {
@@ -140,6 +113,7 @@ void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
 }
 
 void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
+    const std::uint64_t previous = textViewInputViewType;
     textViewInputViewType = mode;
     if (mode == 2 || mode == 3 || mode == 4) {
         auto root = view();
@@ -149,7 +123,14 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
         inputViewBottomLayoutConstraint = 0;
     }
     auto self = strongSelf(this);
-    UIView::animateWithDuration(0.3, [self] { self->layoutBottomViews(); });
+    // The plus panel moves in for mode 3 and out for any other open mode or when it closes; the suggestion above
+    // it follows in the same animation.
+    const bool plusPanelMoves = sendImageForecastBackground && (mode != 0 || previous == 3);
+    UIView::animateWithDuration(0.3, [self, plusPanelMoves, mode] {
+        self->layoutBottomViews();
+        if (plusPanelMoves)
+            self->readPhotoFromSystemPhotoGroupWithHidden(mode != 3);
+    });
     if (mode != 0)
         if (auto up = upper())
             up->scrollToBottomAnimated(false);
@@ -157,6 +138,9 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
 
 void IDMT_InputBarController::resetInputView() {
     auto bar = messageInputView();
+    // A panel's button must not stay selected once its panel is closed, or its next tap would deselect it.
+    if (bar && textViewInputViewType != 0)
+        bar->resetAllButtonSelectStates();
     if (bar && bar->inputTextView()->isFirstResponder())
         bar->inputTextView()->resignFirstResponder();
     if (textViewInputViewType != 0 || inputViewBottomLayoutConstraint != 0)
@@ -202,41 +186,6 @@ std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const I
     auto& services = IDConversationServices::shared();
     auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
     if (message)
-        if (auto up = upper())
-            up->sendMessage(message, chatType);
+        queueOutgoing(message);
     return message;
-}
-
-void IDMT_InputBarController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
-    std::shared_ptr<UIViewController> page;
-    switch (item.type) {
-        case IDMoreMenuItem::kTypeImage:
-            page = std::make_shared<ATPhotoPickerPicListVC>();
-            break;
-        case IDMoreMenuItem::kTypeCamera:
-            page = std::make_shared<IDShortVideoController>();
-            break;
-        case IDMoreMenuItem::kTypeFile:
-            page = std::make_shared<ATFilePickerController>();
-            break;
-        case IDMoreMenuItem::kTypeLocation:
-            page = std::make_shared<ATLocationSearchController>();
-            break;
-        default:
-            return;
-    }
-    resetInputView();
-    presentViewController(page, true);
-}
-
-void IDMT_InputBarController::didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
-    if (message)
-        if (auto up = upper())
-            up->sendMessage(message, chatType);
-}
-
-void IDMT_InputBarController::didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
-    if (message)
-        if (auto up = upper())
-            up->deleteOneMessage(message);
 }

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
@@ -32,7 +33,8 @@ public:
 class IDMT_InputBarController : public IDMT_ScrollViewController,
                                 public IDMT_ScrollViewControllerDelegate,
                                 public IDMessageInputViewDelegate,
-                                public IDEmojiMenuViewDelegate {
+                                public IDEmojiMenuViewDelegate,
+                                public ATPhotoPickerPicListVCDelegate {
 public:
     IDMT_InputBarController();
     ~IDMT_InputBarController() override;
@@ -49,7 +51,8 @@ public:
     // Input modes.
     void setInputMode(std::uint64_t mode);
     void resetInputView() override;
-    void refreshInputMenuViewStatus() {}
+    // No quick-menu items; the plus panel gets the emoji data manager's items for the chat type.
+    void refreshInputMenuViewStatus();
     void didTextViewRemoveReplyMessageState() override;
     bool isReplyMessageState() const { return replyMessage_ != nullptr; }
     void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);
@@ -82,14 +85,50 @@ public:
     void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
     void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) override;
 
+    // Keyboard following: the keyboard tracker attached to the view while the screen is shown (from
+    // viewWillAppear to viewWillDisappear); each report places the bar on the keyboard.
+    void viewWillAppear(bool animated) override;
+    void addObservers();
+    void removeObservers();
+    bool isObserving() const { return isObserving_; }
+    void keyboardFrameChanged(CGRect keyboardFrameInView, bool opening, bool closing);
+    // The largest keyboard height reported since a conversation view last loaded, less the bottom allowance.
+    static double storedKeyboardHeight;
+
+    // Outgoing photos, videos, camera shots, files and places, and the recent-photo suggestion. Every kind ends in
+    // one stored record handed upward with sendMessage; a photo, video or file record is made only with a file that
+    // exists (picked library items are copied into the user's folders first, in the picker's order).
+    static constexpr std::int64_t kImageMessageLimit = 8388608; // larger pictures go as files
+    // The message kind of a picked item: video 8 (6 when messageType is 6), a picture 3, or 6 above the limit.
+    static std::uint64_t messageTypeForPickedItem(const ATPhotoItem& item, std::uint64_t messageType);
+    void didClickMoreTypePhoto();
+    void didClickMoreTypeShortVideo();
+    void didClickMoreTypeFile();
+    void didClickMoreTypeLocation();
+    void photoPickerFinishSelectPhotosWithoutOperation(const ATPhotoItemList& items, bool isOriginal) override;
+    void photoPickerFinishEditPhoto(const ATEditPhotoItem& item) override;
+    void didSendPhotoList(const ATPhotoItemList& items, std::uint64_t messageType, bool isOriginal);
+    void didSendEditPhoto(const ATEditPhotoItem& item, std::uint64_t messageType);
+    // The camera page's result (a photo is saved as JPEG with its small copy first).
+    void sendCaptureMessage(const IDCaptureMediaItem& capture);
+    void sendLocationMessage(const std::string& name, const std::string& address, double latitude, double longitude);
+    void sendImportedFile(const std::string& storedPath, const std::string& fileName, std::int64_t byteCount);
+    void sendChatFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files);
+    // The plus panel moved in (false) or out (true).
+    void readPhotoFromSystemPhotoGroupWithHidden(bool hidden);
+    void didClickImageForecastBtn() override;
+    // The newest library picture when it was suggested (its local identifier).
+    std::string topAsset;
+
 protected:
-    void keyboardWillChangeFrame(const NSNotification& note);
     std::shared_ptr<IDMT_InputBarControllerDelegate> upper() const { return mt_InputBarControllerDelegate.lock(); }
     void wireInputViews() override;
-    std::vector<NSNotificationToken> keyboardObservers_;
 
 private:
     void animateToMode(std::uint64_t mode);
+    void sendPickedItem(ATPhotoItemList items, std::size_t index, std::uint64_t messageType, bool isOriginal);
+    bool queueOutgoing(const std::shared_ptr<ATMessageItem>& message);
+    bool isObserving_ = false;
     double keyboardHeight_ = 0;
     std::shared_ptr<ATMessageItem> replyMessage_;
 };

@@ -516,6 +516,7 @@ void IDMT_ScrollViewController::layoutBottomViews() {
 }
 
 void IDMT_ScrollViewController::wireVoiceRecordView(ATVoiceRecorderView& recorder) {
+    registerVoice();
     auto weak = weakSelf(this);
     recorder.preparebeginRecordBlock = [weak] {
         if (auto self = weak.lock())
@@ -575,6 +576,8 @@ void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::
     recordingVoiceMsg = nullptr;
     auto message = ATMessageItemFactory::factorySendingAudioMessageWithAudioMsg(
         placeholder, ATContactProtocol(*chatUser), path, seconds);
+    if (message)
+        playSendSound();
     if (auto d = mt_ScrollVCDelegate.lock()) {
         if (message)
             d->didEndRecordingVoice(message);

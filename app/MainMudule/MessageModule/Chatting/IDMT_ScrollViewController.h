@@ -41,7 +41,7 @@ public:
     virtual void didEndRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
     virtual void didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) = 0;
     virtual bool insertOneDataMessage(const std::shared_ptr<ATMessageItem>&, bool /*isSend*/) { return false; }
-    virtual bool didClickImageForecastBtn() { return false; }
+    virtual void didClickImageForecastBtn() {}
 };
 
 // Set by the concrete controller; every operation optional.
@@ -129,6 +129,10 @@ public:
     void voiceRecordBegin();
     void voiceRecordFinish(const std::string& path, std::int32_t seconds);
     void voiceRecordCancel();
+    // The short send sound ("voice_messageSend_done.wav" of the bundle), registered once per record view and played
+    // when a recording is sent; empty when the bundle lacks it or it does not decode.
+    void registerVoice();
+    std::optional<std::uint32_t> sendSoundID() const;
 
     // Life cycle.
     void viewDidLoad() override;
@@ -203,5 +207,7 @@ private:
     std::shared_ptr<UIImageView> backgroundImageView_;
     std::uint64_t recordGeneration_ = 0;
     std::uint64_t chatReminderGeneration_ = 0; // the latest show or hide of the reminder banner
+    void playSendSound();
+    std::shared_ptr<const std::uint32_t> sendSound_; // disposes the registered sound with the controller
     bool barWasTranslucent_ = true;
 };

@@ -1,0 +1,61 @@
+// Keyboard following: the keyboard tracker is attached to the controller's view while the screen is shown, and
+// each of its reports places the input bar on the keyboard.
+#include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
+
+#include "foundation/WeakSelf.h"
+#include "packages/keyboardtracker/KeyboardTracker.h"
+
+#include <algorithm>
+
+double IDMT_InputBarController::storedKeyboardHeight = 0;
+
+void IDMT_InputBarController::viewWillAppear(bool animated) {
+    IDMT_ScrollViewController::viewWillAppear(animated);
+    addObservers();
+}
+
+void IDMT_InputBarController::addObservers() {
+    auto root = viewIfLoaded();
+    if (isObserving_ || !root)
+        return;
+    auto weak = weakSelf(this);
+    KeyboardTracker::addKeyboardNonpanningWithActionHandler(*root, [weak](CGRect frame, bool opening, bool closing) {
+        if (auto self = weak.lock())
+            self->keyboardFrameChanged(frame, opening, closing);
+    });
+    isObserving_ = true;
+}
+
+void IDMT_InputBarController::removeObservers() {
+    if (!isObserving_)
+        return;
+    if (auto root = viewIfLoaded())
+        KeyboardTracker::removeKeyboardControl(*root);
+    isObserving_ = false;
+}
+
+void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, bool opening, bool closing) {
+    auto root = viewIfLoaded();
+    if (!root || (!opening && !closing))
+        return;
+    const double viewHeight = root->bounds().size.height;
+    const double allowance = viewHeight - inputBarRestingBottom();
+    double h = 0;
+    if (opening) {
+        // The part of the keyboard that covers this view, above the bottom allowance.
+        double overlap = std::clamp(viewHeight - keyboardFrameInView.origin.y, 0.0, keyboardFrameInView.size.height);
+        keyboardHeight_ = overlap;
+        h = std::max(0.0, overlap - allowance);
+        textViewInputViewType = 1;
+    } else {
+        keyboardHeight_ = 0;
+        if (textViewInputViewType == 1)
+            textViewInputViewType = 0;
+    }
+    storedKeyboardHeight = std::max(storedKeyboardHeight, h);
+    // The tracker runs this inside the keyboard's own animation.
+    inputViewBottomLayoutConstraint = h;
+    layoutBottomViews();
+    if (auto up = upper())
+        up->scrollToBottomAnimated(false);
+}

@@ -1,0 +1,449 @@
+// Sending everything besides text, as a member does it from the plus panel: picked photos and videos (the 8 MiB
+// rule, the picker's order, each record with a file), the edited photo, camera photos and videos, chat files and
+// imported documents, places, the voice send sound, the recent-photo suggestion (with a PNG) and the keyboard
+// tracker coming and going with the screen.
+#include "ChatFixture.h"
+
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "MainMudule/MessageModule/Chatting/ATDocumentManager.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSFileManager.h"
+#include "media/audio/AudioServices.h"
+#include "media/photos/PHPhotoLibrary.h"
+#include "packages/keyboardtracker/KeyboardTracker.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIImageView.h"
+
+#include <regex>
+
+namespace {
+
+UIImagePtr picture(double w, double h) {
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 1);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::colorWithRed(0.2, 0.5, 0.8, 1));
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, w, h));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+struct ConversationMedia : ChatFixture {
+    ConversationMedia() { PHPhotoLibrary::sharedPhotoLibrary().setFolder(sandbox.path("Media/Library")); }
+    ~ConversationMedia() override { PHPhotoLibrary::sharedPhotoLibrary().setFolder(""); }
+
+    // A library asset of `bytes` (a real PNG when no bytes are given) created `age` seconds before now.
+    std::string addAsset(const std::string& name, double age = 3600, std::vector<std::uint8_t> bytes = {}) {
+        if (bytes.empty())
+            bytes = UIImagePNGRepresentation(picture(64, 48));
+        auto id = PHPhotoLibrary::sharedPhotoLibrary().addAsset(name, bytes);
+        EXPECT_TRUE(id);
+        EXPECT_TRUE(
+            PHPhotoLibrary::sharedPhotoLibrary().setCreationDate(*id, NSDate::date().timeIntervalSince1970 - age));
+        return *id;
+    }
+    std::shared_ptr<ATPhotoItem> item(const std::string& id, std::int64_t type, std::int64_t size, double w = 64,
+                                      double h = 48) {
+        auto i = std::make_shared<ATPhotoItem>();
+        i->type = type;
+        i->localIdentifier = id;
+        i->filename = "name-" + id;
+        i->filesize = size;
+        i->imageSize = CGSizeMake(w, h);
+        return i;
+    }
+    // Taps a plus-panel item by its title; answers the page presented over the conversation or pushed on it.
+    std::shared_ptr<UIViewController> tapPlusItem(const std::string& title) {
+        wait(0.5); // a page closed just before has gone
+        TouchDriver touch(window);
+        if (chat->textViewInputViewType != 3) {
+            touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
+            wait(0.4);
+        }
+        const auto& items = chat->moreMenuView->dataSource();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].title == title)
+                touch.tap(centerInWindow(*chat->moreMenuView->itemButtons()[i]));
+        wait(0.6);
+        if (auto presented = nav->presentedViewController()) {
+            if (auto nav = std::dynamic_pointer_cast<UINavigationController>(presented))
+                return nav->viewControllers().front();
+            return presented;
+        }
+        return nav->topViewController() == chat ? nullptr : nav->topViewController();
+    }
+    void settleUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 40 && !done(); ++i)
+            wait(0.05);
+    }
+    static bool isFileWithBytes(const std::string& path) {
+        auto size = NSFileManager::defaultManager().fileSizeAtPath(path);
+        return !path.empty() && size.ok() && size.value() > 0;
+    }
+};
+
+} // namespace
+
+TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyteRuleEachWithAFile) {
+    open(77);
+    auto picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->config().type, 2);
+    EXPECT_EQ(picker->config().maxNum, 22);
+    EXPECT_EQ(picker->config().photoMaxNum(), 13);
+    EXPECT_TRUE(picker->config().isSendWithoutOperation);
+    EXPECT_EQ(chat->textViewInputViewType, 3u) << "the plus panel stays open behind the picker";
+
+    const std::string video = addAsset("clip.mp4", 3600, std::vector<std::uint8_t>(3000, 7));
+    struct Case {
+        std::shared_ptr<ATPhotoItem> item;
+        std::uint64_t msgType;
+    } cases[] = {
+        {item(addAsset("a.png"), ATPhotoItem::kPhoto, 8388608, 4032.9, 3024.2), 3}, // exactly 8 MiB: still an image
+        {item(addAsset("b.png"), ATPhotoItem::kLivePhoto, 8388609), 6},             // one byte over: a file
+        {item(video, ATPhotoItem::kVideo, 3000, 1280, 720), 8},
+        {item(addAsset("c.gif"), ATPhotoItem::kGif, 1000), 3},
+    };
+    ATPhotoItemList items;
+    for (const auto& c : cases)
+        items.push_back(c.item);
+    picker->finishSelectPhotos(items, true);
+    settleUntil([&] { return queued.size() >= 4; });
+    ASSERT_EQ(queued.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto& m = *queued[i];
+        const auto& it = *cases[i].item;
+        EXPECT_EQ(m.msgType, cases[i].msgType);
+        EXPECT_EQ(m.filename, it.filename);
+        EXPECT_EQ(m.filesize, it.filesize);
+        EXPECT_EQ(m.width, std::int32_t(it.imageSize.width));
+        EXPECT_EQ(m.height, std::int32_t(it.imageSize.height));
+        EXPECT_EQ(m.localIdentifier, it.localIdentifier);
+        EXPECT_TRUE(m.isOriginal);
+        EXPECT_EQ(m.status, 3u);
+        EXPECT_TRUE(m.isMyMsg);
+        // Never queued without its file: the library item was copied into the user's folders.
+        EXPECT_TRUE(isFileWithBytes(m.filepath())) << m.filepath();
+        EXPECT_TRUE(ATMessageDBHelper::selectMessageWithGuid(m.guid));
+    }
+    EXPECT_TRUE(startsWith(queued[2]->filepath(), ATFileManagerHelper::videoDirectoryPathOfCurrentUser()));
+    EXPECT_TRUE(startsWith(queued[1]->filepath(), ATFileManagerHelper::imageDirectoryPathOfCurrentUser()));
+    // An original is copied byte for byte.
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(queued[0]->filepath()).value(),
+              NSFileManager::defaultManager().contentsAtPath(sandbox.path("Media/Library/a.png")).value());
+
+    // Without the original switch (size 0) a picture is always an image; an item whose asset is gone is left out
+    // and the ones after it still go.
+    queued.clear();
+    picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
+    ASSERT_TRUE(picker);
+    picker->finishSelectPhotos({item("gone.png", ATPhotoItem::kPhoto, 0), item(addAsset("d.png"), 0, 0)}, false);
+    settleUntil([&] { return !queued.empty(); });
+    wait(0.2);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 3u);
+    EXPECT_FALSE(queued[0]->isOriginal);
+    EXPECT_EQ(queued[0]->filesize, NSFileManager::defaultManager().fileSizeAtPath(queued[0]->filepath()).value());
+
+    // The edited photo: its PNG's fields, never an original.
+    queued.clear();
+    const std::string edited = sandbox.path("Documents/edit.png");
+    ASSERT_TRUE(
+        NSFileManager::defaultManager().writeAtomically(edited, UIImagePNGRepresentation(picture(30, 20))).ok());
+    picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
+    ASSERT_TRUE(picker);
+    picker->finishEditPhoto(ATEditPhotoItem{"edit.png", edited, 1234, 30, 20});
+    settle();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 3u);
+    EXPECT_EQ(queued[0]->filename, "edit.png");
+    EXPECT_EQ(queued[0]->filepath(), edited);
+    EXPECT_EQ(queued[0]->filesize, 1234);
+    EXPECT_EQ(queued[0]->width, 30);
+    EXPECT_FALSE(queued[0]->isOriginal);
+    EXPECT_TRUE(queued[0]->localIdentifier.empty());
+    // An edit whose PNG is missing is not queued.
+    picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
+    picker->finishEditPhoto(ATEditPhotoItem{"x.png", sandbox.path("Documents/missing.png"), 1, 1, 1});
+    settle();
+    EXPECT_EQ(queued.size(), 1u);
+}
+
+TEST_F(ConversationMedia, CameraPhotosAreSavedAsNamedJpegsAndVideosKeepTheirCapture) {
+    open(77);
+    auto camera = std::dynamic_pointer_cast<IDShortVideoController>(tapPlusItem("拍摄"));
+    ASSERT_TRUE(camera);
+    IDCaptureMediaItem photo;
+    photo.captureImage = picture(300, 200);
+    camera->confirmCapture(photo);
+    wait(0.5);
+    EXPECT_FALSE(nav->presentedViewController()) << "the camera page closes";
+    ASSERT_EQ(queued.size(), 1u);
+    const auto& m = *queued[0];
+    EXPECT_EQ(m.msgType, 3u);
+    EXPECT_TRUE(std::regex_match(m.filename, std::regex("[0-9a-f]{12}\\.JPG"))) << m.filename;
+    EXPECT_EQ(m.filepath(), ATFileManagerHelper::imageDirectoryPathOfCurrentUser() + "/" + m.filename);
+    auto jpeg = NSFileManager::defaultManager().contentsAtPath(m.filepath());
+    ASSERT_TRUE(jpeg.ok());
+    ASSERT_GE(jpeg.value().size(), 3u);
+    EXPECT_EQ(jpeg.value()[0], 0xFF);
+    EXPECT_EQ(jpeg.value()[1], 0xD8);
+    EXPECT_EQ(m.filesize, std::int64_t(jpeg.value().size()));
+    EXPECT_EQ(m.width, 300);
+    EXPECT_EQ(m.height, 200);
+    EXPECT_FALSE(m.isOriginal);
+    EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(
+        ATFileManagerHelper::thumbnailDirectoryPathOfCurrentUser() + "/" + m.filename));
+
+    const std::string clip = ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/capture_01.mp4";
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(clip, std::string(500, 'v')).ok());
+    camera = std::dynamic_pointer_cast<IDShortVideoController>(tapPlusItem("拍摄"));
+    ASSERT_TRUE(camera);
+    IDCaptureMediaItem video;
+    video.type = 1;
+    video.filePath = "file://" + clip;
+    video.fileSize = 500;
+    video.resolution = CGSizeMake(720.9, 1280);
+    camera->confirmCapture(video);
+    settle();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[1]->msgType, 8u);
+    EXPECT_EQ(queued[1]->filename, "capture_01.mp4");
+    EXPECT_EQ(queued[1]->filepath(), clip);
+    EXPECT_EQ(queued[1]->filesize, 500);
+    EXPECT_EQ(queued[1]->width, 720);
+    EXPECT_EQ(queued[1]->height, 1280);
+}
+
+TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInTheDownloadFolder) {
+    auto withFile = store(77, 1700000000, false, 0, "", 6);
+    const std::string local = sandbox.path("Documents/报价单.pdf");
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(local, "%PDF-1.4 quote").ok());
+    withFile->filename = "报价单.pdf";
+    withFile->setFilepath(local);
+    auto neither = store(77, 1700000100, false, 0, "", 6); // no file on disk and never uploaded
+    open(77);
+    auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
+    ASSERT_TRUE(files);
+    files->sendFiles({withFile, neither});
+    settle();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 6u);
+    EXPECT_EQ(queued[0]->filename, "报价单.pdf");
+    EXPECT_NE(queued[0]->guid, withFile->guid);
+    EXPECT_EQ(queued[0]->chatId, 77);
+
+    // From outside through the document picker.
+    files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
+    ASSERT_TRUE(files);
+    files->selectICloudFile();
+    settle();
+    auto picker = ATDocumentManager::shared().currentPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(nav->presentedViewController(), picker);
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(sandbox.path("Inbox")).ok());
+    const std::string outside = sandbox.path("Inbox/施工图 v2.dwg");
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(outside, std::string(2048, 'd')).ok());
+    picker->pickDocumentAtPath(outside);
+    settle();
+    ASSERT_EQ(queued.size(), 2u);
+    const auto& m = *queued[1];
+    EXPECT_EQ(m.msgType, 6u);
+    EXPECT_EQ(m.filename, "施工图 v2.dwg");
+    EXPECT_EQ(m.filesize, 2048);
+    EXPECT_EQ(m.width, 0);
+    EXPECT_TRUE(startsWith(m.filepath(), ATFileManagerHelper::fileDirectoryPathOfCurrentUser() + "/"));
+    EXPECT_NE(m.filepath(), outside);
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(m.filepath()).value(),
+              NSFileManager::defaultManager().contentsAtPath(outside).value());
+
+    // A folder, a missing file or a name that climbs out import nothing.
+    for (const std::string bad :
+         {sandbox.path("Inbox"), sandbox.path("Inbox/none.txt"), std::string(".."), std::string()})
+        EXPECT_FALSE(ATDocumentManager::importDocumentAtPath(bad)) << bad;
+}
+
+TEST_F(ConversationMedia, APlaceIsSentOnceWithItsNameAddressAndCoordinates) {
+    open(77);
+    auto places = std::dynamic_pointer_cast<ATLocationSearchController>(tapPlusItem("位置"));
+    ASSERT_TRUE(places);
+    EXPECT_EQ(nav->topViewController(), places) << "the location picker is pushed";
+    // No place available: the picker says so and stays.
+    places->choosePlace("", "", 0, 0);
+    settle();
+    EXPECT_TRUE(queued.empty());
+    EXPECT_EQ(nav->topViewController(), places);
+    places->choosePlace("和平里小区", "北京市东城区和平里东街11号", 39.9614, 116.4247);
+    places->choosePlace("又一次", "", 1, 1);
+    wait(0.5);
+    ASSERT_EQ(queued.size(), 1u);
+    const auto& m = *queued[0];
+    EXPECT_EQ(m.msgType, 4u);
+    EXPECT_EQ(m.content, "和平里小区");
+    EXPECT_EQ(m.filename, "北京市东城区和平里东街11号");
+    EXPECT_DOUBLE_EQ(m.latitude, 39.9614);
+    EXPECT_DOUBLE_EQ(m.longitude, 116.4247);
+    EXPECT_EQ(m.contentParamer, (nlohmann::json{{"content", "和平里小区"},
+                                                {"filename", "北京市东城区和平里东街11号"},
+                                                {"longitude", "116.4247"},
+                                                {"latitude", "39.9614"}}));
+    EXPECT_EQ(nav->topViewController(), chat);
+}
+
+TEST_F(ConversationMedia, TheSendSoundPlaysOncePerSentRecording) {
+    open(77);
+    auto recorder = chat->voiceRecordView();
+    auto sound = chat->sendSoundID();
+    ASSERT_TRUE(sound) << "the bundle's voice_messageSend_done.wav is registered";
+    const std::string path = sandbox.path("Documents/voice.aac");
+    recorder->beginRecordBlock();
+    wait(0.6);
+    recorder->finishRecordBlock(path, 2);
+    settle();
+    EXPECT_EQ(AudioServicesPlayCount(*sound), 1u);
+    // Cancelled and too-short recordings are not sent and play nothing.
+    recorder->beginRecordBlock();
+    wait(0.6);
+    recorder->cancelRecordBlock();
+    recorder->beginRecordBlock();
+    recorder->failRecordBlock();
+    settle();
+    EXPECT_EQ(AudioServicesPlayCount(*sound), 1u);
+    recorder->beginRecordBlock();
+    recorder->finishRecordBlock(path, 4);
+    settle();
+    EXPECT_EQ(AudioServicesPlayCount(*sound), 2u);
+    EXPECT_EQ(queued.size(), 2u);
+}
+
+TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewSendsACopyNeverAsOriginal) {
+    store(77, 1700000000, false, 0, "材料到了吗");
+    const std::string old = addAsset("old.png", 31 * 60);
+    open(77);
+    TouchDriver touch(window);
+    auto bubble = chat->sendImageForecastBackground;
+    ASSERT_TRUE(bubble);
+    // The newest picture is 31 minutes old: nothing is suggested.
+    touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
+    wait(0.4);
+    EXPECT_EQ(bubble->alpha(), 0);
+    EXPECT_TRUE(chat->topAsset.empty());
+    touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
+    wait(0.4);
+
+    // One taken 29 minutes ago is; closing the panel fades it out with the panel.
+    const std::string recent = addAsset("recent.png", 29 * 60);
+    touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
+    wait(0.4);
+    EXPECT_EQ(chat->textViewInputViewType, 3u);
+    EXPECT_EQ(chat->topAsset, recent);
+    EXPECT_EQ(bubble->alpha(), 1);
+    EXPECT_TRUE(chat->sendImageForecastImageView->image());
+    saveScreenshot(window->layer(), "conversation-plus-recent-photo");
+    chat->resetInputView();
+    wait(0.4);
+    EXPECT_EQ(bubble->alpha(), 0);
+
+    // A picture that arrives after the panel closed is not shown.
+    chat->sendImageForecastImageView->setImage(nullptr);
+    chat->setInputMode(3);
+    chat->resetInputView();
+    wait(0.4);
+    EXPECT_EQ(bubble->alpha(), 0);
+    EXPECT_FALSE(chat->sendImageForecastImageView->image());
+
+    // Tapping the suggestion previews it; its send hands back an exported copy, never an original.
+    chat->setInputMode(3);
+    wait(0.4);
+    touch.tap(centerInWindow(*bubble));
+    wait(0.6);
+    auto preview = std::dynamic_pointer_cast<ATPhotoPickerPreviewVC>(nav->topViewController());
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isTopPhotoPreview);
+    ASSERT_EQ(preview->modelArray().size(), 1u);
+    EXPECT_EQ(preview->manager()->selectedList().size(), 1u);
+    EXPECT_EQ(preview->manager()->configuration().type, 0);
+    preview->sendPhotos();
+    settleUntil([&] { return !queued.empty(); });
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 3u);
+    EXPECT_FALSE(queued[0]->isOriginal);
+    EXPECT_EQ(queued[0]->localIdentifier, recent);
+    EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+    wait(0.5);
+    EXPECT_EQ(nav->topViewController(), chat);
+}
+
+TEST_F(ConversationMedia, TheKeyboardTrackerIsAttachedOnlyWhileTheScreenIsShown) {
+    open(77);
+    auto root = chat->view();
+    EXPECT_TRUE(chat->isObserving());
+    EXPECT_TRUE(KeyboardTracker::hasKeyboardControl(*root));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    EXPECT_FALSE(chat->isObserving());
+    EXPECT_FALSE(KeyboardTracker::hasKeyboardControl(*root));
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_TRUE(KeyboardTracker::hasKeyboardControl(*root));
+
+    // The bar rides on the keyboard, and a panel opened from the keyboard wins over the keyboard's closing report.
+    TouchDriver touch(window);
+    touch.tap(centerInWindow(*chat->messageInputView()->inputTextView()));
+    wait(0.4);
+    EXPECT_GT(IDMT_InputBarController::storedKeyboardHeight, 0);
+    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint, IDMT_InputBarController::storedKeyboardHeight);
+    touch.tap(centerInWindow(*chat->messageInputView()->faceBtn()));
+    wait(0.4);
+    EXPECT_EQ(chat->textViewInputViewType, 2u);
+    auto bar = chat->messageInputView();
+    EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, root->bounds().size.height - 240, 0.5);
+}
+
+TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTapsIt) {
+    open(77);
+    TouchDriver touch(window);
+    struct Case {
+        const char* item;
+        std::uint64_t msgType;
+    } cases[] = {{"图片", 3}, {"拍摄", 3}, {"位置", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        queued.clear();
+        auto page = std::dynamic_pointer_cast<IDConversationPlaceholderPage>(tapPlusItem(c.item));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->sampleButton());
+        touch.tap(centerInWindow(*page->sampleButton()));
+        settleUntil([&] { return !queued.empty(); });
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0]->msgType, c.msgType);
+        if (c.msgType != 4)
+            EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+    }
+    // Back from the pushed location picker the panel is closed and its button no longer selected, so one tap on
+    // the plus button opens the panel again.
+    EXPECT_EQ(chat->textViewInputViewType, 0u);
+    EXPECT_FALSE(chat->messageInputView()->moreBtn()->isSelected());
+    // The file picker's iCloud entry opens the document picker, whose sample is imported and sent as a file.
+    queued.clear();
+    auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
+    ASSERT_TRUE(files);
+    touch.tap(centerInWindow(*files->sampleButton()));
+    wait(0.6);
+    auto picker = ATDocumentManager::shared().currentPicker();
+    ASSERT_TRUE(picker);
+    auto importButton = picker->view()->subviews().back();
+    touch.tap(centerInWindow(*importButton));
+    wait(0.6);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 6u);
+    EXPECT_EQ(queued[0]->filename, "施工说明.txt");
+    EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+    EXPECT_FALSE(nav->presentedViewController());
+}
