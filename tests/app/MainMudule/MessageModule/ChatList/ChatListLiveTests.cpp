@@ -70,6 +70,13 @@ protected:
     }
     void TearDown() override {
         SDWebImageDownloader::sharedDownloader().cancelAllDownloads();
+        // The list goes first; a reload it still had waiting then comes due with nobody to run it, which leaves the
+        // process-wide coalescing free for the next test's clock.
+        window->setRootViewController(nullptr);
+        nav.reset();
+        page.reset();
+        clock.advance(1);
+        RunLoop::main().runUntil([] { return false; }, 0.0);
         MessagingFixture::TearDown();
     }
 
@@ -173,5 +180,9 @@ TEST_F(ChatListLive, SyncAndPushesUpdateRowsNamesUnreadAndAvatars) {
     ASSERT_TRUE(card);
     ASSERT_TRUE(settleUntil([&] { return card->picView->image() && card->picView->image()->size().width == 335; }));
     EXPECT_EQ(ATChatListDBHelper::selectNoticeItemWithType(9)->unReadCount, 0) << "opening reads the group";
+    EXPECT_FALSE(nav->isNavigationBarHidden()) << "the notice list has its bar and back button";
     saveScreenshot(window->layer(), "notice-list-live");
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(settleUntil([&] { return nav->topViewController() == page; }));
+    EXPECT_TRUE(nav->isNavigationBarHidden()) << "the message tab draws its own title bar";
 }
