@@ -210,5 +210,5 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
     };
     EXPECT_TRUE(near(21, 251, 0xF2545B)) << "活动通知's icon";
     EXPECT_TRUE(near(21, 323, 0x2F7CF6)) << "the service contact's avatar";
-    EXPECT_TRUE(near(21, 395, 0x2F7CF6)) << "系统通知's icon";
+    EXPECT_TRUE(near(21, 395, 0x14A5A0)) << "系统通知's icon";
 }
