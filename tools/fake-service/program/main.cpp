@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     for (const auto& error : fixtures.errors)
         std::cerr << "quillory-fake-service: skipped " << error << "\n";
     std::cout << "quillory-fake-service: " << fixtures.methods.size() << " methods, " << fixtures.commands.size()
-              << " commands, " << fixtures.files.size() << " files from " << fixturesFolder << "\n";
+              << " commands, " << fixtures.files.size() << " files, " << fixtures.pictures.size() << " pictures from "
+              << fixturesFolder << "\n";
     if (checkOnly)
         return fixtures.errors.empty() ? 0 : 1;
 
