@@ -153,6 +153,9 @@ TEST_F(ChatListLive, SyncAndPushesUpdateRowsNamesUnreadAndAvatars) {
     }));
     EXPECT_EQ(page->dataList()[0]->avatarUrl, base + "/avatars/kf.png");
     EXPECT_EQ(http.requestCount("/avatars/kf.png"), 1u) << "one download, then the cache";
+    // The failed loads' answers reach the main queue after the downloader let them go: let them land first.
+    for (int turn = 0; turn < 3; ++turn)
+        RunLoop::main().runUntil([] { return false; }, 0.01);
     for (long row : {2L, 3L, 4L})
         EXPECT_EQ(avatarWidth(row), placeholderWidth) << page->dataList()[row]->nickname;
 
