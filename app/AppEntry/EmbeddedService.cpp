@@ -4,6 +4,7 @@
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "fake-service/http/FakePictures.h"
 #include "foundation/NSBundle.h"
 
 #include <nlohmann/json.hpp>
@@ -42,18 +43,17 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
     fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(folder);
     std::unique_ptr<ATEmbeddedService> service(new ATEmbeddedService);
     service->skipped_ = fixtures.errors.size();
+    // The HTTP server first: answers may point at the pictures it serves ("${http}").
+    service->http_ = std::make_unique<FakeHttpServer>();
+    if (!service->http_->start(0))
+        return failure(std::string("the embedded HTTP service cannot listen on 127.0.0.1"));
+    fixtures.useBaseUrl(service->http_->baseUrl());
+    fakeservice::serveFixtures(*service->http_, fixtures);
     std::string error;
     service->frames_ = fakeservice::FakeService::start(0, &error);
     if (!service->frames_)
         return failure("the embedded frame service cannot listen: " + error);
     fixtures.applyTo(*service->frames_);
-    service->http_ = std::make_unique<FakeHttpServer>();
-    if (!service->http_->start(0))
-        return failure(std::string("the embedded HTTP service cannot listen on 127.0.0.1"));
-    for (const auto& [cmd, envelope] : fixtures.commands)
-        service->http_->answerCommand(cmd, envelope);
-    for (const auto& [path, bytes] : fixtures.files)
-        service->http_->serveFile(path, bytes);
     service->memberLine_ = memberLine(folder);
 
     const std::string base = service->http_->baseUrl();

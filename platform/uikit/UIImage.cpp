@@ -7,8 +7,11 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIScreen.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -21,16 +24,39 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-bool fileExists(const std::string& path) {
-    return static_cast<bool>(std::ifstream(path));
-}
-
 double scaleFromName(const std::string& path) {
     if (path.find("@3x.") != std::string::npos)
         return 3;
     if (path.find("@2x.") != std::string::npos)
         return 2;
     return 1;
+}
+
+// The pictures imageNamed decoded, by name and file: a picture is decoded again only when its file's size or time
+// changed. Images cannot be changed once made, so every caller can share one.
+struct NamedPicture {
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    UIImagePtr image;
+};
+
+bool statRegularFile(const std::string& path, NamedPicture& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    out.size = static_cast<std::int64_t>(st.st_size);
+    out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::mutex& namedPicturesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, NamedPicture>& namedPictures() {
+    static std::map<std::string, NamedPicture> pictures;
+    return pictures;
 }
 
 void reportMissingOnce(const std::string& name) {
@@ -159,11 +185,22 @@ UIImagePtr UIImage::imageNamed(const std::string& name) {
         candidates.push_back(dir + name + ".gif");
     }
     for (const auto& path : candidates) {
-        if (!fileExists(path))
+        NamedPicture file;
+        if (!statRegularFile(path, file))
             continue;
+        const std::string key = name + '\n' + path;
+        {
+            std::lock_guard lock(namedPicturesMutex());
+            auto it = namedPictures().find(key);
+            if (it != namedPictures().end() && it->second.size == file.size && it->second.modifiedNs == file.modifiedNs)
+                return it->second.image;
+        }
         auto img = imageWithContentsOfFile(path);
         if (img) {
             img->name_ = name;
+            file.image = img;
+            std::lock_guard lock(namedPicturesMutex());
+            namedPictures()[key] = std::move(file);
             return img;
         }
     }

@@ -171,3 +171,44 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
 }
 
 } // namespace
+
+// The walk-through: a member signs in with the fixtures' number and code, picks a trade and opens the message tab,
+// which shows the service chat and the notice groups with the pictures the embedded service draws.
+TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictures) {
+    const std::string shot = sandbox.home() + "/message-tab.png";
+    const std::string script = writeScript("wait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "tap 187 726\nwait 0.3\n"
+                                           "tap 257 530\nwait 0.3\n"
+                                           "tap 187 752\nwait 1\n"
+                                           // the phone, the code it sends (the code field takes focus), consent
+                                           "tap 100 277\ntype 13800000000\nwait 0.3\n"
+                                           "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
+                                           "tap 37 430\nwait 0.3\n"
+                                           "tap 187 482\nwait 3\n"
+                                           // the trade, then the message tab
+                                           "tap 66 260\nwait 0.5\n"
+                                           "tap 187 741\nwait 2\n"
+                                           "tap 187 752\nwait 3\n"
+                                           "screenshot " +
+                                           shot + "\n");
+    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    ASSERT_EQ(app.wait(120), 0) << app.output();
+    auto tab = readPNG(shot);
+    ASSERT_TRUE(tab) << app.output();
+    // Rows newest first: 活动通知, 平台客服, 系统通知; each avatar's colour left of its white character.
+    const auto near = [&](int x, int y, std::uint32_t rgb) {
+        const std::uint32_t pixel = tab->CGImage()->pixelRGBA(x, y) >> 8;
+        for (int shift : {0, 8, 16}) {
+            const int a = int((pixel >> shift) & 0xff), b = int((rgb >> shift) & 0xff);
+            if (std::abs(a - b) > 12)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(near(21, 251, 0xF2545B)) << "活动通知's icon";
+    EXPECT_TRUE(near(21, 323, 0x2F7CF6)) << "the service contact's avatar";
+    EXPECT_TRUE(near(21, 395, 0x14A5A0)) << "系统通知's icon";
+}

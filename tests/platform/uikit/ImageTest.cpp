@@ -162,3 +162,19 @@ TEST_F(NamedImages, PicksTheScreenScaleFirstAndStandsInForMissingNames) {
     EXPECT_EQ(missing->size(), UIImage::kPlaceholderSize);
     EXPECT_TRUE(UIImage::imageNamed("../etc/passwd")->isPlaceholder());
 }
+
+TEST_F(NamedImages, DecodesAPictureOnceUntilItsFileChanges) {
+    write("badge@3x.png", twoColourImage());
+    auto first = UIImage::imageNamed("badge");
+    EXPECT_EQ(UIImage::imageNamed("badge"), first) << "the second ask shares the decoded picture";
+    EXPECT_EQ(UIImage::imageNamed("badge")->name(), "badge");
+
+    write("badge@3x.png", noisyImage(6, 3));
+    auto rewritten = UIImage::imageNamed("badge");
+    EXPECT_NE(rewritten, first);
+    EXPECT_EQ(rewritten->size(), CGSizeMake(2, 1));
+
+    EXPECT_TRUE(UIImage::imageNamed("later")->isPlaceholder());
+    write("later@3x.png", twoColourImage());
+    EXPECT_FALSE(UIImage::imageNamed("later")->isPlaceholder()) << "a miss is not remembered";
+}

@@ -1,5 +1,8 @@
 // The scriptable HTTP server, driven by a plain HTTP client over loopback.
+#include "fake-service/core/FakeFixtures.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "fake-service/http/FakePictures.h"
+#include "uikit/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -129,3 +132,47 @@ TEST_F(FakeHttpServerTest, UploadsAreStoredAndServedAtTheirUrl) {
 }
 
 } // namespace
+
+TEST(FakePictures, EntriesDrawDecodablePicturesOfTheirShape) {
+    struct Case {
+        const char* entry;
+        int width, height;
+    };
+    const Case cases[] = {
+        {R"({"text": "客", "colour": "#2F7CF6", "size": 120})", 120, 120},
+        {R"({"shape": "banner", "size": 670})", 670, 290},
+        {R"({"text": "", "colour": "not a colour", "size": "big"})", 96, 96},
+        {R"({"size": 100000, "shape": "rounded"})", 1024, 1024},
+        {R"("not an object")", 96, 96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string png = fakeservice::fakePicturePNG(nlohmann::json::parse(c.entry));
+        auto image = ImageCodec::decodePNG(std::vector<std::uint8_t>(png.begin(), png.end()));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+    }
+}
+
+TEST_F(FakeHttpServerTest, FixturesServeTheirCommandsFilesAndPicturesWithThumbnails) {
+    fakeservice::FakeFixtures fixtures;
+    fixtures.merge(nlohmann::json::parse(R"({"commands": {"c.one": {"code": 0, "msg": "ok"}},
+        "files": {"/f.txt": "hello"}, "pictures": {"/p/a.png": {"text": "A"}}})"),
+                   "one.json");
+    fakeservice::serveFixtures(server, fixtures);
+    auto http = client();
+    auto file = http.Get("/f.txt");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, "hello");
+    for (const std::string path : {"/p/a.png", "/p/a.png_960x960_40.png"}) {
+        auto picture = http.Get(path);
+        ASSERT_TRUE(picture) << path;
+        EXPECT_EQ(picture->status, 200);
+        EXPECT_EQ(ImageCodec::sniff(std::vector<std::uint8_t>(picture->body.begin(), picture->body.end())),
+                  ImageCodec::Format::png);
+    }
+    auto command = http.Post("/api", "cmd=c.one", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(command);
+    EXPECT_NE(command->body.find("ok"), std::string::npos);
+}

@@ -82,3 +82,46 @@ TEST(FakeFixtures, RepositoryFixturesLoadCleanlyAndAnswerOverFrames) {
     EXPECT_EQ(delegate->answers[0].first, 0u);
     EXPECT_EQ(nlohmann::json::parse(delegate->answers[0].second), fixtures.methods.at("qly.member.getUserInfo"));
 }
+
+TEST(FakeFixtures, PicturesAndTheServerAddressInAnswers) {
+    fakeservice::FakeFixtures fixtures;
+    fixtures.merge(nlohmann::json::parse(R"({
+        "methods": {"m.user": {"code": "0", "data": {"image": "${http}/a.png", "list": ["${http}/b.png x ${http}/c"]}}},
+        "commands": {"c.one": {"code": 0, "msg": "${http}"}},
+        "files": {"/f.txt": "${http} stays in files"},
+        "pictures": {"/a.png": {"text": "客", "colour": "#2F7CF6"}, "/bad.png": "red"}})"),
+                   "one.json");
+    fixtures.useBaseUrl("http://127.0.0.1:9411");
+    EXPECT_EQ(fixtures.methods.at("m.user")["data"]["image"], "http://127.0.0.1:9411/a.png");
+    EXPECT_EQ(fixtures.methods.at("m.user")["data"]["list"][0],
+              "http://127.0.0.1:9411/b.png x http://127.0.0.1:9411/c");
+    EXPECT_EQ(fixtures.commands.at("c.one")["msg"], "http://127.0.0.1:9411");
+    EXPECT_EQ(fixtures.files.at("/f.txt"), "${http} stays in files");
+    EXPECT_EQ(fixtures.pictures.size(), 1u);
+    ASSERT_EQ(fixtures.errors.size(), 1u);
+    EXPECT_NE(fixtures.errors[0].find("/bad.png"), std::string::npos);
+}
+
+// Every picture the repository's answers point at is one the server draws.
+TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPictures) {
+    const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+    if (!source)
+        GTEST_SKIP() << "QUILLORY_SOURCE_DIR is not set";
+    auto fixtures = fakeservice::FakeFixtures::loadFolder(std::string(source) + "/resources/fake-service");
+    fixtures.useBaseUrl("http://fixture.test");
+    std::size_t addresses = 0;
+    for (const auto* section : {&fixtures.methods, &fixtures.commands}) {
+        for (const auto& [name, envelope] : *section) {
+            const std::string text = envelope.dump();
+            // Nested JSON texts escape their slashes the same way; the address ends at a quote or backslash.
+            for (auto at = text.find("http://fixture.test"); at != std::string::npos;
+                 at = text.find("http://fixture.test", at + 1)) {
+                const auto start = at + std::string("http://fixture.test").size();
+                const std::string path = text.substr(start, text.find_first_of("\"\\", start) - start);
+                EXPECT_TRUE(fixtures.pictures.count(path)) << name << " points at " << path;
+                ++addresses;
+            }
+        }
+    }
+    EXPECT_GT(addresses, 0u);
+}

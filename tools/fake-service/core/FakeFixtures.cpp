@@ -62,6 +62,35 @@ void FakeFixtures::merge(const nlohmann::json& object, const std::string& source
         else
             errors.push_back(source + ": file \"" + key + "\" is not text");
     });
+    section("pictures", [&](const std::string& key, const nlohmann::json& value) {
+        if (value.is_object())
+            pictures[key] = value;
+        else
+            errors.push_back(source + ": picture \"" + key + "\" is not an object");
+    });
+}
+
+namespace {
+
+void replaceInTexts(nlohmann::json& value, const std::string& from, const std::string& to) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        value = std::move(text);
+    } else if (value.is_structured()) {
+        for (auto& child : value)
+            replaceInTexts(child, from, to);
+    }
+}
+
+} // namespace
+
+void FakeFixtures::useBaseUrl(const std::string& baseUrl) {
+    for (auto* section : {&methods, &commands}) {
+        for (auto& [name, envelope] : *section)
+            replaceInTexts(envelope, "${http}", baseUrl);
+    }
 }
 
 void FakeFixtures::applyTo(FakeService& service) const {

@@ -10,6 +10,7 @@
 #include "fake-service/core/FakeService.h"
 
 #include "fake-service/http/FakeHttpServer.h"
+#include "fake-service/http/FakePictures.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     for (const auto& error : fixtures.errors)
         std::cerr << "quillory-fake-service: skipped " << error << "\n";
     std::cout << "quillory-fake-service: " << fixtures.methods.size() << " methods, " << fixtures.commands.size()
-              << " commands, " << fixtures.files.size() << " files from " << fixturesFolder << "\n";
+              << " commands, " << fixtures.files.size() << " files, " << fixtures.pictures.size() << " pictures from "
+              << fixturesFolder << "\n";
     if (checkOnly)
         return fixtures.errors.empty() ? 0 : 1;
 
@@ -85,6 +87,15 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // The HTTP server first: answers may point at the pictures it serves ("${http}").
+    FakeHttpServer http;
+    if (!http.start(httpPort)) {
+        std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
+        return 1;
+    }
+    fixtures.useBaseUrl(http.baseUrl());
+    fakeservice::serveFixtures(http, fixtures);
+
     std::string error;
     auto service = fakeservice::FakeService::start(port, &error);
     if (!service) {
@@ -94,16 +105,6 @@ int main(int argc, char** argv) {
     fixtures.applyTo(*service);
     std::cout << "  frames  127.0.0.1:" << service->port()
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
-
-    FakeHttpServer http;
-    if (!http.start(httpPort)) {
-        std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
-        return 1;
-    }
-    for (const auto& [cmd, envelope] : fixtures.commands)
-        http.answerCommand(cmd, envelope);
-    for (const auto& [path, bytes] : fixtures.files)
-        http.serveFile(path, bytes);
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "Press Ctrl-C to stop." << std::endl;
 

@@ -74,6 +74,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Appearance: the pages this one opens get the navigation bar back (ATChatListController+Appearance.cpp).
+    void viewWillDisappear(bool animated) override;
 
 private:
     void buildViews();

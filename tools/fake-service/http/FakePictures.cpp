@@ -1,0 +1,99 @@
+// Fixture pictures drawn with the view layer's image context.
+#include "fake-service/http/FakePictures.h"
+
+#include "fake-service/core/FakeFixtures.h"
+#include "fake-service/http/FakeHttpServer.h"
+#include "foundation/Utf16.h"
+#include "uikit/CGContext.h"
+#include "uikit/CGPath.h"
+#include "uikit/ImageCodec.h"
+#include "uikit/NSAttributedString.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIImage.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fakeservice {
+
+namespace {
+
+UIColor colourOf(const nlohmann::json& entry) {
+    const std::string text = entry.value("colour", std::string());
+    std::string hex = text.rfind('#', 0) == 0 ? text.substr(1) : text;
+    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return UIColor::grayColor();
+    const long value = std::strtol(hex.c_str(), nullptr, 16);
+    return UIColor::colorWithRed(((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0,
+                                 1);
+}
+
+double sizeOf(const nlohmann::json& entry) {
+    const auto it = entry.find("size");
+    if (it == entry.end() || !it->is_number())
+        return 96;
+    return std::clamp(it->get<double>(), 16.0, 1024.0);
+}
+
+void drawShape(CGContext& context, const std::string& shape, CGRect bounds) {
+    if (shape == "rounded" || shape == "banner") {
+        CGPath path;
+        path.addRoundedRect(bounds, std::min(bounds.size.width, bounds.size.height) * 0.18);
+        context.addPath(path);
+        context.fillPath();
+    } else {
+        context.fillEllipseInRect(bounds);
+    }
+}
+
+void drawInitial(const std::string& text, CGRect bounds) {
+    if (text.empty())
+        return;
+    std::size_t offset = 0;
+    std::string first;
+    Utf16::appendUtf8(first, Utf16::decodeNext(text, offset));
+    NSAttributes attributes;
+    attributes.font = UIFont::boldSystemFontOfSize(std::min(bounds.size.width, bounds.size.height) * 0.45);
+    attributes.foregroundColor = UIColor::whiteColor();
+    const NSAttributedString initial(first, attributes);
+    const CGSize size = initial.size();
+    initial.drawAtPoint(CGPointMake(bounds.origin.x + (bounds.size.width - size.width) / 2,
+                                    bounds.origin.y + (bounds.size.height - size.height) / 2));
+}
+
+} // namespace
+
+std::string fakePicturePNG(const nlohmann::json& entry) {
+    const nlohmann::json spec = entry.is_object() ? entry : nlohmann::json::object();
+    const std::string shape = spec.value("shape", std::string("circle"));
+    const double width = sizeOf(spec);
+    const double height = shape == "banner" ? std::max(8.0, width * 29 / 67) : width;
+    const CGRect bounds = CGRectMake(0, 0, width, height);
+
+    UIGraphicsBeginImageContextWithOptions(bounds.size, false, 1);
+    CGContext* context = UIGraphicsGetCurrentContext();
+    context->setFillColor(colourOf(spec));
+    drawShape(*context, shape, bounds);
+    drawInitial(spec.value("text", std::string()), bounds);
+    UIImagePtr image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+
+    std::vector<std::uint8_t> bytes;
+    if (image && image->CGImage())
+        bytes = ImageCodec::encodePNG(*image->CGImage());
+    if (bytes.empty())
+        bytes = ImageCodec::encodePNG(*CGImage::create(1, 1));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void serveFixtures(FakeHttpServer& http, const FakeFixtures& fixtures) {
+    for (const auto& [cmd, envelope] : fixtures.commands)
+        http.answerCommand(cmd, envelope);
+    for (const auto& [path, bytes] : fixtures.files)
+        http.serveFile(path, bytes);
+    for (const auto& [path, entry] : fixtures.pictures)
+        http.servePicture(path, fakePicturePNG(entry));
+}
+
+} // namespace fakeservice
