@@ -70,11 +70,16 @@ TEST_F(Relay, SendsReachTheOtherMemberOnlyAndSyncPerMember) {
     ASSERT_TRUE(a->waitForReceived(1));
     EXPECT_EQ(FakeMember::textOf(a->received()[0]), "在的");
     EXPECT_EQ(b->received().size(), 1u);
+    // A person speaking as a member from the service's side takes the same way.
+    EXPECT_GT(messaging->sendAs(5678, "现场见"), 0);
+    EXPECT_EQ(messaging->sendAs(4242, "无人"), 0) << "no chat";
+    ASSERT_TRUE(a->waitForReceived(2));
+    EXPECT_EQ(FakeMember::textOf(a->received()[1]), "现场见");
     EXPECT_TRUE(c->received().empty());
 
     // Each member's sync: the notice, and only the chats the member belongs to; the sender's own copy is seen.
     auto pageA = syncFrom(*a, 0), pageC = syncFrom(*c, 0);
-    ASSERT_EQ(pageA.size(), 3u);
+    ASSERT_EQ(pageA.size(), 4u);
     EXPECT_EQ(number(pageA[0]["code"]), 2);
     EXPECT_EQ(number(pageA[1]["state"]), 1) << "own message";
     EXPECT_EQ(number(pageA[2]["state"]), 0) << "the other member's message is unseen";

@@ -78,7 +78,7 @@ FakeMessaging::FakeMessaging(FakeService& service) : service_(service) {
 
 FakeAnswer FakeMessaging::answerSend(const FakeRequest& r) {
     const nlohmann::json params = r.params();
-    std::vector<std::pair<std::int64_t, nlohmann::json>> pushes;
+    Pushes pushes;
     nlohmann::json data;
     {
         std::lock_guard lock(mutex_);
@@ -96,56 +96,77 @@ FakeAnswer FakeMessaging::answerSend(const FakeRequest& r) {
                                    {"msgid", std::to_string(id)},
                                    {"recordid", id + 7}});
         }
-        const std::string guid = textOf(params, "pro_msg_id");
-        if (auto it = answered_.find(guid); !guid.empty() && it != answered_.end())
-            return FakeAnswer::ok(it->second); // the same message sent again: stored and relayed once
-        const std::int64_t now = nowLocked();
-        const std::int64_t id = nextMsgid_++;
-        nlohmann::json packet = {{"code", 5},
-                                 {"gid", chat->gid},
-                                 {"guid", r.member},
-                                 {"promsgid", guid},
-                                 {"msgid", id},
-                                 {"time", now},
-                                 {"read_state", 0},
-                                 {"read_time", 0},
-                                 {"state", 0},
-                                 {"version", nextVersionLocked()},
-                                 {"content", textOf(params, "content")}};
-        insertLocked({packet, chat->gid, 0});
-        data = {{"time", std::to_string(now)}, {"msgid", std::to_string(id)}, {"recordid", id + 7}};
-        if (!guid.empty())
-            answered_[guid] = data;
-        const std::int64_t other = chat->other(r.member);
-        pushes.emplace_back(other, packet);
-        if (auto peer = peers_.find(other); peer != peers_.end()) {
-            // The scripted member reads the message at once and answers it.
-            history_.back().packet["read_state"] = 1;
-            history_.back().packet["read_time"] = now;
-            reversionLocked(history_.size() - 1);
-            if (!peer->second.replies.empty()) {
-                const std::string& text = peer->second.replies[peer->second.next++ % peer->second.replies.size()];
-                nlohmann::json content = {{"type", "0"}, {"content", text}};
-                nlohmann::json reply = {{"code", 5},
-                                        {"gid", chat->gid},
-                                        {"guid", other},
-                                        {"promsgid", "peer-" + std::to_string(other) + "-" +
-                                                         std::to_string(++peerSequence_) + "-" + std::to_string(now)},
-                                        {"msgid", nextMsgid_++},
-                                        {"time", now},
-                                        {"read_state", 0},
-                                        {"read_time", 0},
-                                        {"state", 0},
-                                        {"version", nextVersionLocked()},
-                                        {"content", content.dump()}};
-                insertLocked({reply, chat->gid, 0});
-                pushes.emplace_back(r.member, reply);
-            }
-        }
+        data = relayLocked(*chat, r.member, textOf(params, "pro_msg_id"), textOf(params, "content"), pushes);
     }
+    deliver(pushes);
+    return FakeAnswer::ok(data);
+}
+
+std::int64_t FakeMessaging::sendAs(std::int64_t member, const std::string& text) {
+    Pushes pushes;
+    nlohmann::json data;
+    {
+        std::lock_guard lock(mutex_);
+        const Chat* chat = currentChatLocked(member);
+        if (!chat)
+            return 0;
+        nlohmann::json content = {{"type", "0"}, {"content", text}};
+        const std::string guid = "said-" + std::to_string(member) + "-" + std::to_string(++peerSequence_) + "-" +
+                                 std::to_string(nowLocked());
+        data = relayLocked(*chat, member, guid, content.dump(), pushes);
+    }
+    deliver(pushes);
+    return std::strtoll(data.value("msgid", std::string("0")).c_str(), nullptr, 10);
+}
+
+void FakeMessaging::deliver(const Pushes& pushes) {
     for (const auto& [member, packet] : pushes)
         service_.pushMessageToMember(member, packet.dump());
-    return FakeAnswer::ok(data);
+}
+
+nlohmann::json FakeMessaging::relayLocked(const Chat& chat, std::int64_t sender, const std::string& guid,
+                                          const std::string& content, Pushes& pushes) {
+    if (auto it = answered_.find(guid); !guid.empty() && it != answered_.end())
+        return it->second; // the same message sent again: stored and relayed once
+    const std::int64_t now = nowLocked();
+    const std::int64_t id = nextMsgid_++;
+    nlohmann::json packet = {
+        {"code", 5},         {"gid", chat.gid}, {"guid", sender}, {"promsgid", guid}, {"msgid", id},
+        {"time", now},       {"read_state", 0}, {"read_time", 0}, {"state", 0},       {"version", nextVersionLocked()},
+        {"content", content}};
+    insertLocked({packet, chat.gid, 0});
+    nlohmann::json data = {{"time", std::to_string(now)}, {"msgid", std::to_string(id)}, {"recordid", id + 7}};
+    if (!guid.empty())
+        answered_[guid] = data;
+    const std::int64_t other = chat.other(sender);
+    pushes.emplace_back(other, packet);
+    auto peer = peers_.find(other);
+    if (peer == peers_.end())
+        return data;
+    // The scripted member reads the message at once and answers it.
+    history_.back().packet["read_state"] = 1;
+    history_.back().packet["read_time"] = now;
+    reversionLocked(history_.size() - 1);
+    if (peer->second.replies.empty())
+        return data;
+    const std::string& text = peer->second.replies[peer->second.next++ % peer->second.replies.size()];
+    nlohmann::json replyContent = {{"type", "0"}, {"content", text}};
+    const std::string replyGuid =
+        "peer-" + std::to_string(other) + "-" + std::to_string(++peerSequence_) + "-" + std::to_string(now);
+    nlohmann::json reply = {{"code", 5},
+                            {"gid", chat.gid},
+                            {"guid", other},
+                            {"promsgid", replyGuid},
+                            {"msgid", nextMsgid_++},
+                            {"time", now},
+                            {"read_state", 0},
+                            {"read_time", 0},
+                            {"state", 0},
+                            {"version", nextVersionLocked()},
+                            {"content", replyContent.dump()}};
+    insertLocked({reply, chat.gid, 0});
+    pushes.emplace_back(sender, reply);
+    return data;
 }
 
 nlohmann::json FakeMessaging::chatPacket(std::int64_t gid, std::int64_t sender, const std::string& promsgid,

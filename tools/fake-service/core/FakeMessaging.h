@@ -75,6 +75,9 @@ public:
     void addPeer(std::int64_t uid, std::vector<std::string> replies);
     // Makes `gid` the current chat of `member` (for the sends that follow), when the member belongs to it.
     void noteChat(std::int64_t member, std::int64_t gid);
+    // A text message from `member` into its current chat, as if it had sent it (a person playing that member);
+    // the message's server id, or 0 when the member belongs to no chat.
+    std::int64_t sendAs(std::int64_t member, const std::string& text);
     // The clock of relayed messages, in seconds since 1970 (the system clock by default).
     void setClock(std::function<std::int64_t()> now);
 
@@ -118,7 +121,13 @@ private:
         std::size_t next = 0;
     };
 
+    using Pushes = std::vector<std::pair<std::int64_t, nlohmann::json>>;
     FakeAnswer answerSend(const FakeRequest& request);
+    // Keeps one message of `sender` in `chat` and lines up its pushes (and a scripted member's answer); the send's
+    // answer data.
+    nlohmann::json relayLocked(const Chat& chat, std::int64_t sender, const std::string& guid,
+                               const std::string& content, Pushes& pushes);
+    void deliver(const Pushes& pushes);
     void markRead(std::int64_t member, const std::string& msgids);
     nlohmann::json syncPage(const nlohmann::json& params, std::int64_t member);
     // "msg.member.msg.record": the `count` newest messages of the chat older than `beforeMsgid` (0: the newest),

@@ -118,11 +118,13 @@ void FakeHttpServer::answerCommand(const std::string& cmd, const nlohmann::json&
 
 void FakeHttpServer::answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer) {
     std::lock_guard lock(mutex_);
+    commandHandlers_.erase(cmd);
     commandAnswers_[cmd] = std::move(answer);
 }
 
 void FakeHttpServer::answerCommandWith(const std::string& cmd, FakeHttpHandler handler) {
     std::lock_guard lock(mutex_);
+    commandAnswers_.erase(cmd);
     commandHandlers_[cmd] = std::move(handler);
 }
 

@@ -92,8 +92,8 @@ public:
     // {"code": 404, "msg": "unknown command"}.
     void answerCommand(const std::string& cmd, const nlohmann::json& envelope);
     void answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer);
-    // The command answered by what the handler makes of each request (its fields); a fixed answer set with
-    // answerCommand takes precedence. Runs on the server's thread.
+    // The command answered by what the handler makes of each request (its fields), on the server's thread. The
+    // later of answerCommand/answerCommandRaw and answerCommandWith for a command replaces the earlier.
     void answerCommandWith(const std::string& cmd, FakeHttpHandler handler);
     // Every command received, oldest first.
     std::vector<FakeHttpRequest> commands() const;
