@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -124,7 +125,37 @@ UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
     return img;
 }
 
+namespace {
+
+// Pictures by name are immutable once loaded: one decoded image (or stand-in) per folder, scale and name serves
+// every later ask, as the platform's own cache does.
+std::mutex g_namedMutex;
+std::map<std::string, UIImagePtr>& namedImages() {
+    static auto* images = new std::map<std::string, UIImagePtr>();
+    return *images;
+}
+
+} // namespace
+
+void UIImage::clearNamedImageCache() {
+    std::lock_guard lock(g_namedMutex);
+    namedImages().clear();
+}
+
 UIImagePtr UIImage::imageNamed(const std::string& name) {
+    const std::string key =
+        NSBundle::mainBundle().resourcePath() + "\n" + std::to_string(UIScreen::mainScreen().scale()) + "\n" + name;
+    {
+        std::lock_guard lock(g_namedMutex);
+        if (auto it = namedImages().find(key); it != namedImages().end())
+            return it->second;
+    }
+    UIImagePtr image = loadNamed(name);
+    std::lock_guard lock(g_namedMutex);
+    return namedImages().emplace(key, std::move(image)).first->second;
+}
+
+UIImagePtr UIImage::loadNamed(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         reportMissingOnce(name);
         auto p = makePlaceholder();
