@@ -2,6 +2,7 @@
 #include "AppEntry/EmbeddedService.h"
 
 #include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
@@ -54,6 +55,11 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
     if (!service->frames_)
         return failure("the embedded frame service cannot listen: " + error);
     fixtures.applyTo(*service->frames_);
+    service->messaging_ = std::make_unique<fakeservice::FakeMessaging>(*service->frames_);
+    std::vector<std::string> relayErrors;
+    service->messaging_->loadFixtureFolder(folder, &relayErrors, service->http_->baseUrl());
+    service->skipped_ += relayErrors.size();
+    service->messaging_->answerCommandsOn(*service->http_); // after the fixtures' fixed answers: these win
     service->memberLine_ = memberLine(folder);
 
     const std::string base = service->http_->baseUrl();
@@ -74,7 +80,12 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
     return service;
 }
 
-ATEmbeddedService::~ATEmbeddedService() = default;
+ATEmbeddedService::~ATEmbeddedService() {
+    // The relay answers on the services' threads: stop them before it goes.
+    http_.reset();
+    frames_.reset();
+    messaging_.reset();
+}
 
 std::uint16_t ATEmbeddedService::framePort() const {
     return frames_ ? frames_->port() : 0;

@@ -7,8 +7,6 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIScreen.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -30,33 +28,6 @@ double scaleFromName(const std::string& path) {
     if (path.find("@2x.") != std::string::npos)
         return 2;
     return 1;
-}
-
-// The pictures imageNamed decoded, by name and file: a picture is decoded again only when its file's size or time
-// changed. Images cannot be changed once made, so every caller can share one.
-struct NamedPicture {
-    std::int64_t size = -1;
-    std::int64_t modifiedNs = 0;
-    UIImagePtr image;
-};
-
-bool statRegularFile(const std::string& path, NamedPicture& out) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    out.size = static_cast<std::int64_t>(st.st_size);
-    out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
-std::mutex& namedPicturesMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<std::string, NamedPicture>& namedPictures() {
-    static std::map<std::string, NamedPicture> pictures;
-    return pictures;
 }
 
 void reportMissingOnce(const std::string& name) {
@@ -150,7 +121,37 @@ UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
     return img;
 }
 
+namespace {
+
+// Pictures by name are immutable once loaded: one decoded image (or stand-in) per folder, scale and name serves
+// every later ask, as the platform's own cache does.
+std::mutex g_namedMutex;
+std::map<std::string, UIImagePtr>& namedImages() {
+    static auto* images = new std::map<std::string, UIImagePtr>();
+    return *images;
+}
+
+} // namespace
+
+void UIImage::clearNamedImageCache() {
+    std::lock_guard lock(g_namedMutex);
+    namedImages().clear();
+}
+
 UIImagePtr UIImage::imageNamed(const std::string& name) {
+    const std::string key =
+        NSBundle::mainBundle().resourcePath() + "\n" + std::to_string(UIScreen::mainScreen().scale()) + "\n" + name;
+    {
+        std::lock_guard lock(g_namedMutex);
+        if (auto it = namedImages().find(key); it != namedImages().end())
+            return it->second;
+    }
+    UIImagePtr image = loadNamed(name);
+    std::lock_guard lock(g_namedMutex);
+    return namedImages().emplace(key, std::move(image)).first->second;
+}
+
+UIImagePtr UIImage::loadNamed(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
         reportMissingOnce(name);
         auto p = makePlaceholder();
@@ -185,22 +186,8 @@ UIImagePtr UIImage::imageNamed(const std::string& name) {
         candidates.push_back(dir + name + ".gif");
     }
     for (const auto& path : candidates) {
-        NamedPicture file;
-        if (!statRegularFile(path, file))
-            continue;
-        const std::string key = name + '\n' + path;
-        {
-            std::lock_guard lock(namedPicturesMutex());
-            auto it = namedPictures().find(key);
-            if (it != namedPictures().end() && it->second.size == file.size && it->second.modifiedNs == file.modifiedNs)
-                return it->second.image;
-        }
-        auto img = imageWithContentsOfFile(path);
-        if (img) {
+        if (auto img = imageWithContentsOfFile(path)) {
             img->name_ = name;
-            file.image = img;
-            std::lock_guard lock(namedPicturesMutex());
-            namedPictures()[key] = std::move(file);
             return img;
         }
     }

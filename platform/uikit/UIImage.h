@@ -25,7 +25,11 @@ public:
     // "NAME" from the bundle's images folder: NAME@3x.png, NAME@2x.png, NAME.png are tried, the screen's own scale
     // first; a name with an extension is taken as it is. A missing name gives a grey placeholder of
     // kPlaceholderSize (reported once per name in the log), never nullptr, so layout stays deterministic.
+    // Loaded once per name (and bundle folder and screen scale) and shared afterwards.
     static UIImagePtr imageNamed(const std::string& name);
+    // Forgets the pictures loaded by name, so that the next ask reads the bundle again (for a bundle whose files
+    // change while the process runs).
+    static void clearNamedImageCache();
     // PNG, JPEG or GIF (first frame) from a file; nullptr when missing or unreadable. "@2x"/"@3x" in the name set
     // the scale.
     static UIImagePtr imageWithContentsOfFile(const std::string& path);
@@ -71,6 +75,8 @@ public:
     static void orientationTransform(UIImageOrientation o, double w, double h, double* m6);
 
 private:
+    static UIImagePtr loadNamed(const std::string& name);
+
     CGImageRef cg_;
     double scale_ = 1;
     UIImageOrientation orientation_ = UIImageOrientation::up;

@@ -2,8 +2,13 @@
 #include "fake-service/core/FakeMessaging.h"
 
 #include "fake-service/core/FakeService.h"
+#include "fake-service/http/FakeHttpServer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fakeservice {
 
@@ -20,6 +25,17 @@ std::int64_t numberOf(const nlohmann::json& object, const char* key) {
     return 0;
 }
 
+std::string textOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end())
+        return {};
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number_integer())
+        return std::to_string(it->get<std::int64_t>());
+    return {};
+}
+
 FakeAnswer busy() {
     return FakeAnswer::envelope({{"code", 500}, {"msg", "busy"}});
 }
@@ -30,35 +46,128 @@ FakeMessaging::FakeMessaging(FakeService& service) : service_(service) {
     service_.answerWith("msg.member.msg.sync", [this](const FakeRequest& r) {
         if (takeFailure("msg.member.msg.sync"))
             return busy();
-        return FakeAnswer::ok(syncPage(r.params()));
+        return FakeAnswer::ok(syncPage(r.params(), r.member));
     });
-    service_.answerWith("customer.visitor.msg.send", [this](const FakeRequest& r) {
-        std::lock_guard lock(mutex_);
-        sent_.push_back(r.params());
-        for (auto& [method, count] : failures_) {
-            if (method == "customer.visitor.msg.send" && count > 0) {
-                --count;
-                return busy();
-            }
-        }
-        std::int64_t id = nextMsgid_++;
+    service_.answerWith("customer.visitor.msg.send", [this](const FakeRequest& r) { return answerSend(r); });
+    service_.answerWith("msg.member.msg.read", [this](const FakeRequest& r) {
+        if (takeFailure("msg.member.msg.read"))
+            return busy();
+        markRead(r.member, textOf(r.params(), "msgid"));
+        return FakeAnswer::ok(nullptr);
+    });
+    service_.answerWith("msg.member.msg.arrive", [this](const FakeRequest& r) {
+        if (takeFailure("msg.member.msg.arrive"))
+            return busy();
+        noteChat(r.member, numberOf(r.params(), "srcid"));
+        return FakeAnswer::ok(nullptr);
+    });
+    service_.answerWith("msg.member.msg.record", [this](const FakeRequest& r) {
+        if (takeFailure("msg.member.msg.record"))
+            return busy();
+        const nlohmann::json params = r.params();
+        noteChat(r.member, numberOf(params, "srcid"));
         return FakeAnswer::ok(
-            {{"time", std::to_string(1700000000 + id % 1000)}, {"msgid", std::to_string(id)}, {"recordid", id + 7}});
+            recordPage(r.member, numberOf(params, "srcid"), numberOf(params, "msgid"), numberOf(params, "num")));
     });
-    for (const char* method : {"msg.member.msg.read", "msg.member.msg.arrive"}) {
-        std::string name = method;
-        service_.answerWith(name, [this, name](const FakeRequest&) {
-            if (takeFailure(name))
-                return busy();
-            return FakeAnswer::ok(nullptr);
-        });
-    }
     service_.answerWith("msg.member.msg.arriveBatch", [this](const FakeRequest& r) {
         if (takeFailure("msg.member.msg.arriveBatch"))
             return busy();
         auto msgs = nlohmann::json::parse(r.params().value("msgs", std::string("[]")), nullptr, false);
         return FakeAnswer::ok(msgs.is_array() ? msgs : nlohmann::json::array());
     });
+}
+
+FakeAnswer FakeMessaging::answerSend(const FakeRequest& r) {
+    const nlohmann::json params = r.params();
+    Pushes pushes;
+    nlohmann::json data;
+    {
+        std::lock_guard lock(mutex_);
+        sent_.push_back(params);
+        for (auto& [method, count] : failures_) {
+            if (method == "customer.visitor.msg.send" && count > 0) {
+                --count;
+                return busy();
+            }
+        }
+        const Chat* chat = currentChatLocked(r.member);
+        if (!chat) {
+            std::int64_t id = nextMsgid_++;
+            return FakeAnswer::ok({{"time", std::to_string(1700000000 + id % 1000)},
+                                   {"msgid", std::to_string(id)},
+                                   {"recordid", id + 7}});
+        }
+        data = relayLocked(*chat, r.member, textOf(params, "pro_msg_id"), textOf(params, "content"), pushes);
+    }
+    deliver(pushes);
+    return FakeAnswer::ok(data);
+}
+
+std::int64_t FakeMessaging::sendAs(std::int64_t member, const std::string& text) {
+    Pushes pushes;
+    nlohmann::json data;
+    {
+        std::lock_guard lock(mutex_);
+        const Chat* chat = currentChatLocked(member);
+        if (!chat)
+            return 0;
+        nlohmann::json content = {{"type", "0"}, {"content", text}};
+        const std::string guid = "said-" + std::to_string(member) + "-" + std::to_string(++peerSequence_) + "-" +
+                                 std::to_string(nowLocked());
+        data = relayLocked(*chat, member, guid, content.dump(), pushes);
+    }
+    deliver(pushes);
+    return std::strtoll(data.value("msgid", std::string("0")).c_str(), nullptr, 10);
+}
+
+void FakeMessaging::deliver(const Pushes& pushes) {
+    for (const auto& [member, packet] : pushes)
+        service_.pushMessageToMember(member, packet.dump());
+}
+
+nlohmann::json FakeMessaging::relayLocked(const Chat& chat, std::int64_t sender, const std::string& guid,
+                                          const std::string& content, Pushes& pushes) {
+    if (auto it = answered_.find(guid); !guid.empty() && it != answered_.end())
+        return it->second; // the same message sent again: stored and relayed once
+    const std::int64_t now = nowLocked();
+    const std::int64_t id = nextMsgid_++;
+    nlohmann::json packet = {
+        {"code", 5},         {"gid", chat.gid}, {"guid", sender}, {"promsgid", guid}, {"msgid", id},
+        {"time", now},       {"read_state", 0}, {"read_time", 0}, {"state", 0},       {"version", nextVersionLocked()},
+        {"content", content}};
+    insertLocked({packet, chat.gid, 0});
+    nlohmann::json data = {{"time", std::to_string(now)}, {"msgid", std::to_string(id)}, {"recordid", id + 7}};
+    if (!guid.empty())
+        answered_[guid] = data;
+    const std::int64_t other = chat.other(sender);
+    pushes.emplace_back(other, packet);
+    auto peer = peers_.find(other);
+    if (peer == peers_.end())
+        return data;
+    // The scripted member reads the message at once and answers it.
+    history_.back().packet["read_state"] = 1;
+    history_.back().packet["read_time"] = now;
+    reversionLocked(history_.size() - 1);
+    if (peer->second.replies.empty())
+        return data;
+    const std::string& text = peer->second.replies[peer->second.next++ % peer->second.replies.size()];
+    nlohmann::json replyContent = {{"type", "0"}, {"content", text}};
+    const std::string replyGuid =
+        "peer-" + std::to_string(other) + "-" + std::to_string(++peerSequence_) + "-" + std::to_string(now);
+    nlohmann::json reply = {{"code", 5},
+                            {"gid", chat.gid},
+                            {"guid", other},
+                            {"promsgid", replyGuid},
+                            {"msgid", nextMsgid_++},
+                            {"time", now},
+                            {"read_state", 0},
+                            {"read_time", 0},
+                            {"state", 0},
+                            {"version", nextVersionLocked()},
+                            {"content", replyContent.dump()}};
+    insertLocked({reply, chat.gid, 0});
+    pushes.emplace_back(sender, reply);
+    return data;
 }
 
 nlohmann::json FakeMessaging::chatPacket(std::int64_t gid, std::int64_t sender, const std::string& promsgid,
@@ -76,10 +185,25 @@ nlohmann::json FakeMessaging::noticePacket(std::int64_t msgid, std::int64_t vers
 
 void FakeMessaging::addToHistory(const nlohmann::json& packet) {
     std::lock_guard lock(mutex_);
-    auto version = numberOf(packet, "version");
+    insertLocked({packet, 0, 0});
+}
+
+void FakeMessaging::insertLocked(Entry entry) {
+    auto version = numberOf(entry.packet, "version");
     auto at = std::upper_bound(history_.begin(), history_.end(), version,
-                               [](std::int64_t v, const nlohmann::json& p) { return v < numberOf(p, "version"); });
-    history_.insert(at, packet);
+                               [](std::int64_t v, const Entry& e) { return v < numberOf(e.packet, "version"); });
+    history_.insert(at, std::move(entry));
+}
+
+std::int64_t FakeMessaging::nextVersionLocked() const {
+    return history_.empty() ? 1 : numberOf(history_.back().packet, "version") + 1;
+}
+
+void FakeMessaging::reversionLocked(std::size_t index) {
+    Entry entry = std::move(history_[index]);
+    history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(index));
+    entry.packet["version"] = nextVersionLocked();
+    history_.push_back(std::move(entry));
 }
 
 void FakeMessaging::push(const nlohmann::json& packet) {
@@ -123,7 +247,7 @@ std::size_t FakeMessaging::syncRequests() const {
     return syncRequests_;
 }
 
-nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params) {
+nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params, std::int64_t member) {
     std::lock_guard lock(mutex_);
     ++syncRequests_;
     // "repull" carries "<version>:<offset>" of the run; the first page names the version in "max_ver".
@@ -136,18 +260,288 @@ nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params) {
     } else {
         version = std::strtoll(params.value("max_ver", std::string("0")).c_str(), nullptr, 10);
     }
-    auto first = std::upper_bound(history_.begin(), history_.end(), version,
-                                  [](std::int64_t v, const nlohmann::json& p) { return v < numberOf(p, "version"); });
-    std::size_t available = static_cast<std::size_t>(history_.end() - first);
+    std::vector<const Entry*> newer;
+    for (const auto& entry : history_) {
+        if (numberOf(entry.packet, "version") > version && visibleLocked(entry, member))
+            newer.push_back(&entry);
+    }
     nlohmann::json list = nlohmann::json::array();
-    for (std::size_t i = offset; i < available && i < offset + pageSize_; ++i)
-        list.push_back(*(first + static_cast<std::ptrdiff_t>(i)));
+    for (std::size_t i = offset; i < newer.size() && i < offset + pageSize_; ++i)
+        list.push_back(renderLocked(*newer[i], member));
     std::size_t next = offset + list.size();
-    bool end = next >= available && !neverEnd_;
+    bool end = next >= newer.size() && !neverEnd_;
     nlohmann::json page = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
     if (!end)
         page["repull"] = std::to_string(version) + ":" + std::to_string(next);
     return page;
+}
+
+// --- relaying ----------------------------------------------------------------------------------------------------
+
+void FakeMessaging::addChat(std::int64_t gid, std::int64_t memberA, std::int64_t memberB) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(chats_, [gid](const Chat& c) { return c.gid == gid; });
+    chats_.push_back({gid, memberA, memberB});
+}
+
+void FakeMessaging::addPeer(std::int64_t uid, std::vector<std::string> replies) {
+    std::lock_guard lock(mutex_);
+    peers_[uid] = {std::move(replies), 0};
+}
+
+void FakeMessaging::noteChat(std::int64_t member, std::int64_t gid) {
+    std::lock_guard lock(mutex_);
+    for (const auto& chat : chats_) {
+        if (chat.gid == gid && chat.has(member))
+            currentChat_[member] = gid;
+    }
+}
+
+void FakeMessaging::setClock(std::function<std::int64_t()> now) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(now);
+}
+
+std::int64_t FakeMessaging::nowLocked() const {
+    if (clock_)
+        return clock_();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const FakeMessaging::Chat* FakeMessaging::currentChatLocked(std::int64_t member) const {
+    if (member == 0)
+        return nullptr;
+    const Chat* first = nullptr;
+    auto current = currentChat_.find(member);
+    for (const auto& chat : chats_) {
+        if (!chat.has(member))
+            continue;
+        if (current != currentChat_.end() && current->second == chat.gid)
+            return &chat;
+        if (!first)
+            first = &chat;
+    }
+    return first;
+}
+
+bool FakeMessaging::visibleLocked(const Entry& entry, std::int64_t member) const {
+    if (entry.chat == 0)
+        return true;
+    for (const auto& chat : chats_) {
+        if (chat.gid == entry.chat)
+            return chat.has(member);
+    }
+    return false;
+}
+
+nlohmann::json FakeMessaging::renderLocked(const Entry& entry, std::int64_t viewer) const {
+    nlohmann::json packet = entry.packet;
+    if (entry.chat == 0)
+        return packet;
+    const bool mine = numberOf(packet, "guid") == viewer;
+    if (mine)
+        packet["state"] = 1; // the sender has seen its own message
+    if (entry.revokedBy != 0) {
+        nlohmann::json content = {{"type", "120"},
+                                  {"content", viewer == entry.revokedBy ? "你撤回了一条消息" : "对方撤回了一条消息"}};
+        packet["content"] = content.dump();
+    }
+    return packet;
+}
+
+void FakeMessaging::markRead(std::int64_t member, const std::string& msgids) {
+    std::lock_guard lock(mutex_);
+    const std::int64_t now = nowLocked();
+    std::size_t from = 0;
+    while (from <= msgids.size()) {
+        std::size_t comma = msgids.find(',', from);
+        std::string part = msgids.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? msgids.size() + 1 : comma + 1;
+        const std::int64_t id = std::strtoll(part.c_str(), nullptr, 10);
+        if (id <= 0)
+            continue;
+        for (std::size_t i = 0; i < history_.size(); ++i) {
+            Entry& e = history_[i];
+            if (e.chat == 0 || numberOf(e.packet, "msgid") != id || !visibleLocked(e, member) ||
+                numberOf(e.packet, "guid") == member || numberOf(e.packet, "read_state") == 1)
+                continue;
+            e.packet["read_state"] = 1;
+            e.packet["read_time"] = now;
+            reversionLocked(i);
+            break;
+        }
+    }
+}
+
+FakeMessaging::Revoke FakeMessaging::revoke(std::int64_t member, std::int64_t msgid) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < history_.size(); ++i) {
+        Entry& e = history_[i];
+        if (e.chat == 0 || msgid <= 0 || numberOf(e.packet, "msgid") != msgid)
+            continue;
+        if (member == 0 || numberOf(e.packet, "guid") != member)
+            return Revoke::NotSender;
+        if (e.revokedBy != 0)
+            return Revoke::Done;
+        if (nowLocked() - numberOf(e.packet, "time") >= kRevokeSeconds)
+            return Revoke::TooLate;
+        e.revokedBy = member;
+        reversionLocked(i);
+        return Revoke::Done;
+    }
+    return Revoke::Unknown;
+}
+
+nlohmann::json FakeMessaging::revokeEnvelope(std::int64_t member, std::int64_t msgid) {
+    switch (revoke(member, msgid)) {
+        case Revoke::Done:
+            return {{"code", 0}, {"msg", "撤回成功"}, {"data", nullptr}};
+        case Revoke::Unknown:
+            return {{"code", 1}, {"msg", "消息不存在"}, {"data", nullptr}};
+        case Revoke::NotSender:
+            return {{"code", 1}, {"msg", "只能撤回自己发送的消息"}, {"data", nullptr}};
+        case Revoke::TooLate:
+            return {{"code", 1}, {"msg", "消息发送超过5分钟，无法撤回"}, {"data", nullptr}};
+    }
+    return {{"code", 1}, {"msg", "撤回失败"}, {"data", nullptr}};
+}
+
+nlohmann::json FakeMessaging::recordPage(std::int64_t member, std::int64_t gid, std::int64_t beforeMsgid,
+                                         std::int64_t count) const {
+    std::lock_guard lock(mutex_);
+    std::vector<const Entry*> older;
+    for (const auto& entry : history_) {
+        if (entry.chat != 0 && entry.chat == gid && visibleLocked(entry, member) &&
+            (beforeMsgid <= 0 || numberOf(entry.packet, "msgid") < beforeMsgid))
+            older.push_back(&entry);
+    }
+    std::stable_sort(older.begin(), older.end(), [](const Entry* a, const Entry* b) {
+        return numberOf(a->packet, "msgid") < numberOf(b->packet, "msgid");
+    });
+    const std::size_t take = count > 0 ? static_cast<std::size_t>(count) : 15;
+    const std::size_t first = older.size() > take ? older.size() - take : 0;
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = first; i < older.size(); ++i)
+        list.push_back(renderLocked(*older[i], member));
+    return list;
+}
+
+std::vector<nlohmann::json> FakeMessaging::chatHistory(std::int64_t gid, std::int64_t viewer) const {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::json> out;
+    for (const auto& entry : history_) {
+        if (entry.chat == gid)
+            out.push_back(renderLocked(entry, viewer));
+    }
+    return out;
+}
+
+void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::string>* errors) {
+    auto skip = [errors](const std::string& what) {
+        if (errors)
+            errors->push_back(what);
+    };
+    if (!object.is_object())
+        return skip("not an object");
+    if (auto chats = object.find("chats"); chats != object.end()) {
+        if (!chats->is_array()) {
+            skip("\"chats\" is not a list");
+        } else {
+            for (const auto& c : *chats) {
+                const nlohmann::json members = c.is_object() ? c.value("members", nlohmann::json()) : nlohmann::json();
+                std::int64_t gid = c.is_object() ? numberOf(c, "gid") : 0;
+                if (gid == 0 || !members.is_array() || members.size() != 2) {
+                    skip("a chat without \"gid\" and two \"members\"");
+                    continue;
+                }
+                auto uid = [](const nlohmann::json& v) -> std::int64_t {
+                    return v.is_number_integer() ? v.get<std::int64_t>()
+                           : v.is_string()       ? std::strtoll(v.get<std::string>().c_str(), nullptr, 10)
+                                                 : 0;
+                };
+                addChat(gid, uid(members[0]), uid(members[1]));
+            }
+        }
+    }
+    if (auto peers = object.find("peers"); peers != object.end() && peers->is_object()) {
+        for (const auto& [key, peer] : peers->items()) {
+            std::int64_t uid = std::strtoll(key.c_str(), nullptr, 10);
+            std::vector<std::string> replies;
+            if (peer.is_object() && peer.contains("replies") && peer["replies"].is_array()) {
+                for (const auto& r : peer["replies"]) {
+                    if (r.is_string())
+                        replies.push_back(r.get<std::string>());
+                }
+            }
+            if (uid <= 0) {
+                skip("a peer whose key is no uid: " + key);
+                continue;
+            }
+            addPeer(uid, std::move(replies));
+        }
+    }
+    // The seeded sync answer becomes the history, so that later pages and sends build on it.
+    const nlohmann::json* sync = nullptr;
+    if (auto methods = object.find("methods"); methods != object.end() && methods->is_object()) {
+        if (auto it = methods->find("msg.member.msg.sync"); it != methods->end())
+            sync = &*it;
+    }
+    if (sync && sync->is_object() && sync->contains("data") && (*sync)["data"].is_object()) {
+        const nlohmann::json& list = (*sync)["data"].value("list", nlohmann::json());
+        if (list.is_array()) {
+            std::lock_guard lock(mutex_);
+            for (const auto& packet : list) {
+                if (!packet.is_object())
+                    continue;
+                std::int64_t gid = numberOf(packet, "code") == 5 ? numberOf(packet, "gid") : 0;
+                bool known = std::any_of(chats_.begin(), chats_.end(), [gid](const Chat& c) { return c.gid == gid; });
+                insertLocked({packet, known ? gid : 0, 0});
+            }
+        }
+    }
+}
+
+void FakeMessaging::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
+                                      const std::string& baseUrl) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!baseUrl.empty()) {
+            const std::string mark = "${http}";
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + baseUrl.size()))
+                text.replace(at, mark.size(), baseUrl);
+        }
+        const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+        std::vector<std::string> fileErrors;
+        loadFixture(object, &fileErrors);
+        if (errors) {
+            for (const auto& e : fileErrors)
+                errors->push_back(path.filename().string() + ": " + e);
+        }
+    }
+}
+
+void FakeMessaging::answerCommandsOn(FakeHttpServer& http) {
+    auto number = [](const FakeHttpRequest& r, const char* name) {
+        return std::strtoll(r.param(name).c_str(), nullptr, 10);
+    };
+    http.answerCommandWith("msg.setMsgUndo", [this, number](const FakeHttpRequest& r) {
+        return FakeHttpAnswer{200, revokeEnvelope(number(r, "uid"), number(r, "msgid")).dump(), "application/json", {}};
+    });
+    http.answerCommandWith("msg.sendMsgOnLine", [this, number](const FakeHttpRequest& r) {
+        // A typing notice names its sender; only the signed-in member's own counts.
+        if (number(r, "srcId") == number(r, "uid"))
+            noteChat(number(r, "uid"), number(r, "dstId"));
+        return FakeHttpAnswer{200, R"({"code":0,"msg":"","data":null})", "application/json", {}};
+    });
 }
 
 } // namespace fakeservice

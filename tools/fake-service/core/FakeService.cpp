@@ -41,6 +41,20 @@ struct MethodScript {
 
 class Session;
 
+// A uid given as a number or as decimal text; 0 for anything else.
+std::int64_t uidOf(const nlohmann::json& object) {
+    if (!object.is_object())
+        return 0;
+    auto it = object.find("uid");
+    if (it == object.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<std::int64_t>();
+    if (it->is_string())
+        return std::strtoll(it->get<std::string>().c_str(), nullptr, 10);
+    return 0;
+}
+
 struct Held {
     std::weak_ptr<Session> session;
     FakeRequest request;
@@ -103,6 +117,9 @@ public:
     int connection() const { return connection_; }
     const nlohmann::json& identity() const { return identity_; }
     void setIdentity(nlohmann::json identity) { identity_ = std::move(identity); }
+    void setLoginUid(std::int64_t uid) { loginUid_ = uid; }
+    // The uid of the IM login on this connection, else the one its identity frame names.
+    std::int64_t member() const { return loginUid_ != 0 ? loginUid_ : uidOf(identity_); }
 
     void start() { read(); }
 
@@ -176,6 +193,7 @@ private:
     std::array<char, 16 * 1024> buffer_{};
     std::deque<std::string> writes_;
     nlohmann::json identity_;
+    std::int64_t loginUid_ = 0;
     bool closed_ = false;
 };
 
@@ -231,8 +249,11 @@ void FakeService::Impl::onFrame(const std::shared_ptr<Session>& session, const s
             request.data = data->get<std::string>();
         request.identity = session->identity();
         request.connection = session->connection();
+        request.member = session->member();
         onRequest(session, std::move(request));
     } else if (type == "login") {
+        if (auto data = payload.find("data"); data != payload.end() && data->is_string())
+            session->setLoginUid(uidOf(nlohmann::json::parse(data->get<std::string>(), nullptr, false)));
         std::optional<unsigned> reply;
         {
             std::lock_guard lock(mutex);
@@ -241,6 +262,7 @@ void FakeService::Impl::onFrame(const std::shared_ptr<Session>& session, const s
         if (reply)
             session->send(imclient::encodeFrame({{"type", "state"}, {"state", *reply}}));
     } else if (type == "logout") {
+        session->setLoginUid(0);
         std::optional<unsigned> reply;
         {
             std::lock_guard lock(mutex);
@@ -474,6 +496,17 @@ void FakeService::pushFrame(const nlohmann::json& frame) {
 
 void FakeService::pushRaw(const std::string& bytes) {
     impl_->broadcast(bytes);
+}
+
+void FakeService::pushMessageToMember(std::int64_t member, const std::string& packet) {
+    auto impl = impl_;
+    asio::post(impl_->io, [impl, member, bytes = imclient::encodeFrame({{"type", "msg"}, {"data", packet}})] {
+        auto copy = impl->sessions;
+        for (auto& s : copy) {
+            if (s->member() == member)
+                s->send(bytes);
+        }
+    });
 }
 
 void FakeService::dropConnections() {

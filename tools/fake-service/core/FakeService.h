@@ -27,6 +27,7 @@ struct FakeRequest {
     std::string data;        // the parameters' JSON text, as sent
     nlohmann::json identity; // the last identity frame of that connection (null when none came)
     int connection = 0;      // which connection (1 for the first one accepted)
+    std::int64_t member = 0; // the connection's member: the uid of its IM login, else its identity's uid (0: none)
 
     // The parameters parsed; an empty object when the text is empty or not a JSON object.
     nlohmann::json params() const;
@@ -93,6 +94,9 @@ public:
     void pushOtherLogin();
     void pushFrame(const nlohmann::json& frame); // any frame, also ones of the wrong shape
     void pushRaw(const std::string& bytes);      // raw bytes: a partial or oversized frame
+
+    // Sent only to the open connections of one member (see FakeRequest::member).
+    void pushMessageToMember(std::int64_t member, const std::string& packet);
 
     // Closes every open connection at once.
     void dropConnections();

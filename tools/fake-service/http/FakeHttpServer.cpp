@@ -118,7 +118,14 @@ void FakeHttpServer::answerCommand(const std::string& cmd, const nlohmann::json&
 
 void FakeHttpServer::answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer) {
     std::lock_guard lock(mutex_);
+    commandHandlers_.erase(cmd);
     commandAnswers_[cmd] = std::move(answer);
+}
+
+void FakeHttpServer::answerCommandWith(const std::string& cmd, FakeHttpHandler handler) {
+    std::lock_guard lock(mutex_);
+    commandAnswers_.erase(cmd);
+    commandHandlers_[cmd] = std::move(handler);
 }
 
 std::vector<FakeHttpRequest> FakeHttpServer::commands() const {
@@ -315,7 +322,7 @@ void FakeHttpServer::handleUpload(const httplib::Request& req, httplib::Response
 
 void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& res) {
     bool fileUpload = req.get_param_value("c") == "file" && req.get_param_value("m") == "upFile";
-    record(req, !fileUpload);
+    const FakeHttpRequest received = record(req, !fileUpload);
     waitBeforeAnswer(req.path);
     if (fileUpload) {
         if (!req.has_file("filename")) {
@@ -331,11 +338,16 @@ void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& r
     if (cmd.empty() && req.has_file("cmd"))
         cmd = req.get_file_value("cmd").content;
     FakeHttpAnswer answer{200, R"({"code":404,"msg":"unknown command"})", "application/json", {}};
+    FakeHttpHandler handler;
     {
         std::lock_guard lock(mutex_);
         if (auto it = commandAnswers_.find(cmd); it != commandAnswers_.end())
             answer = it->second;
+        else if (auto h = commandHandlers_.find(cmd); h != commandHandlers_.end())
+            handler = h->second;
     }
+    if (handler)
+        answer = handler(received);
     sendAnswer(res, answer);
 }
 

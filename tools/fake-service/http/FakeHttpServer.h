@@ -92,6 +92,9 @@ public:
     // {"code": 404, "msg": "unknown command"}.
     void answerCommand(const std::string& cmd, const nlohmann::json& envelope);
     void answerCommandRaw(const std::string& cmd, FakeHttpAnswer answer);
+    // The command answered by what the handler makes of each request (its fields), on the server's thread. The
+    // later of answerCommand/answerCommandRaw and answerCommandWith for a command replaces the earlier.
+    void answerCommandWith(const std::string& cmd, FakeHttpHandler handler);
     // Every command received, oldest first.
     std::vector<FakeHttpRequest> commands() const;
 
@@ -145,6 +148,7 @@ private:
     std::optional<FakeHttpAnswer> uploadFailure_;
     std::vector<FakeHttpUpload> uploads_;
     std::map<std::string, FakeHttpAnswer> commandAnswers_;
+    std::map<std::string, FakeHttpHandler> commandHandlers_;
     std::vector<FakeHttpRequest> commands_;
     std::map<std::string, std::string> files_;
     std::set<std::string> uploadedPaths_;

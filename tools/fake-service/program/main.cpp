@@ -6,7 +6,12 @@
 //   --fixtures   the folder of fixture files (default the bundle's resources/fake-service)
 //   --check      read the fixtures, report, and exit (non-zero when any file was skipped)
 // Runs until interrupted (Ctrl-C or SIGTERM). Listens on 127.0.0.1 only.
+//
+// The fixtures' "chats" and "peers" make it relay between members (FakeMessaging): a message from one member of a
+// chat reaches the other, a scripted peer answers, and a line "say UID TEXT" typed on standard input sends TEXT as
+// member UID into its chat, so a person can play the other member.
 #include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
 
 #include "fake-service/http/FakeHttpServer.h"
@@ -17,7 +22,9 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #ifndef QUILLORY_RESOURCE_DIR
 #define QUILLORY_RESOURCE_DIR "resources"
@@ -103,13 +110,43 @@ int main(int argc, char** argv) {
         return 1;
     }
     fixtures.applyTo(*service);
+    fakeservice::FakeMessaging messaging(*service);
+    std::vector<std::string> relayErrors;
+    messaging.loadFixtureFolder(fixturesFolder, &relayErrors, http.baseUrl());
+    for (const auto& e : relayErrors)
+        std::cerr << "quillory-fake-service: skipped " << e << "\n";
     std::cout << "  frames  127.0.0.1:" << service->port()
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
+    messaging.answerCommandsOn(http); // after the fixtures' fixed answers: these win
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
-    std::cout << "Press Ctrl-C to stop." << std::endl;
+    std::cout << "Type \"say UID TEXT\" to send TEXT as member UID. Press Ctrl-C to stop." << std::endl;
+
+    // Lines from the terminal: a person speaking as one member. The thread ends with the process.
+    std::thread([&messaging] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::istringstream words(line);
+            std::string verb;
+            long long uid = 0;
+            words >> verb >> uid;
+            std::string text;
+            std::getline(words >> std::ws, text);
+            if (verb != "say" || uid <= 0 || text.empty()) {
+                std::cout << "usage: say UID TEXT" << std::endl;
+                continue;
+            }
+            const std::int64_t msgid = messaging.sendAs(uid, text);
+            std::cout << (msgid > 0 ? "sent as " + std::to_string(uid) + ", msgid " + std::to_string(msgid)
+                                    : "member " + std::to_string(uid) + " is in no chat")
+                      << std::endl;
+        }
+    }).detach();
 
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cout << "quillory-fake-service: stopping" << std::endl;
+    // The relay answers on the services' threads: stop them first.
+    http.stop();
+    service.reset();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
 #include "Classes/Network/Messaging/ATMessageReadManager.h"
+#include "Classes/Network/Messaging/ATMessagingNetwork.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "foundation/Random.h"
 
@@ -28,7 +29,7 @@ std::shared_ptr<ATMessageItem> makeAndStore(const ATContactItem& contact, const 
 void requestHistory(std::int64_t chatId, std::int64_t beforeMsgid, IDConversationServices::HistoryDone done) {
     nlohmann::json paramer{
         {"srcid", std::to_string(chatId)}, {"code", "5"}, {"msgid", std::to_string(beforeMsgid)}, {"num", "15"}};
-    std::int32_t id = ATUdpNetwork::shared()->reqWithInterface(
+    std::int32_t id = ATMessagingNetwork::network()->reqWithInterface(
         "msg.member.msg.record", paramer,
         [done](unsigned status, std::int32_t, const std::optional<std::string>&,
                const std::optional<nlohmann::json>& data) { done(status == 0, data); });
@@ -42,8 +43,11 @@ void markRead(std::int64_t chatId, std::int64_t) {
 
 void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::string&)> done) {
     ATNetwork::reqWithMethod("msg.setMsgUndo", nlohmann::json{{"msgid", std::to_string(msgid)}}, true,
-                             [done](bool ok, long, const std::optional<std::string>& message,
-                                    const std::optional<nlohmann::json>&) { done(ok, message.value_or("")); });
+                             [done](bool ok, long code, const std::optional<std::string>& message,
+                                    const std::optional<nlohmann::json>&) {
+                                 // Only code 0 is a revoke the server accepted; any other answer refused it.
+                                 done(ok && code == 0, message.value_or(""));
+                             });
 }
 
 void sendTypingNotice(std::int64_t srcId, std::int64_t dstId) {

@@ -162,9 +162,10 @@ void IDMT_BaseChatController::initMessageData() {
     noRunBottomMessageNumber = 0;
     mCurrenMsgNum = 0;
     localNotExistMsg = false;
+    // allUnreadMessage stays empty: nothing reads it, and reading every unviewed record of a long chat here (all of
+    // a 10,000-message chat after a large sync) held the first frame back by tens of milliseconds.
     allUnreadMessage.clear();
     const std::int64_t chatId = currentUserID();
-    allUnreadMessage = ATMessageDBHelper::selectUnViewMessageListWithChatId(chatId);
     auto unsent = ATMessageDBHelper::selectUnSuccessMessageListWithChatId(chatId);
     mCurrenMsgNum = std::int64_t(unsent.size());
     auto page = ATMessageDBHelper::selectMessageListWithChatId(chatId, mCurrenMsgNum);
