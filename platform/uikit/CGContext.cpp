@@ -532,12 +532,24 @@ void CGContext::drawImage(CGRect rect, const UIImage& image) {
         paintPart(cr_, cg->surface(), m, CGRectMake(0, 0, pw, ph), rect, state_.alpha);
         return;
     }
-    // Nine slices: corners keep their size (in points), edges stretch along one axis, the middle along both.
+    // Nine slices: corners keep their size (in points), edges stretch along one axis, the middle along both. In a
+    // rectangle smaller than a pair of caps those corners are drawn smaller in proportion, so slices never overlap.
+    UIEdgeInsets to = cap;
+    if (to.left + to.right > rect.size.width) {
+        const double k = rect.size.width / (to.left + to.right);
+        to.left *= k;
+        to.right *= k;
+    }
+    if (to.top + to.bottom > rect.size.height) {
+        const double k = rect.size.height / (to.top + to.bottom);
+        to.top *= k;
+        to.bottom *= k;
+    }
     double s = image.scale();
     double sx[4] = {0, cap.left * s, pw - cap.right * s, pw};
     double sy[4] = {0, cap.top * s, ph - cap.bottom * s, ph};
-    double dx[4] = {rect.origin.x, rect.origin.x + cap.left, CGRectGetMaxX(rect) - cap.right, CGRectGetMaxX(rect)};
-    double dy[4] = {rect.origin.y, rect.origin.y + cap.top, CGRectGetMaxY(rect) - cap.bottom, CGRectGetMaxY(rect)};
+    double dx[4] = {rect.origin.x, rect.origin.x + to.left, CGRectGetMaxX(rect) - to.right, CGRectGetMaxX(rect)};
+    double dy[4] = {rect.origin.y, rect.origin.y + to.top, CGRectGetMaxY(rect) - to.bottom, CGRectGetMaxY(rect)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             paintPart(cr_, cg->surface(), m, CGRectMake(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]),

@@ -7,10 +7,14 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIScreen.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace {
@@ -123,6 +127,35 @@ UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
 
 namespace {
 
+// The stretchable pictures of a bundle's images folder (capinsets.json: {"<name>": [top, left, bottom, right]}),
+// read once per folder. A file that is missing or of the wrong shape stretches nothing; entries of the wrong shape
+// are left out.
+std::optional<UIEdgeInsets> namedCapInsets(const std::string& folder, const std::string& name) {
+    static std::mutex mutex;
+    static auto* manifests = new std::map<std::string, std::map<std::string, UIEdgeInsets>>();
+    std::lock_guard lock(mutex);
+    auto it = manifests->find(folder);
+    if (it == manifests->end()) {
+        std::map<std::string, UIEdgeInsets> insets;
+        const auto bytes = readFile(folder + "capinsets.json");
+        const nlohmann::json manifest = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (manifest.is_object()) {
+            for (const auto& [key, value] : manifest.items()) {
+                if (!value.is_array() || value.size() != 4 ||
+                    !std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); }))
+                    continue;
+                insets[key] = UIEdgeInsets{value[0].get<double>(), value[1].get<double>(), value[2].get<double>(),
+                                           value[3].get<double>()};
+            }
+        }
+        it = manifests->emplace(folder, std::move(insets)).first;
+    }
+    auto found = it->second.find(name);
+    if (found == it->second.end())
+        return std::nullopt;
+    return found->second;
+}
+
 // Pictures by name are immutable once loaded: one decoded image (or stand-in) per folder, scale and name serves
 // every later ask, as the platform's own cache does.
 std::mutex g_namedMutex;
@@ -188,6 +221,8 @@ UIImagePtr UIImage::loadNamed(const std::string& name) {
     for (const auto& path : candidates) {
         if (auto img = imageWithContentsOfFile(path)) {
             img->name_ = name;
+            if (auto caps = namedCapInsets(dir, name))
+                img->capInsets_ = *caps;
             return img;
         }
     }

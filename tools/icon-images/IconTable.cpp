@@ -1,6 +1,8 @@
 // Reading the picture table and rendering its glyphs.
 #include "icon-images/IconTable.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -140,6 +142,23 @@ IconTableFile parseTable(const nlohmann::json& table) {
             }
             row.frames = value["frames"].get<int>();
         }
+        if (value.contains("capInsets")) {
+            const auto& caps = value["capInsets"];
+            bool ok = caps.is_array() && caps.size() == 4 &&
+                      std::all_of(caps.begin(), caps.end(),
+                                  [](const nlohmann::json& v) { return v.is_number() && v.get<double>() >= 0; });
+            std::array<double, 4> insets{};
+            if (ok) {
+                for (std::size_t i = 0; i < 4; ++i)
+                    insets[i] = caps[i].get<double>();
+                ok = insets[0] + insets[2] < row.size && insets[1] + insets[3] < row.size;
+            }
+            if (!ok) {
+                bad("\"capInsets\" is not four points [top, left, bottom, right] that leave part of the side");
+                continue;
+            }
+            row.capInsets = insets;
+        }
         file.rows.push_back(row);
     }
     return file;
@@ -223,9 +242,23 @@ std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int 
     return bytes;
 }
 
+std::string capInsetsManifest(const IconTableFile& table) {
+    nlohmann::json manifest = nlohmann::json::object();
+    for (const IconRow& row : table.rows) {
+        if (!row.capInsets)
+            continue;
+        for (const std::string& name : pictureNames(row))
+            manifest[name] = *row.capInsets;
+    }
+    return manifest.dump(1) + "\n";
+}
+
 std::vector<std::string> renderAll(const IconTableFile& table, const std::map<std::string, char32_t>& codepoints,
                                    const std::string& folder) {
     std::vector<std::string> errors;
+    const std::string manifest = capInsetsManifest(table);
+    if (!writeIfChanged(folder + "/capinsets.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end())))
+        errors.push_back("cannot write " + folder + "/capinsets.json");
     for (const IconRow& row : table.rows) {
         auto found = codepoints.find(row.glyph);
         if (found == codepoints.end()) {

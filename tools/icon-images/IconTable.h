@@ -8,12 +8,16 @@
 //   "background"  colour of the shape behind the glyph (none by default)
 //   "shape"       "none", "circle" or "rounded" (default "none"; a background needs a shape)
 //   "frames"      an animation's frame count: pictures <name>1 ... <name>N, the glyph turned a step further each
+//   "capInsets"   [top, left, bottom, right] in points: the picture stretches between these edges and keeps its
+//                 corners (a bubble or a field background); each pair must leave part of the side to stretch
 // A row that does not read is an error naming it; rendering writes <name>@2x.png and <name>@3x.png (per frame) and
-// leaves a file alone when its bytes would not change. Plain functions, any thread.
+// capinsets.json ({"<name>": [top, left, bottom, right]}, read by UIImage::imageNamed), and leaves a file alone
+// when its bytes would not change. Plain functions, any thread.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,7 +37,8 @@ struct IconRow {
     double size = 24;
     std::optional<Colour> background;
     std::string shape = "none";
-    int frames = 0; // 0: one picture named `name`
+    int frames = 0;                                 // 0: one picture named `name`
+    std::optional<std::array<double, 4>> capInsets; // top, left, bottom, right in points
 };
 
 struct IconTableFile {
@@ -55,7 +60,10 @@ std::vector<std::string> pictureNames(const IconRow& row);
 // PNG bytes of one picture of the row at `scale` (frame 0 for a still picture); empty when it cannot be drawn.
 std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame = 0);
 
-// Renders every row into `folder`; returns one line per row that could not be rendered.
+// The capinsets.json text of the table's stretchable rows.
+std::string capInsetsManifest(const IconTableFile& table);
+
+// Renders every row into `folder`, with its capinsets.json; returns one line per row that could not be rendered.
 std::vector<std::string> renderAll(const IconTableFile& table, const std::map<std::string, char32_t>& codepoints,
                                    const std::string& folder);
 

@@ -163,6 +163,43 @@ TEST_F(NamedImages, PicksTheScreenScaleFirstAndStandsInForMissingNames) {
     EXPECT_TRUE(UIImage::imageNamed("../etc/passwd")->isPlaceholder());
 }
 
+TEST_F(NamedImages, StretchesThePicturesTheFolderListsAndKeepsTheirCorners) {
+    // A 3 x 3 pt picture: a red ring 1 pt wide around a blue middle.
+    UIGraphicsBeginImageContextWithOptions({3, 3}, false, 3);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::redColor());
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, 3, 3));
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::blueColor());
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(1, 1, 1, 1));
+    auto ring = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    write("bubble@3x.png", ring);
+    write("bad@3x.png", ring);
+    std::ofstream(dir_ + "/images/capinsets.json") << R"({"bubble": [1, 1, 1, 1], "bad": [1, "x", 1, 1]})";
+
+    auto bubble = UIImage::imageNamed("bubble");
+    EXPECT_EQ(bubble->capInsets(), (UIEdgeInsets{1, 1, 1, 1}));
+    EXPECT_EQ(UIImage::imageNamed("bad")->capInsets(), UIEdgeInsetsZero) << "an entry of the wrong shape stretches nothing";
+
+    // Drawn 30 x 6 pt: the ring stays 1 pt wide, the middle stretches; a plain stretch would make the ring 10 pt wide.
+    auto draw = [&](CGSize size) {
+        UIGraphicsBeginImageContextWithOptions(size, false, 3);
+        bubble->drawInRect(CGRectMake(0, 0, size.width, size.height));
+        auto out = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        return out;
+    };
+    auto wide = draw({30, 6});
+    auto isBlue = [](std::uint32_t rgba) { return (rgba >> 8 & 0xFF) > 200 && (rgba >> 24) < 60; };
+    auto isRed = [](std::uint32_t rgba) { return (rgba >> 24) > 200 && (rgba >> 8 & 0xFF) < 60; };
+    EXPECT_TRUE(isBlue(wide->CGImage()->pixelRGBA(15, 9))) << "5 pt in: a plain stretch would still be ring";
+    EXPECT_TRUE(isBlue(wide->CGImage()->pixelRGBA(45, 9)));
+    EXPECT_TRUE(isRed(wide->CGImage()->pixelRGBA(1, 1)));
+    EXPECT_TRUE(isRed(wide->CGImage()->pixelRGBA(45, 1)));
+    // Smaller than both caps: drawn without overlapping slices (and without failing).
+    auto tiny = draw({1, 1});
+    EXPECT_TRUE(tiny);
+}
+
 TEST_F(NamedImages, DecodesAPictureOnceUntilTheCacheIsCleared) {
     write("badge@3x.png", twoColourImage());
     auto first = UIImage::imageNamed("badge");

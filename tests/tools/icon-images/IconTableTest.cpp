@@ -156,11 +156,35 @@ TEST(IconTable, RowsThatDoNotReadAreNamed) {
         "bad_size": {"glyph": "search", "size": -3},
         "shapeless_background": {"glyph": "search", "background": "#FFFFFF"},
         "bad_shape": {"glyph": "search", "shape": "star"},
-        "bad_frames": {"glyph": "search", "frames": 0}}})"));
+        "bad_frames": {"glyph": "search", "frames": 0},
+        "caps_too_wide": {"glyph": "stop", "size": 20, "capInsets": [4, 10, 4, 10]},
+        "caps_not_four": {"glyph": "stop", "capInsets": [4, 4]},
+        "caps_negative": {"glyph": "stop", "capInsets": [4, -1, 4, 4]}}})"));
     ASSERT_EQ(file.rows.size(), 1u);
     EXPECT_EQ(file.rows.front().name, "ok");
-    EXPECT_EQ(file.errors.size(), 6u);
+    EXPECT_EQ(file.errors.size(), 9u);
     EXPECT_FALSE(icons::parseTable(nlohmann::json::array()).errors.empty());
+}
+
+TEST(IconTable, StretchableRowsAreListedForTheImageLoader) {
+    const auto file = icons::parseTable(nlohmann::json::parse(R"({"images": {
+        "bubble": {"glyph": "stop", "size": 40, "capInsets": [14, 12, 14, 12]},
+        "spinner": {"glyph": "autorenew", "frames": 2, "capInsets": [2, 2, 2, 2]},
+        "plain": {"glyph": "search"}}})"));
+    ASSERT_TRUE(file.errors.empty());
+    const auto manifest = nlohmann::json::parse(icons::capInsetsManifest(file));
+    EXPECT_EQ(manifest, nlohmann::json::parse(
+                            R"({"bubble": [14, 12, 14, 12], "spinner1": [2, 2, 2, 2], "spinner2": [2, 2, 2, 2]})"));
+
+    // The build's table: every message bubble stretches, so wide bubbles keep round corners.
+    ScopedScreen screen{ScreenProfile{}};
+    for (const char* name : {"icon_image_my_message_bg_normal", "icon_image_you_message_bg_normal",
+                             "icon_file_my_message_bg_normal", "bg_chat_input_container"}) {
+        auto image = UIImage::imageNamed(name);
+        ASSERT_TRUE(image);
+        EXPECT_GT(image->capInsets().left, 0) << name;
+        EXPECT_GT(image->capInsets().top, 0) << name;
+    }
 }
 
 TEST(IconTable, RenderedPicturesAreRealAndFoundByName) {
