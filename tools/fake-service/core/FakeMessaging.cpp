@@ -3,6 +3,7 @@
 
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "foundation/Json.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,26 +15,16 @@ namespace fakeservice {
 
 namespace {
 
+// A field given as a number or as decimal text (0 when missing or of another kind), and as text.
 std::int64_t numberOf(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_string())
-        return std::strtoll(it->get<std::string>().c_str(), nullptr, 10);
-    return 0;
+    return it == object.end() ? 0 : Json::toInt64(*it).value_or(0);
 }
 
 std::string textOf(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_integer())
-        return std::to_string(it->get<std::int64_t>());
-    return {};
+    return it == object.end() || !(it->is_string() || it->is_number_integer()) ? std::string()
+                                                                               : Json::toText(*it).value_or("");
 }
 
 FakeAnswer busy() {

@@ -1,6 +1,8 @@
 // FakeService: the frame server, its script and its records.
 #include "fake-service/core/FakeService.h"
 
+#include "foundation/Json.h"
+
 #include "kits/imclient/ServiceFrame.h"
 
 #include <asio.hpp>
@@ -46,13 +48,7 @@ std::int64_t uidOf(const nlohmann::json& object) {
     if (!object.is_object())
         return 0;
     auto it = object.find("uid");
-    if (it == object.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_string())
-        return std::strtoll(it->get<std::string>().c_str(), nullptr, 10);
-    return 0;
+    return it == object.end() || !(it->is_string() || it->is_number_integer()) ? 0 : Json::toInt64(*it).value_or(0);
 }
 
 struct Held {

@@ -21,6 +21,8 @@
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
 
+#include "support/MainLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,14 +94,7 @@ protected:
 
     // Turns the main loop until `done` holds; other threads (the service, the parser, the sync) run meanwhile.
     static bool waitFor(const std::function<bool()>& done, double seconds = 20) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            RunLoop::main().runUntil([] { return false; }, 0.005);
-            std::this_thread::yield();
-        }
-        return true;
+        return testsupport::turnMainLoopUntil(done, seconds);
     }
 
     TestSandbox sandbox;

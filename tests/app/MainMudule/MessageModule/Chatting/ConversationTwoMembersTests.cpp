@@ -22,6 +22,7 @@
 #include "kits/imclient/IMClient.h"
 #include "kits/imclient/ReqClient.h"
 #include "kits/imclient/ServiceLink.h"
+#include "support/MainLoopWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -96,14 +97,7 @@ struct TwoMembers : ChatFixture {
 
     // Turns the main loop until `done` holds; the service, the parser and the sync run on their own threads.
     bool waitFor(const std::function<bool()>& done, double seconds = 20) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            RunLoop::main().runUntil([] { return false; }, 0.005);
-            std::this_thread::yield();
-        }
-        return true;
+        return testsupport::turnMainLoopUntil(done, seconds);
     }
 
     void openChatWithB() {
