@@ -1,8 +1,8 @@
 // WeChat sharing and authorisation: outcomes, refusals, the thumbnail size rule and answers without a request.
 #include "Shared/ATShareManager.h"
 
-#include "uikit/UIGraphics.h"
 #include "uikit/UIColor.h"
+#include "uikit/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

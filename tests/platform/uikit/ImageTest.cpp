@@ -178,7 +178,8 @@ TEST_F(NamedImages, StretchesThePicturesTheFolderListsAndKeepsTheirCorners) {
 
     auto bubble = UIImage::imageNamed("bubble");
     EXPECT_EQ(bubble->capInsets(), (UIEdgeInsets{1, 1, 1, 1}));
-    EXPECT_EQ(UIImage::imageNamed("bad")->capInsets(), UIEdgeInsetsZero) << "an entry of the wrong shape stretches nothing";
+    EXPECT_EQ(UIImage::imageNamed("bad")->capInsets(), UIEdgeInsetsZero)
+        << "an entry of the wrong shape stretches nothing";
 
     // Drawn 30 x 6 pt: the ring stays 1 pt wide, the middle stretches; a plain stretch would make the ring 10 pt wide.
     auto draw = [&](CGSize size) {

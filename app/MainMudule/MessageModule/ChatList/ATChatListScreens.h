@@ -27,4 +27,3 @@ public:
 protected:
     void viewDidLoad() override;
 };
-

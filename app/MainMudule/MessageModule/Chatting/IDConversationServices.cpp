@@ -42,12 +42,12 @@ void markRead(std::int64_t chatId, std::int64_t) {
 }
 
 void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::string&)> done) {
-    ATNetwork::reqWithMethod("msg.setMsgUndo", nlohmann::json{{"msgid", std::to_string(msgid)}}, true,
-                             [done](bool ok, long code, const std::optional<std::string>& message,
-                                    const std::optional<nlohmann::json>&) {
-                                 // Only code 0 is a revoke the server accepted; any other answer refused it.
-                                 done(ok && code == 0, message.value_or(""));
-                             });
+    ATNetwork::reqWithMethod(
+        "msg.setMsgUndo", nlohmann::json{{"msgid", std::to_string(msgid)}}, true,
+        [done](bool ok, long code, const std::optional<std::string>& message, const std::optional<nlohmann::json>&) {
+            // Only code 0 is a revoke the server accepted; any other answer refused it.
+            done(ok && code == 0, message.value_or(""));
+        });
 }
 
 void sendTypingNotice(std::int64_t srcId, std::int64_t dstId) {
