@@ -166,6 +166,32 @@ void IDBaseMessageCell::configChateMessageCell(const ATMessageItemPtr& msg, NSIn
     configBaseMessageSendState();
 }
 
+void IDBaseMessageCell::pinContentInsideBubble(const std::shared_ptr<UIView>& content) {
+    auto bubble = bubble_;
+    content->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(bubble).offset(2);
+        make.bottom().equalTo(bubble).offset(-2);
+        make.left().equalTo(bubble).offset(isMyMessage ? 2 : 8);
+        make.right().equalTo(bubble).offset(isMyMessage ? -8 : -2);
+    });
+}
+
+void IDBaseMessageCell::placeSendStatusLabel(std::shared_ptr<UILabel>& label) {
+    if (!label) {
+        label = UILabel::create();
+        label->setTextAlignment(NSTextAlignment::left);
+        label->setTextColor(UIColor_colorWithHex(0xAAAAAA));
+        label->setFont(UIFont::systemFontOfSize(10));
+        contentView()->addSubview(label);
+    }
+    auto bubble = bubble_;
+    label->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.size().mas_equalTo(CGSizeMake(40, 15));
+        make.bottom().equalTo(bubble).offset(-3);
+        make.left().equalTo(bubble->mas_right()).offset(-4);
+    });
+}
+
 void IDBaseMessageCell::placeBubble(std::optional<double> width, std::optional<double> height) {
     auto content = contentView();
     const double top = bubbleTop();

@@ -74,6 +74,11 @@ public:
     void placeBubble(std::optional<double> width, std::optional<double> height = std::nullopt);
     // 8, or 26 for another member's message in a group chat.
     double bubbleTop() const { return chatType == 2 && !isMyMessage ? 26 : 8; }
+    // A picture or video filling the bubble: 2 pt from its top, bottom and the side of the tail's far end, 8 pt from
+    // the tail's side.
+    void pinContentInsideBubble(const std::shared_ptr<UIView>& content);
+    // The small grey send-state text right of the bubble's bottom corner (made and added once, placed each call).
+    void placeSendStatusLabel(std::shared_ptr<UILabel>& label);
 
 protected:
     void configMessageBackgroundImageView();

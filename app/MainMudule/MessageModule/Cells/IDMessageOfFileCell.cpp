@@ -134,18 +134,7 @@ void IDMessageOfFileCell::configMessageStatus() {
         setProgress(services.uploadPercent ? services.uploadPercent() : 0, false);
     else
         placeIcon(3);
-    if (!sendStatus_) {
-        sendStatus_ = UILabel::create();
-        sendStatus_->setFont(UIFont::systemFontOfSize(10));
-        sendStatus_->setTextColor(UIColor_colorWithHex(0xAAAAAA));
-        contentView()->addSubview(sendStatus_);
-        auto bubble = messageBackgroudView();
-        sendStatus_->mas_makeConstraints([&](ConstraintMaker& make) {
-            make.size().mas_equalTo(CGSizeMake(40, 15));
-            make.bottom().equalTo(bubble).offset(-3);
-            make.left().equalTo(bubble->mas_right()).offset(-4);
-        });
-    }
+    placeSendStatusLabel(sendStatus_);
     sendStatus_->setText(status == ATMessageItem::kStatusSending ? "发送中" : "排队");
 }
 

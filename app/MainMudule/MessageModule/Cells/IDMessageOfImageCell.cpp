@@ -81,19 +81,7 @@ const std::shared_ptr<UIActivityIndicatorView>& IDMessageOfImageCell::loadIndica
 }
 
 const std::shared_ptr<UILabel>& IDMessageOfImageCell::sendStatusLabel() {
-    if (!sendStatus_) {
-        sendStatus_ = UILabel::create();
-        sendStatus_->setTextAlignment(NSTextAlignment::left);
-        sendStatus_->setTextColor(UIColor::colorWithRed(170 / 255.0, 170 / 255.0, 170 / 255.0, 1));
-        sendStatus_->setFont(UIFont::systemFontOfSize(10));
-        contentView()->addSubview(sendStatus_);
-    }
-    auto bubble = messageBackgroudView();
-    sendStatus_->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.size().mas_equalTo(CGSizeMake(40, 15));
-        make.bottom().equalTo(bubble).offset(-3);
-        make.left().equalTo(bubble->mas_right()).offset(-4);
-    });
+    placeSendStatusLabel(sendStatus_);
     return sendStatus_;
 }
 
@@ -133,13 +121,7 @@ void IDMessageOfImageCell::configChateMessageCell(const ATMessageItemPtr& msg, N
     if (!msg)
         return;
     size_ = pictureSize();
-    auto bubble = messageBackgroudView();
-    msgImageView_->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.top().equalTo(bubble).offset(2);
-        make.bottom().equalTo(bubble).offset(-2);
-        make.left().equalTo(bubble).offset(isMyMessage ? 2 : 8);
-        make.right().equalTo(bubble).offset(isMyMessage ? -8 : -2);
-    });
+    pinContentInsideBubble(msgImageView_);
     placeBubble(size_.width + 10);
     loadImageViewContent();
     configMessageStatus();

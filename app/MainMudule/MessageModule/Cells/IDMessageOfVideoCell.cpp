@@ -62,13 +62,7 @@ void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, N
                 IDMessageCellServices::shared().setThumbnail(*self->message, image);
         });
     }
-    auto bubble = messageBackgroudView();
-    video_->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.top().equalTo(bubble).offset(2);
-        make.bottom().equalTo(bubble).offset(-2);
-        make.left().equalTo(bubble).offset(isMyMessage ? 2 : 8);
-        make.right().equalTo(bubble).offset(isMyMessage ? -8 : -2);
-    });
+    pinContentInsideBubble(video_);
     placeBubble(d.width + 10);
     configMessageStatus();
 }
@@ -125,18 +119,7 @@ void IDMessageOfVideoCell::dropRing() {
 }
 
 void IDMessageOfVideoCell::statusText(const char* text) {
-    if (!sendStatus_) {
-        sendStatus_ = UILabel::create();
-        sendStatus_->setFont(UIFont::systemFontOfSize(10));
-        sendStatus_->setTextColor(UIColor_colorWithHex(0xAAAAAA));
-        contentView()->addSubview(sendStatus_);
-        auto bubble = messageBackgroudView();
-        sendStatus_->mas_makeConstraints([&](ConstraintMaker& make) {
-            make.size().mas_equalTo(CGSizeMake(40, 15));
-            make.bottom().equalTo(bubble).offset(-3);
-            make.left().equalTo(bubble->mas_right()).offset(-4);
-        });
-    }
+    placeSendStatusLabel(sendStatus_);
     sendStatus_->setText(text);
 }
 
