@@ -122,6 +122,7 @@ void IDMT_BaseChatController::viewDidDisappear(bool animated) {
         for (auto t : observers_)
             NSNotificationCenter::defaultCenter().removeObserver(t);
         observers_.clear();
+        removeForeBackgroundChangeNoti();
         RunLoop::main().cancelPerforms(this);
         cancelUnreadCountRefresh();
         ATAudioPlayer::stopAudio();
@@ -427,6 +428,7 @@ void IDMT_BaseChatController::registerNotificationCenter() {
     for (auto t : observers_)
         center.removeObserver(t);
     observers_.clear();
+    addForeBackgroundChangeNoti();
     auto weak = weakSelf(this);
     auto on = [&](const std::string& name, std::function<void(IDMT_BaseChatController&, const NSNotification&)> fn) {
         observers_.push_back(
@@ -457,6 +459,9 @@ void IDMT_BaseChatController::registerNotificationCenter() {
     on("updateUserHeadrInfo", [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });
     on("kIDFinishDownloadToReloadDataNotification",
        [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });
+    on(ATContactOfUserInfoDidChangedNoti, [](IDMT_BaseChatController& s, const NSNotification& n) {
+        s.receivedUserInfoUpdateNoti(n.object.as<ATContactItem>());
+    });
     auto background = [](IDMT_BaseChatController& s, const NSNotification&) {
         ATAudioPlayer::stopAudio();
         s.readMessageWithUid(false);
@@ -475,6 +480,7 @@ void IDMT_BaseChatController::receivedNewMessage(const std::shared_ptr<ATMessage
         return;
     didMessageUnReadCountChanged();
     if (message->chatId != currentUserID()) {
+        delayInitChatlistData();
         showReminderForMessageOfAnotherChat(*message);
         return;
     }

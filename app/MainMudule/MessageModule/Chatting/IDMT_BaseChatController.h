@@ -19,6 +19,7 @@ inline const std::string ATMessageCenterMessageIsReadNoti = "ATMessageCenterMess
 inline constexpr const char* ATMessageCenterDidMessageReadNotification = "ATMessageCenterDidMessageReadNotification";
 inline constexpr const char* ATMessageCenterUpdateChatlistDataNoti = "ATMessageCenterUpdateChatlistDataNoti";
 inline const std::string ATMessageCenterForUserInputtingNoti = "ATMessageCenterForUserInputtingNoti";
+inline const std::string ATContactOfUserInfoDidChangedNoti = "ATContactOfUserInfoDidChangedNoti";
 
 class IDMT_BaseChatController : public IDMT_TableViewController,
                                 public IDMT_ScrollViewControllerViewDelegate,
@@ -153,6 +154,11 @@ public:
     void cellGestureClickChattingAvator() { didClickPersonDetailBtn(); }
     // The menu shown last (held weakly: the window owns it while it is on screen).
     std::shared_ptr<class ATMenuCtlView> shownMenuCtlView() const { return shownMenu_.lock(); }
+
+    // The side list's refresh a moment later (one pending at a time, from any thread), and a changed contact: the
+    // open chat's partner takes the new nickname, which the title shows at the next rebuild.
+    void delayInitChatlistData();
+    void receivedUserInfoUpdateNoti(const std::shared_ptr<ATContactItem>& contact);
 
     // Voice playback and speech-to-text.
     void cellGesturePlayVoiceOfMessageCell(IDMessageOfVoiceCell& cell);

@@ -58,6 +58,8 @@ bool IDMT_BaseChatController::cellLongPress(IDBaseMessageCell& cell, CGRect rect
 }
 
 bool IDMT_BaseChatController::cellGestureLongPressCell(IDBaseMessageCell& cell, CGRect rect) {
+    // A long press counts as the member acting on the screen: keyboard reports move the bar again.
+    configisUserOperateWithKeyboardState();
     auto message = cell.message;
     if (!message)
         return true;

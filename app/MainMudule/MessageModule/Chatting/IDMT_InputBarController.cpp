@@ -12,6 +12,7 @@ IDMT_InputBarController::IDMT_InputBarController() = default;
 
 IDMT_InputBarController::~IDMT_InputBarController() {
     removeObservers();
+    removeForeBackgroundChangeNoti();
 }
 
 std::int64_t IDMT_InputBarController::currentUserID() const {
@@ -22,13 +23,18 @@ void IDMT_InputBarController::viewDidLoad() {
     IDMT_ScrollViewController::viewDidLoad();
     mt_ScrollVCDelegate = weakSelf(this);
     wireInputViews();
+    isFirstInit = true;
+    isDidEnterBackgroundOrDisappear = true;
     storedKeyboardHeight = 0;
 }
 
 void IDMT_InputBarController::viewWillDisappear(bool animated) {
     IDMT_ScrollViewController::viewWillDisappear(animated);
-    resetInputView();
-    removeObservers();
+    didEnterBackGround();
+    // The text view leaves the window with the screen; the mode stays for the next appearance, which opens the
+    // keyboard again in mode 1.
+    if (auto bar = messageInputView(); bar && bar->inputTextView()->isFirstResponder())
+        bar->inputTextView()->resignFirstResponder();
 }
 
 void IDMT_InputBarController::wireInputViews() {
@@ -51,8 +57,7 @@ void IDMT_InputBarController::setInputText(const std::string& text) {
 }
 
 void IDMT_InputBarController::inputTextViewDidBeginEditing(UITextView&) {
-    if (textViewInputViewType != 1)
-        animateToMode(1);
+    animateToMode(1);
 }
 
 void IDMT_InputBarController::didSendVoiceAction(bool selected) {
@@ -114,6 +119,8 @@ void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
 
 void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
     const std::uint64_t previous = textViewInputViewType;
+    isUserOperateWithKeyboard = true;
+    isShouldScrollWithDelegateMethod = true;
     textViewInputViewType = mode;
     if (mode == 2 || mode == 3 || mode == 4) {
         auto root = view();

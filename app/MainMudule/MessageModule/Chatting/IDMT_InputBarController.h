@@ -131,4 +131,29 @@ private:
     bool isObserving_ = false;
     double keyboardHeight_ = 0;
     std::shared_ptr<ATMessageItem> replyMessage_;
+
+    // The member's own keyboard operation and the application's state. Keyboard reports move the bar only after
+    // the member acted on the input (began editing, opened or closed a panel, long-pressed a bubble); each
+    // appearance and each return to the foreground starts without that. The keyboard tracker is detached while the
+    // screen is hidden or the app inactive, and the input mode is kept for the next appearance.
+public:
+    bool isUserOperateWithKeyboard = false;
+    // After a keyboard report: the upper level's scrollToBottomAnimated (true) or the first scroll rule (false).
+    bool isShouldScrollWithDelegateMethod = false;
+    bool isFirstInit = true;
+    bool isDidEnterBackgroundOrDisappear = true;
+    void inputTextViewWillBeginEditing(UITextView&) override;
+    void configisUserOperateWithKeyboardState() { isUserOperateWithKeyboard = true; }
+    // Scrolls the message table to its last row by content offset, never past the end of its content.
+    void firstScrollToBottomAnimated(bool animated);
+    // The first appearance's scroll, run at the next turn of the main loop when the view has its final height.
+    void firstScrollToBottomOnceLaidOut();
+    // Observes the application's resign-active (hidden) and enter-foreground / become-active (shown) broadcasts.
+    void addForeBackgroundChangeNoti();
+    void removeForeBackgroundChangeNoti();
+    void didEnterBackGround();
+    void didEnterForeground();
+
+private:
+    std::vector<NSNotificationToken> appStateObservers_;
 };

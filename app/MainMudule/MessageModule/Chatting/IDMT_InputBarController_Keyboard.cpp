@@ -11,7 +11,11 @@ double IDMT_InputBarController::storedKeyboardHeight = 0;
 
 void IDMT_InputBarController::viewWillAppear(bool animated) {
     IDMT_ScrollViewController::viewWillAppear(animated);
-    addObservers();
+    didEnterForeground();
+    if (isFirstInit) {
+        isFirstInit = false;
+        firstScrollToBottomOnceLaidOut();
+    }
 }
 
 void IDMT_InputBarController::addObservers() {
@@ -36,7 +40,7 @@ void IDMT_InputBarController::removeObservers() {
 
 void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, bool opening, bool closing) {
     auto root = viewIfLoaded();
-    if (!root || (!opening && !closing))
+    if (!root || !isUserOperateWithKeyboard || (!opening && !closing))
         return;
     const double viewHeight = root->bounds().size.height;
     const double allowance = viewHeight - inputBarRestingBottom();
@@ -56,6 +60,10 @@ void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, b
     // The tracker runs this inside the keyboard's own animation.
     inputViewBottomLayoutConstraint = h;
     layoutBottomViews();
-    if (auto up = upper())
-        up->scrollToBottomAnimated(false);
+    if (auto up = upper()) {
+        if (isShouldScrollWithDelegateMethod)
+            up->scrollToBottomAnimated(false);
+        else
+            firstScrollToBottomAnimated(false);
+    }
 }

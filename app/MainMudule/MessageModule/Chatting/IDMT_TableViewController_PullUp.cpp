@@ -26,5 +26,6 @@ void IDMT_TableViewController::scrollToFirstResponderIfPulledUp(UIScrollView& sc
     auto text = bar ? bar->inputTextView() : nullptr;
     if (!isMeetScrollToFirstResponderState || !text || !text->isUserInteractionEnabled())
         return;
+    isShouldScrollWithDelegateMethod = true;
     text->becomeFirstResponder();
 }

@@ -426,10 +426,10 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
         if (c.msgType != 4)
             EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
     }
-    // Back from the pushed location picker the panel is closed and its button no longer selected, so one tap on
-    // the plus button opens the panel again.
-    EXPECT_EQ(chat->textViewInputViewType, 0u);
-    EXPECT_FALSE(chat->messageInputView()->moreBtn()->isSelected());
+    // Back from the pushed location picker the plus panel is still open with its button selected, so the next tap
+    // on the plus button closes it.
+    EXPECT_EQ(chat->textViewInputViewType, 3u);
+    EXPECT_TRUE(chat->messageInputView()->moreBtn()->isSelected());
     // The file picker's iCloud entry opens the document picker, whose sample is imported and sent as a file.
     queued.clear();
     auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
