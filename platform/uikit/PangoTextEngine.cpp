@@ -5,6 +5,7 @@
 #include "foundation/Utf16.h"
 
 #include "uikit/CGContext.h"
+#include "uikit/FontLibrary.h"
 #include "uikit/NSAttributedString.h"
 
 #include <pango/pangocairo.h>
@@ -24,12 +25,7 @@ namespace {
 // first font map: Pango's thread then finds it ready and touches nothing. (Looked up in the process, where Pango's font backend has already loaded it, so the engine
 // needs no link of its own to the library.)
 void initialiseFontLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using Init = int (*)();
-        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-            (void)init();
-    });
+    uikit::setUpFontLibrary();
 }
 
 struct PangoState {
@@ -272,4 +268,13 @@ void PangoTextEngine::drawLine(const NSAttributedString& line, CGContext& ctx, C
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     g_object_unref(layout);
+}
+
+void uikit::setUpFontLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+            (void)init();
+    });
 }

@@ -1,6 +1,8 @@
 // The document container litehtml draws through: Pango fonts on the context's Cairo surface.
 #include "web/HtmlPainter.h"
 
+#include "uikit/FontLibrary.h"
+
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -217,6 +219,7 @@ private:
 
 HtmlPainter::HtmlPainter()
     : container_(std::make_unique<Container>()), context_(std::make_unique<litehtml::context>()) {
+    uikit::setUpFontLibrary(); // before litehtml asks Pango for its first font
     context_->load_master_stylesheet(kMasterStyles);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/Utf16.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cstdio>
@@ -148,6 +149,9 @@ std::vector<uint8_t> xmlOf(const nlohmann::json& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The font library is set up here, before Pango starts its own set-up thread, so that thread finds it ready
+    // (and a thread checker sees no race between the two).
+    FcInit();
     if (argc != 4)
         fail("usage: emoji_faces <faces.txt> <emojis.txt> <resources folder>");
     const std::string resources = argv[3];

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -194,6 +195,9 @@ std::vector<std::string> pictureNames(const IconRow& row) {
 }
 
 std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame) {
+    // The font library set up here, before Pango's first font map would set it up on a thread of its own.
+    static const bool fontLibraryReady = FcInit();
+    (void)fontLibraryReady;
     const int side = int(std::lround(row.size * scale));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
     cairo_t* cr = cairo_create(surface);

@@ -36,6 +36,8 @@ public:
             setenv("QUILLORY_HOME", home.c_str(), 1);
             unsetenv("QUILLORY_SERVICE_HOST");
             setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
+            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
             freopen(output_.c_str(), "w", stdout);
             dup2(fileno(stdout), fileno(stderr));
             std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};

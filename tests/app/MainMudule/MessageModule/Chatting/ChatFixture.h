@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <mutex>
 
 struct ChatFixture : ::testing::Test {
     TestSandbox sandbox;
@@ -37,7 +38,13 @@ struct ChatFixture : ::testing::Test {
         IDConversationServices::HistoryDone done;
     };
     std::deque<HistoryAsk> historyAsks;
+    // Chats marked read (chat id, message id); marked from the main thread and from background queues.
     std::vector<std::pair<std::int64_t, std::int64_t>> readMarks;
+    std::mutex readMarksMutex;
+    std::size_t readMarkCount() {
+        std::lock_guard lock(readMarksMutex);
+        return readMarks.size();
+    }
     std::int64_t nextMsgid = 1000;
 
     explicit ChatFixture(ScreenProfile profile = ScreenProfile::phone(375, true)) {
@@ -53,7 +60,10 @@ struct ChatFixture : ::testing::Test {
         s.requestHistory = [this](std::int64_t chatId, std::int64_t msgid, IDConversationServices::HistoryDone done) {
             historyAsks.push_back({chatId, msgid, std::move(done)});
         };
-        s.markChatRead = [this](std::int64_t chatId, std::int64_t msgid) { readMarks.emplace_back(chatId, msgid); };
+        s.markChatRead = [this](std::int64_t chatId, std::int64_t msgid) {
+            std::lock_guard lock(readMarksMutex);
+            readMarks.emplace_back(chatId, msgid);
+        };
         s.recordRead = nullptr;
         s.loadVoice = nullptr;
         window = UIWindow::create();

@@ -203,11 +203,11 @@ TEST_F(ConversationNavigation, TheRightButtonsCallContactAndCancelMultiSelect) {
     touch.tap(centerInWindow(*chat->messageInputView()->inputTextView()));
     settle();
     ASSERT_EQ(chat->textViewInputViewType, 1u);
-    const auto marksBefore = readMarks.size();
+    const auto marksBefore = readMarkCount();
     touch.tap(centerInWindow(*detail));
     settle();
     EXPECT_EQ(chat->textViewInputViewType, 0u);
-    EXPECT_GT(readMarks.size(), marksBefore);
+    EXPECT_GT(readMarkCount(), marksBefore);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 
     chat->beginMultiSelect();
