@@ -1,6 +1,8 @@
 // WeChat sharing and authorisation: outcomes, refusals, the thumbnail size rule and answers without a request.
 #include "Shared/ATShareManager.h"
 
+#include "platform/uikit/UikitTestSupport.h"
+
 #include "uikit/UIColor.h"
 #include "uikit/UIGraphics.h"
 
@@ -21,19 +23,6 @@ struct Outcome {
     std::optional<std::string> result;
     int calls = 0;
 };
-
-UIImagePtr noisyImage(int w, int h) {
-    auto ctx = CGContext::createBitmap(CGSizeMake(w, h), 1, true);
-    unsigned seed = 777;
-    for (int y = 0; y < h; y += 2)
-        for (int x = 0; x < w; x += 2) {
-            seed = seed * 1103515245 + 12345;
-            ctx->setFillColor(
-                UIColor::colorWithRed((seed >> 8 & 255) / 255.0, (seed >> 16 & 255) / 255.0, (seed >> 24) / 255.0, 1));
-            ctx->fillRect(CGRectMake(x, y, 2, 2));
-        }
-    return ctx->makeImage();
-}
 
 class ShareManagerTest : public ::testing::Test {
 protected:
@@ -117,12 +106,12 @@ TEST_F(ShareManagerTest, RequestsCarryTheItemToTheRightScene) {
     page.contentType = 4;
     page.shareTitle = "页";
     page.shareUrl = "https://example.com/a";
-    page.thumbImage = noisyImage(8, 8);
+    page.thumbImage = noisyImage(8, 8, 777);
     share(page, 0);
     ATShareContentItem picture;
     picture.contentType = 1;
-    picture.bigImage = noisyImage(8, 8);
-    picture.thumbImage = noisyImage(8, 8);
+    picture.bigImage = noisyImage(8, 8, 777);
+    picture.thumbImage = noisyImage(8, 8, 777);
     share(picture, 1);
     const auto& sent = WeChatKit::sentRequests();
     ASSERT_EQ(sent.size(), 3u);
@@ -143,7 +132,7 @@ TEST_F(ShareManagerTest, RequestsCarryTheItemToTheRightScene) {
 TEST_F(ShareManagerTest, ALargeThumbnailIsEncodedAgainAtLowerQuality) {
     ATShareContentItem page;
     page.contentType = 4;
-    page.thumbImage = noisyImage(200, 200);
+    page.thumbImage = noisyImage(200, 200, 777);
     ASSERT_GT(UIImageJPEGRepresentation(page.thumbImage, 1.0).size(), 32768u);
     share(page, 1);
     ASSERT_EQ(WeChatKit::sentRequests().size(), 1u);

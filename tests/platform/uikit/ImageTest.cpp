@@ -26,20 +26,6 @@ UIImagePtr twoColourImage(double scale = 1) {
     return img;
 }
 
-// Random-looking pixels that JPEG cannot squeeze much.
-UIImagePtr noisyImage(int w, int h) {
-    auto ctx = CGContext::createBitmap(CGSizeMake(w, h), 1, true);
-    unsigned seed = 12345;
-    for (int y = 0; y < h; y += 2)
-        for (int x = 0; x < w; x += 2) {
-            seed = seed * 1103515245 + 12345;
-            ctx->setFillColor(
-                UIColor::colorWithRed((seed >> 8 & 255) / 255.0, (seed >> 16 & 255) / 255.0, (seed >> 24) / 255.0, 1));
-            ctx->fillRect(CGRectMake(x, y, 2, 2));
-        }
-    return ctx->makeImage();
-}
-
 } // namespace
 
 TEST(ImageCodec, PngRoundTripKeepsPixelsAndScale) {

@@ -2,9 +2,11 @@
 // pixel reads of rendered images.
 #pragma once
 
+#include "uikit/CGContext.h"
 #include "uikit/LayerRenderer.h"
 
 #include "uikit/TextEngine.h"
+#include "uikit/UIColor.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
 #include <gif_lib.h>
@@ -38,6 +40,19 @@ struct FixedTextScope {
 // Un-premultiplied RGBA of the pixel under a point (in points) of an image.
 inline std::uint32_t pixelAt(const UIImage& image, double x, double y) {
     return image.CGImage()->pixelRGBA(int(x * image.scale()), int(y * image.scale()));
+}
+
+// Random-looking pixels in 2 x 2 blocks, at scale 1, that JPEG cannot squeeze much; `seed` picks the pattern.
+inline UIImagePtr noisyImage(int w, int h, unsigned seed = 12345) {
+    auto ctx = CGContext::createBitmap(CGSizeMake(w, h), 1, true);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            seed = seed * 1103515245 + 12345;
+            ctx->setFillColor(
+                UIColor::colorWithRed((seed >> 8 & 255) / 255.0, (seed >> 16 & 255) / 255.0, (seed >> 24) / 255.0, 1));
+            ctx->fillRect(CGRectMake(x, y, 2, 2));
+        }
+    return ctx->makeImage();
 }
 
 // Saves a rendering of `layer` for a person to look at: in $QUILLORY_SCREENSHOT_DIR when set, else in
