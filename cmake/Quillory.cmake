@@ -32,7 +32,7 @@ function(quillory_tests name)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quillory_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     QUILLORY_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
-    QUILLORY_TESTDATA_DIR_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/testdata"
+    QUILLORY_TESTDATA_DIR_DEFAULT="${PROJECT_SOURCE_DIR}/tests/data"
     QUILLORY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     QUILLORY_TSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).

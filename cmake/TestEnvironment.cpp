@@ -22,8 +22,7 @@ namespace {
 struct TestEnvironment {
     TestEnvironment() {
         setenv("QUILLORY_SOURCE_DIR", QUILLORY_SOURCE_DIR_DEFAULT, 0);
-        // The outside test data sits beside the repository root (../shared/testdata): a worktree finds it through
-        // a "shared" link next to it.
+        // The outside conformance suites the tests read live in the repository (tests/data).
         setenv("QUILLORY_TESTDATA_DIR", QUILLORY_TESTDATA_DIR_DEFAULT, 0);
     }
 } testEnvironment;

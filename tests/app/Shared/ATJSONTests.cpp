@@ -59,8 +59,7 @@ TEST(ATJSON, GivesNothingForValuesJsonCannotWrite) {
 TEST(ATJSON, ConformanceSuite) {
     const char* root = std::getenv("QUILLORY_TESTDATA_DIR");
     const std::filesystem::path folder = root ? std::filesystem::path(root) / "json-test-suite" / "test_parsing" : "";
-    if (!root || !std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no JSON conformance suite";
+    ASSERT_TRUE(root && std::filesystem::is_directory(folder)) << "tests/data/json-test-suite is missing";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();

@@ -173,8 +173,7 @@ TEST(Json, ConformanceSuite) {
     const char* root = std::getenv("QUILLORY_TESTDATA_DIR");
     std::filesystem::path folder = std::filesystem::path(root ? root : "") / "json-test-suite" / "test_parsing";
     std::error_code ec;
-    if (!root || !std::filesystem::is_directory(folder, ec))
-        GTEST_SKIP() << "conformance suite not found";
+    ASSERT_TRUE(root && std::filesystem::is_directory(folder, ec)) << "tests/data/json-test-suite is missing";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
