@@ -1,0 +1,110 @@
+// AVCaptureDevice and AVCaptureDeviceInput over a file-backed camera: each camera is a movie file decoded in a loop
+// on the process clock (the back and the front camera are two files), and the microphone is the audio layer's
+// microphone (media/audio AudioDevices: SDL, or the file microphone in tests). So the capture pipeline runs the
+// same code in tests, in the desktop window and on a machine without a camera.
+//
+// The files come from CaptureDevices::configure(), else from QUILLORY_CAMERA_BACK / QUILLORY_CAMERA_FRONT, else from
+// the fixture movies the build writes (build/<kind>/fixtures/video). A camera whose file holds no picture is still
+// listed, but no input can be made for it.
+//
+// Threads: the device list and a device's configuration (zoom, focus, lock) are guarded by the device's own lock and
+// may be used from any thread; the zoom ramp moves on the clock.
+#pragma once
+
+#include "foundation/Result.h"
+#include "media/video/CMSampleBuffer.h"
+#include "uikit/CGGeometry.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+enum class AVCaptureDevicePosition : long { unspecified = 0, back = 1, front = 2 };
+enum class AVCaptureFocusMode : long { locked = 0, autoFocus = 1, continuousAutoFocus = 2 };
+
+struct CaptureDeviceSettings {
+    std::string backCameraFile;
+    std::string frontCameraFile;
+    bool microphone = true;
+    double maxZoomFactor = 16;
+};
+
+class AVCaptureDeviceFormat {
+public:
+    double videoMaxZoomFactor = 16;
+    int width = 0, height = 0; // the camera's pictures (0 for a camera without a picture)
+    double frameRate = 0;
+};
+
+class AVCaptureDevice {
+public:
+    static std::vector<std::shared_ptr<AVCaptureDevice>> devicesWithMediaType(const AVMediaTypeName& mediaType);
+    // The back camera for video (the first camera when there is no back one); the microphone for audio.
+    static std::shared_ptr<AVCaptureDevice> defaultDeviceWithMediaType(const AVMediaTypeName& mediaType);
+
+    const std::string& uniqueID() const { return uniqueID_; }
+    const std::string& localizedName() const { return name_; }
+    bool hasMediaType(const AVMediaTypeName& type) const { return mediaType_ == type; }
+    const AVMediaTypeName& mediaType() const { return mediaType_; }
+    AVCaptureDevicePosition position() const { return position_; }
+    // The movie a camera plays (empty for the microphone).
+    const std::string& file() const { return file_; }
+
+    // Configuration changes below need the lock; without it they are ignored (and logged).
+    Result<void, MediaError> lockForConfiguration();
+    void unlockForConfiguration();
+
+    AVCaptureDeviceFormat activeFormat() const;
+    double videoZoomFactor() const; // where the ramp is now
+    void setVideoZoomFactor(double factor);
+    // Moves the zoom towards `factor` at `rate` powers of two per second (clamped to 1 ... maximum).
+    void rampToVideoZoomFactor(double factor, float rate);
+    bool isRampingVideoZoom() const;
+    void cancelVideoZoomRamp();
+
+    bool isFocusPointOfInterestSupported() const { return position_ == AVCaptureDevicePosition::back; }
+    CGPoint focusPointOfInterest() const;
+    void setFocusPointOfInterest(CGPoint point);
+    bool isFocusModeSupported(AVCaptureFocusMode mode) const;
+    AVCaptureFocusMode focusMode() const;
+    void setFocusMode(AVCaptureFocusMode mode);
+
+    // Tests and the window: the device list is made again from these settings.
+    static void configure(const CaptureDeviceSettings& settings);
+    static CaptureDeviceSettings settings();
+    static CaptureDeviceSettings settingsFromEnvironment();
+
+private:
+    friend class AVCaptureDeviceMaker;
+    AVCaptureDevice() = default;
+    bool locked() const;
+    double zoomAt(double now) const;
+    AVMediaTypeName mediaType_;
+    AVCaptureDevicePosition position_ = AVCaptureDevicePosition::unspecified;
+    std::string uniqueID_, name_, file_;
+    AVCaptureDeviceFormat format_;
+    mutable std::mutex mutex_;
+    bool locked_ = false;
+    double zoomFrom_ = 1, zoomTo_ = 1, rampRate_ = 0, rampStart_ = 0;
+    CGPoint focusPoint_{0.5, 0.5};
+    AVCaptureFocusMode focusMode_ = AVCaptureFocusMode::continuousAutoFocus;
+};
+using AVCaptureDeviceRef = std::shared_ptr<AVCaptureDevice>;
+
+class AVCaptureInput {
+public:
+    virtual ~AVCaptureInput() = default;
+};
+
+class AVCaptureDeviceInput : public AVCaptureInput {
+public:
+    // Fails for a camera whose file cannot be opened or holds no picture.
+    static Result<std::shared_ptr<AVCaptureDeviceInput>, MediaError> deviceInputWithDevice(AVCaptureDeviceRef device);
+    AVCaptureDeviceRef device() const { return device_; }
+
+private:
+    AVCaptureDeviceInput() = default;
+    AVCaptureDeviceRef device_;
+};
+using AVCaptureDeviceInputRef = std::shared_ptr<AVCaptureDeviceInput>;

@@ -1,0 +1,358 @@
+#include "media/video/FFmpegMedia.h"
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace ffmedia {
+
+namespace {
+
+constexpr int kIoBufferSize = 64 * 1024;
+constexpr int kMaxBrokenPackets = 64;
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+std::string percentDecoded(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+int readFile(void* opaque, std::uint8_t* buf, int size) {
+    auto* f = static_cast<std::FILE*>(opaque);
+    std::size_t n = std::fread(buf, 1, static_cast<std::size_t>(size), f);
+    if (n == 0)
+        return AVERROR_EOF;
+    return static_cast<int>(n);
+}
+
+std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
+    auto* f = static_cast<std::FILE*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat st {};
+        return fstat(fileno(f), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+    }
+    if (fseeko(f, offset, whence & ~AVSEEK_FORCE) != 0)
+        return -1;
+    return ftello(f);
+}
+
+MediaError notAMovie(const std::string& why) {
+    return makeMediaError(AVErrorFileFormatNotRecognized, "Cannot Open", why);
+}
+
+} // namespace
+
+std::string errorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+Result<MediaLocation, MediaError> locate(const std::string& url) {
+    if (startsWith(url, "http://") || startsWith(url, "https://"))
+        return MediaLocation{true, url};
+    std::string path;
+    if (startsWith(url, "file://")) {
+        std::string rest = url.substr(7);
+        // Only a file of this machine: "file:///path" or "file://localhost/path".
+        if (startsWith(rest, "localhost/"))
+            rest = rest.substr(9);
+        if (!startsWith(rest, "/"))
+            return failure(makeMediaError(AVErrorURLNotAllowed, "Cannot Open", "file address with a host"));
+        path = percentDecoded(rest);
+    } else if (startsWith(url, "/")) {
+        path = url;
+    } else {
+        return failure(makeMediaError(AVErrorURLNotAllowed, "Cannot Open", "address not allowed: " + url));
+    }
+    return MediaLocation{false, path};
+}
+
+void quietLogs() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(const std::string& url) {
+    quietLogs();
+    auto where = locate(url);
+    if (!where)
+        return failure(where.error());
+    std::unique_ptr<Demuxer> d(new Demuxer);
+    AVFormatContext* fmt = avformat_alloc_context();
+    if (!fmt)
+        return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
+    fmt->format_whitelist = av_strdup(kFormats);
+    fmt->codec_whitelist = av_strdup(kCodecs);
+    fmt->probesize = 1 << 20;
+    fmt->max_analyze_duration = 5 * AV_TIME_BASE;
+    AVDictionary* options = nullptr;
+    if (where->remote) {
+        fmt->protocol_whitelist = av_strdup(kRemoteProtocols);
+        av_dict_set(&options, "rw_timeout", "15000000", 0);
+        av_dict_set(&options, "reconnect", "0", 0);
+    } else {
+        struct stat st {};
+        if (stat(where->target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            avformat_free_context(fmt);
+            return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "no file at " + where->target));
+        }
+        d->file_ = std::fopen(where->target.c_str(), "rb");
+        if (!d->file_) {
+            avformat_free_context(fmt);
+            return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "cannot read " + where->target));
+        }
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+        d->io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, d->file_, readFile, nullptr, seekFile) : nullptr;
+        if (!d->io_) {
+            av_free(buffer);
+            avformat_free_context(fmt);
+            return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
+        }
+        fmt->pb = d->io_;
+        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Nested opens (external data references) have no protocol at all to reach.
+        fmt->protocol_whitelist = av_strdup("none");
+    }
+    int rc = avformat_open_input(&fmt, where->remote ? where->target.c_str() : nullptr, nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) // avformat_open_input frees the context itself when it fails
+        return failure(notAMovie(errorText(rc)));
+    d->fmt_ = fmt;
+    if (avformat_find_stream_info(fmt, nullptr) < 0)
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "no stream information"));
+    return d;
+}
+
+Demuxer::~Demuxer() {
+    if (fmt_)
+        avformat_close_input(&fmt_);
+    if (io_) {
+        av_freep(&io_->buffer);
+        avio_context_free(&io_);
+    }
+    if (file_)
+        std::fclose(file_);
+}
+
+int Demuxer::firstStream(AVMediaType type) const {
+    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
+        const auto* par = fmt_->streams[i]->codecpar;
+        if (par->codec_type != type)
+            continue;
+        if (type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0))
+            continue;
+        if (fmt_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CGAffineTransform Demuxer::transformOf(int stream) const {
+    if (stream < 0 || stream >= static_cast<int>(fmt_->nb_streams))
+        return CGAffineTransformIdentity;
+    size_t size = 0;
+    const auto* m = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(fmt_->streams[stream], AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (!m || size < 9 * sizeof(std::int32_t))
+        return CGAffineTransformIdentity;
+    auto fixed = [](std::int32_t v) { return v / 65536.0; };
+    CGAffineTransform t{fixed(m[0]), fixed(m[1]), fixed(m[3]), fixed(m[4]), fixed(m[6]), fixed(m[7])};
+    // Entries that are a rounding away from 0 or 1 read as those.
+    for (double* v : {&t.a, &t.b, &t.c, &t.d})
+        if (std::fabs(*v - std::round(*v)) < 1e-4)
+            *v = std::round(*v);
+    return t;
+}
+
+double Demuxer::durationOf(int stream) const {
+    if (stream >= 0 && stream < static_cast<int>(fmt_->nb_streams)) {
+        const AVStream* st = fmt_->streams[stream];
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            return st->duration * av_q2d(st->time_base);
+    }
+    return fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0 ? fmt_->duration / double(AV_TIME_BASE) : 0;
+}
+
+Result<std::unique_ptr<StreamDecoder>, MediaError> StreamDecoder::open(Demuxer& demuxer, int stream) {
+    if (stream < 0 || stream >= static_cast<int>(demuxer.format()->nb_streams))
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "no such stream"));
+    const AVCodecParameters* par = demuxer.format()->streams[stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    if (!codec)
+        return failure(makeMediaError(AVErrorFileFormatNotRecognized, "Cannot Decode", "no decoder"));
+    std::unique_ptr<StreamDecoder> d(new StreamDecoder);
+    d->demuxer_ = &demuxer;
+    d->stream_ = stream;
+    d->codec_.reset(avcodec_alloc_context3(codec));
+    d->packet_.reset(av_packet_alloc());
+    if (!d->codec_ || !d->packet_ || avcodec_parameters_to_context(d->codec_.get(), par) < 0)
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "bad codec parameters"));
+    d->codec_->pkt_timebase = demuxer.format()->streams[stream]->time_base;
+    d->codec_->thread_count = 0; // as many as the machine has
+    if (avcodec_open2(d->codec_.get(), codec, nullptr) < 0)
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "decoder does not open"));
+    return d;
+}
+
+bool StreamDecoder::next(AVFrame* out) {
+    for (;;) {
+        int rc = avcodec_receive_frame(codec_.get(), out);
+        if (rc == 0)
+            return true;
+        if (rc == AVERROR_EOF || drained_)
+            return false;
+        if (rc != AVERROR(EAGAIN))
+            return false;
+        // Feed the next packet of our stream.
+        for (;;) {
+            rc = av_read_frame(demuxer_->format(), packet_.get());
+            if (rc < 0) {
+                drained_ = true;
+                avcodec_send_packet(codec_.get(), nullptr);
+                break;
+            }
+            if (packet_->stream_index != stream_) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            rc = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (rc < 0 && rc != AVERROR(EAGAIN) && ++brokenPackets_ > kMaxBrokenPackets)
+                return false;
+            break;
+        }
+    }
+}
+
+bool StreamDecoder::seek(double secondsTo) {
+    const AVStream* st = demuxer_->format()->streams[stream_];
+    std::int64_t ts = static_cast<std::int64_t>(std::max(0.0, secondsTo) / av_q2d(st->time_base));
+    if (st->start_time != AV_NOPTS_VALUE)
+        ts += st->start_time;
+    if (av_seek_frame(demuxer_->format(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(demuxer_->format(), stream_, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+        return false;
+    avcodec_flush_buffers(codec_.get());
+    drained_ = false;
+    return true;
+}
+
+double StreamDecoder::seconds(std::int64_t pts) const {
+    const AVStream* st = demuxer_->format()->streams[stream_];
+    if (pts == AV_NOPTS_VALUE)
+        return 0;
+    if (st->start_time != AV_NOPTS_VALUE)
+        pts -= st->start_time;
+    return pts * av_q2d(st->time_base);
+}
+
+namespace {
+
+struct Box {
+    int w, h;
+};
+
+Box turnedSize(int w, int h, const CGAffineTransform* t) {
+    if (!t)
+        return {w, h};
+    double bw = std::fabs(t->a * w) + std::fabs(t->c * h);
+    double bh = std::fabs(t->b * w) + std::fabs(t->d * h);
+    return {std::max(1, static_cast<int>(std::lround(bw))), std::max(1, static_cast<int>(std::lround(bh)))};
+}
+
+UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
+                   const CGAffineTransform* transform, int maxWidth, int maxHeight) {
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    // Scale first (in the picture's own orientation) so that the turned result fits the limits.
+    Box turned = turnedSize(w, h, transform);
+    double scale = 1;
+    if (maxWidth > 0 && turned.w > maxWidth)
+        scale = std::min(scale, double(maxWidth) / turned.w);
+    if (maxHeight > 0 && turned.h > maxHeight)
+        scale = std::min(scale, double(maxHeight) / turned.h);
+    int sw = std::max(2, static_cast<int>(std::lround(w * scale)));
+    int sh = std::max(2, static_cast<int>(std::lround(h * scale)));
+    cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    if (cairo_surface_status(flat) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(flat);
+        return nullptr;
+    }
+    SwsContext* sws = sws_getContext(w, h, format, sw, sh, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws) {
+        cairo_surface_destroy(flat);
+        return nullptr;
+    }
+    cairo_surface_flush(flat);
+    std::uint8_t* dst[4] = {cairo_image_surface_get_data(flat), nullptr, nullptr, nullptr};
+    int dstStride[4] = {cairo_image_surface_get_stride(flat), 0, 0, 0};
+    sws_scale(sws, planes, strides, 0, h, dst, dstStride);
+    sws_freeContext(sws);
+    cairo_surface_mark_dirty(flat);
+
+    cairo_surface_t* result = flat;
+    if (transform && !(transform->a == 1 && transform->b == 0 && transform->c == 0 && transform->d == 1)) {
+        Box out = turnedSize(sw, sh, transform);
+        cairo_surface_t* turnedSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, out.w, out.h);
+        cairo_t* cr = cairo_create(turnedSurface);
+        // Where the picture's corners land, so the turned picture starts at the origin.
+        double xs[4] = {0, double(sw), 0, double(sw)}, ys[4] = {0, 0, double(sh), double(sh)};
+        double minX = 1e18, minY = 1e18;
+        for (int i = 0; i < 4; ++i) {
+            minX = std::min(minX, transform->a * xs[i] + transform->c * ys[i]);
+            minY = std::min(minY, transform->b * xs[i] + transform->d * ys[i]);
+        }
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, transform->a, transform->b, transform->c, transform->d, -minX, -minY);
+        cairo_set_matrix(cr, &m);
+        cairo_set_source_surface(cr, flat, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(flat);
+        result = turnedSurface;
+    }
+    auto cg = CGImage::createFromSurface(result);
+    cairo_surface_destroy(result);
+    return cg ? UIImage::imageWithCGImage(cg, 1) : nullptr;
+}
+
+} // namespace
+
+UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transform, int maxWidth, int maxHeight) {
+    if (!frame)
+        return nullptr;
+    return convert(frame->data, frame->linesize, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                   transform, maxWidth, maxHeight);
+}
+
+UIImagePtr imageFromPixelBuffer(const CVPixelBuffer& buffer, const CGAffineTransform* transform, int maxWidth,
+                                int maxHeight) {
+    return imageFromFrame(static_cast<const AVFrame*>(buffer.avFrame()), transform, maxWidth, maxHeight);
+}
+
+} // namespace ffmedia

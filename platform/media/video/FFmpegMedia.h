@@ -1,0 +1,113 @@
+// The media layer's own FFmpeg plumbing: opening a movie under the address rules, decoding one stream, and turning
+// decoded pictures into images. Included only by this folder's sources (it pulls in FFmpeg's headers).
+//
+// Address rules (every movie the layer opens goes through openDemuxer):
+// - a local file (a plain absolute path, or a "file://" URL with no host) is read through our own I/O callbacks,
+//   never through an FFmpeg protocol; its path is refused when it names a device, a pipe or a folder;
+// - an "http://" or "https://" address is opened with the protocol whitelist "http,https,tcp,tls" (redirects and
+//   nested opens stay inside it), so a peer's address cannot reach concat, subfile, pipe, file or any other
+//   protocol;
+// - anything else ("concat:", "pipe:", "subfile,,", "data:", ...) is refused with AVErrorURLNotAllowed.
+// Only the MPEG-4 family of containers is probed, and only the codecs a phone records are opened.
+//
+// Objects here belong to one thread at a time (their owner's).
+#pragma once
+
+#include "foundation/Result.h"
+#include "media/video/CMSampleBuffer.h"
+#include "uikit/CGAffineTransform.h"
+#include "uikit/UIImage.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace ffmedia {
+
+inline constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2";
+inline constexpr const char* kCodecs = "h264,hevc,mpeg4,aac,mp3,mp3float";
+inline constexpr const char* kRemoteProtocols = "http,https,tcp,tls";
+
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+// Where an address points, after the rules above.
+struct MediaLocation {
+    bool remote = false;
+    std::string target; // the local path, or the remote address
+};
+Result<MediaLocation, MediaError> locate(const std::string& url);
+
+// An open movie.
+class Demuxer {
+public:
+    static Result<std::unique_ptr<Demuxer>, MediaError> open(const std::string& url);
+    ~Demuxer();
+    AVFormatContext* format() const { return fmt_; }
+    // Index of the first stream of the type, or -1.
+    int firstStream(AVMediaType type) const;
+    // The preferred transform of a stream (from its display matrix; identity without one).
+    CGAffineTransform transformOf(int stream) const;
+    // Seconds of a stream's own duration (the container's when the stream has none), 0 when unknown.
+    double durationOf(int stream) const;
+
+private:
+    Demuxer() = default;
+    AVFormatContext* fmt_ = nullptr;
+    AVIOContext* io_ = nullptr;
+    std::FILE* file_ = nullptr;
+};
+
+// Decodes one stream of a demuxer (which it does not own), frame by frame.
+class StreamDecoder {
+public:
+    static Result<std::unique_ptr<StreamDecoder>, MediaError> open(Demuxer& demuxer, int stream);
+    // The next decoded frame of the stream (into `out`); false at its end or on a broken packet stream.
+    bool next(AVFrame* out);
+    // Moves to the key frame at or before `seconds`.
+    bool seek(double seconds);
+    double seconds(std::int64_t pts) const;
+    AVCodecContext* codec() const { return codec_.get(); }
+    int stream() const { return stream_; }
+
+private:
+    StreamDecoder() = default;
+    Demuxer* demuxer_ = nullptr;
+    int stream_ = -1;
+    CodecPtr codec_;
+    PacketPtr packet_;
+    bool drained_ = false;
+    int brokenPackets_ = 0;
+};
+
+// A decoded picture as an image in the layer's pixel format, optionally turned by `transform` (quarter turns and
+// mirrors; the translation is ignored) and scaled to fit `maxWidth` x `maxHeight` (0: no limit).
+UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transform, int maxWidth = 0,
+                          int maxHeight = 0);
+// The same for a pixel buffer.
+UIImagePtr imageFromPixelBuffer(const CVPixelBuffer& buffer, const CGAffineTransform* transform, int maxWidth = 0,
+                                int maxHeight = 0);
+
+// FFmpeg logs errors only (its encoders' statistics stay out of the app's output). Called by every entry point.
+void quietLogs();
+
+// FFmpeg's error text for a code.
+std::string errorText(int code);
+
+} // namespace ffmedia

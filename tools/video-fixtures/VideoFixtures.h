@@ -1,0 +1,36 @@
+// Movies of our own for tests, benchmarks and the file camera: moving colour bands with a bright block that crosses
+// the picture (so every frame differs) and a soft tone, written through the media layer's AVAssetWriter.
+//
+// No shared state; any thread.
+#pragma once
+
+#include "foundation/Result.h"
+#include "media/video/CMSampleBuffer.h"
+#include "uikit/CGAffineTransform.h"
+
+#include <string>
+
+struct VideoClipSpec {
+    int width = 1280, height = 720; // the stored picture
+    double frameRate = 15;
+    double seconds = 2;
+    bool picture = true;
+    bool sound = true;
+    int sampleRate = 44100;
+    double hue = 0; // 0..1: the bands' colour family
+    CGAffineTransform transform = CGAffineTransformIdentity;
+    std::int64_t bitRate = 0; // 0: the encoder's choice for the size
+    bool noise = false;       // grain over the picture (a clip that compresses badly, for large files)
+};
+
+class VideoFixtures {
+public:
+    VideoFixtures() = delete;
+    [[nodiscard]] static Result<void, MediaError> writeClip(const std::string& path, const VideoClipSpec& spec);
+    // A picture of the clip at frame `index` (used by writeClip; tests compare against it).
+    static CVPixelBufferRef picture(const VideoClipSpec& spec, int index);
+    // The files the build makes in `folder`: camera_back.mp4, camera_front.mp4 (1280 x 720 sensor pictures at
+    // 15/s, 4 s), portrait_720x1280.mp4 (stored 1280 x 720 turned a quarter: shows 720 x 1280, 10 s) and
+    // sound_only.mp4 (no picture).
+    [[nodiscard]] static Result<void, MediaError> writeStandardSet(const std::string& folder);
+};
