@@ -6,10 +6,10 @@
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
-#include "LoginModule/ATMessagingBridge.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
@@ -249,12 +249,12 @@ void ATTabBarController::reqForSetCity() {
 }
 
 void ATTabBarController::configAccountLoginFinish() {
-    at_parserUpdateState(1);
+    ATMessageParserManager::shared().updateParserState(1);
 }
 
 void ATTabBarController::configAccountExistFinish() {
     ATAccountManager::exitAccount();
-    at_parserUpdateState(0);
+    ATMessageParserManager::shared().updateParserState(0);
     didMessageUnReadCountChanged();
 }
 

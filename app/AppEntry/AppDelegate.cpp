@@ -4,13 +4,14 @@
 #include "AppEntry/ATTabBarController.h"
 #include "AppEntry/RootViewController.h"
 #include "Classes/Manager/ATLoggerManager.h"
+#include "Classes/Network/ATHttpSettings.h"
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATNetworkReachabilityManager.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
+#include "Classes/Network/Messaging/ATMessageCenter.h"
 #include "LoginModule/ATAccountManager.h"
-#include "LoginModule/ATMessagingBridge.h"
 #include "Shared/ATGradientButton.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -34,9 +35,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     const auto version = NSBundle::mainBundle().stringForInfoDictionaryKey("CFBundleShortVersionString");
     CrashReport::start(version);
     step("crash report");
-    ATUdpFileTaskManager::shared()->setupWithProjectType(3, 1);
+    // Uploads and requests go to the same service: one environment for both (the test one for the embedded
+    // service, whose file server speaks plain HTTP).
+    const unsigned environment = ATHttpSettings::serviceEnvironment();
+    ATUdpFileTaskManager::shared()->setupWithProjectType(3, static_cast<std::int32_t>(environment));
     step("file uploader");
-    ATUdpConfig::configApp(3, 0);
+    ATUdpConfig::configApp(3, environment);
     step("request client");
     auto self = shared_from_this();
     ATIMClientManager::shared()->setCallbackDelegate(std::static_pointer_cast<ATIMClientCallbackDelegate>(self));
@@ -103,13 +107,11 @@ void AppDelegate::imClientDidOutputLog(const std::string& line) {
 }
 
 void AppDelegate::imClientDidOk() {
-    at_parserUpdateState(2);
-    at_readManagerResendFailedReceipts();
-    at_preloadSyncChatlist();
+    ATMessageCenter::shared()->imClientDidOk();
 }
 
 void AppDelegate::imClientDidTimeout() {
-    at_parserUpdateState(0);
+    ATMessageCenter::shared()->imClientDidTimeout();
 }
 
 void AppDelegate::imClientDidLoginOut() {
@@ -117,7 +119,7 @@ void AppDelegate::imClientDidLoginOut() {
 }
 
 void AppDelegate::imClientDidReceiveMessage(const std::string& packet) {
-    at_parserReceivedOnlineMessage(packet);
+    ATMessageCenter::shared()->imClientDidReceiveMessage(packet);
 }
 
 void AppDelegate::udpNetworkOutputLog(const std::string& line) {

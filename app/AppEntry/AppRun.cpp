@@ -2,18 +2,16 @@
 #include "AppEntry/AppRun.h"
 
 #include "AppEntry/AppDelegate.h"
+#include "AppEntry/AppWiring.h"
 
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
-#include "Classes/Network/Messaging/ATWebImageFetcher.h"
-#include "Classes/Screens/ATWebViewController.h"
-#include "LoginModule/ATControllerPushHelper.h"
-#include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
-#include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
+#include "foundation/Contract.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
+#include "foundation/NSUserDefaults.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "host/HostWindow.h"
 #include "uikit/UIApplication.h"
@@ -57,7 +55,7 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
 }
 
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root) {
-    ATWebImageFetcher::install(); // pictures by address come over the app's HTTP session
+    AppWiring::installImageService();
     auto window = UIWindow::create();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
@@ -65,26 +63,33 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
     return window;
 }
 
-std::shared_ptr<AppDelegate> launchApp() {
-    ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
-    IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
-    // The conversation's call button asks for the masked number of the contact.
-    IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
-    // Forwarding from the conversation opens the chat list's forwarding page.
-    IDConversationServices::shared().makeForwardController =
-        [](const std::vector<std::shared_ptr<ATMessageItem>>& messages,
-           std::function<void()> finish) -> std::shared_ptr<UIViewController> {
-        auto page = std::make_shared<ATForwardMessageController>();
-        page->messageList = messages;
-        page->forwardMessageFinishBlock = std::move(finish);
-        return page;
-    };
-    // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
-    IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
-    static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+std::shared_ptr<AppDelegate> launchApp(const nlohmann::json& launchOptions) {
+    AppWiring::installAll();
+    auto delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
-    UIApplication::sharedApplication().launch();
+    UIApplication::sharedApplication().launch(launchOptions);
     return delegate;
+}
+
+void releaseApp(std::shared_ptr<AppDelegate> delegate) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    if (!delegate)
+        return;
+    if (auto window = delegate->window()) {
+        if (auto root = window->rootViewController()) {
+            if (root->presentedViewController())
+                root->dismissViewControllerAnimated(false);
+            window->setRootViewController(nullptr);
+        }
+        const auto views = window->subviews();
+        for (const auto& view : views)
+            view->removeFromSuperview();
+    }
+    UIApplication::sharedApplication().setDelegate(nullptr);
+    delegate.reset();
+    // Work still queued holds controllers too (delayed steps keep their page alive): it goes now, while everything
+    // it may touch on release still exists.
+    RunLoop::main().discardPendingWork();
 }
 
 int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options) {
@@ -109,6 +114,8 @@ int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options)
 
 void closeApp() {
     LOG_INFO("Quillory ends");
+    if (!NSUserDefaults::standardUserDefaults().synchronize())
+        LOG_ERROR("the user defaults could not be written at the end");
     ATDatabaseManager::closeUserTableDatabase();
     Log::flush();
 }

@@ -7,6 +7,8 @@
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 // Makes every folder of the sandbox up front, so later writes can assume them; false (reported) when one fails.
@@ -20,11 +22,16 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
 // installed first.
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
 class AppDelegate;
-// Makes the application delegate, installs it and launches the application: its start-up sequence makes the key
-// window with the tab bar shell. The delegate lives for the process.
-std::shared_ptr<AppDelegate> launchApp();
+// The app as main() and the app-level tests build it: the composition root's installs (AppWiring.h), then a new
+// application delegate, installed and launched: its start-up sequence makes the key window with the tab bar shell.
+// The caller owns the delegate (the application holds it weakly) until releaseApp.
+std::shared_ptr<AppDelegate> launchApp(const nlohmann::json& launchOptions = nlohmann::json::object());
+// The view tree goes first at the end: presented pages, the root controller, the window's views, the delegate and
+// the work still queued for them, while every process-wide object they use on release still exists.
+void releaseApp(std::shared_ptr<AppDelegate> delegate);
 // Runs the desktop host for the window until the app ends; the process's exit code. Without a display (and without
 // --screenshot, --script or --headless) it says how to run instead and returns 2.
 int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options);
-// The end of the app after will-terminate: the user's database closed, the loggers flushed.
+// The end of the app after will-terminate: the user defaults written, the user's database closed, the loggers
+// flushed.
 void closeApp();

@@ -16,20 +16,34 @@
 
 namespace {
 
-// The "member" entry of any fixture file: who to sign in as, with which code.
+// Who to sign in as, with which code: the "members" of a fixture file (each its own member), else its "member".
 std::string memberLine(const std::string& folder) {
+    auto one = [](const nlohmann::json& m) -> std::string {
+        const std::string tel = m.is_object() ? m.value("tel", "") : "",
+                          code = m.is_object() ? m.value("code", "") : "";
+        if (tel.empty())
+            return {};
+        std::string name = m.value("name", "");
+        return tel + (code.empty() ? "" : " with the code " + code) + (name.empty() ? "" : " (" + name + ")");
+    };
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() != ".json")
             continue;
         std::ifstream in(entry.path());
         const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
-        if (!file.is_object() || !file.contains("member") || !file["member"].is_object())
+        if (!file.is_object())
             continue;
-        const nlohmann::json& m = file["member"];
-        const std::string tel = m.value("tel", ""), code = m.value("code", "");
-        if (!tel.empty())
-            return "sign in as " + tel + (code.empty() ? "" : " with the code " + code);
+        std::string line;
+        if (file.contains("members") && file["members"].is_array()) {
+            for (const auto& m : file["members"])
+                if (auto text = one(m); !text.empty())
+                    line += (line.empty() ? "" : ", or ") + text;
+        } else if (file.contains("member")) {
+            line = one(file["member"]);
+        }
+        if (!line.empty())
+            return "sign in as " + line;
     }
     return {};
 }

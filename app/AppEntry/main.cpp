@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillory: %s\n", service.error().c_str());
         return 1;
     }
-    auto delegate = launchApp(); // the application delegate's start-up sequence
-    return runHost(delegate->window(), options.value());
+    auto delegate = launchApp(); // the composition root's installs, then the application delegate's start-up
+    const int code = runHost(delegate->window(), options.value());
+    releaseApp(std::move(delegate)); // the view tree before the process-wide objects it uses
+    return code;
 }

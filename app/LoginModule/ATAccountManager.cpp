@@ -11,7 +11,7 @@
 #include "Classes/Network/ATLoginHelper.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "Classes/Network/ATUdpNetwork.h"
-#include "LoginModule/ATMessagingBridge.h"
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "foundation/Clock.h"
@@ -88,7 +88,17 @@ std::string describeShape(const nlohmann::json& data) {
     return std::string("<") + data.type_name() + ">";
 }
 
+void runStep(const std::function<void()>& step) {
+    if (step)
+        step();
+}
+
 } // namespace
+
+ATAccountSteps& ATAccountSteps::shared() {
+    static ATAccountSteps steps;
+    return steps;
+}
 
 bool ATAccountManager::configLoginAccount() {
     QUILLORY_ASSERT_MAIN_THREAD();
@@ -96,6 +106,7 @@ bool ATAccountManager::configLoginAccount() {
     if (!stored)
         return false;
     Slots::shared().setAccount(std::move(stored));
+    runStep(ATAccountSteps::shared().didSignIn);
     return true;
 }
 
@@ -103,9 +114,14 @@ void ATAccountManager::exitAccount() {
     QUILLORY_ASSERT_MAIN_THREAD();
     if (auto account = Slots::shared().account(); account && account->uid != 0) {
         account->isLogin = 0;
-        (void)ATAccountDBHelper::insertOrReplaceAccount(*account);
+        // The row is written without the token, which removes the member's keychain item: a signed-out member's
+        // token is nowhere on the device.
+        ATAccount signedOut = *account;
+        signedOut.sessionId.reset();
+        (void)ATAccountDBHelper::insertOrReplaceAccount(signedOut);
     }
-    at_parserUpdateState(0);
+    ATMessageParserManager::shared().updateParserState(0);
+    runStep(ATAccountSteps::shared().willSignOut);
     ATDatabaseManager::closeUserTableDatabase();
     Slots::shared().clear();
     // The service identity of the member who left: no later request or web page carries the old token.
@@ -130,6 +146,7 @@ bool ATAccountManager::setupAccountInfo(const nlohmann::json& data) {
     Slots::shared().setAccount(read);
     (void)ATAccountDBHelper::insertOrReplaceAccount(*read);
     CrashReport::setUserIdentifier(std::to_string(read->uid));
+    runStep(ATAccountSteps::shared().didSignIn);
     return true;
 }
 

@@ -6,8 +6,9 @@
 // swapped under a mutex and a reader keeps its own shared reference, valid after the slot changes.
 //
 // Every local sign-out also drops what identifies the member to the service (the channel's uid and cookie and the
-// cached web user agent), so a later member never carries the previous one's token; the stored token of a member
-// goes with each account write (the table helper replaces or removes its keychain item).
+// cached web user agent) and the member's stored token, so a later member never carries the previous one's token
+// and the next start restores nobody with it; the stored token of a member goes with each account write (the table
+// helper replaces or removes its keychain item).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -20,12 +21,22 @@ struct ATAccountSellerItem;
 
 inline constexpr const char* ATUserDidLoginSuccessNotification = "ATUserDidLoginSuccessNotification";
 
+// The steps the rest of the app takes when a member arrives or leaves; the composition root (app/AppEntry) installs
+// them. didSignIn runs after a stored sign-in was restored or a new one installed (the member's database is then
+// reachable); willSignOut runs inside every local sign-out while the leaving member's database is still open.
+// Empty: nothing more happens. Main thread.
+struct ATAccountSteps {
+    std::function<void()> didSignIn;
+    std::function<void()> willSignOut;
+    static ATAccountSteps& shared();
+};
+
 class ATAccountManager {
 public:
     // Restores the row marked as signed in; true when one was found (it becomes the current account).
     static bool configLoginAccount();
-    // Local sign-out: the row is marked signed out, the parser stops, the per-user database closes, the slots
-    // empty and the service identity (uid, cookie, the request user agent's session, the web user agent cache)
+    // Local sign-out: the row is marked signed out and its token removed, the parser stops, the sign-out steps run,
+    // the per-user database closes, the slots empty and the service identity (uid, cookie, the request user agent's session, the web user agent cache)
     // is cleared.
     static void exitAccount();
     // Installs the account of a sign-in answer's data. True when an account with a uid above 0 was read and

@@ -68,9 +68,8 @@ std::string ATRoleChooseController::roleParameter(const std::vector<ATRoleChoose
 }
 
 long ATRoleChooseController::subCodeOf(const std::optional<nlohmann::json>& data) {
-    if (!data || data->is_null())
-        return 0;
-    if (!data->is_object() || !data->contains("sub_code"))
+    // Fail closed: an answer without data, like one without "sub_code", puts the roles under review.
+    if (!data || !data->is_object() || !data->contains("sub_code"))
         return 1;
     const auto& code = (*data)["sub_code"];
     if (code.is_number_integer())

@@ -42,7 +42,7 @@ public:
     // The "role" parameter: each selected role's id, then its selected sub-roles' ids, comma separated.
     static std::string roleParameter(const std::vector<ATRoleChooseItem>& roles);
     // The review outcome of a successful answer: 0 approved, otherwise under review. Only an object's "sub_code"
-    // of 0 (number or text) approves.
+    // of 0 (number or text) approves; an answer without data does not.
     static long subCodeOf(const std::optional<nlohmann::json>& data);
 
     void requestRoleList();

@@ -319,12 +319,13 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     auto finish = [presenter, presented, covers, animated, completion = std::move(completion)] {
         if (auto v = presented->viewIfLoaded())
             v->removeFromSuperview();
-        presented->endAppearanceTransition();
-        if (covers)
-            presenter->endAppearanceTransition();
+        // The link goes before the appearance calls, so a presenter that presents again in viewDidAppear can.
         presenter->presented_.reset();
         presented->presenting_.reset();
         presented->beingDismissed_ = false;
+        presented->endAppearanceTransition();
+        if (covers)
+            presenter->endAppearanceTransition();
         if (!completion)
             return;
         if (animated)

@@ -60,3 +60,7 @@ std::string ATHttpSettings::logDomain(bool production) {
     return production ? setting("QUILLORY_LOG_DOMAIN", QUILLORY_DEFAULT_LOG_DOMAIN)
                       : setting("QUILLORY_LOG_DOMAIN_TEST", QUILLORY_DEFAULT_LOG_DOMAIN_TEST);
 }
+
+unsigned ATHttpSettings::serviceEnvironment() {
+    return setting("QUILLORY_SERVICE_ENVIRONMENT", "") == "release" ? 1 : 0;
+}

@@ -12,6 +12,8 @@
 //   QUILLORY_FILE_SERVERS_TEST  the list for every project type in the test environment
 //   QUILLORY_LOG_DOMAIN         the domain log files are filed under in production
 //   QUILLORY_LOG_DOMAIN_TEST    the same in the test environment
+//   QUILLORY_SERVICE_ENVIRONMENT "release" for the production service; anything else (and unset) is the test
+//                               environment, which the embedded fake service and local runs use
 //
 // A list is a JSON array text of {"host", "ip", "port"} objects.
 #pragma once
@@ -27,4 +29,7 @@ public:
     static std::string fileServersC();
     static std::string fileServersTest();
     static std::string logDomain(bool production);
+    // The environment of the service the app talks to: 1 production, 0 test. The request client and the file
+    // uploader are both set up with it, so uploads go where the requests go (plain HTTP in the test environment).
+    static unsigned serviceEnvironment();
 };

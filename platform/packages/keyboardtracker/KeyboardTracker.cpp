@@ -19,9 +19,10 @@ namespace {
 
 class Tracker {
 public:
+    // Never destroyed: views detach from it in their owners' destructors, which may run at process exit.
     static Tracker& shared() {
-        static Tracker t;
-        return t;
+        static Tracker* const t = new Tracker;
+        return *t;
     }
 
     void attach(UIView& view, KeyboardTracker::ActionHandler handler) {

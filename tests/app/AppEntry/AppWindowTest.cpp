@@ -2,127 +2,14 @@
 // real window, a scripted tap changes the picture, typed text reaches the text field, the window's picture matches
 // the same view tree drawn in this process, a bad script line stops with its number, and a lost display ends the
 // app as a close does. Skipped, with the reason, where Xvfb is not installed.
-#include "host/HostCompositor.h"
-#include "host/VirtualDisplay.h"
+#include "AppWindowDriver.h"
 
-#include "foundation/RunLoop.h"
-#include "support/TestSandbox.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIKeyboard.h"
 #include "uikit/UIScreen.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <poll.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
-// The quillory executable with `args` on `display`, its output in a file; waited for by wait().
-class AppProcess {
-public:
-    AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args)
-        : output_(home + "/app-output.txt") {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QUILLORY_HOME", home.c_str(), 1);
-            unsetenv("QUILLORY_SERVICE_HOST");
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
-            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
-            freopen(output_.c_str(), "w", stdout);
-            dup2(fileno(stdout), fileno(stderr));
-            std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QUILLORY_APP_BINARY, argv.data());
-            _exit(127);
-        }
-    }
-    ~AppProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit code, or -1 when it did not end in time.
-    int wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    std::string output() const {
-        std::ifstream in(output_);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool waitForOutput(const std::string& part, double seconds) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (output().find(part) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string output_;
-};
-
-UIImagePtr readPNG(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
-}
-
-// Pixels below the status bar (whose clock differs between two processes) that differ between the two images.
-int differingPixels(const UIImage& a, const UIImage& b, int fromY, int toY) {
-    const auto& ia = *a.CGImage();
-    const auto& ib = *b.CGImage();
-    if (ia.width() != ib.width() || ia.height() != ib.height())
-        return -1;
-    int count = 0;
-    for (int y = fromY; y < std::min(toY, int(ia.height())); ++y)
-        for (int x = 0; x < int(ia.width()); ++x)
-            count += ia.pixelRGBA(x, y) != ib.pixelRGBA(x, y);
-    return count;
-}
-
-struct AppWindow : ::testing::Test {
-    TestSandbox sandbox;
-    std::unique_ptr<VirtualDisplay> display;
-
-    void SetUp() override {
-        if (!VirtualDisplay::isAvailable())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
-        display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-    }
-    std::string writeScript(const std::string& text) {
-        const std::string path = sandbox.path("steps.txt");
-        std::ofstream(path) << text;
-        return path;
-    }
-};
+using namespace appwindow;
+using AppWindow = WindowTest;
 
 TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
     const std::string shots = sandbox.home();
@@ -172,8 +59,6 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
 }
 
-} // namespace
-
 // The walk-through: a member signs in with the fixtures' number and code, picks a trade and opens the message tab,
 // which shows the service chat and the notice groups with the pictures the embedded service draws.
 TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictures) {
@@ -201,16 +86,56 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
     auto tab = readPNG(shot);
     ASSERT_TRUE(tab) << app.output();
     // Rows newest first: 活动通知, 平台客服, 系统通知; each avatar's colour left of its white character.
-    const auto near = [&](int x, int y, std::uint32_t rgb) {
-        const std::uint32_t pixel = tab->CGImage()->pixelRGBA(x, y) >> 8;
-        for (int shift : {0, 8, 16}) {
-            const int a = int((pixel >> shift) & 0xff), b = int((rgb >> shift) & 0xff);
-            if (std::abs(a - b) > 12)
-                return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(near(21, 251, 0xF2545B)) << "活动通知's icon";
-    EXPECT_TRUE(near(21, 323, 0x2F7CF6)) << "the service contact's avatar";
-    EXPECT_TRUE(near(21, 395, 0x14A5A0)) << "系统通知's icon";
+    EXPECT_TRUE(pixelNear(*tab, 21, 251, 0xF2545B)) << "活动通知's icon";
+    EXPECT_TRUE(pixelNear(*tab, 21, 323, 0x2F7CF6)) << "the service contact's avatar";
+    EXPECT_TRUE(pixelNear(*tab, 21, 395, 0x14A5A0)) << "系统通知's icon";
 }
+
+// A member's conversation as a person uses it: the chat row opens the conversation, typed text is sent and the
+// scripted peer answers, a double tap on a text row opens the review page and a tap on it comes back, a sample
+// picture from the plus panel uploads to the embedded service and is delivered, a tap on the picture opens the
+// media browser's page. Then SIGTERM with the conversation open ends the app cleanly: exit code 0, the user
+// defaults and the member's database written.
+TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab();
+    steps.tap(187, 323, 2).shot("chat");
+    steps.tap(167, 751, 0.5).type("下午三点到").key("return").wait(2);
+    steps.tap(187, 400, 1).shot("sent"); // a tap on the rows closes the keyboard
+    steps.doubleTap(160, 693).wait(1).shot("review");
+    steps.tap(187, 200, 1).shot("back");
+    steps.tap(350, 752, 1).tap(56, 616, 1).shot("picker");
+    steps.tap(187, 557, 5).shot("delivered");
+    steps.tap(220, 300, 1).shot("browser");
+    steps.tap(18, 66, 1).shot("conversation");
+    steps.wait(600);
+    AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
+    ASSERT_TRUE(app.waitForOutput("conversation.png", 240)) << app.output();
+    app.signal(SIGTERM);
+    ASSERT_EQ(app.wait(60), 0) << app.output();
+    EXPECT_NE(app.output().find("Quillory ends"), std::string::npos);
+    EXPECT_EQ(app.output().find("AddressSanitizer"), std::string::npos) << app.output();
+
+    auto chat = readPNG(steps.path("chat")), sent = readPNG(steps.path("sent")), review = readPNG(steps.path("review")),
+         back = readPNG(steps.path("back")), delivered = readPNG(steps.path("delivered")),
+         browser = readPNG(steps.path("browser")), conversation = readPNG(steps.path("conversation"));
+    ASSERT_TRUE(chat && sent && review && back && delivered && browser && conversation) << app.output();
+    const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
+    EXPECT_GT(differingPixels(*chat, *sent, top, 720), 1000) << "the sent text and the answer did not show";
+    EXPECT_GT(differingPixels(*sent, *review, top, 812), 20000) << "the double tap opened no review page";
+    EXPECT_GT(differingPixels(*review, *back, top, 812), 20000) << "the review page did not close";
+    EXPECT_GT(differingPixels(*delivered, *browser, top, 812), 20000) << "the picture opened nothing";
+    EXPECT_GT(differingPixels(*browser, *conversation, top, 812), 20000) << "back did not leave the browser";
+
+    // What the app left: the consent in the user defaults, the text and the picture sent with a server id, the
+    // picture with its uploaded address.
+    EXPECT_NE(readFile(sandbox.home() + "/Library/Preferences/com.morvane.quillory.json")
+                  .find("ATUserDefaultsOfPrivacyGuideAgree"),
+              std::string::npos);
+    const auto own = queryRows(sandbox.home() + "/Documents/10001/UserDB",
+                               "SELECT msgType, status, msgid > 0, fileurl != '' FROM MessageTable "
+                               "WHERE isMyMsg = 1 AND chatId = 90001 AND guid NOT LIKE 'walk-%' ORDER BY msgTime");
+    EXPECT_EQ(own, (std::vector<std::string>{"0|0|1|0", "3|0|1|1"})) << app.output();
+}
+
+} // namespace

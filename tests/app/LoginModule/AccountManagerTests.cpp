@@ -74,9 +74,11 @@ TEST_F(Accounts, SignOutMarksTheRowAndDropsTheServiceIdentity) {
     ATIMClientManager::shared()->loginWithUid(3, std::string("secret-3"));
     ATLoginHelper::resetUseragentWithUid(3, std::string("secret-3"), [](const std::optional<std::string>&) {});
     ASSERT_TRUE(runUntil([] { return ATLoginHelper::cachedUseragent().has_value(); }));
+    ASSERT_EQ(storedToken(3), "secret-3");
     ATAccountManager::exitAccount();
     EXPECT_FALSE(ATAccountManager::currentAccount());
     EXPECT_FALSE(ATAccountDBHelper::selectLoginAccount());
+    EXPECT_FALSE(storedToken(3)) << "the signed-out member's token stayed in the keychain";
     EXPECT_FALSE(ATLoginHelper::cachedUseragent());
     EXPECT_FALSE(ATDatabaseManager::userTableOfChatList());
 

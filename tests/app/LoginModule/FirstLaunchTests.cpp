@@ -2,6 +2,7 @@
 // three tabs, each screen saved as a PNG.
 #include "AppEntry/ATTabBarController.h"
 #include "AppEntry/AppDelegate.h"
+#include "AppEntry/AppRun.h"
 #include "LoginModule/ATAutoLoginController.h"
 #include "LoginModule/ATLoginAccountController.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
@@ -27,9 +28,7 @@ std::shared_ptr<T> presentedOf(const std::shared_ptr<UIViewController>& presente
 class FirstLaunch : public ShellFixture {
 protected:
     std::shared_ptr<AppDelegate> launch() {
-        auto delegate = std::make_shared<AppDelegate>();
-        UIApplication::sharedApplication().setDelegate(delegate);
-        UIApplication::sharedApplication().launch();
+        auto delegate = launchApp();
         runFor(0.05);
         return delegate;
     }

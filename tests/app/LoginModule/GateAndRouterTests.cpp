@@ -148,10 +148,12 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(target ? std::string(target->className()) : std::string(), c.target);
-        if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty())
+        if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty()) {
             EXPECT_EQ(screen->settingsLine(), c.setting);
-        if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target))
+        }
+        if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target)) {
             EXPECT_EQ(web->url, "https://h5.example/a");
+        }
     }
 }
 
@@ -224,8 +226,8 @@ TEST(RoleChoice, RoleParameterAndReviewOutcome) {
         long code;
     };
     const Case cases[] = {
-        {std::nullopt, 0},
-        {nlohmann::json(nullptr), 0},
+        {std::nullopt, 1},
+        {nlohmann::json(nullptr), 1},
         {nlohmann::json{{"sub_code", 0}, {"msg", ""}}, 0},
         {nlohmann::json{{"sub_code", "0"}}, 0},
         {nlohmann::json{{"sub_code", 1}, {"msg", "审核中"}}, 1},

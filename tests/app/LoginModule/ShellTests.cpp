@@ -2,6 +2,7 @@
 // sign-outs of the tab bar shell.
 #include "AppEntry/ATTabBarController.h"
 #include "AppEntry/AppDelegate.h"
+#include "AppEntry/AppRun.h"
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Screens/ATWebViewController.h"
@@ -30,9 +31,7 @@ protected:
     std::shared_ptr<AppDelegate> launch(bool agreed = true, bool guideSeen = true) {
         NSUserDefaults::standardUserDefaults().setBool(agreed, ATUserDefaultsOfPrivacyGuideAgree);
         NSUserDefaults::standardUserDefaults().setBool(guideSeen, ATUserDefaultsOfLaunchGuideDisplayed);
-        delegate = std::make_shared<AppDelegate>();
-        UIApplication::sharedApplication().setDelegate(delegate);
-        EXPECT_TRUE(UIApplication::sharedApplication().launch({{"url", "qly://personal/cash"}}));
+        delegate = launchApp({{"url", "qly://personal/cash"}});
         shell = std::dynamic_pointer_cast<ATTabBarController>(delegate->window()->rootViewController());
         runFor(0.05);
         return delegate;

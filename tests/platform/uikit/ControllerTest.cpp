@@ -139,6 +139,39 @@ TEST_F(Controllers, SecondPresentationIsRefusedWhileOneIsShown) {
     EXPECT_EQ(root->presentedViewController(), second);
 }
 
+// A shell that presents its alert whenever it appears (the consent dialog does) gets to present it again right
+// after a full-screen page it presented closes, animated or not.
+TEST_F(Controllers, APresenterPresentsAgainWhenAFullScreenPageClosesUnderIt) {
+    struct Shell : Page {
+        using Page::Page;
+        std::function<void()> onAppear;
+        void viewDidAppear(bool animated) override {
+            Page::viewDidAppear(animated);
+            if (onAppear)
+                onAppear();
+        }
+    };
+    auto shell = std::make_shared<Shell>("R", log);
+    window->setRootViewController(shell);
+    window->makeKeyAndVisible();
+    for (bool animated : {false, true}) {
+        auto full = page("F");
+        full->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
+        shell->presentViewController(full, false);
+        settle();
+        auto alert = page("A");
+        alert->modalPresentationStyle = UIModalPresentationStyle::overFullScreen;
+        shell->onAppear = [&] { shell->presentViewController(alert, false); };
+        full->dismissViewControllerAnimated(animated);
+        settle();
+        shell->onAppear = nullptr;
+        EXPECT_EQ(shell->presentedViewController(), alert) << "animated " << animated;
+        EXPECT_EQ(full->presentingViewController(), nullptr);
+        shell->dismissViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(Controllers, TabsAskBeforeAUserSelectionAndTellObservers) {
     struct Gate : UITabBarControllerDelegate {
         bool allow = false;

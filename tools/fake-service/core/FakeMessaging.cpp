@@ -428,6 +428,63 @@ std::vector<nlohmann::json> FakeMessaging::chatHistory(std::int64_t gid, std::in
     return out;
 }
 
+void FakeMessaging::addMember(Member member) {
+    bool first = false;
+    {
+        std::lock_guard lock(mutex_);
+        first = members_.empty();
+        std::erase_if(members_, [&](const Member& m) { return m.phone == member.phone || m.uid == member.uid; });
+        members_.push_back(std::move(member));
+    }
+    if (!first)
+        return;
+    service_.answerWith("qly.login.userApp", [this](const FakeRequest& r) { return answerSignIn(r); });
+    service_.answerWith("qly.member.getUserInfo", [this](const FakeRequest& r) { return answerUserInfo(r); });
+}
+
+nlohmann::json FakeMessaging::madeOutTo(nlohmann::json envelope, const Member& member) {
+    if (!envelope.is_object())
+        envelope = {{"code", "0"}, {"msg", ""}};
+    nlohmann::json& data = envelope["data"];
+    if (!data.is_object())
+        data = nlohmann::json::object();
+    data["uid"] = member.uid;
+    data["tel"] = member.phone;
+    if (data.contains("session_token"))
+        data["session_token"] = "fake-session-" + std::to_string(member.uid);
+    nlohmann::json& info = data["user_info"];
+    if (!info.is_object())
+        info = nlohmann::json::object();
+    if (!member.name.empty())
+        info["true_name"] = member.name;
+    if (!member.avatar.empty())
+        info["avatar_url"] = member.avatar;
+    return envelope;
+}
+
+FakeAnswer FakeMessaging::answerSignIn(const FakeRequest& request) {
+    const nlohmann::json params = request.params();
+    const std::string phone = textOf(params, "phone"), code = textOf(params, "smscode");
+    std::lock_guard lock(mutex_);
+    for (const Member& m : members_) {
+        if (m.phone != phone)
+            continue;
+        if (!m.code.empty() && code != m.code)
+            return FakeAnswer::envelope({{"code", "1"}, {"msg", "验证码错误"}, {"data", nullptr}});
+        return FakeAnswer::envelope(madeOutTo(signInTemplate_, m));
+    }
+    return signInTemplate_.is_object() ? FakeAnswer::envelope(signInTemplate_) : FakeAnswer::ok(nullptr);
+}
+
+FakeAnswer FakeMessaging::answerUserInfo(const FakeRequest& request) {
+    std::lock_guard lock(mutex_);
+    for (const Member& m : members_) {
+        if (m.uid == request.member)
+            return FakeAnswer::envelope(madeOutTo(userInfoTemplate_, m));
+    }
+    return userInfoTemplate_.is_object() ? FakeAnswer::envelope(userInfoTemplate_) : FakeAnswer::ok(nullptr);
+}
+
 void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::string>* errors) {
     auto skip = [errors](const std::string& what) {
         if (errors)
@@ -435,6 +492,34 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
     };
     if (!object.is_object())
         return skip("not an object");
+    if (auto methods = object.find("methods"); methods != object.end() && methods->is_object()) {
+        std::lock_guard lock(mutex_);
+        if (auto it = methods->find("qly.login.userApp"); it != methods->end())
+            signInTemplate_ = *it;
+        if (auto it = methods->find("qly.member.getUserInfo"); it != methods->end())
+            userInfoTemplate_ = *it;
+    }
+    if (auto members = object.find("members"); members != object.end()) {
+        if (!members->is_array()) {
+            skip("\"members\" is not a list");
+        } else {
+            for (const auto& m : *members) {
+                Member member;
+                if (m.is_object()) {
+                    member.phone = textOf(m, "tel");
+                    member.code = textOf(m, "code");
+                    member.uid = numberOf(m, "uid");
+                    member.name = textOf(m, "name");
+                    member.avatar = textOf(m, "avatar");
+                }
+                if (member.phone.empty() || member.uid <= 0) {
+                    skip("a member without \"tel\" and \"uid\"");
+                    continue;
+                }
+                addMember(std::move(member));
+            }
+        }
+    }
     if (auto chats = object.find("chats"); chats != object.end()) {
         if (!chats->is_array()) {
             skip("\"chats\" is not a list");

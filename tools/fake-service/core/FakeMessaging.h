@@ -81,14 +81,29 @@ public:
     // The clock of relayed messages, in seconds since 1970 (the system clock by default).
     void setClock(std::function<std::int64_t()> now);
 
+    // --- members who sign in with their own phone number ------------------------------------------------------
+    // A member of the fixtures. Once one is known, "qly.login.userApp" with the member's "phone" (and, where the
+    // member has a code, that "smscode"; another code is refused) answers the fixtures' sign-in answer made out to
+    // that member (uid, session token, phone, name, avatar), and "qly.member.getUserInfo" from the member's
+    // connection the fixtures' refresh answer made out the same way. A phone that is no member's gets the fixed
+    // sign-in answer unchanged.
+    struct Member {
+        std::string phone, code;
+        std::int64_t uid = 0;
+        std::string name, avatar;
+    };
+    void addMember(Member member);
+
     enum class Revoke { Done, Unknown, NotSender, TooLate };
     // The service's side of "msg.setMsgUndo" asked by `member` for the message `msgid`.
     Revoke revoke(std::int64_t member, std::int64_t msgid);
     // The same as the command's envelope: code 0 "撤回成功", else a code and the reason.
     nlohmann::json revokeEnvelope(std::int64_t member, std::int64_t msgid);
 
-    // Reads the "chats" ([{"gid", "members": [a, b]}]) and "peers" ({"<uid>": {"replies": [...]}}) of a fixture
-    // file's object, and takes the chat packets of its "msg.member.msg.sync" answer into the history. Entries of the
+    // Reads the "chats" ([{"gid", "members": [a, b]}]), "peers" ({"<uid>": {"replies": [...]}}) and "members"
+    // ([{"tel", "code", "uid", "name", "avatar"}]) of a fixture file's object, keeps its "qly.login.userApp" and
+    // "qly.member.getUserInfo" answers as the members' templates, and takes the chat packets of its
+    // "msg.member.msg.sync" answer into the history. Entries of the
     // wrong shape are skipped and named in `errors`.
     void loadFixture(const nlohmann::json& object, std::vector<std::string>* errors = nullptr);
 
@@ -137,6 +152,10 @@ private:
     nlohmann::json recordPage(std::int64_t member, std::int64_t gid, std::int64_t beforeMsgid,
                               std::int64_t count) const;
     bool takeFailure(const std::string& method);
+    FakeAnswer answerSignIn(const FakeRequest& request);
+    FakeAnswer answerUserInfo(const FakeRequest& request);
+    // The template made out to the member: data's uid, session token, phone and the user info's name and avatar.
+    static nlohmann::json madeOutTo(nlohmann::json envelope, const Member& member);
 
     // All below with mutex_ held.
     void insertLocked(Entry entry);
@@ -158,6 +177,8 @@ private:
     std::vector<std::pair<std::string, int>> failures_;
 
     std::vector<Chat> chats_;
+    std::vector<Member> members_;
+    nlohmann::json signInTemplate_, userInfoTemplate_;
     std::map<std::int64_t, std::int64_t> currentChat_; // member -> gid
     std::map<std::int64_t, Peer> peers_;
     std::map<std::string, nlohmann::json> answered_; // "pro_msg_id" -> the send's answer data

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
     messaging.answerCommandsOn(http); // after the fixtures' fixed answers: these win
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
+    std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
     std::cout << "Type \"say UID TEXT\" to send TEXT as member UID. Press Ctrl-C to stop." << std::endl;
 
     // Lines from the terminal: a person speaking as one member. The thread ends with the process.

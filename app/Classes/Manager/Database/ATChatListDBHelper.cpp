@@ -90,6 +90,18 @@ void takeLastMessage(ATChatListItem& row, const ATMessageItem& m) {
     row.isMyMsg = m.isMyMsg;
 }
 
+// The row shows the contact a send or a left conversation names. A contact that lacks its id, name or avatar (a
+// quick reply, or a chat opened without a stored contact) never blanks what the row already holds.
+void takeContact(ATChatListItem& row, const ATContactProtocol& contact) {
+    row.groupId = contact.groupId;
+    if (contact.contactId != 0)
+        row.contactId = contact.contactId;
+    if (!contact.nickname.empty())
+        row.nickname = contact.nickname;
+    if (!contact.avatarUrl.empty())
+        row.avatarUrl = contact.avatarUrl;
+}
+
 } // namespace
 
 void ATChatListDBHelper::setMessageDigest(Digest digest) {
@@ -158,10 +170,7 @@ void ATChatListDBHelper::insertOrUpdateChatList(const ATContactProtocol& contact
     auto stored = selectChatListItemWithContactId(contact.groupId);
     ATChatListItem row = stored ? *stored : ATChatListItem{};
     row.categoryType = ATChatListItem::kCategoryChat;
-    row.contactId = contact.contactId;
-    row.groupId = contact.groupId;
-    row.nickname = contact.nickname;
-    row.avatarUrl = contact.avatarUrl;
+    takeContact(row, contact);
     takeLastMessage(row, message);
     row.content = messageDigest(message);
     row.unReadCount = 0;
@@ -178,10 +187,7 @@ void ATChatListDBHelper::exitChatCtlWithInsertOrUpdateChatlistRemindState(std::u
     if (!stored)
         row.unReadCount = 0;
     row.categoryType = ATChatListItem::kCategoryChat;
-    row.contactId = contact.contactId;
-    row.groupId = contact.groupId;
-    row.nickname = contact.nickname;
-    row.avatarUrl = contact.avatarUrl;
+    takeContact(row, contact);
     row.remindState = remindState;
     row.audioChat = audioChat;
     takeLastMessage(row, message);
@@ -200,25 +206,38 @@ void ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(const ATMessa
         if (row.remindState != 1)
             row.content = messageDigest(m);
     } else {
-        if (auto contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, m.fromId)) {
-            row.contactId = contact->contactId;
-            row.groupId = contact->groupId;
-            row.nickname = contact->nickname();
-            row.avatarUrl = contact->avatarUrl;
-        } else {
-            // A sender that is not among the contacts: the row is named after the official service contact.
-            row.groupId = m.chatId;
-            if (auto account = ATCurrentAccountSource::currentAccount()) {
-                row.contactId = officialUid(*account);
-                row.nickname = account->officialName.value_or("");
-                row.avatarUrl = account->officialHeadUrl.value_or("");
-            }
-        }
+        takeNewChatPeer(row, m);
         row.unReadCount = unread(type, totalNum, nullptr);
         row.content = messageDigest(m);
     }
     takeLastMessage(row, m);
     (void)insertOrUpdateChatListItem(row);
+}
+
+void ATChatListDBHelper::takeNewChatPeer(ATChatListItem& row, const ATMessageItem& m) {
+    row.groupId = m.chatId;
+    auto account = ATCurrentAccountSource::currentAccount();
+    const std::int64_t serviceUid = account ? officialUid(*account) : 0;
+    const std::int64_t serviceGid =
+        account && account->officialGid ? Json::toInt64(nlohmann::json(*account->officialGid)).value_or(0) : 0;
+    const std::int64_t peer = m.isMyMsg ? 0 : m.fromId;
+    std::shared_ptr<ATContactItem> contact;
+    if (peer != 0)
+        contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, peer);
+    if (!contact && serviceUid != 0)
+        contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, serviceUid);
+    if (contact) {
+        row.contactId = contact->contactId;
+        row.groupId = contact->groupId;
+        row.nickname = contact->nickname();
+        row.avatarUrl = contact->avatarUrl;
+    } else if (serviceUid != 0 && (peer == serviceUid || (serviceGid != 0 && m.chatId == serviceGid))) {
+        row.contactId = serviceUid;
+        row.nickname = account->officialName.value_or("");
+        row.avatarUrl = account->officialHeadUrl.value_or("");
+    } else {
+        row.contactId = peer;
+    }
 }
 
 void ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(const ATNoticeMessageItem& n, std::int64_t type,

@@ -37,6 +37,11 @@ public:
     // Upserts the row by its key; a row with groupId 0 and categoryType 0 is refused.
     static bool insertOrUpdateChatListItem(const ATChatListItem& row);
     static void insertOrUpdateChatList(const ATContactProtocol& contact, const ATMessageItem& message);
+    // The partner of a chat row that a message opens (a live packet or a sync run): the stored contact of the
+    // message's peer (the sender of a received message), else the service contact stored in that conversation,
+    // else the service account's name and avatar only for the service account's own conversation, else no name
+    // (the contact id is the peer's). Sets groupId, contactId, nickname and avatarUrl.
+    static void takeNewChatPeer(ATChatListItem& row, const ATMessageItem& message);
     static void exitChatCtlWithInsertOrUpdateChatlistRemindState(std::uint64_t remindState, bool audioChat,
                                                                  const ATContactProtocol& contact,
                                                                  const ATMessageItem& message);

@@ -75,8 +75,18 @@ bool ATReadRecordDBHelper::insertReceiveMessageWithContactId(std::int64_t contac
     row.isSuccess = isSuccess;
     row.recordType = R::kArrival;
     return t->database()
-        ->runTransaction(
-            [&] { return t->deleteWhere(acknowledgement(contactId, messageCode)).isOk() && t->insert(row).isOk(); })
+        ->runTransaction([&] {
+            auto stored = t->selectOne(orm::Query().where(acknowledgement(contactId, messageCode)));
+            if (!stored.isOk())
+                return false;
+            if (const auto& held = stored.value) {
+                if (held->messageId > messageId)
+                    return true;
+                if (held->messageId == messageId)
+                    row.isSuccess = row.isSuccess || held->isSuccess;
+            }
+            return t->deleteWhere(acknowledgement(contactId, messageCode)).isOk() && t->insert(row).isOk();
+        })
         .isOk();
 }
 

@@ -23,7 +23,8 @@ public:
     // Deletes the chat's read receipts of those ids; arrival acknowledgements stay.
     static bool deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds);
     static Records selectAllFailReadRecords();
-    // Replaces the acknowledgement of (contact, code), in one transaction.
+    // Records the acknowledgement point of (contact, code), in one transaction. The point never moves backwards: a
+    // lower id than the stored one changes nothing, the same id only adds the confirmation.
     static bool insertReceiveMessageWithContactId(std::int64_t contactId, std::int64_t messageId,
                                                   std::uint64_t messageCode, bool isSuccess);
     static std::shared_ptr<ATMessageReadRecordItem> selectReceiveMessageWithContactId(std::int64_t contactId,

@@ -22,8 +22,6 @@ void ATMessageCenter::install() {
     std::weak_ptr<const void> owner = shared();
     center.addObserver(owner, ATUserDidUDPLoginSuccessNotification,
                        [](const NSNotification&) { ATMessageParserManager::shared().updateParserState(1); });
-    for (const char* name : {ATUserDidUDPExistSuccessNotification, ATUserDidExistForReqErrorNotification})
-        center.addObserver(owner, name, [](const NSNotification&) { accountDidSignOut(); });
 }
 
 void ATMessageCenter::imClientDidOk() {

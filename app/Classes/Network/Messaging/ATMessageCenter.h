@@ -1,11 +1,13 @@
-// ATMessageCenter: how the app shell drives the messaging core at the IM channel's events, in the order the core
-// needs, and the receiver of the IM channel's callbacks for it.
+// ATMessageCenter: the one way the app drives the messaging core at the IM channel's events and at a member's
+// sign-in and sign-out, in the order the core needs. The composition root (app/AppEntry) installs it: the
+// application delegate hands it the IM channel's callbacks, and the account manager's steps call
+// accountDidSignIn / accountDidSignOut.
 //
 // imClientDidOk (main thread): the parser to "2", the read-receipt replay, the sync. The login notification that
 // follows sets the parser live (install() observes it). imClientDidTimeout (library thread): the parser to "0".
 // Packets go to the parser unchanged. accountDidSignOut (main thread): the parser to "0", the sync in flight ended,
-// the send, upload, read-receipt and voice queues emptied. accountDidSignIn: messages an ended process left sending
-// are marked failed.
+// the send, upload, read-receipt and voice queues emptied, so nothing of the member who left is sent under the next.
+// accountDidSignIn (main thread): messages an ended process left sending (status 2 or 3) are marked failed.
 #pragma once
 
 #include "Classes/Network/ATIMClientCallbackDelegate.h"
@@ -16,7 +18,7 @@ class ATMessageCenter : public ATIMClientCallbackDelegate {
 public:
     static std::shared_ptr<ATMessageCenter> shared();
 
-    // Observes "ATUserDidUDPLoginSuccessNotification" (parser live) and the two sign-out notifications. Once.
+    // Observes "ATUserDidUDPLoginSuccessNotification" (parser live). Once.
     void install();
 
     void imClientDidOk() override;

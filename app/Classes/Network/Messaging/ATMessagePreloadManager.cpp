@@ -60,12 +60,6 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-std::int64_t officialUidOf(const std::shared_ptr<ATAccount>& account) {
-    if (!account || !account->officialUid)
-        return 0;
-    return ATMessageParserManager::integerValue(nlohmann::json(*account->officialUid));
-}
-
 // Keeps what only this device knows of a message the server sends again; notes which were stored already.
 void keepLocalFields(const std::vector<std::shared_ptr<ATMessageItem>>& records, const std::string& guids,
                      std::unordered_set<std::string>& preexisting) {
@@ -453,34 +447,10 @@ std::shared_ptr<ATChatListItem> ATMessagePreloadManager::backChatlistWithLastCha
         row->chatlistExisted = true;
         return row;
     }
-    // A new row shows its own peer: the stored contact of that peer, else the service account only when this is
-    // the service account's conversation, else no name yet (the contact list fills it in).
-    auto account = ATCurrentAccountSource::currentAccount();
-    const std::int64_t officialUid = officialUidOf(account);
-    const std::int64_t officialGid = account && account->officialGid
-                                         ? ATMessageParserManager::integerValue(nlohmann::json(*account->officialGid))
-                                         : 0;
-    const std::int64_t peer = m.isMyMsg ? 0 : m.fromId;
+    // A new row shows its own peer (the one rule of every new chat row).
     row = std::make_shared<ATChatListItem>();
     row->categoryType = 0;
-    row->groupId = m.chatId;
-    std::shared_ptr<ATContactItem> contact;
-    if (peer != 0)
-        contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, peer);
-    if (!contact && officialUid != 0)
-        contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, officialUid);
-    if (contact) {
-        row->contactId = contact->contactId;
-        row->groupId = contact->groupId;
-        row->nickname = contact->nickname();
-        row->avatarUrl = contact->avatarUrl;
-    } else if (officialUid != 0 && (peer == officialUid || (officialGid != 0 && m.chatId == officialGid))) {
-        row->contactId = officialUid;
-        row->nickname = account->officialName.value_or("");
-        row->avatarUrl = account->officialHeadUrl.value_or("");
-    } else {
-        row->contactId = peer;
-    }
+    ATChatListDBHelper::takeNewChatPeer(*row, m);
     row->unReadCount = unReadCountAdd;
     row->lastMsgTime = m.msgTime;
     row->content = digest;

@@ -173,9 +173,14 @@ void ATMessageReadManager::clearChatUserReceivedMessageCountWithContactId(std::i
 
 void ATMessageReadManager::reqForReceiveMessageCountWithContactId(std::int64_t contactId, std::int64_t messageId,
                                                                   std::uint64_t messageCode) {
+    // The acknowledged point only moves forwards: an id not above the one held sends the held one again while it is
+    // unconfirmed, and nothing once it is confirmed.
     auto stored = ATReadRecordDBHelper::selectReceiveMessageWithContactId(contactId, messageCode);
-    if (stored && stored->messageId > messageId && messageId != 0 && stored->isSuccess)
-        return;
+    if (stored && stored->messageId >= messageId) {
+        if (stored->isSuccess)
+            return;
+        messageId = stored->messageId;
+    }
     (void)ATReadRecordDBHelper::insertReceiveMessageWithContactId(contactId, messageId, messageCode, false);
     const std::uint64_t generation = generation_.load();
     ATMessagingNetwork::network()->reqWithInterface(
@@ -186,9 +191,6 @@ void ATMessageReadManager::reqForReceiveMessageCountWithContactId(std::int64_t c
         [generation, contactId, messageId, messageCode,
          this](unsigned status, std::int32_t, const std::optional<std::string>&, const std::optional<nlohmann::json>&) {
             if (status != ATUdpNetwork::kStatusSuccess || generation != generation_.load())
-                return;
-            auto now = ATReadRecordDBHelper::selectReceiveMessageWithContactId(contactId, messageCode);
-            if (now && now->messageId >= messageId && now->isSuccess && messageId != 0)
                 return;
             (void)ATReadRecordDBHelper::insertReceiveMessageWithContactId(contactId, messageId, messageCode, true);
         });

@@ -137,6 +137,7 @@ void IDSendMessageManager::markInterruptedMessagesFailed() {
     auto table = ATDatabaseManager::userTableOfMessage();
     if (!table)
         return;
+    recoveredUid_ = ATCurrentAccountSource::currentUid();
     std::vector<std::string> waiting;
     {
         std::lock_guard lock(commonSendLock_);

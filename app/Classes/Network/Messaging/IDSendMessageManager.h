@@ -12,7 +12,8 @@
 // attempts in all), an upload answered 102 after 1 s (61 attempts), one answered 105 after 1 s (at most 10 times);
 // then the message fails (status 1). At sign-out (resetForSignOut) the running upload is cancelled and both lines are
 // emptied; answers still on their way for the previous member do nothing. Messages that an ended process left in
-// status 2 or 3 are marked failed (markInterruptedMessagesFailed) once per signed-in member, before the first send.
+// status 2 or 3 are marked failed (markInterruptedMessagesFailed) when a member signs in (ATMessageCenter), and
+// otherwise once per signed-in member before the first send.
 #pragma once
 
 #include "foundation/NSLock.h"
@@ -68,7 +69,8 @@ public:
     void deleteSendMessageWithGuid(const std::string& guid);
     void deleteAllSendMessage();
     void resetForSignOut();
-    // Status 1 on every stored message left in status 2 or 3 that is on neither line.
+    // Status 1 on every stored message left in status 2 or 3 that is on neither line; the member's first send then
+    // does not do it again.
     void markInterruptedMessagesFailed();
 
     std::shared_ptr<IDSendMessageManagerDelegate> sendCommonMessageDelegate() const { return delegate_.lock(); }

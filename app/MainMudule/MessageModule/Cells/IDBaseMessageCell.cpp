@@ -349,6 +349,8 @@ void IDBaseMessageCell::addGesture() {
             self->contentDoubleTap();
     });
     bubble_->addGestureRecognizer(doubleTap);
+    // A single tap waits until no second tap follows, so a double tap is never taken for a single one.
+    tap->requireGestureRecognizerToFail(doubleTap);
     auto longPress = std::make_shared<UILongPressGestureRecognizer>();
     longPress->addTarget(target, [w](UIGestureRecognizer& g) {
         if (auto self = w.lock())

@@ -37,8 +37,9 @@ void requestHistory(std::int64_t chatId, std::int64_t beforeMsgid, IDConversatio
         done(false, std::nullopt);
 }
 
-void markRead(std::int64_t chatId, std::int64_t) {
-    ATMessageDBHelper::updateMessagesViewedWithChatId(chatId);
+// The chat's messages viewed, its chat-list row's unread count cleared and the arrival acknowledged up to msgid.
+void markRead(std::int64_t chatId, std::int64_t msgid) {
+    ATMessageReadManager::shared().clearChatUserReceivedMessageCountWithContactId(chatId, msgid, 0);
 }
 
 void requestRevoke(std::int64_t msgid, std::function<void(bool, const std::string&)> done) {

@@ -36,23 +36,62 @@ ATChatListItem row(std::int64_t groupId, std::uint64_t category, std::int32_t un
     return r;
 }
 
-TEST_F(ATChatListDBHelperTest, MessageFromUnknownSenderOpensRowOfTheServiceContact) {
-    H::receivedMessageWithInsertOrUpdateChatlist(received(7, 55, "hello"), H::kUnReadAddOne, 0);
-    auto r = H::selectChatListItemWithContactId(7);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->contactId, 8000000001);
-    EXPECT_EQ(r->nickname, "客服");
-    EXPECT_EQ(r->avatarUrl, "http://x/kf.png");
-    EXPECT_EQ(r->unReadCount, 1);
-    EXPECT_EQ(r->content, "hello");
-
+// A live packet opens a row that shows its own peer, by the rule sync runs use: the peer's stored contact, the
+// service contact only in the service's conversation, otherwise no name (never the service's name on a stranger).
+TEST_F(ATChatListDBHelperTest, MessageOpensARowThatShowsItsOwnPeer) {
     ATContactItem known;
     known.contactId = 66;
     known.groupId = 9;
     known.setNickname("老王");
+    known.avatarUrl = "http://x/wang.png";
     ASSERT_TRUE(ATContactListDBHelper::insertOrReplaceContact(known));
-    H::receivedMessageWithInsertOrUpdateChatlist(received(9, 66, "hi"), H::kUnReadAddOne, 0);
-    EXPECT_EQ(H::selectChatListItemWithContactId(9)->nickname, "老王");
+
+    struct Case {
+        const char* name;
+        ATMessageItem message;
+        std::int64_t contactId;
+        std::string nickname, avatar;
+    };
+    ATMessageItem own = received(12, 0, "mine");
+    own.isMyMsg = true;
+    const Case cases[] = {
+        {"stored contact", received(9, 66, "hi"), 66, "老王", "http://x/wang.png"},
+        {"the service contact writes", received(7, 8000000001, "您好"), 8000000001, "客服", "http://x/kf.png"},
+        {"a stranger", received(8, 55, "hello"), 55, "", ""},
+        {"own message, no contact", own, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        H::receivedMessageWithInsertOrUpdateChatlist(c.message, H::kUnReadAddOne, 0);
+        auto r = H::selectChatListItemWithContactId(c.message.chatId);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->contactId, c.contactId);
+        EXPECT_EQ(r->nickname, c.nickname);
+        EXPECT_EQ(r->avatarUrl, c.avatar);
+        EXPECT_EQ(r->content, c.message.content);
+    }
+}
+
+// A quick reply or a send in a chat whose contact is not stored names only the chat: the row keeps its stored
+// contact id, name and avatar, when sending and when the conversation is left.
+TEST_F(ATChatListDBHelperTest, ASendWithoutAStoredContactKeepsTheRowsPartner) {
+    ATChatListItem stored = row(21, 0, 2);
+    stored.contactId = 66;
+    stored.nickname = "老王";
+    stored.avatarUrl = "http://x/wang.png";
+    ASSERT_TRUE(H::insertOrUpdateChatListItem(stored));
+    ATContactProtocol bare;
+    bare.groupId = 21;
+    ATMessageItem reply = received(21, 0, "好的", 200);
+    reply.isMyMsg = true;
+    H::insertOrUpdateChatList(bare, reply);
+    H::exitChatCtlWithInsertOrUpdateChatlistRemindState(1, false, bare, reply);
+    auto r = H::selectChatListItemWithContactId(21);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->contactId, 66);
+    EXPECT_EQ(r->nickname, "老王");
+    EXPECT_EQ(r->avatarUrl, "http://x/wang.png");
+    EXPECT_EQ(r->msgid, 200);
 }
 
 TEST_F(ATChatListDBHelperTest, UnreadInsertTypes) {

@@ -300,3 +300,27 @@ TEST_F(ATMessagingEndToEnd, ReadReceiptsConfirmedAndReplayed) {
     waitFor([] { return false; }, 0.2);
     EXPECT_EQ(service->requestCount("msg.member.msg.arrive"), 2u);
 }
+
+// The acknowledged-arrival point never moves backwards: while a higher point waits for its confirmation, a lower or
+// zero acknowledgement sends the higher one again, and its late confirmation does not lower what is held.
+TEST_F(ATMessagingEndToEnd, AcknowledgedArrivalPointNeverMovesBackwards) {
+    auto& reads = ATMessageReadManager::shared();
+    messaging->failNext("msg.member.msg.arrive", 1);
+    reads.reqForReceiveMessageCountWithContactId(9, 50, 5);
+    ASSERT_TRUE(waitFor([&] { return service->requestCount("msg.member.msg.arrive") == 1; }));
+    waitFor([] { return false; }, 0.2);
+    for (std::int64_t lower : {40, 0}) {
+        SCOPED_TRACE(lower);
+        reads.reqForReceiveMessageCountWithContactId(9, lower, 5);
+        auto held = ATReadRecordDBHelper::selectReceiveMessageWithContactId(9, 5);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->messageId, 50);
+    }
+    ASSERT_TRUE(waitFor([&] {
+        auto r = ATReadRecordDBHelper::selectReceiveMessageWithContactId(9, 5);
+        return r && r->isSuccess;
+    }));
+    for (const auto& sent : service->requests("msg.member.msg.arrive"))
+        EXPECT_EQ(sent.params()["max_msgid"], "50");
+    EXPECT_EQ(ATReadRecordDBHelper::selectReceiveMessageWithContactId(9, 5)->messageId, 50);
+}

@@ -1,0 +1,138 @@
+// The composition root's installs, one function per area.
+#include "AppEntry/AppWiring.h"
+
+#include "Classes/Network/Messaging/ATMessageCenter.h"
+#include "Classes/Network/Messaging/ATMessageParserManager.h"
+#include "Classes/Network/Messaging/ATWebImageFetcher.h"
+#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "Classes/Screens/ATWebViewController.h"
+#include "LoginModule/ATAccountManager.h"
+#include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
+#include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
+#include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
+#include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
+#include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
+#include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
+#include "foundation/Contract.h"
+#include "uikit/UINavigationController.h"
+
+#include <cstdio>
+
+namespace {
+
+// A page whose real screen comes later: its name, what it would show, and a line saying it stands in.
+class ATStandInPage : public ATPlaceholderScreen {
+public:
+    ATStandInPage(std::string name, std::string title, std::string detail)
+        : name_(std::move(name)), title_(std::move(title)), detail_(std::move(detail)) {}
+    const char* className() const override { return name_.c_str(); }
+    std::string screenTitle() const override { return title_; }
+    std::string settingsLine() const override { return "临时页面（替代页）· " + detail_; }
+
+private:
+    std::string name_, title_, detail_;
+};
+
+void push(const std::shared_ptr<UINavigationController>& navigation, std::shared_ptr<UIViewController> page) {
+    if (navigation)
+        navigation->pushViewController(std::move(page), true);
+}
+
+// The navigation stack a page opened from outside any screen goes on: the one the member looks at.
+std::shared_ptr<UINavigationController> visibleNavigation() {
+    auto top = ATControllerPushHelper::getTopDisplayCtl();
+    if (!top)
+        return nullptr;
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(top))
+        return nav;
+    if (auto* nav = top->navigationController())
+        return std::static_pointer_cast<UINavigationController>(nav->sharedController());
+    return nullptr;
+}
+
+} // namespace
+
+void AppWiring::installAll() {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    installImageService();
+    installMessaging();
+    installConversation();
+    installRowPages();
+    installPageLinks();
+}
+
+void AppWiring::installImageService() {
+    ATWebImageFetcher::install();
+}
+
+void AppWiring::installMessaging() {
+    ATMessageCenter::shared()->install();
+    auto& steps = ATAccountSteps::shared();
+    steps.didSignIn = [] { ATMessageCenter::accountDidSignIn(); };
+    steps.willSignOut = [] { ATMessageCenter::accountDidSignOut(); };
+    // Refresh commands 1 and 2 (sign-up and authentication checked) refresh the account.
+    ATMessageParserManager::shared().setAccountRefresh(
+        [] { ATAccountManager::reqCurrentUserInfoComplicationBlock(nullptr); });
+}
+
+void AppWiring::installConversation() {
+    IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    // The conversation's call button asks for the masked number of the contact.
+    IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
+    // Forwarding from the conversation opens the chat list's forwarding page.
+    IDConversationServices::shared().makeForwardController =
+        [](const std::vector<std::shared_ptr<ATMessageItem>>& messages,
+           std::function<void()> finish) -> std::shared_ptr<UIViewController> {
+        auto page = std::make_shared<ATForwardMessageController>();
+        page->messageList = messages;
+        page->forwardMessageFinishBlock = std::move(finish);
+        return page;
+    };
+    // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
+    IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+}
+
+void AppWiring::installRowPages() {
+    auto& pages = IDMessageCellPages::shared();
+    pages.openTextReview = [](const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& nav) {
+        push(nav, ATChatContentReviewController::initWithChatMessage(message));
+    };
+    pages.presentAudioPlay = [](const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& nav) {
+        if (message)
+            ATAudioPlayController::presentWithMessage(*message, nav);
+    };
+    pages.openMediaBrowser = openMediaBrowser;
+    pages.openReceivedFile = openReceivedFile;
+    pages.openMapPage = openMapPage;
+    // A link in a row opens the web page screen, which itself decides from the host whether the session goes along.
+    IDMessageLinkOpener::openWebPage() = [](const IDMessageWebPageRequest& request) {
+        auto web = std::make_shared<ATWebViewController>();
+        web->url = request.url;
+        push(visibleNavigation(), web);
+    };
+}
+
+void AppWiring::installPageLinks() {
+    // Notice rows and template links ("page", "key1", "key2") open what the shell's router maps them to.
+    ATPageLinkRouter::install(ATControllerPushHelper::getTargetControllerWithPushInfo);
+}
+
+void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t,
+                                 std::int64_t, const std::shared_ptr<UINavigationController>& nav) {
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "第 %zu / %zu 项", initialIndex + 1, items.size());
+    push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
+}
+
+void AppWiring::openReceivedFile(const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& nav) {
+    push(nav, std::make_shared<ATStandInPage>("ATReceivedFileStandInPage", "文件",
+                                              message ? message->filename : std::string()));
+}
+
+void AppWiring::openMapPage(double, double, const std::string& title, const std::string&,
+                            const std::shared_ptr<UINavigationController>& nav) {
+    push(nav, std::make_shared<ATStandInPage>("ATMapStandInPage", "位置", title));
+}

@@ -1,0 +1,45 @@
+// AppWiring: the composition root's installs. Every hook a module leaves for "the app" to fill is filled here, one
+// function per area, so that main() and the app-level tests wire the same app (launchApp() in AppRun.h runs
+// installAll() before the delegate starts). Running an install again replaces what it installed with the same.
+//
+// Areas, in the order installAll() runs them:
+// - image service: pictures by address over the app's HTTP session.
+// - messaging: the messaging core's one wiring (ATMessageCenter) at the IM channel's events and at each sign-in and
+//   sign-out (ATAccountSteps), and the account refresh of the service's refresh commands.
+// - conversation: the message rows' services, the call button, forwarding, the hosts links trust.
+// - row pages: what a tap or double tap on a row opens (text review, the voice player page, the web page of a link,
+//   the media browser, the received-file page, the place page).
+// - page links: the page-link router of notice rows and template links.
+//
+// The media browser, the received-file page and the place page are stand-in pages that say so on screen; each is
+// opened by one function below, which the issue that brings the real page replaces.
+//
+// Main thread only.
+#pragma once
+
+#include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class UINavigationController;
+
+namespace AppWiring {
+
+void installAll();
+
+void installImageService();
+void installMessaging();
+void installConversation();
+void installRowPages();
+void installPageLinks();
+
+// The pages behind the picture, video, file and place rows.
+void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
+                      std::int64_t chatId, const std::shared_ptr<UINavigationController>& navigation);
+void openReceivedFile(const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& navigation);
+void openMapPage(double latitude, double longitude, const std::string& title, const std::string& address,
+                 const std::shared_ptr<UINavigationController>& navigation);
+
+} // namespace AppWiring

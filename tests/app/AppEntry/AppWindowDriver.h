@@ -1,0 +1,260 @@
+// AppWindowDriver: what the window tests use to drive the real quillory executable on a virtual display (Xvfb,
+// started per test on a free display number): the app process with its own home and output, a step script that
+// clicks where a person clicks, the walk-through's steps from the first launch to a signed-in member, PNG reading
+// and pixel comparisons.
+//
+// Test thread only. Every helper is header-only so that any window test file can include it.
+#pragma once
+
+#include "host/VirtualDisplay.h"
+#include "support/TestSandbox.h"
+#include "uikit/UIImage.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace appwindow {
+
+// The quillory executable with `args` on `display`, its output in a file in `home`; waited for by wait(). With
+// `serviceEnv` empty the app starts its embedded fake service; otherwise those variables point it elsewhere.
+class AppProcess {
+public:
+    AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& serviceEnv = {},
+               const std::string& outputName = "app-output.txt")
+        : output_(home + "/" + outputName) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("QUILLORY_HOME", home.c_str(), 1);
+            unsetenv("QUILLORY_SERVICE_HOST");
+            for (const auto& [name, value] : serviceEnv)
+                setenv(name.c_str(), value.c_str(), 1);
+            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
+            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
+            if (!freopen(output_.c_str(), "w", stdout))
+                _exit(126);
+            dup2(fileno(stdout), fileno(stderr));
+            std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(QUILLORY_APP_BINARY, argv.data());
+            _exit(127);
+        }
+    }
+    ~AppProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    // The exit code (128 + the signal for a process a signal ended), or -1 when it did not end in time.
+    int wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    void signal(int number) const {
+        if (pid_ > 0)
+            kill(pid_, number);
+    }
+    std::string output() const {
+        std::ifstream in(output_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool waitForOutput(const std::string& part, double seconds) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (output().find(part) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+inline UIImagePtr readPNG(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
+}
+
+// Pixels of rows [fromY, toY) that differ between the two images; -1 when their sizes differ.
+inline int differingPixels(const UIImage& a, const UIImage& b, int fromY, int toY) {
+    const auto& ia = *a.CGImage();
+    const auto& ib = *b.CGImage();
+    if (ia.width() != ib.width() || ia.height() != ib.height())
+        return -1;
+    int count = 0;
+    for (int y = fromY; y < std::min(toY, int(ia.height())); ++y)
+        for (int x = 0; x < int(ia.width()); ++x)
+            count += ia.pixelRGBA(x, y) != ib.pixelRGBA(x, y);
+    return count;
+}
+
+// Whether the pixel at (x, y) is within `tolerance` of the colour 0xRRGGBB in each channel.
+inline bool pixelNear(const UIImage& image, int x, int y, std::uint32_t rgb, int tolerance = 12) {
+    const std::uint32_t pixel = image.CGImage()->pixelRGBA(x, y) >> 8;
+    for (int shift : {0, 8, 16}) {
+        const int a = int((pixel >> shift) & 0xff), b = int((rgb >> shift) & 0xff);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The rows of one query on a database file the app left (each row its columns joined by "|"); empty when the file
+// or the query fails. Opened read-only, after the app ended.
+inline std::vector<std::string> queryRows(const std::string& file, const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const unsigned char* text = sqlite3_column_text(statement, i);
+                row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The text of a whole file ("" when it cannot be read).
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A step script (docs/host.md) built line by line; `shot(name)` saves into `folder`.
+class Script {
+public:
+    explicit Script(std::string folder) : folder_(std::move(folder)) {}
+    Script& line(const std::string& text) {
+        text_ += text + "\n";
+        return *this;
+    }
+    Script& tap(double x, double y, double settle = 0.3) { return line("tap " + num(x) + " " + num(y)).wait(settle); }
+    Script& type(const std::string& text) { return line("type " + text); }
+    Script& key(const std::string& name) { return line("key " + name); }
+    Script& wait(double seconds) { return line("wait " + num(seconds)); }
+    Script& drag(double x1, double y1, double x2, double y2) {
+        return line("drag " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2));
+    }
+    Script& doubleTap(double x, double y) {
+        // Two taps within the double-tap interval.
+        return line("tap " + num(x) + " " + num(y)).line("tap " + num(x) + " " + num(y)).wait(0.5);
+    }
+    Script& shot(const std::string& name) { return line("screenshot " + path(name)); }
+    std::string path(const std::string& name) const { return folder_ + "/" + name + ".png"; }
+
+    // The first launch up to the home tab: the introduction's pages, its enter button, the consent's "同意".
+    Script& firstLaunchToHome() {
+        wait(0.5);
+        for (int page = 0; page < 3; ++page)
+            drag(300, 400, 40, 400).wait(0.5);
+        tap(187, 726);
+        return tap(257, 530);
+    }
+    // From the sign-in page: the phone field, the code button (the code boxes take focus once a code was asked
+    // for), the code, the agreement tick and the sign-in button.
+    Script& signInWithCode(const std::string& phone, const std::string& code) {
+        tap(100, 277).type(phone).wait(0.3);
+        tap(302, 276).wait(1);
+        type(code).wait(0.5);
+        tap(37, 430);
+        return tap(187, 482).wait(3);
+    }
+    // The role page of a new member: the first trade, then "提交".
+    Script& pickFirstTrade() { return tap(66, 260, 0.5).tap(187, 741, 2); }
+    // The message tab of the tab bar ("消息"), which asks a signed-out person to sign in.
+    Script& messageTab(double settle = 3) { return tap(187, 752, settle); }
+
+    // The whole walk-through from a first launch to the member's message tab.
+    Script& firstLaunchSignedInOnMessageTab(const std::string& phone = "13800000000",
+                                            const std::string& code = "1234") {
+        firstLaunchToHome();
+        messageTab(1);
+        signInWithCode(phone, code);
+        pickFirstTrade();
+        return messageTab();
+    }
+
+    // Writes the script into `file` and answers its path.
+    std::string write(const std::string& file) const {
+        std::ofstream(file) << text_;
+        return file;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    static std::string num(double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return buffer;
+    }
+    std::string folder_;
+    std::string text_;
+};
+
+// A fresh sandbox and a virtual display per test; skipped where Xvfb is missing.
+struct WindowTest : ::testing::Test {
+    TestSandbox sandbox;
+    std::unique_ptr<VirtualDisplay> display;
+
+    void SetUp() override {
+        if (!VirtualDisplay::isAvailable())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
+        display = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
+    }
+    Script script() const { return Script(sandbox.home()); }
+    std::string writeScript(const std::string& text) {
+        const std::string path = sandbox.path("steps.txt");
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+} // namespace appwindow
