@@ -5,6 +5,8 @@
 #include "foundation/NSTimer.h"
 #include "foundation/RunLoop.h"
 
+#include "foundation/NSNotificationCenter.h"
+
 #include <atomic>
 
 namespace {
@@ -13,8 +15,44 @@ std::mutex scriptMutex;
 CMAcceleration scripted{0, -1, 0};
 bool available = true;
 std::atomic<int> active{0};
+UIDeviceOrientation deviceOrientation = UIDeviceOrientation::portrait;
+int generating = 0;
 
 } // namespace
+
+UIDeviceOrientation DeviceOrientation::current() {
+    std::lock_guard lock(scriptMutex);
+    return deviceOrientation;
+}
+
+void DeviceOrientation::beginGeneratingDeviceOrientationNotifications() {
+    std::lock_guard lock(scriptMutex);
+    ++generating;
+}
+
+void DeviceOrientation::endGeneratingDeviceOrientationNotifications() {
+    std::lock_guard lock(scriptMutex);
+    if (generating > 0)
+        --generating;
+}
+
+bool DeviceOrientation::isGeneratingDeviceOrientationNotifications() {
+    std::lock_guard lock(scriptMutex);
+    return generating > 0;
+}
+
+void MotionScript::setDeviceOrientation(UIDeviceOrientation orientation) {
+    bool post;
+    {
+        std::lock_guard lock(scriptMutex);
+        post = orientation != deviceOrientation && generating > 0;
+        deviceOrientation = orientation;
+    }
+    if (post)
+        RunLoop::main().post([] {
+            NSNotificationCenter::defaultCenter().postNotificationName(UIDeviceOrientationDidChangeNotification);
+        });
+}
 
 void MotionScript::setAcceleration(CMAcceleration a) {
     std::lock_guard lock(scriptMutex);
@@ -40,6 +78,7 @@ void MotionScript::reset() {
     std::lock_guard lock(scriptMutex);
     scripted = CMAcceleration{0, -1, 0};
     available = true;
+    deviceOrientation = UIDeviceOrientation::portrait;
 }
 
 std::shared_ptr<CMMotionManager> CMMotionManager::create() {

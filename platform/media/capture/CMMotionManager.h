@@ -24,8 +24,33 @@ struct CMAccelerometerData {
     double timestamp = 0; // clock seconds
 };
 
+// The phone's physical orientation as the device reports it (the platform's UIDeviceOrientation values).
+enum class UIDeviceOrientation : long {
+    unknown = 0,
+    portrait = 1,
+    portraitUpsideDown = 2,
+    landscapeLeft = 3,
+    landscapeRight = 4,
+    faceUp = 5,
+    faceDown = 6,
+};
+inline constexpr const char* UIDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+
+// The device's orientation reports (the orientation part of the platform's UIDevice): while at least one caller
+// has begun generating notifications, a change of the scripted orientation posts
+// UIDeviceOrientationDidChangeNotification on the main thread.
+class DeviceOrientation {
+public:
+    static UIDeviceOrientation current();
+    static void beginGeneratingDeviceOrientationNotifications();
+    static void endGeneratingDeviceOrientationNotifications();
+    static bool isGeneratingDeviceOrientationNotifications();
+};
+
 class MotionScript {
 public:
+    // Scripts what DeviceOrientation reports.
+    static void setDeviceOrientation(UIDeviceOrientation orientation);
     static void setAcceleration(CMAcceleration a);
     static CMAcceleration acceleration();
     static void setAccelerometerAvailable(bool available);

@@ -2,6 +2,7 @@
 // photo picker's configuration and selection. Plain values; main thread.
 #pragma once
 
+#include "MainMudule/MessageModule/ShortVideo/IDCaptureMediaItem.h"
 #include "uikit/UIColor.h"
 #include "uikit/UIImage.h"
 
@@ -31,15 +32,6 @@ struct ATEditPhotoItem {
     std::string editPath;
     std::int64_t editSize = 0;
     std::int64_t editWidth = 0, editHeight = 0;
-};
-
-// What the camera page captured.
-struct IDCaptureMediaItem {
-    std::int64_t type = 0; // 0 photo, 1 video
-    std::string filePath;  // file URL text of the recorded video
-    std::int64_t fileSize = 0;
-    CGSize resolution{0, 0}; // of the video
-    UIImagePtr captureImage; // the photo
 };
 
 struct ATPhotoPickerConfig {

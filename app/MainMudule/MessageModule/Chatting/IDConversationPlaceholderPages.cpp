@@ -160,29 +160,6 @@ void ATPhotoPickerPreviewVC::sendEditedPhoto(const ATEditPhotoItem& item) {
     close();
 }
 
-// --- camera -------------------------------------------------------------------------------------------------------
-
-void IDShortVideoController::confirmCapture(const IDCaptureMediaItem& item) {
-    auto keep = strongSelf(this);
-    if (sendHandler)
-        sendHandler(item);
-    close();
-}
-
-void IDShortVideoController::viewDidDisappear(bool animated) {
-    IDConversationPlaceholderPage::viewDidDisappear(animated);
-    if (didDisappear)
-        didDisappear();
-}
-
-void IDShortVideoController::sampleTapped() {
-    IDCaptureMediaItem capture;
-    capture.type = 0;
-    capture.captureImage = samplePicture(CGSizeMake(480, 640));
-    if (capture.captureImage)
-        confirmCapture(capture);
-}
-
 // --- files --------------------------------------------------------------------------------------------------------
 
 void ATFilePickerController::sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files) {

@@ -1,8 +1,8 @@
-// The pages the plus panel opens for photos, the camera, files and places: simple pages that say what they are and
-// hand a result back through the interface the conversation listens to. Each offers a sample item it makes itself
-// (a generated picture, a generated photo, a short text file, a fixed place), so a person can try the flow; tests
-// hand their own items back through the same operations. The photo picker, the file picker and the camera are
-// presented modally and close with their "取消" button; the preview and the location picker are pushed.
+// The pages the plus panel opens for photos, files and places: simple pages that say what they are and hand a result
+// back through the interface the conversation listens to. Each offers a sample item it makes itself (a generated
+// picture, a short text file, a fixed place), so a person can try the flow; tests hand their own items back through
+// the same operations. The photo picker and the file picker are presented modally and close with their "取消"
+// button; the preview and the location picker are pushed. (The camera is the real page, ShortVideo/.)
 //
 // Main thread only.
 #pragma once
@@ -85,21 +85,6 @@ protected:
 private:
     ATPhotoItemList modelArray_;
     std::shared_ptr<ATPhotoPickerManager> manager_;
-};
-
-// Camera page (tap for a photo, hold for a video). Its sample is a generated photo.
-class IDShortVideoController : public IDConversationPlaceholderPage {
-public:
-    IDShortVideoController() : IDConversationPlaceholderPage("IDShortVideoController", "拍摄") {}
-    std::function<void(const IDCaptureMediaItem&)> sendHandler;
-    std::function<void()> didDisappear;
-    // The member confirmed a capture: the send handler runs and the page closes.
-    void confirmCapture(const IDCaptureMediaItem& item);
-    void viewDidDisappear(bool animated) override;
-
-protected:
-    std::string sampleTitle() const override { return "拍照"; }
-    void sampleTapped() override;
 };
 
 // Files of the chat history, with an entry for files from outside (the system document picker).

@@ -8,6 +8,7 @@
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/IDPickedAssetExporter.h"
+#include "MainMudule/MessageModule/ShortVideo/IDShortVideoController.h"
 #include "Shared/ATImageHelper.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIColor+ATAdditions.h"

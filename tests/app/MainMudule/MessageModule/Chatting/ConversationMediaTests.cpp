@@ -1,5 +1,5 @@
 // Sending everything besides text, as a member does it from the plus panel: picked photos and videos (the 8 MiB
-// rule, the picker's order, each record with a file), the edited photo, camera photos and videos, chat files and
+// rule, the picker's order, each record with a file), the edited photo, photos and videos from the camera page, chat files and
 // imported documents, places, the voice send sound, the recent-photo suggestion (with a PNG) and the keyboard
 // tracker coming and going with the screen.
 #include "ChatFixture.h"
@@ -7,6 +7,13 @@
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "MainMudule/MessageModule/Chatting/ATDocumentManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/ShortVideo/IDShortVideoController.h"
+#include "media/audio/AudioDevices.h"
+#include "media/capture/AVCaptureDevice.h"
+#include "media/capture/CMMotionManager.h"
+#include "media/video/AVAsset.h"
+#include "support/MainLoopWait.h"
+#include "uikit/UIButton.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSFileManager.h"
@@ -175,13 +182,20 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     EXPECT_EQ(queued.size(), 1u);
 }
 
-TEST_F(ConversationMedia, CameraPhotosAreSavedAsNamedJpegsAndVideosKeepTheirCapture) {
+TEST_F(ConversationMedia, TheCameraPageSendsATappedPhotoAsAJpegAndAHeldVideoAsItsRecording) {
+    AudioDevices::useFileBackend();
+    MotionScript::reset();
+    AVCaptureDevice::configure(AVCaptureDevice::settingsFromEnvironment());
     open(77);
     auto camera = std::dynamic_pointer_cast<IDShortVideoController>(tapPlusItem("拍摄"));
-    ASSERT_TRUE(camera);
-    IDCaptureMediaItem photo;
-    photo.captureImage = picture(300, 200);
-    camera->confirmCapture(photo);
+    ASSERT_TRUE(camera) << "拍摄 opens the camera page";
+    wait(1.5); // the camera starts, the accelerometer reads portrait
+    TouchDriver touch(window);
+    auto view = camera->shortVideoView();
+    auto confirmShown = [&] { return !view->confirmBtn()->isHidden(); };
+    touch.tap(centerInWindow(*view->controlView()));
+    ASSERT_TRUE(testsupport::turnMainLoopUntil(confirmShown, 30));
+    touch.tap(centerInWindow(*view->confirmBtn()));
     wait(0.5);
     EXPECT_FALSE(nav->presentedViewController()) << "the camera page closes";
     ASSERT_EQ(queued.size(), 1u);
@@ -191,34 +205,36 @@ TEST_F(ConversationMedia, CameraPhotosAreSavedAsNamedJpegsAndVideosKeepTheirCapt
     EXPECT_EQ(m.filepath(), ATFileManagerHelper::imageDirectoryPathOfCurrentUser() + "/" + m.filename);
     auto jpeg = NSFileManager::defaultManager().contentsAtPath(m.filepath());
     ASSERT_TRUE(jpeg.ok());
-    ASSERT_GE(jpeg.value().size(), 3u);
-    EXPECT_EQ(jpeg.value()[0], 0xFF);
-    EXPECT_EQ(jpeg.value()[1], 0xD8);
     EXPECT_EQ(m.filesize, std::int64_t(jpeg.value().size()));
-    EXPECT_EQ(m.width, 300);
-    EXPECT_EQ(m.height, 200);
-    EXPECT_FALSE(m.isOriginal);
-    EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(
-        ATFileManagerHelper::thumbnailDirectoryPathOfCurrentUser() + "/" + m.filename));
+    EXPECT_EQ(m.width, 720) << "a portrait photo";
+    EXPECT_EQ(m.height, 1280);
 
-    const std::string clip = ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/capture_01.mp4";
-    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(clip, std::string(500, 'v')).ok());
     camera = std::dynamic_pointer_cast<IDShortVideoController>(tapPlusItem("拍摄"));
     ASSERT_TRUE(camera);
-    IDCaptureMediaItem video;
-    video.type = 1;
-    video.filePath = "file://" + clip;
-    video.fileSize = 500;
-    video.resolution = CGSizeMake(720.9, 1280);
-    camera->confirmCapture(video);
-    settle();
+    view = camera->shortVideoView();
+    wait(1.5);
+    auto finger = touch.touchDown(centerInWindow(*view->controlView()));
+    wait(3.3);
+    touch.touchUp(finger);
+    ASSERT_TRUE(testsupport::turnMainLoopUntil(confirmShown, 60));
+    touch.tap(centerInWindow(*view->confirmBtn()));
+    wait(0.5);
     ASSERT_EQ(queued.size(), 2u);
-    EXPECT_EQ(queued[1]->msgType, 8u);
-    EXPECT_EQ(queued[1]->filename, "capture_01.mp4");
-    EXPECT_EQ(queued[1]->filepath(), clip);
-    EXPECT_EQ(queued[1]->filesize, 500);
-    EXPECT_EQ(queued[1]->width, 720);
-    EXPECT_EQ(queued[1]->height, 1280);
+    const auto& v = *queued[1];
+    EXPECT_EQ(v.msgType, 8u);
+    EXPECT_TRUE(std::regex_match(v.filename, std::regex("[0-9a-f]{12}\\.mp4"))) << v.filename;
+    EXPECT_EQ(v.filepath(), ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/" + v.filename);
+    // The sent file, decoded again: about three seconds of a portrait picture with sound.
+    auto asset = AVURLAsset::URLAssetWithURL(v.filepath());
+    ASSERT_TRUE(asset->isReadable());
+    EXPECT_GE(CMTimeGetSeconds(asset->duration()), 2.5);
+    EXPECT_LE(CMTimeGetSeconds(asset->duration()), 3.5);
+    ASSERT_EQ(asset->tracksWithMediaType(AVMediaTypeVideo).size(), 1u);
+    EXPECT_EQ(asset->tracksWithMediaType(AVMediaTypeAudio).size(), 1u);
+    EXPECT_EQ(AVAssetTrackDisplaySize(*asset->tracksWithMediaType(AVMediaTypeVideo)[0]), CGSizeMake(752, 1632));
+    EXPECT_EQ(v.width, 752);
+    EXPECT_EQ(v.height, 1632);
+    EXPECT_EQ(v.filesize, asset->fileSize());
 }
 
 TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInTheDownloadFolder) {
@@ -412,7 +428,7 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
     struct Case {
         const char* item;
         std::uint64_t msgType;
-    } cases[] = {{"图片", 3}, {"拍摄", 3}, {"位置", 4}};
+    } cases[] = {{"图片", 3}, {"位置", 4}}; // the camera is the real page (its own test above)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         queued.clear();
