@@ -11,6 +11,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
+#include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
@@ -81,6 +82,7 @@ std::shared_ptr<AppDelegate> launchApp() {
     };
     // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
     IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+    ATLocationWiring::install(); // fixes with their city, the place map for location rows, the location picker
     static std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch();
