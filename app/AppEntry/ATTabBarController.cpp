@@ -1,6 +1,7 @@
 // The tab bar shell.
 #include "AppEntry/ATTabBarController.h"
 
+#include "Classes/Manager/ATLocationManager.h"
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Network/ATIMClientManager.h"
@@ -220,7 +221,7 @@ void ATTabBarController::didReceiveLoginAccountSuccessNoti() {
     auto self = strongSelf(this);
     dispatch_after(0.5, dispatch_get_main_queue(), [self] { self->checkRole(); });
     reqForSetCity();
-    LOG_DEBUG("locating after sign-in");
+    ATLocationManager::shared()->startLocation();
 }
 
 void ATTabBarController::checkRole() {

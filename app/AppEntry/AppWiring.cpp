@@ -16,6 +16,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
+#include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
 #include "uikit/UINavigationController.h"
 
@@ -61,6 +62,7 @@ void AppWiring::installAll() {
     installMessaging();
     installConversation();
     installRowPages();
+    installLocation();
     installPageLinks();
 }
 
@@ -106,13 +108,16 @@ void AppWiring::installRowPages() {
     };
     pages.openMediaBrowser = openMediaBrowser;
     pages.openReceivedFile = openReceivedFile;
-    pages.openMapPage = openMapPage;
     // A link in a row opens the web page screen, which itself decides from the host whether the session goes along.
     IDMessageLinkOpener::openWebPage() = [](const IDMessageWebPageRequest& request) {
         auto web = std::make_shared<ATWebViewController>();
         web->url = request.url;
         push(visibleNavigation(), web);
     };
+}
+
+void AppWiring::installLocation() {
+    ATLocationWiring::install(); // fixes with their city, the place map for location rows, the location picker
 }
 
 void AppWiring::installPageLinks() {
@@ -132,7 +137,3 @@ void AppWiring::openReceivedFile(const ATMessageItemPtr& message, const std::sha
                                               message ? message->filename : std::string()));
 }
 
-void AppWiring::openMapPage(double, double, const std::string& title, const std::string&,
-                            const std::shared_ptr<UINavigationController>& nav) {
-    push(nav, std::make_shared<ATStandInPage>("ATMapStandInPage", "位置", title));
-}

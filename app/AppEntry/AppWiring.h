@@ -8,10 +8,11 @@
 //   sign-out (ATAccountSteps), and the account refresh of the service's refresh commands.
 // - conversation: the message rows' services, the call button, forwarding, the hosts links trust.
 // - row pages: what a tap or double tap on a row opens (text review, the voice player page, the web page of a link,
-//   the media browser, the received-file page, the place page).
+//   the media browser, the received-file page).
+// - location: fixes with their city, the place map behind location rows, the conversation's location picker.
 // - page links: the page-link router of notice rows and template links.
 //
-// The media browser, the received-file page and the place page are stand-in pages that say so on screen; each is
+// The media browser and the received-file page are stand-in pages that say so on screen; each is
 // opened by one function below, which the issue that brings the real page replaces.
 //
 // Main thread only.
@@ -33,13 +34,12 @@ void installImageService();
 void installMessaging();
 void installConversation();
 void installRowPages();
+void installLocation();
 void installPageLinks();
 
-// The pages behind the picture, video, file and place rows.
+// The pages behind the picture, video and file rows.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
                       std::int64_t chatId, const std::shared_ptr<UINavigationController>& navigation);
 void openReceivedFile(const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& navigation);
-void openMapPage(double latitude, double longitude, const std::string& title, const std::string& address,
-                 const std::shared_ptr<UINavigationController>& navigation);
 
 } // namespace AppWiring

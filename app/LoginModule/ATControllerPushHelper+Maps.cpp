@@ -4,6 +4,8 @@
 #include "foundation/Contract.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSURL.h"
+#include "kits/location/CoordinateConversion.h"
+#include "kits/mapkit/MKMapItem.h"
 #include "uikit/UIAlertController.h"
 #include "uikit/UIApplication.h"
 
@@ -40,11 +42,8 @@ std::string sixDecimals(double value) {
 } // namespace
 
 ATControllerPushHelper::MapCoordinate ATControllerPushHelper::convertBD09ToGCJ02(double latitude, double longitude) {
-    const double x = longitude - 0.0065;
-    const double y = latitude - 0.006;
-    const double z = std::sqrt(x * x + y * y) - 0.00002 * std::sin(y * M_PI * 3000.0 / 180.0);
-    const double theta = std::atan2(y, x) - 0.000003 * std::cos(x * M_PI * 3000.0 / 180.0);
-    return {z * std::sin(theta), z * std::cos(theta)};
+    const auto gcj = CoordinateConversion::bd09ToGcj02({latitude, longitude});
+    return {gcj.latitude, gcj.longitude};
 }
 
 std::vector<std::string> ATControllerPushHelper::checkHasOwnApp() {
@@ -76,18 +75,40 @@ std::optional<std::string> ATControllerPushHelper::mapLinkForApp(const std::stri
     return std::nullopt;
 }
 
-void ATControllerPushHelper::displayNavigateAlertWithTitle(const std::string& title, double latitude,
-                                                           double longitude) {
+namespace {
+
+// The maps app of the phone: driving from here to the place, with traffic.
+void launchAppleMaps(const std::string& title, double latitude, double longitude) {
+    const auto gcj = ATControllerPushHelper::convertBD09ToGCJ02(latitude, longitude);
+    auto destination =
+        std::make_shared<MKMapItem>(std::make_shared<MKPlacemark>(CLLocationCoordinate2D{gcj.latitude, gcj.longitude}));
+    destination->name = title;
+    MKMapItem::openMapsWithItems({MKMapItem::mapItemForCurrentLocation(), destination},
+                                 {{MKLaunchOptionsDirectionsModeKey, MKLaunchOptionsDirectionsModeDriving},
+                                  {MKLaunchOptionsShowsTrafficKey, true}});
+}
+
+} // namespace
+
+std::shared_ptr<UIViewController> ATControllerPushHelper::navigateSheetWithTitle(const std::string& title,
+                                                                                 double latitude, double longitude) {
     QUILLORY_ASSERT_MAIN_THREAD();
     auto sheet = UIAlertController::alertControllerWithTitle(std::nullopt, "使用以下方式找到路线",
                                                              UIAlertControllerStyle::actionSheet);
     for (const std::string& app : checkHasOwnApp())
         sheet->addAction(UIAlertAction::actionWithTitle(
             app, UIAlertActionStyle::defaultStyle, [app, title, latitude, longitude](UIAlertAction&) {
-                if (auto link = mapLinkForApp(app, title, latitude, longitude))
+                if (app == "苹果地图")
+                    launchAppleMaps(title, latitude, longitude);
+                else if (auto link = mapLinkForApp(app, title, latitude, longitude))
                     UIApplication::sharedApplication().openURL(*link);
             }));
     sheet->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyle::cancel));
+    return sheet;
+}
+
+void ATControllerPushHelper::displayNavigateAlertWithTitle(const std::string& title, double latitude,
+                                                           double longitude) {
     if (auto top = getTopDisplayCtl())
-        top->presentViewController(sheet, true);
+        top->presentViewController(navigateSheetWithTitle(title, latitude, longitude), true);
 }

@@ -63,7 +63,7 @@ public:
         double latitude = 0;
         double longitude = 0;
     };
-    // The published BD-09 to GCJ-02 conversion. Pure.
+    // The published BD-09 to GCJ-02 conversion (the location kit's). Pure.
     static MapCoordinate convertBD09ToGCJ02(double latitude, double longitude);
     // Display names of the map apps that can be offered, in table order ("苹果地图" first, always).
     static std::vector<std::string> checkHasOwnApp();
@@ -71,6 +71,10 @@ public:
     // The place name travels as an escaped query component, so no name can add parameters to the link.
     static std::optional<std::string> mapLinkForApp(const std::string& appName, const std::string& title,
                                                     double latitude, double longitude);
-    // Shows "使用以下方式找到路线" with one action per offered app and "取消", from the top controller.
+    // The sheet "使用以下方式找到路线" with one action per offered app and "取消": "苹果地图" launches the maps app
+    // with driving directions from the current position to the GCJ-02 point, the others open their links.
+    static std::shared_ptr<UIViewController> navigateSheetWithTitle(const std::string& title, double latitude,
+                                                                    double longitude);
+    // Presents that sheet from the top controller.
     static void displayNavigateAlertWithTitle(const std::string& title, double latitude, double longitude);
 };

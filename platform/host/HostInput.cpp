@@ -8,6 +8,7 @@
 #include "uikit/UIApplication.h"
 #include "uikit/UIPasteboard.h"
 #include "uikit/UIScrollView.h"
+#include "uikit/UIScrollWheelReceiver.h"
 #include "uikit/UITextField.h"
 #include "uikit/UITextView.h"
 
@@ -157,6 +158,15 @@ UIScrollView* scrollViewAbove(std::shared_ptr<UIView> view) {
     return nullptr;
 }
 
+// The innermost view under `view` (itself included) that takes wheel steps itself and used this one.
+bool wheelReceiverTook(const std::shared_ptr<UIView>& view, CGPoint windowPoint, double dx, double dy) {
+    for (UIView* v = view.get(); v; v = v->superviewPointer())
+        if (auto* receiver = dynamic_cast<UIScrollWheelReceiver*>(v))
+            if (receiver->scrollWheel(v->convertPointFromView(windowPoint, nullptr), dx, dy))
+                return true;
+    return false;
+}
+
 } // namespace
 
 HostInput::HostInput(std::shared_ptr<UIWindow> window, double scale)
@@ -213,6 +223,8 @@ void HostInput::wheel(CGPoint p, double dx, double dy) {
         return;
     if (!wheelFinger_) {
         window_->layoutIfNeeded();
+        if (wheelReceiverTook(window_->hitTest(p), p, dx, dy))
+            return;
         if (!scrollViewAbove(window_->hitTest(p)))
             return;
         wheelFinger_ = touchDown(p);

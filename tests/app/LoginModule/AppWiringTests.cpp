@@ -145,7 +145,7 @@ TEST_F(AppWiringTest, RowTapsAndLinksOpenTheirPages) {
          },
          "ATMediaBrowserStandInPage"},
         {"received file", [&] { pages.openReceivedFile(message, nav); }, "ATReceivedFileStandInPage"},
-        {"place", [&] { pages.openMapPage(31.8, 117.2, "店里", "合肥", nav); }, "ATMapStandInPage"},
+        {"place", [&] { pages.openMapPage(31.8, 117.2, "店里", "合肥", nav); }, "ATMapNavigateController"},
         {"link", [&] { (void)IDMessageLinkOpener::openLink("https://www.example.org/a"); }, "ATWebViewController"},
     };
     for (const Case& c : cases) {

@@ -178,24 +178,3 @@ void ATFilePickerController::selectICloudFile() {
             block();
     });
 }
-
-// --- location -----------------------------------------------------------------------------------------------------
-
-void ATLocationSearchController::choosePlace(const std::string& name, const std::string& address, double latitude,
-                                             double longitude) {
-    if (didChoose_)
-        return;
-    if (name.empty()) {
-        at_showMessage(view(), "未获取到位置信息", 1.5);
-        return;
-    }
-    didChoose_ = true;
-    auto keep = strongSelf(this);
-    if (chooseMapPointBlock)
-        chooseMapPointBlock(name, address, latitude, longitude);
-    close();
-}
-
-void ATLocationSearchController::sampleTapped() {
-    choosePlace("和平里小区", "北京市东城区和平里东街11号", 39.9614, 116.4247);
-}

@@ -1,8 +1,8 @@
-// The pages the plus panel opens for photos, files and places: simple pages that say what they are and hand a result
-// back through the interface the conversation listens to. Each offers a sample item it makes itself (a generated
-// picture, a short text file, a fixed place), so a person can try the flow; tests hand their own items back through
-// the same operations. The photo picker and the file picker are presented modally and close with their "取消"
-// button; the preview and the location picker are pushed. (The camera is the real page, ShortVideo/.)
+// The pages the plus panel opens for photos and files: simple pages that say what they are and hand a result back
+// through the interface the conversation listens to. Each offers a sample item it makes itself (a generated picture,
+// a short text file), so a person can try the flow; tests hand their own items back through the same operations.
+// The photo picker and the file picker are presented modally and close with their "取消" button; the preview is
+// pushed. The camera (ShortVideo/) and the location picker (IDConversationServices::makeLocationPicker) are real.
 //
 // Main thread only.
 #pragma once
@@ -101,23 +101,4 @@ public:
 protected:
     std::string sampleTitle() const override { return "iCloud"; }
     void sampleTapped() override { selectICloudFile(); }
-};
-
-// Location picker (pushed). Coordinates are BD-09.
-class ATLocationSearchController : public IDConversationPlaceholderPage {
-public:
-    ATLocationSearchController() : IDConversationPlaceholderPage("ATLocationSearchController", "选择位置") {}
-    std::function<void(const std::string& name, const std::string& address, double latitude, double longitude)>
-        chooseMapPointBlock;
-    // The member confirmed a place: the block runs once and the page pops. With an empty name there is no place:
-    // the page shows its message and stays.
-    void choosePlace(const std::string& name, const std::string& address, double latitude, double longitude);
-    bool didChoose() const { return didChoose_; }
-
-protected:
-    std::string sampleTitle() const override { return "发送示例位置"; }
-    void sampleTapped() override;
-
-private:
-    bool didChoose_ = false;
 };

@@ -59,6 +59,12 @@ struct IDConversationServices {
                                                     std::function<void()> finish)>
         makeForwardController;
 
+    // Makes the location picker (it lives with the work tasks); `chosen` runs once with the confirmed place (BD-09).
+    // Empty: the location item opens nothing.
+    using PlaceChosen =
+        std::function<void(const std::string& name, const std::string& address, double latitude, double longitude)>;
+    std::function<std::shared_ptr<UIViewController>(PlaceChosen chosen)> makeLocationPicker;
+
     static IDConversationServices& shared();
     // Back to the defaults.
     static void reset();

@@ -151,14 +151,16 @@ void IDMT_InputBarController::didClickMoreTypeLocation() {
     auto* nav = navigationController();
     if (!nav)
         return;
-    auto picker = std::make_shared<ATLocationSearchController>();
+    auto& make = IDConversationServices::shared().makeLocationPicker;
+    if (!make)
+        return;
     auto weak = weakSelf(this);
-    picker->chooseMapPointBlock = [weak](const std::string& name, const std::string& address, double latitude,
-                                         double longitude) {
+    auto picker = make([weak](const std::string& name, const std::string& address, double latitude, double longitude) {
         if (auto self = weak.lock())
             self->sendLocationMessage(name, address, latitude, longitude);
-    };
-    nav->pushViewController(picker, true);
+    });
+    if (picker)
+        nav->pushViewController(picker, true);
 }
 
 // --- photos and videos from the picker ----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "support/MainLoopWait.h"
 #include "uikit/UIButton.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "WorkTasks/Location/ATLocationSearchController.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSFileManager.h"
 #include "media/audio/AudioServices.h"
@@ -42,7 +43,21 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 
 struct ConversationMedia : ChatFixture {
     ConversationMedia() { PHPhotoLibrary::sharedPhotoLibrary().setFolder(sandbox.path("Media/Library")); }
-    ~ConversationMedia() override { PHPhotoLibrary::sharedPhotoLibrary().setFolder(""); }
+    ~ConversationMedia() override {
+        PHPhotoLibrary::sharedPhotoLibrary().setFolder("");
+        ScriptedLocation::shared().reset();
+        LocationSources::setOverride(std::nullopt);
+    }
+    // The location item opens the real picker, located at the generated city's centre.
+    void useLocationPicker() {
+        LocationSources::setOverride("scripted");
+        ScriptedLocation::shared().setPosition(CLLocationCoordinate2D{31.820591, 117.227219});
+        IDConversationServices::shared().makeLocationPicker = [](IDConversationServices::PlaceChosen chosen) {
+            auto picker = std::make_shared<ATLocationSearchController>();
+            picker->chooseMapPointBlock = std::move(chosen);
+            return std::static_pointer_cast<UIViewController>(picker);
+        };
+    }
 
     // A library asset of `bytes` (a real PNG when no bytes are given) created `age` seconds before now.
     std::string addAsset(const std::string& name, double age = 3600, std::vector<std::uint8_t> bytes = {}) {
@@ -286,29 +301,24 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
 }
 
 TEST_F(ConversationMedia, APlaceIsSentOnceWithItsNameAddressAndCoordinates) {
+    useLocationPicker();
     open(77);
     auto places = std::dynamic_pointer_cast<ATLocationSearchController>(tapPlusItem("位置"));
     ASSERT_TRUE(places);
     EXPECT_EQ(nav->topViewController(), places) << "the location picker is pushed";
-    // No place available: the picker says so and stays.
-    places->choosePlace("", "", 0, 0);
-    settle();
-    EXPECT_TRUE(queued.empty());
-    EXPECT_EQ(nav->topViewController(), places);
-    places->choosePlace("和平里小区", "北京市东城区和平里东街11号", 39.9614, 116.4247);
-    places->choosePlace("又一次", "", 1, 1);
+    settleUntil([&] { return !places->roundPois().empty(); });
+    ASSERT_FALSE(places->roundPois().empty()) << "the places near the member";
+    const BMKPoiInfo first = places->roundPois()[0];
+    places->navRightClick();
+    places->navRightClick();
     wait(0.5);
     ASSERT_EQ(queued.size(), 1u);
     const auto& m = *queued[0];
     EXPECT_EQ(m.msgType, 4u);
-    EXPECT_EQ(m.content, "和平里小区");
-    EXPECT_EQ(m.filename, "北京市东城区和平里东街11号");
-    EXPECT_DOUBLE_EQ(m.latitude, 39.9614);
-    EXPECT_DOUBLE_EQ(m.longitude, 116.4247);
-    EXPECT_EQ(m.contentParamer, (nlohmann::json{{"content", "和平里小区"},
-                                                {"filename", "北京市东城区和平里东街11号"},
-                                                {"longitude", "116.4247"},
-                                                {"latitude", "39.9614"}}));
+    EXPECT_EQ(m.content, first.name);
+    EXPECT_EQ(m.filename, first.address);
+    EXPECT_DOUBLE_EQ(m.latitude, first.pt.latitude);
+    EXPECT_DOUBLE_EQ(m.longitude, first.pt.longitude);
     EXPECT_EQ(nav->topViewController(), chat);
 }
 
@@ -423,12 +433,13 @@ TEST_F(ConversationMedia, TheKeyboardTrackerIsAttachedOnlyWhileTheScreenIsShown)
 }
 
 TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTapsIt) {
+    useLocationPicker();
     open(77);
     TouchDriver touch(window);
     struct Case {
         const char* item;
         std::uint64_t msgType;
-    } cases[] = {{"图片", 3}, {"位置", 4}}; // the camera is the real page (its own test above)
+    } cases[] = {{"图片", 3}}; // the camera and the location picker are real pages (their own tests)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         queued.clear();
@@ -439,9 +450,18 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
         settleUntil([&] { return !queued.empty(); });
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0]->msgType, c.msgType);
-        if (c.msgType != 4)
-            EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+        EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
     }
+    // The location picker: its first nearby place, confirmed with "确定".
+    queued.clear();
+    auto places = std::dynamic_pointer_cast<ATLocationSearchController>(tapPlusItem("位置"));
+    ASSERT_TRUE(places);
+    settleUntil([&] { return !places->roundPois().empty(); });
+    ASSERT_FALSE(places->roundPois().empty());
+    touch.tap(centerInWindow(*places->doneButton()));
+    settleUntil([&] { return !queued.empty(); });
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0]->msgType, 4u);
     // Back from the pushed location picker the plus panel is still open with its button selected, so the next tap
     // on the plus button closes it.
     EXPECT_EQ(chat->textViewInputViewType, 3u);

@@ -1,0 +1,327 @@
+// The maps kit over the generated city: place queries, searches, routes, styles, the renderer and the map view.
+#include "kits/mapkit/MKMapItem.h"
+#include "kits/maps/BMKMapView.h"
+#include "kits/maps/BMKSearch.h"
+#include "kits/maps/MapData.h"
+#include "kits/maps/MapTileCache.h"
+#include "kits/maps/MapTileRenderer.h"
+
+#include "city-map/CityMap.h"
+#include "foundation/NSFileManager.h"
+#include "support/MainLoopWait.h"
+#include "support/TestClock.h"
+#include "support/TestSandbox.h"
+#include "uikit/CGContext.h"
+#include "uikit/LayerRenderer.h"
+#include "uikit/TouchDriver.h"
+#include "uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+const CLLocationCoordinate2D kCentre{31.820591, 117.227219};
+
+struct Answers : BMKGeoCodeSearchDelegate, BMKPoiSearchDelegate, BMKRouteSearchDelegate, BMKMapViewDelegate {
+    std::optional<std::pair<BMKReverseGeoCodeSearchResult, BMKSearchErrorCode>> reverse;
+    std::optional<std::pair<BMKPOISearchResult, BMKSearchErrorCode>> poi;
+    std::optional<std::pair<BMKDrivingRouteResult, BMKSearchErrorCode>> route;
+    std::vector<BMKRegionChangeReason> changes;
+    void onGetReverseGeoCodeResult(BMKGeoCodeSearch&, const BMKReverseGeoCodeSearchResult& r,
+                                   BMKSearchErrorCode e) override {
+        reverse = {r, e};
+    }
+    void onGetPoiResult(BMKPoiSearch&, const BMKPOISearchResult& r, BMKSearchErrorCode e) override { poi = {r, e}; }
+    void onGetDrivingRouteResult(BMKRouteSearch&, const BMKDrivingRouteResult& r, BMKSearchErrorCode e) override {
+        route = {r, e};
+    }
+    void mapView_regionDidChangeAnimated(BMKMapView&, bool, BMKRegionChangeReason reason) override {
+        changes.push_back(reason);
+    }
+};
+
+class MapsKit : public ::testing::Test {
+protected:
+    ~MapsKit() override {
+        MapData::setFolder("");
+        MapSearchWork::reload();
+        MapTileCache::shared().clear();
+    }
+    // A folder with the given files of the real package copied or replaced.
+    std::string brokenFolder(const std::string& places, const std::string& drawing) {
+        const std::string dir = sandbox.path("city");
+        (void)NSFileManager::defaultManager().createDirectoryAtPath(dir);
+        std::ofstream(dir + "/places.db") << places;
+        std::ofstream(dir + "/city.geojson") << drawing;
+        MapData::setFolder(dir);
+        MapSearchWork::reload();
+        MapTileCache::shared().clear();
+        return dir;
+    }
+    TestSandbox sandbox;
+};
+
+double metres(CLLocationCoordinate2D a, CLLocationCoordinate2D b) {
+    return CLLocation(a).distanceFromLocation(CLLocation(b));
+}
+
+} // namespace
+
+TEST_F(MapsKit, NearestPlacesMatchALinearScan) {
+    auto store = PlaceStore::open(MapData::placesPath());
+    ASSERT_TRUE(store);
+    const citymap::City city = citymap::generate(20231031u);
+    for (auto at : {kCentre, CLLocationCoordinate2D{31.83, 117.21}}) {
+        auto near = store->nearest(at, 20);
+        ASSERT_EQ(near.size(), 20u);
+        std::vector<double> scan;
+        for (const auto& p : city.places)
+            scan.push_back(metres(at, {p.lat, p.lon}));
+        std::sort(scan.begin(), scan.end());
+        for (std::size_t i = 0; i < near.size(); ++i)
+            EXPECT_NEAR(metres(at, near[i].pt), scan[i], 5) << i;
+    }
+    EXPECT_TRUE(store->nearest({48.85, 2.35}, 20).empty()) << "no place near Paris";
+    EXPECT_TRUE(store->nearest({NAN, 117.2}, 20).empty());
+}
+
+TEST_F(MapsKit, KeywordSearchTreatsEveryKeyAsPlainText) {
+    auto store = PlaceStore::open(MapData::placesPath());
+    ASSERT_TRUE(store);
+    const auto communities = store->keyword("合肥市", "小区", 20);
+    ASSERT_FALSE(communities.empty());
+    for (const auto& p : communities)
+        EXPECT_TRUE(p.name.find("小区") != std::string::npos || p.address.find("小区") != std::string::npos);
+    EXPECT_TRUE(store->keyword("北京市", "小区", 20).empty()) << "places of another city";
+    EXPECT_EQ(store->keyword("合肥市", "号", 5, 0).size(), 5u);
+    EXPECT_NE(store->keyword("合肥市", "号", 5, 0)[0].uid, store->keyword("合肥市", "号", 5, 1)[0].uid);
+    for (const std::string key :
+         {std::string(""), std::string(" "), std::string("%"), std::string("_"), std::string("'"),
+          std::string("\xF0\x9F\x98\x80"), std::string(1000, 'a'), std::string("'; DROP TABLE places; --")})
+        EXPECT_TRUE(store->keyword("合肥市", key, 20).empty()) << key;
+    EXPECT_FALSE(store->keyword("合肥市", "小区", 20).empty()) << "the table is still there";
+}
+
+TEST_F(MapsKit, ADamagedPackageFindsNothingAndRoutesFail) {
+    for (const char* bytes : {"", "SQLite format 3\0 truncated"}) {
+        brokenFolder(bytes, "{\"features\": [");
+        EXPECT_FALSE(PlaceStore::open(MapData::placesPath()));
+        EXPECT_FALSE(MapSearchWork::reverseGeocode(kCentre));
+        BMKDrivingRouteLine line;
+        EXPECT_EQ(MapSearchWork::drive(kCentre, {31.83, 117.23}, line), BMK_SEARCH_DATA_UNAVAILABLE);
+        MapTileRenderer renderer(MapData::geoJsonPath(), MapStyle::defaultStyle());
+        EXPECT_FALSE(renderer.hasCity());
+        auto tile = renderer.renderTile(16, 54197, 26532, 1);
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->pixelRGBA(10, 10), tile->pixelRGBA(200, 200)) << "background only";
+    }
+}
+
+TEST_F(MapsKit, SearchesAnswerOnTheMainQueue) {
+    auto answers = std::make_shared<Answers>();
+    auto geocoder = BMKGeoCodeSearch::create();
+    geocoder->delegate = answers;
+    ASSERT_TRUE(geocoder->reverseGeoCode({kCentre}));
+    EXPECT_FALSE(geocoder->reverseGeoCode({{91, 200}}));
+    auto places = BMKPoiSearch::create();
+    places->delegate = answers;
+    EXPECT_FALSE(places->poiSearchInCity({"小区", "", 2, 0, 20})) << "no city";
+    EXPECT_FALSE(places->poiSearchInCity({"", "合肥市", 2, 0, 20}));
+    ASSERT_TRUE(places->poiSearchInCity({"小区", "合肥市", 2, 0, 20}));
+    auto routes = BMKRouteSearch::create();
+    routes->delegate = answers;
+    const citymap::City city = citymap::generate(20231031u);
+    BMKDrivingRoutePlanOption option;
+    option.from.pt = CLLocationCoordinate2D{city.places[0].lat, city.places[0].lon};
+    option.to.pt = CLLocationCoordinate2D{city.places[1].lat, city.places[1].lon};
+    ASSERT_TRUE(routes->drivingSearch(option));
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return answers->reverse && answers->poi && answers->route; }));
+
+    EXPECT_EQ(answers->reverse->second, BMK_SEARCH_NO_ERROR);
+    EXPECT_EQ(answers->reverse->first.addressDetail.city, "合肥市");
+    ASSERT_EQ(answers->reverse->first.poiList.size(), 10u);
+    EXPECT_LE(answers->reverse->first.poiList[0].distance, answers->reverse->first.poiList[9].distance);
+    EXPECT_EQ(answers->poi->second, BMK_SEARCH_NO_ERROR);
+    EXPECT_LE(answers->poi->first.poiInfoList.size(), 20u);
+    ASSERT_EQ(answers->route->second, BMK_SEARCH_NO_ERROR);
+    const auto& line = answers->route->first.routes.at(0);
+    EXPECT_GT(line.distance, 0);
+    EXPECT_GT(line.duration, 0);
+    EXPECT_GE(line.points.size(), 3u);
+    EXPECT_EQ(line.points.front(), *option.from.pt);
+    // The route follows the roads: never much shorter than the straight line, never absurdly longer.
+    EXPECT_GE(line.distance, metres(*option.from.pt, *option.to.pt) * 0.9);
+    EXPECT_LE(line.distance, metres(*option.from.pt, *option.to.pt) * 4 + 2000);
+}
+
+TEST_F(MapsKit, AnAnswerForASearchThatIsGoneIsDropped) {
+    auto answers = std::make_shared<Answers>();
+    {
+        auto geocoder = BMKGeoCodeSearch::create();
+        geocoder->delegate = answers;
+        ASSERT_TRUE(geocoder->reverseGeoCode({kCentre}));
+    }
+    auto later = BMKGeoCodeSearch::create(); // queued behind the first on the same serial queue
+    auto other = std::make_shared<Answers>();
+    later->delegate = other;
+    ASSERT_TRUE(later->reverseGeoCode({kCentre}));
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return other->reverse.has_value(); }));
+    EXPECT_FALSE(answers->reverse);
+}
+
+TEST(MapStyle, UnusableFilesGiveTheDefaults) {
+    TestSandbox sandbox;
+    const MapStyle fallback;
+    for (const char* text : {"", "not json", "[1,2]", "{\"water\": 3}", "{\"primaryWidth\": \"wide\"}"}) {
+        const std::string path = sandbox.path("style.json");
+        std::ofstream(path) << text;
+        EXPECT_EQ(MapStyle::fromFile(path).fingerprint(), fallback.fingerprint()) << text;
+    }
+    EXPECT_EQ(MapStyle::fromFile(sandbox.path("missing.json")).fingerprint(), fallback.fingerprint());
+    const auto custom = MapStyle::fromJsonText(R"({"water": "#112233", "labels": false, "park": 7})", "test");
+    EXPECT_EQ(custom.water, "#112233");
+    EXPECT_FALSE(custom.labels);
+    EXPECT_EQ(custom.park, fallback.park) << "a bad value falls back alone";
+}
+
+TEST(MapGeometry, ConversionsRoundTrip) {
+    const auto p = BMKMapPointForCoordinate(kCentre);
+    const auto back = BMKCoordinateForMapPoint(p);
+    EXPECT_NEAR(back.latitude, kCentre.latitude, 1e-9);
+    EXPECT_NEAR(back.longitude, kCentre.longitude, 1e-9);
+    EXPECT_DOUBLE_EQ(MapWorld::worldSize(1), 512);
+    EXPECT_NEAR(MapWorld::worldX(BMKMapPointForCoordinate({0, 0}), 0), 128, 1e-9);
+    const auto line = BMKPolyline::polylineWithCoordinates({{31.8, 117.2}, {NAN, 1}, {31.9, 117.3}});
+    EXPECT_EQ(line->coordinates().size(), 2u) << "invalid points are left out";
+    EXPECT_TRUE(BMKMapRectContainsPoint(line->boundingMapRect(), BMKMapPointForCoordinate({31.85, 117.25})));
+}
+
+class MapViewTest : public MapsKit {
+protected:
+    MapViewTest() {
+        window->setFrame(CGRectMake(0, 0, 375, 812));
+        map->setFrame(CGRectMake(0, 0, 375, 450));
+        map->setCenterCoordinate(kCentre);
+        map->setZoomLevel(16.5);
+        map->delegate = answers;
+        window->addSubview(map);
+        window->makeKeyAndVisible();
+    }
+    // Draws until every visible tile is there.
+    void drawFully() {
+        for (int i = 0; i < 50; ++i) {
+            auto ctx = CGContext::createBitmap(map->bounds().size, 1);
+            LayerRenderer::render(map->layer(), *ctx);
+            if (!map->hasPendingTiles())
+                return;
+            ASSERT_TRUE(testsupport::turnMainLoopUntil([] { return MapTileCache::shared().pendingCount() == 0; }));
+        }
+        FAIL() << "tiles never arrived";
+    }
+    TestClock clock;
+    std::shared_ptr<UIWindow> window = UIWindow::create();
+    std::shared_ptr<BMKMapView> map = BMKMapView::create(CGRectZero);
+    std::shared_ptr<Answers> answers = std::make_shared<Answers>();
+};
+
+TEST_F(MapViewTest, ZoomStaysWithinItsLimitsAndRegionsChooseTheZoom) {
+    for (double z : {25.0, 1.0, double(NAN)}) {
+        const double before = map->zoomLevel();
+        map->setZoomLevel(z);
+        EXPECT_GE(map->zoomLevel(), map->minZoomLevel());
+        EXPECT_LE(map->zoomLevel(), map->maxZoomLevel());
+        if (std::isnan(z))
+            EXPECT_EQ(map->zoomLevel(), before);
+    }
+    map->setRegion({kCentre, {0.0045, 0.0045}});
+    EXPECT_NEAR(map->zoomLevel(), 16.5, 0.6);
+    const CGPoint mid = map->convertCoordinate(kCentre);
+    EXPECT_NEAR(mid.x, 187.5, 1e-6);
+    EXPECT_NEAR(mid.y, 225, 1e-6);
+    map->setMapPadding({0, 0, 100, 0});
+    EXPECT_NEAR(map->convertCoordinate(kCentre).y, 175, 1e-6);
+    const auto back = map->convertPoint({40, 60});
+    EXPECT_NEAR(map->convertCoordinate(back).x, 40, 1e-6);
+    map->setCenterCoordinate({NAN, 117.2});
+    EXPECT_EQ(map->centerCoordinate(), kCentre);
+}
+
+TEST_F(MapViewTest, DragsPinchesAndTheWheelMoveTheCameraAndReportGestures) {
+    TouchDriver touch(window);
+    answers->changes.clear();
+    const CGPoint before = map->convertCoordinate(kCentre);
+    touch.pan({200, 200}, {120, 260});
+    const CGPoint after = map->convertCoordinate(kCentre);
+    EXPECT_NEAR(after.x - before.x, -80, 12);
+    EXPECT_NEAR(after.y - before.y, 60, 12);
+    ASSERT_FALSE(answers->changes.empty());
+    EXPECT_EQ(answers->changes.back(), BMKRegionChangeReasonGesture);
+
+    map->setZoomLevel(19);
+    touch.pinch({187, 225}, 20, 340); // four levels more: past the largest zoom
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), map->maxZoomLevel());
+    map->setZoomLevel(6);
+    touch.pinch({187, 225}, 340, 10);
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), map->minZoomLevel());
+
+    map->setZoomLevel(16);
+    answers->changes.clear();
+    const auto pinned = map->convertPoint({100, 100});
+    EXPECT_TRUE(map->scrollWheel({100, 100}, 0, 2));
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), 16.5);
+    EXPECT_NEAR(map->convertCoordinate(pinned).x, 100, 1e-6) << "the wheel zooms about the pointer";
+    EXPECT_TRUE(answers->changes.empty()) << "reported once the wheel rests";
+    clock.advance(0.5);
+    RunLoop::main().runUntil([] { return false; }, 0.01);
+    EXPECT_EQ(answers->changes, std::vector<BMKRegionChangeReason>{BMKRegionChangeReasonGesture});
+    map->setCenterCoordinate(kCentre, true);
+    EXPECT_EQ(answers->changes.back(), BMKRegionChangeReasonAPIs);
+}
+
+TEST_F(MapViewTest, DrawsTilesAnnotationsRoutesAndTheOwnPosition) {
+    auto pin = std::make_shared<BMKPointAnnotation>();
+    pin->setCoordinate(kCentre);
+    map->addAnnotation(pin);
+    auto view = map->viewForAnnotation(pin);
+    ASSERT_TRUE(view);
+    window->layoutIfNeeded();
+    EXPECT_NEAR(view->center().x, 187.5, 1e-6);
+    map->setCenterCoordinate({kCentre.latitude + 0.001, kCentre.longitude});
+    EXPECT_GT(view->center().y, 225) << "the pin follows the map";
+    map->setCenterCoordinate(kCentre);
+    map->removeAnnotations(map->annotations());
+    EXPECT_FALSE(view->superview());
+    EXPECT_EQ(map->dequeueReusableAnnotationViewWithIdentifier(view->reuseIdentifier()), view);
+
+    map->addOverlay(BMKPolyline::polylineWithCoordinates({{31.818, 117.222}, {31.823, 117.231}}));
+    map->setShowsUserLocation(true);
+    map->updateLocationData({CLLocation(kCentre), CLHeading{40, 40, 0}, true});
+    drawFully();
+    auto ctx = CGContext::createRecording(map->bounds().size);
+    LayerRenderer::render(map->layer(), *ctx);
+    EXPECT_GE(ctx->operations(CGDrawOp::Kind::image).size(), 2u) << "tiles";
+    EXPECT_EQ(ctx->operations(CGDrawOp::Kind::stroke).size(), 1u) << "the route";
+    auto bitmap = CGContext::createBitmap(map->bounds().size, 1);
+    LayerRenderer::render(map->layer(), *bitmap);
+    auto picture = bitmap->makeImage()->CGImage();
+    EXPECT_NE(picture->pixelRGBA(187, 225), picture->pixelRGBA(5, 5)) << "the own position dot";
+    if (const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR"))
+        (void)LayerRenderer::writePNG(map->layer(), std::string(dir) + "/map-view.png");
+}
+
+TEST(MapKitLaunch, RecordsTheItemsAndOptions) {
+    MKMapItem::clearRecordedLaunches();
+    auto to = std::make_shared<MKMapItem>(std::make_shared<MKPlacemark>(CLLocationCoordinate2D{31.8144, 117.2207}));
+    to->name = "翠湖小区";
+    EXPECT_TRUE(
+        MKMapItem::openMapsWithItems({MKMapItem::mapItemForCurrentLocation(), to},
+                                     {{MKLaunchOptionsDirectionsModeKey, MKLaunchOptionsDirectionsModeDriving}}));
+    ASSERT_EQ(MKMapItem::recordedLaunches().size(), 1u);
+    EXPECT_TRUE(MKMapItem::recordedLaunches()[0].items[0]->isCurrentLocation());
+    EXPECT_EQ(MKMapItem::recordedLaunches()[0].items[1]->name, "翠湖小区");
+    MKMapItem::clearRecordedLaunches();
+}
