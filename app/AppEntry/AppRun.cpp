@@ -10,6 +10,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
+#include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
@@ -66,8 +67,9 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 }
 
 std::shared_ptr<AppDelegate> launchApp() {
-    ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
-    IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    ATWebImageFetcher::install();              // pictures by address come over the app's HTTP session
+    IDConversationWiring::install();           // the message rows' services: pictures, upload progress, chat partners
+    IDNameUtility::installAsQuoteNameSource(); // quoted senders by their stored contact names from the start
     // The conversation's call button asks for the masked number of the contact.
     IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
     // Forwarding from the conversation opens the chat list's forwarding page.
