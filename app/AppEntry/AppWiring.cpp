@@ -13,6 +13,7 @@
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
+#include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
@@ -81,7 +82,8 @@ void AppWiring::installMessaging() {
 }
 
 void AppWiring::installConversation() {
-    IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    IDConversationWiring::install();           // the message rows' services: pictures, upload progress, chat partners
+    IDNameUtility::installAsQuoteNameSource(); // quoted senders by their stored contact names from the start
     // The conversation's call button asks for the masked number of the contact.
     IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
     // Forwarding from the conversation opens the chat list's forwarding page.
@@ -136,4 +138,3 @@ void AppWiring::openReceivedFile(const ATMessageItemPtr& message, const std::sha
     push(nav, std::make_shared<ATStandInPage>("ATReceivedFileStandInPage", "文件",
                                               message ? message->filename : std::string()));
 }
-

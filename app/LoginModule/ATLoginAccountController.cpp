@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
+#include "packages/keyboard/KeyboardManager.h"
 #include "packages/navbar/BarButtonFactory.h"
 #include "uikit/UIImage.h"
 #include "uikit/UINavigationController.h"
@@ -122,6 +123,7 @@ void ATLoginAccountController::viewDidLoad() {
     codeView_->bottomLineHeight = 0.5;
     codeView_->bottomLineMargin = 17;
     codeView_->bottomLineColor = UIColor_colorWithHexString("D8D8D8").value_or(UIColor::lightGrayColor());
+    codeView_->showCursor = true;
     codeView_->setCursorColor(UIColor_textGreenColor());
     codeView_->delegate = weak;
     root.addSubview(codeView_);
@@ -154,11 +156,18 @@ void ATLoginAccountController::viewDidLoad() {
         UIControlEventTouchUpInside);
     root.addSubview(agreeBtn_);
 
-    agreementLabel_ = std::make_shared<UILabel>(CGRectMake(20 + 35 - 8 + 8, agreeTop, width - 20 - 55, 16));
-    agreementLabel_->setText("登录即同意《用户协议》与《隐私协议》");
-    agreementLabel_->setFont(UIFont::systemFontOfSize(13));
-    agreementLabel_->setTextColor(UIColor_textDarkGrayColor());
-    root.addSubview(agreementLabel_);
+    ATLinkTextStyle style;
+    style.font = UIFont::systemFontOfSize(13);
+    style.textColor = UIColor_textDarkGrayColor();
+    style.linkColor = UIColor_textLinkColor();
+    style.lineSpacing = 2;
+    agreementView_ = ATLinkText_textView(
+        CGRectMake(20 + 35 - 8, agreeTop, width - 20 - 35 + 8 - 20, 16),
+        ATLinkText_attributedString("登录即同意《用户协议》与《隐私协议》", style,
+                                    {{"用户协议", "userProtocol"}, {"隐私协议", "privateProtocol"}}),
+        style, false);
+    agreementView_->setDelegate(strongSelf(this));
+    root.addSubview(agreementView_);
 
     loginBtn_ = ATGradientButton::create(CGRectMake(30, agreeTop + 16 + 20, width - 60, 48));
     loginBtn_->setTitle("登录", UIControlStateNormal);
@@ -173,8 +182,41 @@ void ATLoginAccountController::viewDidLoad() {
     root.addSubview(loginBtn_);
 }
 
+void ATLoginAccountController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    // The page places its fields itself; a tap on the code boxes must not count as a tap outside any input.
+    KeyboardManager::shared().setEnable(false);
+}
+
 void ATLoginAccountController::viewDidAppear(bool) {
     phoneField_->becomeFirstResponder();
+}
+
+void ATLoginAccountController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    KeyboardManager::shared().setEnable(true);
+}
+
+std::optional<bool> ATLoginAccountController::shouldInteractWithURL(UITextView&, const std::string& url, NSRange) {
+    std::string address;
+    if (url == "userProtocol")
+        address = ATInterfaceConfig::shared().userProtocolUrl();
+    else if (url == "privateProtocol")
+        address = ATInterfaceConfig::shared().privacyUrl();
+    else
+        return true;
+    auto web = std::make_shared<ATWebViewController>();
+    web->url = address;
+    auto weak = weakSelf(this);
+    web->navigationItem().setLeftBarButtonItem(
+        BarButtonFactory::itemWithImage(UIImage::imageNamed("icon_nav_back_normal"),
+                                        UIImage::imageNamed("icon_nav_back_high"), UIEdgeInsetsZero, [weak] {
+                                            if (auto self = weak.lock())
+                                                self->navGoBack();
+                                        }));
+    if (navigationController())
+        navigationController()->pushViewController(web, true);
+    return false;
 }
 
 std::string ATLoginAccountController::phoneDigits() const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Shared/ATGradientButton.h"
+#include "Shared/ATLinkText.h"
 #include "Shared/DDCodeSplitInputView.h"
 #include "packages/countdown/CountDownButton.h"
 #include "uikit/UIButton.h"
@@ -19,11 +20,16 @@
 #include <memory>
 #include <string>
 
-class ATLoginAccountController : public UIViewController, public DDCodeSplitInputViewDelegate {
+class ATLoginAccountController : public UIViewController,
+                                 public DDCodeSplitInputViewDelegate,
+                                 public UITextViewDelegate {
 public:
     const char* className() const override { return "ATLoginAccountController"; }
     void viewDidLoad() override;
+    // While the page is shown the keyboard manager is off: the page keeps its own fields clear of the keyboard.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     bool enableReturn = false;
     std::function<void()> loginSuccessHandler;
@@ -36,6 +42,8 @@ public:
     void loginHandle();
     void navGoBack();
     void codeSplitInputViewTextChanged(DDCodeSplitInputView& view) override;
+    // The agreement's links open their page on the navigation stack, with a back button that runs navGoBack.
+    std::optional<bool> shouldInteractWithURL(UITextView&, const std::string& url, NSRange range) override;
 
     // The phone field's digits grouped 3-4-4 with blanks; nullopt when there are 12 digits or more.
     static std::optional<std::string> formatPhoneNumber(const std::string& typed);
@@ -45,6 +53,7 @@ public:
     const std::shared_ptr<DDCodeSplitInputView>& codeView() const { return codeView_; }
     const std::shared_ptr<UIButton>& agreeBtn() const { return agreeBtn_; }
     const std::shared_ptr<ATGradientButton>& loginBtn() const { return loginBtn_; }
+    const std::shared_ptr<UITextView>& agreementView() const { return agreementView_; }
     bool codeRequested() const { return codeRequested_; }
 
 private:
@@ -61,6 +70,6 @@ private:
     std::shared_ptr<DDCodeSplitInputView> codeView_;
     std::shared_ptr<UIButton> voiceBtn_;
     std::shared_ptr<UIButton> agreeBtn_;
-    std::shared_ptr<UILabel> agreementLabel_;
+    std::shared_ptr<UITextView> agreementView_;
     std::shared_ptr<ATGradientButton> loginBtn_;
 };

@@ -10,6 +10,14 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The least room the card keeps above and below it.
+constexpr double kCardMargin = 24;
+} // namespace
+
 ATPrivacyPolicyAlertController::ATPrivacyPolicyAlertController() {
     modalPresentationStyle = UIModalPresentationStyle::custom;
 }
@@ -20,14 +28,32 @@ void ATPrivacyPolicyAlertController::viewDidLoad() {
     const CGRect screen = UIScreen::mainScreen().bounds();
     const double cardWidth = 300;
     const double inner = cardWidth - 40;
-    const double cardHeight = 24 + 24 + 12 + 190 + 20 + 40 + 21;
+    auto weak = weakSelf(this);
+
+    ATLinkTextStyle style;
+    style.font = UIFont::systemFontOfSize(15);
+    style.textColor = UIColor_textDarkGrayColor();
+    style.linkColor = UIColor_mainColor();
+    style.lineSpacing = 2;
+    const NSAttributedString text = ATLinkText_attributedString(
+        "请您充分了解在注册后使用本软件过程中我们可能读取、使用或共享您的个人信息的情形，希望您着重关注：\n"
+        "我们将严格遵守相关法律法规和隐私政策以保护您的个人信息。请您阅读并同意《Quillory隐私权政策》和"
+        "《Quillory用户协议》。",
+        style, {{"《Quillory隐私权政策》", "privateProtocol"}, {"《Quillory用户协议》", "userProtocol"}});
+    // The text is at least 190 pt high and as high as it needs, as long as the card fits the screen with its
+    // buttons; on a shorter screen the box keeps to the screen and the text scrolls inside it.
+    const double fixedParts = 24 + 24 + 12 + 20 + 40 + 21;
+    const double room = std::max(40.0, screen.size.height - 2 * kCardMargin - fixedParts);
+    const double needed =
+        std::ceil(text.boundingRectWithSize({inner, 1e6}, NSStringDrawingUsesLineFragmentOrigin).size.height);
+    const double textHeight = std::min(room, std::max(190.0, needed));
+    const double cardHeight = fixedParts + textHeight;
     card_ = std::make_shared<UIView>(
         CGRectMake((screen.size.width - cardWidth) / 2, (screen.size.height - cardHeight) / 2, cardWidth, cardHeight));
     card_->setBackgroundColor(UIColor::whiteColor());
     card_->layer().setCornerRadius(10);
     card_->setClipsToBounds(true);
     root.addSubview(card_);
-    auto weak = weakSelf(this);
 
     titleLabel_ = std::make_shared<UILabel>(CGRectMake(20, 24, inner, 24));
     titleLabel_->setText("感谢下载Quillory！");
@@ -36,35 +62,9 @@ void ATPrivacyPolicyAlertController::viewDidLoad() {
     titleLabel_->setTextAlignment(NSTextAlignment::center);
     card_->addSubview(titleLabel_);
 
-    textLabel_ = std::make_shared<UILabel>(CGRectMake(20, 60, inner, 150));
-    textLabel_->setNumberOfLines(0);
-    textLabel_->setFont(UIFont::systemFontOfSize(15));
-    textLabel_->setTextColor(UIColor_textDarkGrayColor());
-    textLabel_->setText(
-        "请您充分了解在注册后使用本软件过程中我们可能读取、使用或共享您的个人信息的情形，希望您着重关注：\n"
-        "我们将严格遵守相关法律法规和隐私政策以保护您的个人信息。请您阅读并同意《Quillory隐私权政策》和"
-        "《Quillory用户协议》。");
-    card_->addSubview(textLabel_);
-
-    auto makeLink = [&](const char* title, const char* link, double y) {
-        auto button = UIButton::buttonWithType(UIButtonType::custom);
-        button->setFrame(CGRectMake(20, y, inner, 20));
-        button->setTitle(title, UIControlStateNormal);
-        button->setTitleColor(UIColor_mainColor(), UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-        button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::left);
-        std::string value = link;
-        button->addAction(
-            [weak, value](UIControl&) {
-                if (auto self = weak.lock())
-                    (void)self->shouldInteractWithURL(value);
-            },
-            UIControlEventTouchUpInside);
-        card_->addSubview(button);
-        return button;
-    };
-    privacyLink_ = makeLink("《Quillory隐私权政策》", "privateProtocol", 214);
-    userLink_ = makeLink("《Quillory用户协议》", "userProtocol", 236);
+    textView_ = ATLinkText_textView(CGRectMake(20, 24 + 24 + 12, inner, textHeight), text, style, needed > textHeight);
+    textView_->setDelegate(strongSelf(this));
+    card_->addSubview(textView_);
 
     const double buttonTop = cardHeight - 21 - 40;
     const double buttonWidth = (inner - 19) / 2;
@@ -112,6 +112,11 @@ void ATPrivacyPolicyAlertController::agreeBtnClicked() {
     UIViewController* container =
         navigationController() ? static_cast<UIViewController*>(navigationController()) : this;
     container->dismissViewControllerAnimated(false);
+}
+
+std::optional<bool> ATPrivacyPolicyAlertController::shouldInteractWithURL(UITextView&, const std::string& url,
+                                                                          NSRange) {
+    return shouldInteractWithURL(url);
 }
 
 bool ATPrivacyPolicyAlertController::shouldInteractWithURL(const std::string& link) {

@@ -1,11 +1,13 @@
 // ATPrivacyPolicyAlertController: the consent dialog shown until the member agrees to the privacy policy and the
 // user agreement. "不同意" ends the process (nothing stored); "同意" stores "ATUserDefaultsOfPrivacyGuideAgree" and
-// writes the defaults before the dialog closes. The two document links open their pages in the dialog's container.
+// writes the defaults before the dialog closes. The two document links in the text open their pages in the dialog's
+// container; a text longer than its box scrolls inside it.
 //
 // Main thread only. Refusing ends the process through the application's exit hook.
 #pragma once
 
 #include "Shared/ATGradientButton.h"
+#include "Shared/ATLinkText.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIViewController.h"
@@ -16,7 +18,7 @@
 
 inline constexpr const char* ATUserDefaultsOfPrivacyGuideAgree = "ATUserDefaultsOfPrivacyGuideAgree";
 
-class ATPrivacyPolicyAlertController : public UIViewController {
+class ATPrivacyPolicyAlertController : public UIViewController, public UITextViewDelegate {
 public:
     ATPrivacyPolicyAlertController();
     const char* className() const override { return "ATPrivacyPolicyAlertController"; }
@@ -28,18 +30,17 @@ public:
     // A tap on a link of the text: "privateProtocol" or "userProtocol" open their page; true when the text view
     // should handle the link itself.
     bool shouldInteractWithURL(const std::string& link);
+    std::optional<bool> shouldInteractWithURL(UITextView&, const std::string& url, NSRange range) override;
 
     const std::shared_ptr<UIButton>& refuseButton() const { return refuseBtn_; }
     const std::shared_ptr<ATGradientButton>& agreeButton() const { return agreeBtn_; }
-    const std::shared_ptr<UIButton>& privacyLinkButton() const { return privacyLink_; }
-    const std::shared_ptr<UIButton>& userLinkButton() const { return userLink_; }
+    // The text with its two links; it scrolls when the screen is too short for all of it.
+    const std::shared_ptr<UITextView>& textView() const { return textView_; }
 
 private:
     std::shared_ptr<UIView> card_;
     std::shared_ptr<UILabel> titleLabel_;
-    std::shared_ptr<UILabel> textLabel_;
-    std::shared_ptr<UIButton> privacyLink_;
-    std::shared_ptr<UIButton> userLink_;
+    std::shared_ptr<UITextView> textView_;
     std::shared_ptr<UIButton> refuseBtn_;
     std::shared_ptr<ATGradientButton> agreeBtn_;
 };

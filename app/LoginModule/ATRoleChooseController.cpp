@@ -9,49 +9,16 @@
 #include "Shared/ATCustomNavigationView.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
+#include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIImage.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
-namespace {
-
-std::string textOf(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_integer())
-        return std::to_string(it->get<long long>());
-    return {};
-}
-
-} // namespace
-
-std::vector<ATRoleChooseItem> ATRoleChooseItem::listWithJson(const nlohmann::json& data) {
-    std::vector<ATRoleChooseItem> list;
-    if (!data.is_array())
-        return list;
-    for (const auto& element : data) {
-        if (!element.is_object())
-            continue;
-        ATRoleChooseItem item{textOf(element, "role_id"),
-                              textOf(element, "role_fid"),
-                              textOf(element, "name"),
-                              textOf(element, "state"),
-                              {},
-                              false};
-        if (auto child = element.find("child"); child != element.end() && child->is_array())
-            for (const auto& sub : *child)
-                if (sub.is_object())
-                    item.subList.push_back({textOf(sub, "role_id"), textOf(sub, "role_fid"), textOf(sub, "name"),
-                                            textOf(sub, "state"), false});
-        list.push_back(std::move(item));
-    }
-    return list;
-}
+#include <algorithm>
+#include <cmath>
 
 std::string ATRoleChooseController::roleParameter(const std::vector<ATRoleChooseItem>& roles) {
     std::string out;
@@ -101,17 +68,22 @@ void ATRoleChooseController::requestRoleList() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                auto error = std::make_shared<UILabel>(self->view()->bounds());
-                error->setText(message.value_or("网络异常") + "\n重新加载");
-                error->setNumberOfLines(0);
-                error->setTextAlignment(NSTextAlignment::center);
-                error->setUserInteractionEnabled(true);
-                self->errorView_ = error;
-                self->view()->addSubview(error);
+                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
+                    if (auto self = weak.lock()) {
+                        yf_removePlaceholderView(self->view());
+                        self->requestRoleList();
+                    }
+                });
                 return;
             }
             self->dataList_ = ATRoleChooseItem::listWithJson(data.value_or(nlohmann::json()));
-            self->buildViews();
+            self->subRoleIndex_ = -1;
+            if (!self->scrollView_)
+                self->buildViews();
+            self->tableView_->reloadData();
+            self->tagView_->reloadData();
+            self->layoutContent();
+            self->updateNextButton();
         });
 }
 
@@ -131,68 +103,6 @@ void ATRoleChooseController::buildViews() {
     });
     root.addSubview(bar);
 
-    content_ = std::make_shared<UIView>(CGRectMake(0, barHeight, width, height - barHeight));
-    root.addSubview(content_);
-    auto title = std::make_shared<UILabel>(CGRectMake(22, 32, width - 44, 44));
-    title->setText("Quillory需要知道您的工种/角色才能为您更好的服务，请选择您的角色：");
-    title->setFont(UIFont::boldSystemFontOfSize(16));
-    title->setTextColor(UIColor_textBlackColor());
-    title->setNumberOfLines(0);
-    content_->addSubview(title);
-
-    double y = 32 + 44 + 15;
-    for (std::size_t i = 0; i < dataList_.size(); ++i) {
-        auto row = UIButton::buttonWithType(UIButtonType::custom);
-        row->setFrame(CGRectMake(0, y + 54.0 * i, width, 54));
-        row->setImage(UIImage::imageNamed("icon_commom_select_status_normal"), UIControlStateNormal);
-        row->setImage(UIImage::imageNamed("icon_commom_select_status_selected"), UIControlStateSelected);
-        row->setTitle("  " + dataList_[i].name, UIControlStateNormal);
-        row->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-        row->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        row->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::left);
-        row->setContentEdgeInsets(UIEdgeInsetsMake(0, 21, 0, 0));
-        row->addAction(
-            [weak, i](UIControl&) {
-                if (auto self = weak.lock())
-                    self->selectRoleAtIndex(i);
-            },
-            UIControlEventTouchUpInside);
-        content_->addSubview(row);
-        roleRows_.push_back(row);
-    }
-    y += 270 + 10;
-    tagView_ = std::make_shared<UIView>(CGRectMake(22, y, width - 44, 28));
-    tagView_->setHidden(true);
-    content_->addSubview(tagView_);
-    y += 28 + 20;
-
-    auto yearsLabel = std::make_shared<UILabel>(CGRectMake(22, y + 12, 150, 20));
-    yearsLabel->setText("您从事行业的年限：");
-    yearsLabel->setFont(UIFont::systemFontOfSize(16));
-    yearsLabel->setTextColor(UIColor_textBlackColor());
-    content_->addSubview(yearsLabel);
-    stepper_ = FGNumberStepper::initWithNumber(1, 1, [weak](FGNumberStepper&, int64_t value) {
-        if (auto self = weak.lock())
-            self->workYear_ = std::to_string(value);
-    });
-    stepper_->setFrame(CGRectMake(22 + 150 + 12, y, 156, 44));
-    content_->addSubview(stepper_);
-    y += 44 + 42;
-
-    auto inviteLabel = std::make_shared<UILabel>(CGRectMake(22, y, width - 44, 20));
-    inviteLabel->setText("请输入Quillory邀请码(选填)");
-    inviteLabel->setFont(UIFont::boldSystemFontOfSize(16));
-    inviteLabel->setTextColor(UIColor_textBlackColor());
-    content_->addSubview(inviteLabel);
-    inviteField_ = std::make_shared<UITextField>(CGRectMake(22, y + 40, width - 44, 50));
-    inviteField_->setPlaceholder("邀请码");
-    inviteField_->textAlignment = NSTextAlignment::center;
-    inviteField_->setFont(UIFont::boldSystemFontOfSize(24));
-    inviteField_->layer().setBorderWidth(1);
-    inviteField_->layer().setBorderColor(UIColor_mainColor());
-    inviteField_->layer().setCornerRadius(25);
-    content_->addSubview(inviteField_);
-
     const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
     nextBtn_ = ATGradientButton::create(CGRectMake(22, height - bottom - 50, width - 44, 50));
     nextBtn_->setTitle("下一步", UIControlStateNormal);
@@ -205,52 +115,144 @@ void ATRoleChooseController::buildViews() {
         },
         UIControlEventTouchUpInside);
     root.addSubview(nextBtn_);
+
+    scrollView_ = UIScrollView::create(CGRectMake(0, barHeight, width, height - bottom - 50 - 6 - barHeight));
+    scrollView_->setBackgroundColor(UIColor::whiteColor());
+    scrollView_->showsVerticalScrollIndicator = false;
+    scrollView_->showsHorizontalScrollIndicator = false;
+    scrollView_->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
+    root.addSubview(scrollView_);
+
+    titleLabel_ = UILabel::create();
+    titleLabel_->setText("Quillory需要知道您的工种/角色才能为您更好的服务，请选择您的角色：");
+    titleLabel_->setFont(UIFont::boldSystemFontOfSize(16));
+    titleLabel_->setTextColor(UIColor_textBlackColor());
+    titleLabel_->setNumberOfLines(0);
+    scrollView_->addSubview(titleLabel_);
+
+    tableView_ = UITableView::create(CGRectMake(0, 0, width, 270));
+    tableView_->setScrollEnabled(false);
+    tableView_->separatorStyle = UITableViewCellSeparatorStyle::none;
+    tableView_->dataSource = weak;
+    tableView_->setDelegate(strongSelf(this));
+    scrollView_->addSubview(tableView_);
+
+    tagView_ = TextFlowLayoutView::create(CGRectMake(22, 0, width - 44, 0));
+    tagView_->setSingleSelectMode(false);
+    tagView_->setAllowShank(false);
+    tagView_->dataSource = weak;
+    tagView_->delegate = weak;
+    tagView_->setHidden(true);
+    scrollView_->addSubview(tagView_);
+
+    auto label = [&](const char* text, const UIFont& font) {
+        auto l = UILabel::create();
+        l->setText(text);
+        l->setFont(font);
+        l->setTextColor(UIColor_textBlackColor());
+        scrollView_->addSubview(l);
+        return l;
+    };
+    yearsLabel_ = label("您从事行业的年限：", UIFont::systemFontOfSize(16));
+    stepper_ = FGNumberStepper::initWithNumber(1, 1, [weak](FGNumberStepper&, int64_t value) {
+        if (auto self = weak.lock())
+            self->workYear_ = std::to_string(value);
+    });
+    stepper_->setFont(UIFont_at_regularFontOfSize(19).value_or(UIFont::systemFontOfSize(19)));
+    scrollView_->addSubview(stepper_);
+    yearsUnitLabel_ = label("年", UIFont::systemFontOfSize(16));
+    inviteLabel_ = label("请输入Quillory邀请码(选填)", UIFont::boldSystemFontOfSize(16));
+
+    inviteField_ = ATTextField::create();
+    inviteField_->setTextFieldType(1);
+    inviteField_->setMaxLength(4);
+    inviteField_->setPlaceholder("邀请码");
+    inviteField_->textAlignment = NSTextAlignment::center;
+    inviteField_->setFont(UIFont::boldSystemFontOfSize(24));
+    inviteField_->layer().setBorderWidth(1);
+    inviteField_->layer().setBorderColor(UIColor_mainColor());
+    inviteField_->layer().setCornerRadius(25);
+    inviteField_->setClipsToBounds(true);
+    scrollView_->addSubview(inviteField_);
 }
 
-void ATRoleChooseController::refreshRows() {
-    for (std::size_t i = 0; i < roleRows_.size() && i < dataList_.size(); ++i)
-        roleRows_[i]->setSelected(dataList_[i].isSelected);
+// Top to bottom inside the scroll view, each part below the one before; the content ends 20 pt under the field.
+void ATRoleChooseController::layoutContent() {
+    const double width = scrollView_->bounds().size.width;
+    const double textWidth = width - 44;
+    const double titleHeight = std::max(20.0, std::ceil(titleLabel_->sizeThatFits({textWidth, 1e6}).height));
+    titleLabel_->setFrame(CGRectMake(22, 32, textWidth, titleHeight));
+    double y = 32 + titleHeight + 15;
+    tableView_->setFrame(CGRectMake(0, y, width, 270));
+    y += 270 + 10;
+    const double tags = tagView_->isHidden() ? 0 : tagHeight_;
+    tagView_->setFrame(CGRectMake(22, y, textWidth, tags));
+    y += tags + 20;
+    const double yearsWidth = std::ceil(yearsLabel_->sizeThatFits({textWidth, 44}).width);
+    yearsLabel_->setFrame(CGRectMake(22, y, yearsWidth, 44));
+    stepper_->setFrame(CGRectMake(22 + yearsWidth + 12, y, 156, 44));
+    yearsUnitLabel_->setFrame(CGRectMake(22 + yearsWidth + 12 + 156 + 10, y, 20, 44));
+    y += 44 + 42;
+    inviteLabel_->setFrame(CGRectMake(22, y, textWidth, 22));
+    y += 22 + 20;
+    inviteField_->setFrame(CGRectMake(22, y, textWidth, 50));
+    y += 50 + 20;
+    scrollView_->setContentSize(CGSizeMake(width, y));
 }
 
-void ATRoleChooseController::refreshTags() {
-    for (auto& tag : tagButtons_)
-        tag->removeFromSuperview();
-    tagButtons_.clear();
-    if (subRoleIndex_ < 0 || !tagView_)
-        return;
-    const auto& subs = dataList_[subRoleIndex_].subList;
-    double x = 0;
-    auto weak = weakSelf(this);
-    for (std::size_t i = 0; i < subs.size(); ++i) {
-        auto tag = UIButton::buttonWithType(UIButtonType::custom);
-        const double w = 28 + 14.0 * static_cast<double>(subs[i].name.size()) / 3;
-        tag->setFrame(CGRectMake(x, 0, w, 28));
-        tag->setTitle(subs[i].name, UIControlStateNormal);
-        tag->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-        tag->setSelected(subs[i].isSelected);
-        tag->setBackgroundColor(
-            UIColor_colorWithHexString(subs[i].isSelected ? "#FFD101" : "#F6F6F6").value_or(UIColor::lightGrayColor()));
-        tag->setTitleColor(
-            UIColor_colorWithHexString(subs[i].isSelected ? "#141719" : "#666666").value_or(UIColor::blackColor()),
-            UIControlStateNormal);
-        tag->layer().setCornerRadius(14);
-        tag->addAction(
-            [weak, i](UIControl&) {
-                if (auto self = weak.lock())
-                    self->selectSubRoleAtIndex(i);
-            },
-            UIControlEventTouchUpInside);
-        tagView_->addSubview(tag);
-        tagButtons_.push_back(tag);
-        x += w + 10;
-    }
+long ATRoleChooseController::numberOfRowsInSection(UITableView&, long) {
+    return static_cast<long>(dataList_.size());
+}
+
+std::shared_ptr<UITableViewCell> ATRoleChooseController::cellForRowAtIndexPath(UITableView& table,
+                                                                               NSIndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<ATRoleChooseCell>(
+        table.dequeueReusableCellWithIdentifier(ATRoleChooseCell::kReuseIdentifier));
+    if (!cell)
+        cell = std::make_shared<ATRoleChooseCell>();
+    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < dataList_.size())
+        cell->configList(dataList_[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+void ATRoleChooseController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, false);
+    selectRoleAtIndex(static_cast<std::size_t>(std::max<long>(0, indexPath.row)));
+}
+
+long ATRoleChooseController::flowLayoutViewNumberOfRows(TextFlowLayoutView&) {
+    return subRoleIndex_ < 0 ? 0 : static_cast<long>(dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size());
+}
+
+nlohmann::json ATRoleChooseController::buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) {
+    const auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[static_cast<std::size_t>(index)];
+    return {{"title", sub.name},
+            {"itemIsSelected", sub.isSelected ? "1" : "0"},
+            {"fontSize", "14"},
+            {"itemColor", "#F6F6F6"},
+            {"titleColor", "#666666"},
+            {"itemSelectColor", "#FFD101"},
+            {"titleSelectColor", "#141719"},
+            {"itemRadius", "14"}};
+}
+
+void ATRoleChooseController::clickTagViewWithIndex(long index, const std::string&) {
+    if (index >= 0)
+        selectSubRoleAtIndex(static_cast<std::size_t>(index));
+}
+
+void ATRoleChooseController::flowLayoutViewDidUpdateFrameWithHeight(double height) {
+    tagHeight_ = height;
+    if (scrollView_)
+        layoutContent();
 }
 
 void ATRoleChooseController::selectRoleAtIndex(std::size_t index) {
     if (index < dataList_.size()) {
         auto& role = dataList_[index];
         role.isSelected = !role.isSelected;
-        refreshRows();
+        if (tableView_)
+            tableView_->reloadData();
         if (!role.subList.empty()) {
             subRoleIndex_ = static_cast<long>(index);
             if (tagView_)
@@ -259,16 +261,19 @@ void ATRoleChooseController::selectRoleAtIndex(std::size_t index) {
                 for (auto& sub : role.subList)
                     sub.isSelected = false;
         }
-        refreshTags();
+        if (tagView_)
+            tagView_->reloadData();
+        if (scrollView_)
+            layoutContent();
     }
     updateNextButton();
 }
 
+// The tag view shows the new state itself.
 void ATRoleChooseController::selectSubRoleAtIndex(std::size_t index) {
-    if (subRoleIndex_ >= 0 && index < dataList_[subRoleIndex_].subList.size()) {
-        auto& sub = dataList_[subRoleIndex_].subList[index];
+    if (subRoleIndex_ >= 0 && index < dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size()) {
+        auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[index];
         sub.isSelected = !sub.isSelected;
-        refreshTags();
     }
     updateNextButton();
 }

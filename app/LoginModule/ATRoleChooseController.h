@@ -3,13 +3,25 @@
 // roles (professionStatus 2, the page closes); any other or a missing "sub_code" puts them under review
 // (professionStatus 1, the review page is pushed). The account change is stored with the profile update.
 //
+// The views come with the first list that loads: a scroll view between the close bar and "下一步" holds the
+// wrapped title, the role table (ATRoleChooseCell rows of 54 pt in a 270-pt table that does not scroll), the
+// sub-role tags of the role last tapped (TextFlowLayoutView, as high as it reports), the years stepper and the
+// invite field; it scrolls when the screen is too short for them. A list that fails to load shows the no-network
+// placeholder with the service's message; its "重新加载" asks again.
+//
 // Main thread only; answers that arrive after the page has gone are dropped.
 #pragma once
 
+#include "Classes/Manager/Account/ATRoleChooseItem.h"
+#include "Classes/Screens/ATRoleChooseCell.h"
 #include "Shared/ATGradientButton.h"
 #include "Shared/FGNumberStepper.h"
+#include "Shared/TextFlowLayoutView.h"
+#include "kits/attextfield/ATTextField.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIScrollView.h"
+#include "uikit/UITableView.h"
 #include "uikit/UITextField.h"
 #include "uikit/UIViewController.h"
 
@@ -19,22 +31,11 @@
 #include <string>
 #include <vector>
 
-struct ATRoleChooseSubItem {
-    std::string roleId, roleFid, name, state;
-    bool isSelected = false;
-};
-
-struct ATRoleChooseItem {
-    std::string roleId, roleFid, name, state;
-    std::vector<ATRoleChooseSubItem> subList;
-    bool isSelected = false;
-
-    // The roles of a "qly.member.getUserRoleCfg" answer; an empty list when `data` is not an array. Elements that
-    // are not objects are skipped.
-    static std::vector<ATRoleChooseItem> listWithJson(const nlohmann::json& data);
-};
-
-class ATRoleChooseController : public UIViewController {
+class ATRoleChooseController : public UIViewController,
+                               public UITableViewDataSource,
+                               public UITableViewDelegate,
+                               public TextFlowLayoutViewDataSource,
+                               public TextFlowLayoutViewDelegate {
 public:
     const char* className() const override { return "ATRoleChooseController"; }
     void viewDidLoad() override;
@@ -54,24 +55,40 @@ public:
     const std::string& workYear() const { return workYear_; }
     void setWorkYear(const std::string& years) { workYear_ = years; }
     const std::shared_ptr<ATGradientButton>& nextButton() const { return nextBtn_; }
-    const std::vector<std::shared_ptr<UIButton>>& roleRows() const { return roleRows_; }
-    const std::shared_ptr<UITextField>& inviteField() const { return inviteField_; }
+    const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<TextFlowLayoutView>& tagView() const { return tagView_; }
+    const std::shared_ptr<ATTextField>& inviteField() const { return inviteField_; }
+
+    // The role table.
+    long numberOfRowsInSection(UITableView&, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath) override { return 54; }
+    void didSelectRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
+    // The sub-role tags.
+    long flowLayoutViewNumberOfRows(TextFlowLayoutView&) override;
+    nlohmann::json buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) override;
+    double itemHeightFoxIndex(TextFlowLayoutView&, long) override { return 28; }
+    std::optional<double> minimumLineSpacingFoxIndex(TextFlowLayoutView&, long) override { return 18; }
+    void clickTagViewWithIndex(long index, const std::string& text) override;
+    void flowLayoutViewDidUpdateFrameWithHeight(double height) override;
 
 private:
     void buildViews();
-    void refreshRows();
-    void refreshTags();
+    void layoutContent();
     void updateNextButton();
 
     std::vector<ATRoleChooseItem> dataList_;
     long subRoleIndex_ = -1;
     std::string workYear_ = "1";
-    std::shared_ptr<UIView> content_;
-    std::vector<std::shared_ptr<UIButton>> roleRows_;
-    std::vector<std::shared_ptr<UIButton>> tagButtons_;
-    std::shared_ptr<UIView> tagView_;
+    double tagHeight_ = 0;
+    std::shared_ptr<UIScrollView> scrollView_;
+    std::shared_ptr<UILabel> titleLabel_;
+    std::shared_ptr<UITableView> tableView_;
+    std::shared_ptr<TextFlowLayoutView> tagView_;
+    std::shared_ptr<UILabel> yearsLabel_, yearsUnitLabel_, inviteLabel_;
     std::shared_ptr<FGNumberStepper> stepper_;
-    std::shared_ptr<UITextField> inviteField_;
+    std::shared_ptr<ATTextField> inviteField_;
     std::shared_ptr<ATGradientButton> nextBtn_;
-    std::shared_ptr<UIView> errorView_;
 };

@@ -113,30 +113,48 @@ bool editKey(Input& input, HostKey key) {
     return false;
 }
 
+// A text input and the view whose place it takes in the reading order.
+struct FocusStop {
+    UIView* input;
+    UIView* place;
+};
+
+// A hidden text field inside a shown view that takes focus (a code input drawing its boxes over a field it owns)
+// stands at the place of that view.
+bool isStandInField(const UIView& field, const UIView& owner) {
+    return dynamic_cast<const UITextField*>(&field) && field.isHidden() && owner.canBecomeFirstResponder() &&
+           field.canBecomeFirstResponder();
+}
+
 // The visible text inputs of the tree, in reading order (top to bottom, then left to right).
-void collectInputs(UIView& view, std::vector<UIView*>& out) {
+void collectInputs(UIView& view, std::vector<FocusStop>& out) {
     if (view.isHidden() || view.alpha() < 0.01)
         return;
     if (dynamic_cast<UITextField*>(&view) || dynamic_cast<UITextView*>(&view)) {
         if (view.canBecomeFirstResponder())
-            out.push_back(&view);
+            out.push_back({&view, &view});
         return;
     }
-    for (const auto& sub : view.subviews())
-        collectInputs(*sub, out);
+    for (const auto& sub : view.subviews()) {
+        if (isStandInField(*sub, view))
+            out.push_back({sub.get(), &view});
+        else
+            collectInputs(*sub, out);
+    }
 }
 
 bool focusNextInput(UIWindow& window, UIView* current) {
-    std::vector<UIView*> inputs;
+    std::vector<FocusStop> inputs;
     collectInputs(window, inputs);
     if (inputs.empty())
         return false;
-    std::stable_sort(inputs.begin(), inputs.end(), [&](UIView* a, UIView* b) {
-        const CGRect ra = a->convertRectToView(a->bounds(), &window), rb = b->convertRectToView(b->bounds(), &window);
+    std::stable_sort(inputs.begin(), inputs.end(), [&](const FocusStop& a, const FocusStop& b) {
+        const CGRect ra = a.place->convertRectToView(a.place->bounds(), &window),
+                     rb = b.place->convertRectToView(b.place->bounds(), &window);
         return ra.origin.y != rb.origin.y ? ra.origin.y < rb.origin.y : ra.origin.x < rb.origin.x;
     });
-    auto it = std::find(inputs.begin(), inputs.end(), current);
-    UIView* next = it == inputs.end() || it + 1 == inputs.end() ? inputs.front() : *(it + 1);
+    auto it = std::find_if(inputs.begin(), inputs.end(), [&](const FocusStop& s) { return s.input == current; });
+    UIView* next = it == inputs.end() || it + 1 == inputs.end() ? inputs.front().input : (it + 1)->input;
     return next != current && next->becomeFirstResponder();
 }
 

@@ -5,6 +5,7 @@
 #include "uikit/UIView.h"
 
 #include <cmath>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -23,6 +24,35 @@ std::array<double, 4> insetsOf(const UIView* v, bool safe) {
         return {0, 0, 0, 0};
     UIEdgeInsets i = v->safeAreaInsets();
     return {i.top, i.left, i.bottom, i.right};
+}
+
+const char* nameOf(NSLayoutAttribute a) {
+    static const char* names[] = {"none",     "left",  "right",  "top",     "bottom", "leading",
+                                  "trailing", "width", "height", "centerX", "centerY"};
+    const auto i = static_cast<std::size_t>(a);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+// "UILabel 0x.. (frame).top == UIView 0x.. (frame).bottom * 1 + 8 @1000", the way a person reads a conflict.
+std::string describeItem(const UIView* v, NSLayoutAttribute a) {
+    if (!v)
+        return "nothing";
+    const CGRect f = v->frame();
+    return fmt::format("{} {} ({:g},{:g} {:g}x{:g}).{}", v->className(), static_cast<const void*>(v), f.origin.x,
+                       f.origin.y, f.size.width, f.size.height, nameOf(a));
+}
+
+std::string describe(const NSLayoutConstraint& c, const UIView* first, const UIView* second) {
+    const char* relation = c.relation() == NSLayoutRelation::equal             ? "=="
+                           : c.relation() == NSLayoutRelation::lessThanOrEqual ? "<="
+                                                                               : ">=";
+    std::string text = describeItem(first, c.firstAttribute()) + " " + relation + " ";
+    if (second)
+        text +=
+            fmt::format("{} * {:g} + {:g}", describeItem(second, c.secondAttribute()), c.multiplier(), c.constant());
+    else
+        text += fmt::format("{:g}", c.constant());
+    return text + fmt::format(" @{:g}", c.priority());
 }
 
 Rel relationOf(NSLayoutRelation r) {
@@ -255,7 +285,10 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
     in.id = solver_.addConstraint(e, relationOf(c->relation()), c->priority());
     if (!in.id) {
         // The platform breaks a conflicting required constraint and carries on; so do we, keeping it as a strong wish.
-        LOG_WARN("LayoutEngine: unsatisfiable constraint on {}, kept at priority 999", first->className());
+        LOG_WARN("LayoutEngine: unsatisfiable constraint {}, kept at priority 999 (its superview {})",
+                 describe(*c, first, second),
+                 first->superviewPointer() ? describeItem(first->superviewPointer(), NSLayoutAttribute::notAnAttribute)
+                                           : std::string("none"));
         in.id = solver_.addConstraint(e, relationOf(c->relation()), 999);
         in.demoted = true;
     }
@@ -313,6 +346,23 @@ void LayoutEngine::solve(UIView& root) {
         order_.clear();
         return;
     }
+    // Constraints that left the tree (removed, remade, or their view moved away) go first: a view whose
+    // constraints were remade must not meet its old ones alongside the new, which would report a conflict that is
+    // not there and keep the new constraint weakened.
+    {
+        std::unordered_set<const NSLayoutConstraint*> current;
+        for (const auto& u : uses)
+            current.insert(u.c.get());
+        for (auto it = installed_.begin(); it != installed_.end();) {
+            if (!current.count(it->first)) {
+                if (it->second.id)
+                    solver_.removeConstraint(it->second.id);
+                it = installed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     // 2. Every participant's ancestors take part too: positions are solved in the root's space.
     std::unordered_set<const UIView*> inTree(participants);
@@ -340,7 +390,7 @@ void LayoutEngine::solve(UIView& root) {
         }
     }
 
-    // 3. User constraints: keep the unchanged, replace the changed, drop the ones no longer active.
+    // 3. User constraints: keep the unchanged, replace the changed, drop any left unseen.
     for (auto& [k, in] : installed_)
         in.seen = false;
     for (const auto& u : uses)

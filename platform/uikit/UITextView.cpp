@@ -5,6 +5,7 @@
 #include "foundation/Utf16.h"
 #include "uikit/TextEditing.h"
 #include "uikit/UIKeyboard.h"
+#include "uikit/UITouch.h"
 
 #include <algorithm>
 
@@ -165,14 +166,51 @@ bool UITextView::resignFirstResponder() {
 
 void UITextView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
     UIScrollView::touchesEnded(touches, event);
+    if (!editable && !touches.empty()) {
+        if (auto link = linkAtPoint((*touches.begin())->locationInView(this))) {
+            if (auto d = textDelegate_.lock())
+                (void)d->shouldInteractWithURL(*this, link->url, link->range);
+            return;
+        }
+    }
     becomeFirstResponder();
+}
+
+void UITextView::setLinkTextAttributes(const NSAttributes& attributes) {
+    linkTextAttributes_ = attributes;
+    refresh();
+}
+
+std::optional<UITextView::Link> UITextView::linkAtPoint(CGPoint point) const {
+    const CGRect frame = label_->frame();
+    const TextLayout layout = label_->textLayoutForSize(frame.size);
+    const CGPoint inLabel{point.x - frame.origin.x, point.y - frame.origin.y};
+    const std::size_t index = layout.characterIndexAtPoint(inLabel);
+    const NSAttributedString text = attributedText();
+    if (index == NSNotFound || index >= text.length())
+        return std::nullopt;
+    NSRange run;
+    const NSAttributes attributes = text.attributesAtIndex(index, &run);
+    if (!attributes.link)
+        return std::nullopt;
+    return Link{*attributes.link, run};
 }
 
 void UITextView::refresh() {
     // Runs of attributed text without a font or colour take the view's own.
     label_->setFont(font_);
     label_->setTextColor(textColor_);
-    label_->setAttributedText(attributedText());
+    NSAttributedString shown = attributedText();
+    if (!linkTextAttributes_.empty()) {
+        std::vector<NSRange> links;
+        shown.enumerateAttributes({0, shown.length()}, [&](const NSAttributes& a, NSRange range) {
+            if (a.link)
+                links.push_back(range);
+        });
+        for (NSRange range : links)
+            shown.addAttributes(linkTextAttributes_, range);
+    }
+    label_->setAttributedText(shown);
     setNeedsLayout();
     layoutSubviews();
 }

@@ -26,6 +26,12 @@ public:
     }
     virtual void textViewDidChange(UITextView&) {}
     virtual void textViewDidChangeSelection(UITextView&) {}
+    // A tap on a run carrying a link (`NSAttributes::link`) of a text view that is not editable: answer false to
+    // keep the view from opening it. The view opens nothing itself, so true and no answer both leave it alone.
+    virtual std::optional<bool> shouldInteractWithURL(UITextView&, const std::string& /*url*/,
+                                                      NSRange /*characterRange*/) {
+        return std::nullopt;
+    }
 };
 
 class UITextView : public UIScrollView {
@@ -44,6 +50,14 @@ public:
     bool editable = true;
     bool selectable = true;
     UIEdgeInsets textContainerInset{8, 5, 8, 5};
+    // Drawn over the runs that carry a link (a colour, an underline...).
+    void setLinkTextAttributes(const NSAttributes& attributes);
+    // The link under a point of the view (the link's value and its whole run), if any.
+    struct Link {
+        std::string url;
+        NSRange range;
+    };
+    std::optional<Link> linkAtPoint(CGPoint point) const;
     std::shared_ptr<UITextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
     // Also the scroll view's delegate.
     void setDelegate(const std::shared_ptr<UITextViewDelegate>& d);
@@ -84,4 +98,5 @@ private:
     bool editing_ = false;
     std::weak_ptr<UITextViewDelegate> textDelegate_;
     std::shared_ptr<UILabel> label_;
+    NSAttributes linkTextAttributes_;
 };

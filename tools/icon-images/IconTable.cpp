@@ -85,6 +85,79 @@ std::optional<Colour> parseColour(const std::string& text) {
     return Colour{part(1), part(3), part(5), text.size() == 9 ? part(7) : 1.0};
 }
 
+namespace {
+
+double numberOr(const nlohmann::json& object, const char* key, double fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::string textOr(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The illustration of a row, or the reason it does not read.
+std::optional<Illustration> parseIllustration(const nlohmann::json& value, std::string* why) {
+    Illustration ill;
+    ill.width = numberOr(value, "width", 0);
+    ill.height = numberOr(value, "height", 0);
+    if (ill.width < 16 || ill.width > 1024 || ill.height < 16 || ill.height > 1024) {
+        *why = "\"illustration\" needs a \"width\" and \"height\" from 16 to 1024 points";
+        return std::nullopt;
+    }
+    auto colour = [&](const nlohmann::json& object, const char* key, Colour fallback) -> std::optional<Colour> {
+        if (!object.contains(key))
+            return fallback;
+        auto c = object[key].is_string() ? parseColour(object[key].get<std::string>()) : std::nullopt;
+        if (!c)
+            *why = std::string("\"") + key + "\" is not #RRGGBB or #RRGGBBAA";
+        return c;
+    };
+    auto background = colour(value, "background", ill.background);
+    auto title = colour(value, "titleColour", ill.titleColour);
+    auto subtitle = colour(value, "subtitleColour", ill.subtitleColour);
+    if (!background || !title || !subtitle)
+        return std::nullopt;
+    ill.background = *background;
+    ill.titleColour = *title;
+    ill.subtitleColour = *subtitle;
+    ill.title = textOr(value, "title");
+    ill.subtitle = textOr(value, "subtitle");
+    ill.captionY = numberOr(value, "captionY", ill.height * 0.6);
+    const auto glyphs = value.find("glyphs");
+    if (glyphs == value.end() || !glyphs->is_array() || glyphs->empty()) {
+        *why = "\"illustration\" has no \"glyphs\"";
+        return std::nullopt;
+    }
+    for (const auto& g : *glyphs) {
+        IllustrationGlyph glyph;
+        glyph.glyph = g.is_object() ? textOr(g, "glyph") : std::string();
+        if (glyph.glyph.empty()) {
+            *why = "an illustration glyph has no \"glyph\"";
+            return std::nullopt;
+        }
+        auto c = colour(g, "colour", glyph.colour);
+        if (!c)
+            return std::nullopt;
+        glyph.colour = *c;
+        glyph.size = numberOr(g, "size", glyph.size);
+        glyph.x = numberOr(g, "x", ill.width / 2);
+        glyph.y = numberOr(g, "y", ill.height / 2);
+        if (g.contains("disc")) {
+            auto d = colour(g, "disc", Colour{});
+            if (!d)
+                return std::nullopt;
+            glyph.disc = d;
+            glyph.discSize = numberOr(g, "discSize", glyph.size * 1.5);
+        }
+        ill.glyphs.push_back(glyph);
+    }
+    return ill;
+}
+
+} // namespace
+
 IconTableFile parseTable(const nlohmann::json& table) {
     IconTableFile file;
     if (!table.is_object() || !table.contains("images") || !table["images"].is_object()) {
@@ -99,6 +172,16 @@ IconTableFile parseTable(const nlohmann::json& table) {
         }
         IconRow row;
         row.name = name;
+        if (value.contains("illustration")) {
+            std::string why;
+            row.illustration = parseIllustration(value["illustration"], &why);
+            if (!row.illustration) {
+                bad(why);
+                continue;
+            }
+            file.rows.push_back(row);
+            continue;
+        }
         if (!value.contains("glyph") || !value["glyph"].is_string() || value["glyph"].get<std::string>().empty()) {
             bad("no \"glyph\"");
             continue;
@@ -246,6 +329,88 @@ std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int 
     return bytes;
 }
 
+namespace {
+
+// A wrapped, centred layout of `text` at the picture's scale; the caller unrefs it.
+PangoLayout* textLayout(cairo_t* cr, const std::string& text, const char* font, double size, double wrapWidth,
+                        int scale) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string(font);
+    pango_font_description_set_absolute_size(description, size * scale * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_width(layout, int(wrapWidth * scale * PANGO_SCALE));
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+// Draws the text from `top` (points) and answers the height it took.
+double showText(cairo_t* cr, const std::string& text, const char* font, double size, const Colour& colour,
+                double centreX, double top, double wrapWidth, int scale) {
+    PangoLayout* layout = textLayout(cr, text, font, size, wrapWidth, scale);
+    cairo_move_to(cr, (centreX - wrapWidth / 2) * scale, top * scale);
+    setColour(cr, colour);
+    pango_cairo_show_layout(cr, layout);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    return double(height) / scale;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> renderIllustrationPNG(const IconRow& row, const std::map<std::string, char32_t>& codepoints,
+                                                int scale) {
+    static const bool fontLibraryReady = FcInit();
+    (void)fontLibraryReady;
+    const Illustration& ill = *row.illustration;
+    for (const auto& g : ill.glyphs)
+        if (!codepoints.count(g.glyph))
+            return {};
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::lround(ill.width * scale)),
+                                                          int(std::lround(ill.height * scale)));
+    cairo_t* cr = cairo_create(surface);
+    setColour(cr, ill.background);
+    cairo_paint(cr);
+    for (const auto& g : ill.glyphs) {
+        if (g.disc) {
+            setColour(cr, *g.disc);
+            cairo_arc(cr, g.x * scale, g.y * scale, g.discSize * scale / 2, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+        }
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* font = pango_font_description_from_string("Material Icons");
+        pango_font_description_set_absolute_size(font, g.size * scale * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        std::string text;
+        appendUtf8(text, codepoints.at(g.glyph));
+        pango_layout_set_text(layout, text.c_str(), -1);
+        PangoRectangle ink, logical;
+        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        cairo_move_to(cr, g.x * scale - logical.width / 2.0, g.y * scale - logical.height / 2.0);
+        setColour(cr, g.colour);
+        pango_cairo_show_layout(cr, layout);
+        pango_font_description_free(font);
+        g_object_unref(layout);
+    }
+    const double wrap = ill.width - 80;
+    double top = ill.captionY;
+    if (!ill.title.empty())
+        top +=
+            showText(cr, ill.title, "Noto Sans CJK SC Bold", 24, ill.titleColour, ill.width / 2, top, wrap, scale) + 12;
+    if (!ill.subtitle.empty())
+        showText(cr, ill.subtitle, "Noto Sans CJK SC", 15, ill.subtitleColour, ill.width / 2, top, wrap, scale);
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png_stream(surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
 std::string capInsetsManifest(const IconTableFile& table) {
     nlohmann::json manifest = nlohmann::json::object();
     for (const IconRow& row : table.rows) {
@@ -264,6 +429,17 @@ std::vector<std::string> renderAll(const IconTableFile& table, const std::map<st
     if (!writeIfChanged(folder + "/capinsets.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end())))
         errors.push_back("cannot write " + folder + "/capinsets.json");
     for (const IconRow& row : table.rows) {
+        if (row.illustration) {
+            for (int scale : {2, 3}) {
+                auto bytes = renderIllustrationPNG(row, codepoints, scale);
+                const std::string path = folder + "/" + row.name + "@" + std::to_string(scale) + "x.png";
+                if (bytes.empty())
+                    errors.push_back(row.name + ": an illustration glyph is not in the font");
+                else if (!writeIfChanged(path, bytes))
+                    errors.push_back(row.name + ": cannot write " + path);
+            }
+            continue;
+        }
         auto found = codepoints.find(row.glyph);
         if (found == codepoints.end()) {
             errors.push_back(row.name + ": the font has no glyph \"" + row.glyph + "\"");

@@ -10,6 +10,14 @@
 //   "frames"      an animation's frame count: pictures <name>1 ... <name>N, the glyph turned a step further each
 //   "capInsets"   [top, left, bottom, right] in points: the picture stretches between these edges and keeps its
 //                 corners (a bubble or a field background); each pair must leave part of the side to stretch
+// or, in place of "glyph", an "illustration": a picture composed for its place, a drawing with its caption
+//   "width", "height"   the picture's size in points (each 16 to 1024)
+//   "background"        its colour
+//   "glyphs"            the drawing: [{"glyph", "colour", "size", "x", "y", "disc", "discSize"}...], each glyph
+//                       centred at (x, y), over an optional disc of colour "disc" and diameter "discSize"
+//   "title", "subtitle" the caption, centred under the drawing at "captionY" (points from the top), wrapped to
+//                       the width less 40 points each side: the title bold in "titleColour", the subtitle below it
+//                       in "subtitleColour"
 // A row that does not read is an error naming it; rendering writes <name>@2x.png and <name>@3x.png (per frame) and
 // capinsets.json ({"<name>": [top, left, bottom, right]}, read by UIImage::imageNamed), and leaves a file alone
 // when its bytes would not change. Plain functions, any thread.
@@ -30,6 +38,23 @@ struct Colour {
     double r = 0, g = 0, b = 0, a = 1;
 };
 
+struct IllustrationGlyph {
+    std::string glyph;
+    Colour colour{0.08, 0.09, 0.1, 1};
+    double size = 48, x = 0, y = 0;
+    std::optional<Colour> disc;
+    double discSize = 0;
+};
+
+struct Illustration {
+    double width = 0, height = 0;
+    Colour background{1, 1, 1, 1};
+    std::vector<IllustrationGlyph> glyphs;
+    std::string title, subtitle;
+    Colour titleColour{0.08, 0.09, 0.1, 1}, subtitleColour{0.4, 0.4, 0.4, 1};
+    double captionY = 0;
+};
+
 struct IconRow {
     std::string name;
     std::string glyph;
@@ -39,6 +64,7 @@ struct IconRow {
     std::string shape = "none";
     int frames = 0;                                 // 0: one picture named `name`
     std::optional<std::array<double, 4>> capInsets; // top, left, bottom, right in points
+    std::optional<Illustration> illustration;       // set: a composed picture (no glyph of its own)
 };
 
 struct IconTableFile {
@@ -59,6 +85,10 @@ std::vector<std::string> pictureNames(const IconRow& row);
 
 // PNG bytes of one picture of the row at `scale` (frame 0 for a still picture); empty when it cannot be drawn.
 std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame = 0);
+
+// PNG bytes of an illustration row at `scale`; empty when one of its glyphs is not in `codepoints`.
+std::vector<std::uint8_t> renderIllustrationPNG(const IconRow& row, const std::map<std::string, char32_t>& codepoints,
+                                                int scale);
 
 // The capinsets.json text of the table's stretchable rows.
 std::string capInsetsManifest(const IconTableFile& table);

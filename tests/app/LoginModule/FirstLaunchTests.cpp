@@ -79,9 +79,12 @@ TEST_F(FirstLaunch, ConsentCodeSignInRoleChoiceAndTheThreeTabs) {
     ASSERT_TRUE(runUntil([&] { return shell->roleNavCtl() != nullptr; }));
     auto roles = std::dynamic_pointer_cast<ATRoleChooseController>(shell->roleNavCtl()->viewControllers().front());
     ASSERT_TRUE(roles);
-    ASSERT_TRUE(runUntil([&] { return !roles->roleRows().empty() && roles->isVisible(); }));
+    ASSERT_TRUE(runUntil([&] { return !roles->dataList().empty() && roles->isVisible(); }));
+    window->layoutIfNeeded();
     EXPECT_FALSE(saveScreenshot(window->layer(), "first-launch-3-role-choice").empty());
-    touch.tap(centreInWindow(*roles->roleRows()[1]));
+    auto secondRow = roles->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_TRUE(secondRow);
+    touch.tap(centreInWindow(*secondRow));
     EXPECT_TRUE(roles->nextButton()->isEnabled());
     touch.tap(centreInWindow(*roles->nextButton()));
     ASSERT_TRUE(runUntil([&] { return ATAccountManager::currentAccount()->professionStatus == 2; }));

@@ -100,7 +100,9 @@ TEST_F(AppShell, RefusingConsentEndsTheProcessAndTheLinksOpenWithoutSharing) {
     auto dialog = std::dynamic_pointer_cast<ATPrivacyPolicyAlertController>(nav->viewControllers().front());
     ASSERT_TRUE(dialog);
     TouchDriver touch(delegate->window());
-    touch.tap(centreInWindow(*dialog->privacyLinkButton()));
+    const auto link = pointOfLinkInWindow(*dialog->textView(), "privateProtocol");
+    ASSERT_TRUE(link) << "the privacy policy's link is not in the text";
+    touch.tap(*link);
     runFor(0.5);
     auto web = std::dynamic_pointer_cast<ATWebViewController>(nav->topViewController());
     ASSERT_TRUE(web);

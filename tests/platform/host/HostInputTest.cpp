@@ -214,6 +214,27 @@ TEST_F(Host, EditingKeysAndTheClipboard) {
     EXPECT_TRUE(input.key(HostKey::tab));
     EXPECT_TRUE(field->isFirstResponder());
 
+    // A view that takes focus for a hidden field of its own (the code boxes) stands in the order at its own place:
+    // between the two fields, although its field is hidden.
+    struct Boxes : UIView {
+        using UIView::UIView;
+        bool canBecomeFirstResponder() const override { return true; }
+    };
+    auto boxes = std::make_shared<Boxes>(CGRectMake(10, 200, 300, 40));
+    auto hidden = std::make_shared<UITextField>(CGRectZero);
+    hidden->setHidden(true);
+    boxes->addSubview(hidden);
+    window->addSubview(boxes);
+    EXPECT_TRUE(input.key(HostKey::tab));
+    EXPECT_TRUE(hidden->isFirstResponder());
+    input.textInput("12");
+    EXPECT_EQ(hidden->text(), "12");
+    EXPECT_TRUE(input.key(HostKey::tab));
+    EXPECT_TRUE(below->isFirstResponder());
+    boxes->removeFromSuperview();
+    EXPECT_TRUE(input.key(HostKey::tab));
+    EXPECT_TRUE(field->isFirstResponder());
+
     // Without a text input the keys do nothing.
     field->resignFirstResponder();
     below->resignFirstResponder();

@@ -5,9 +5,37 @@
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
 
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
+
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 using Rel = LayoutSolver::Relation;
+
+namespace {
+
+// The log's lines while it lives (without a formatter each line is the message as it stands).
+class LogLines : public Logger {
+public:
+    LogLines() = default;
+    void writeLines(std::string_view lines) override {
+        std::lock_guard lock(mutex_);
+        text_ += lines;
+    }
+    std::string text() {
+        Log::flush();
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+} // namespace
 
 TEST(LayoutSolver, EqualitiesInequalitiesAndPriorities) {
     LayoutSolver s;
@@ -107,6 +135,37 @@ TEST_F(ConstraintLayout, UpdateChangesConstantsAndRemakeStartsOver) {
     root->layoutIfNeeded();
     EXPECT_EQ(box->frame(), CGRectMake(93.75, 12, 187.5, 20));
     EXPECT_EQ(box->constraints().size(), 4u);
+}
+
+// A row reused for the other side (the avatar of a message row) has its constraints remade: the old ones leave the
+// solver before the new ones come, so no conflict is reported. A conflict that is real is logged with the whole
+// constraint, the views' frames included.
+TEST_F(ConstraintLayout, RemadeConstraintsMeetNoOldOnesAndARealConflictIsLoggedWhole) {
+    auto log = std::make_shared<LogLines>();
+    Log::addLogger(log);
+    auto avatar = UIView::create();
+    root->addSubview(avatar);
+    avatar->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.size().mas_equalTo(CGSizeMake(40, 40));
+        make.top().equalTo(root).offset(8);
+        make.right().equalTo(root).offset(-8);
+    });
+    root->layoutIfNeeded();
+    avatar->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.size().mas_equalTo(CGSizeMake(40, 40));
+        make.top().equalTo(root).offset(8);
+        make.left().equalTo(root).offset(8);
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(avatar->frame(), CGRectMake(8, 8, 40, 40));
+    EXPECT_EQ(log->text().find("unsatisfiable"), std::string::npos) << log->text();
+
+    avatar->mas_makeConstraints([&](ConstraintMaker& make) { make.width().mas_equalTo(60); });
+    root->layoutIfNeeded();
+    const std::string text = log->text();
+    EXPECT_NE(text.find("unsatisfiable constraint UIView"), std::string::npos) << text;
+    EXPECT_NE(text.find("(8,8 40x40).width == 60 @1000"), std::string::npos) << text;
+    Log::removeLogger(log);
 }
 
 TEST_F(ConstraintLayout, PrioritiesAndHandSetFramesSideBySide) {

@@ -162,3 +162,44 @@ TEST_F(Inputs, TextViewContentSizeAndScrollToRange) {
     view->scrollRangeToVisible({0, 1});
     EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
 }
+
+// A text view that is not editable hands a tap on a linked run to its delegate, with the link's value and run,
+// draws the run in its link attributes, and stays out of editing; a tap elsewhere does nothing.
+TEST_F(Inputs, TextViewLinksReachTheDelegate) {
+    struct Links : UITextViewDelegate {
+        std::vector<std::pair<std::string, NSRange>> taps;
+        std::optional<bool> shouldInteractWithURL(UITextView&, const std::string& url, NSRange range) override {
+            taps.emplace_back(url, range);
+            return false;
+        }
+    };
+    auto links = std::make_shared<Links>();
+    auto view = UITextView::create(CGRectMake(0, 300, 300, 40));
+    view->editable = false;
+    view->selectable = false;
+    view->textContainerInset = UIEdgeInsetsZero;
+    NSAttributes plain;
+    plain.font = UIFont::systemFontOfSize(10);
+    NSAttributedString text("read terms here", plain);
+    NSAttributes link;
+    link.link = "terms";
+    text.addAttributes(link, {5, 5});
+    NSAttributes blue;
+    blue.foregroundColor = UIColor::blueColor();
+    view->setLinkTextAttributes(blue);
+    view->setAttributedText(text);
+    view->setDelegate(links);
+    window->addSubview(view);
+    window->layoutIfNeeded();
+
+    // Fixed metrics: 5 pt a character, so "terms" spans x 25-50 of the first line.
+    TouchDriver touch(window);
+    touch.tap({37, 305});
+    touch.tap({5, 305});
+    ASSERT_EQ(links->taps.size(), 1u);
+    EXPECT_EQ(links->taps[0].first, "terms");
+    EXPECT_EQ(links->taps[0].second, (NSRange{5, 5}));
+    EXPECT_FALSE(view->isFirstResponder());
+    EXPECT_FALSE(view->linkAtPoint({5, 5}));
+    EXPECT_EQ(view->linkAtPoint({37, 5})->url, "terms");
+}

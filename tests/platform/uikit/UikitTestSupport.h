@@ -9,6 +9,7 @@
 #include "uikit/UIColor.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
+#include "uikit/UITextView.h"
 #include <gif_lib.h>
 
 #include <cstdint>
@@ -64,6 +65,16 @@ inline std::string saveScreenshot(CALayer& layer, const std::string& name) {
     std::filesystem::create_directories(dir, ec);
     std::string path = (dir / (name + ".png")).string();
     return LayerRenderer::writePNG(layer, path) ? path : std::string();
+}
+
+// A point of the window where `view` shows the link `url` (scanned over the view in 2-point steps), or none.
+inline std::optional<CGPoint> pointOfLinkInWindow(const UITextView& view, const std::string& url) {
+    const CGRect b = view.bounds();
+    for (double y = b.origin.y + 1; y < CGRectGetMaxY(b); y += 2)
+        for (double x = b.origin.x + 1; x < CGRectGetMaxX(b); x += 2)
+            if (auto link = view.linkAtPoint({x, y}); link && link->url == url)
+                return view.convertPointToView({x, y}, nullptr);
+    return std::nullopt;
 }
 
 // A 2 x 2 GIF of two frames (red, then blue), 0.25 s each, its frames placed at (left, top) on the canvas.

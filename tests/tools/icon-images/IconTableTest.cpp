@@ -144,8 +144,14 @@ TEST(IconTable, EveryImageNameTheAppAsksForHasAPicture) {
 
     const auto codepoints = icons::readCodepoints();
     ASSERT_FALSE(codepoints.empty()) << "fonts-material-design-icons-iconfont is not installed";
-    for (const auto& row : table.rows)
+    for (const auto& row : table.rows) {
+        if (row.illustration) {
+            for (const auto& g : row.illustration->glyphs)
+                EXPECT_TRUE(codepoints.count(g.glyph)) << row.name << ": no glyph \"" << g.glyph << "\"";
+            continue;
+        }
         EXPECT_TRUE(codepoints.count(row.glyph)) << row.name << ": no glyph \"" << row.glyph << "\"";
+    }
 }
 
 TEST(IconTable, RowsThatDoNotReadAreNamed) {
@@ -217,6 +223,42 @@ TEST(IconTable, RenderedPicturesAreRealAndFoundByName) {
     auto frame = UIImage::imageNamed("pic_placeholder_loading11");
     EXPECT_FALSE(frame->isPlaceholder());
     EXPECT_TRUE(UIImage::imageNamed("no_such_picture_anywhere")->isPlaceholder());
+}
+
+// The introduction's pages are composed pictures: the screen's size, a drawing in the upper half and a caption
+// under it, both inked on the page's own background; a row with a missing part is named.
+TEST(IconTable, IllustrationsAreComposedForTheScreenWithTheirCaption) {
+    const auto broken = icons::parseTable(nlohmann::json::parse(R"({"images": {
+        "no_size": {"illustration": {"glyphs": [{"glyph": "home"}]}},
+        "no_glyphs": {"illustration": {"width": 100, "height": 100}},
+        "bad_colour": {"illustration": {"width": 100, "height": 100, "background": "cream",
+                                        "glyphs": [{"glyph": "home"}]}}}})"));
+    EXPECT_TRUE(broken.rows.empty());
+    EXPECT_EQ(broken.errors.size(), 3u);
+
+    const auto codepoints = icons::readCodepoints();
+    if (codepoints.empty())
+        GTEST_SKIP() << "fonts-material-design-icons-iconfont is not installed";
+    ScopedScreen screen{ScreenProfile{}};
+    for (const char* name :
+         {"icon_launch_guide_01", "icon_launch_guide_02", "icon_launch_guide_03", "icon_launch_guide_04"}) {
+        auto page = UIImage::imageNamed(name);
+        ASSERT_TRUE(page && !page->isPlaceholder()) << name;
+        EXPECT_EQ(page->size(), UIScreen::mainScreen().bounds().size) << name << ": drawn for the screen";
+        const auto& pixels = *page->CGImage();
+        const std::uint32_t background = pixels.pixelRGBA(3, 3);
+        // Rows of the picture (in points) that hold something besides the background.
+        auto inkedBetween = [&](double top, double bottom) {
+            int inked = 0;
+            for (int y = int(top * 3); y < int(bottom * 3); y += 3)
+                for (int x = 0; x < int(pixels.width()); x += 3)
+                    inked += pixels.pixelRGBA(x, y) != background;
+            return inked;
+        };
+        EXPECT_GT(inkedBetween(150, 450), 2000) << name << ": the drawing";
+        EXPECT_GT(inkedBetween(470, 600), 300) << name << ": the caption";
+        EXPECT_EQ(inkedBetween(0, 120), 0) << name << ": the top stays clear";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/NSObject+ATJSON.h"
@@ -57,32 +58,16 @@ std::optional<std::string> ATChatCache::applyContentStringWithContent(const std:
     if (content.empty())
         return std::nullopt;
     std::string result;
-    std::size_t start = 0;
-    const std::string separator = "}.^|";
-    while (start <= content.size()) {
-        auto at = content.find(separator, start);
-        std::string part = content.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        start = at == std::string::npos ? content.size() + 1 : at + separator.size();
-        auto object = at_JSONObject(part + "}");
-        if (!object || !object->is_object())
+    std::string tail;
+    for (const auto& p : ATMessageTextPieces::split(content, &tail)) {
+        if (ATMessageTextPieces::valueOf(p.object, "type") != "9")
             continue;
-        auto text = [&](const char* key) -> std::string {
-            auto it = object->find(key);
-            if (it == object->end())
-                return "";
-            if (it->is_string())
-                return it->get<std::string>();
-            if (it->is_number_integer())
-                return std::to_string(it->get<std::int64_t>());
-            return "";
-        };
-        if (text("type") != "9")
-            continue;
-        std::int64_t uid = std::strtoll(text("uid").c_str(), nullptr, 10);
+        std::int64_t uid = std::strtoll(ATMessageTextPieces::valueOf(p.object, "uid").c_str(), nullptr, 10);
         if (uid <= 0)
             continue;
         result += "\u201c" + displayName(uid, disID < 1 ? 0 : disID) + " " +
-                  ATDateHelper::cellDisplayTime(text("time")) + "\n" + text("msg");
+                  ATDateHelper::cellDisplayTime(ATMessageTextPieces::valueOf(p.object, "time")) + "\n" +
+                  ATMessageTextPieces::readableText(ATMessageTextPieces::valueOf(p.object, "msg"));
     }
     return result;
 }

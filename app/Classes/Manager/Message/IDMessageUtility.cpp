@@ -6,6 +6,7 @@
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "MainMudule/MessageModule/Model/ATMessageDigest.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
 #include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
@@ -67,7 +68,8 @@ std::string pieceJson(const std::vector<std::pair<const char*, std::string>>& fi
         if (std::string(key) == "type" || !value.empty())
             object[key] = value;
     }
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return ATMessageTextPieces::escapeValueBraces(
+        object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::string stringOf(const nlohmann::json& object, const char* key) {

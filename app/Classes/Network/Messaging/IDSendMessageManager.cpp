@@ -617,6 +617,23 @@ void IDSendMessageManager::deleteSendMessageWithGuid(const std::string& guid) {
     }
 }
 
+void IDSendMessageManager::cancelSendMessageWithGuid(const std::string& guid) {
+    Entry head;
+    {
+        std::lock_guard lock(uploadLock_);
+        if (!uploadMessageList_.empty() && uploadMessageList_.front()->guid == guid)
+            head = uploadMessageList_.front();
+    }
+    // Only a transfer that has started can be cancelled; a head still being prepared goes on as before.
+    if (!head || !runningUploadId_) {
+        deleteSendMessageWithGuid(guid);
+        return;
+    }
+    ATMessagingNetwork::uploader()->cancelUploadFileTaskWithGuid(*runningUploadId_);
+    runningUploadId_.reset();
+    fileSendMessageFail(head, guid);
+}
+
 void IDSendMessageManager::deleteAllSendMessage() {
     if (runningUploadId_) {
         ATMessagingNetwork::uploader()->cancelUploadFileTaskWithGuid(*runningUploadId_);

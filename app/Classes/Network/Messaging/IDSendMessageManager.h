@@ -67,6 +67,9 @@ public:
 
     void sendMessage(const std::shared_ptr<ATMessageItem>& message, std::uint64_t sendMessageType);
     void deleteSendMessageWithGuid(const std::string& guid);
+    // The member's cancel: a waiting message is withdrawn as above; the one whose file is being uploaded has its
+    // transfer cancelled and fails (the delegate hears sendMessageFailWithGuid), and the next upload starts.
+    void cancelSendMessageWithGuid(const std::string& guid);
     void deleteAllSendMessage();
     void resetForSignOut();
     // Status 1 on every stored message left in status 2 or 3 that is on neither line; the member's first send then

@@ -149,7 +149,7 @@ void IDMessageOfImageCell::loadImageViewContent() {
     loadIndicatorView()->startAnimating();
     auto w = std::weak_ptr<IDMessageOfImageCell>(std::static_pointer_cast<IDMessageOfImageCell>(shared_from_this()));
     if (services.loadImage)
-        services.loadImage(msgImageView_, message->fileurl, nullptr, [w](UIImagePtr image) {
+        services.loadImage(msgImageView_, message->sdCacheURL(), nullptr, [w](UIImagePtr image) {
             if (auto self = w.lock())
                 self->loaded(image);
         });

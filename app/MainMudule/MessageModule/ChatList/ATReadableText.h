@@ -1,7 +1,7 @@
-// ATReadableText: what a person reads of a text message's content in the text-piece format: plain pieces as they
-// are, an emoji piece as its face token "[name]", a mention as "@name", a quoted-reply piece left out (its text
-// belongs to the quoted message). A content without pieces is returned unchanged; a piece that is not a JSON object
-// of a known type stays as its raw text. Class-level, any thread.
+// ATReadableText: what a person reads of a text message's content in the text-piece format, for the chat list,
+// forwarding and the text review: the one reading of ATMessageTextPieces (plain and escaped plain pieces as their
+// text, a face as "[name]", a mention as "@name", a quote and objects of other kinds left out, a part that holds no
+// object as its raw text). Class-level, any thread.
 #pragma once
 
 #include <string>

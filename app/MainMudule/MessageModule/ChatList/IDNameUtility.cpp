@@ -1,7 +1,10 @@
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 
 namespace {
@@ -46,8 +49,14 @@ std::string IDNameUtility::selectDiscussionName(std::int64_t) {
 }
 
 void IDNameUtility::installAsQuoteNameSource() {
-    ATChatCache::shared().setDisplayNameProvider([](std::int64_t uid, std::int64_t groupId) {
+    // The member's own name is the stored account's; anyone else's the stored contact's.
+    auto name = [](std::int64_t uid, std::int64_t groupId) {
+        auto account = ATCurrentAccountSource::currentAccount();
+        if (account && uid > 0 && uid == account->uid && !account->nickName.value_or("").empty())
+            return *account->nickName;
         return groupId >= 1 ? selectNameShowInDiscuss(uid, groupId)
                             : selectNameShowInPerson(static_cast<std::int32_t>(uid));
-    });
+    };
+    ATChatCache::shared().setDisplayNameProvider(name);
+    IDMessageCellServices::shared().displayName = name;
 }

@@ -22,6 +22,7 @@ public:
     static std::string selectNameShowInDiscuss(std::int64_t uid, std::int64_t discussId);
     static std::string selectDiscussionName(std::int64_t discussId);
 
-    // Makes these look-ups the name source of the chat cache's quoted-reply headers.
+    // Makes these look-ups (with the stored account's nickname for the member's own uid) the name source of the
+    // quoted-reply headers: the chat cache's and the message rows' (`IDMessageCellServices::displayName`).
     static void installAsQuoteNameSource();
 };

@@ -63,6 +63,7 @@ IDConversationServices makeDefaults() {
     s.sendOnLine = [](const std::shared_ptr<ATMessageItem>& m, std::int64_t chatType) {
         IDSendMessageManager::shared().sendMessage(m, chatType == 2 ? 2 : 1);
     };
+    s.cancelOnLine = [](const std::string& guid) { IDSendMessageManager::shared().cancelSendMessageWithGuid(guid); };
     s.recordRead = [](const std::shared_ptr<ATMessageItem>& m) {
         ATMessageReadManager::shared().insertRecordForRead(m);
     };

@@ -37,6 +37,8 @@ struct IDConversationServices {
         makeAndStoreMessage;
     // Queues a stored record on the send line (chat type 2 sends as a group message).
     std::function<void(const std::shared_ptr<ATMessageItem>&, std::int64_t chatType)> sendOnLine;
+    // The member's cancel of an outgoing upload (by guid): the send line drops it and reports it failed.
+    std::function<void(const std::string& guid)> cancelOnLine;
     // Queues the read receipt of a received message that was shown.
     std::function<void(const std::shared_ptr<ATMessageItem>&)> recordRead;
     // Queues the download of a voice file that is not on disk.

@@ -1,6 +1,8 @@
 // Service hooks of the message rows and the opening of the conversation screen.
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
@@ -22,6 +24,10 @@ void IDConversationWiring::install() {
     cells.uploadPercent = [] { return IDSendMessageManager::shared().uploadPercent(); };
     cells.chatUser = [](const ATMessageItem& m) {
         return ATContactListDBHelper::selectContactWithGroupId(m.chatId, m.isMyMsg ? 0 : m.fromId);
+    };
+    cells.myAvatarURL = [] {
+        auto account = ATCurrentAccountSource::currentAccount();
+        return account ? account->avatarUrl.value_or("") : std::string();
     };
 }
 

@@ -8,6 +8,7 @@
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "Shared/UIView+ATHUD.h"
@@ -59,6 +60,7 @@ void IDMT_BaseChatController::configCurrentChatViewController(const std::shared_
     }
     removeOldState();
     removeOldData();
+    IDEmojiDataManager::sharedEmojiManager().updateRecentEmoji();
     chatUser = contact;
     chatType = type;
     configData();
@@ -74,6 +76,16 @@ void IDMT_BaseChatController::viewDidLoad() {
     mt_ScrollVCViewDelegate = weakSelf(this);
     configData();
     readMessageWithUid(false);
+    loadEmojiGroups();
+}
+
+void IDMT_BaseChatController::loadEmojiGroups() {
+    auto weak = weakSelf(this);
+    IDEmojiDataManager::sharedEmojiManager().emojiGroupDataByUserID(
+        std::to_string(ATCurrentAccountSource::currentUid()), chatType, [weak](const IDEmojiGroupList& groups) {
+            if (auto self = weak.lock())
+                self->emojiMenuView()->setEmojiGroupData(groups);
+        });
 }
 
 void IDMT_BaseChatController::viewWillAppear(bool animated) {
@@ -634,6 +646,17 @@ void IDMT_BaseChatController::sendMessageBeginSending(const std::string& guid, s
 void IDMT_BaseChatController::sendMessageFinishWithGuid(const std::string& guid, std::int64_t msgid,
                                                         std::int64_t recordId, std::int32_t) {
     reloadMessageCellWithSuccess(ATMessageItem::kStatusDone, msgid, recordId, guid, false);
+}
+
+bool IDMT_BaseChatController::cellCancel(const std::shared_ptr<ATMessageItem>& m) {
+    if (!m || m->msgType != ATMessageItem::kTypeVideo || m->status == ATMessageItem::kStatusDone)
+        return false;
+    const std::string guid = m->guid;
+    if (auto& cancel = IDConversationServices::shared().cancelOnLine)
+        cancel(guid);
+    (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusFailed, guid);
+    sendMessageFailWithGuid(guid, 0);
+    return true;
 }
 
 void IDMT_BaseChatController::sendMessageFailWithGuid(const std::string& guid, std::int32_t) {

@@ -42,6 +42,8 @@ public:
     // Opening.
     void configCurrentChatViewController(const std::shared_ptr<ATContactItem>& contact, std::int64_t chatType);
     void viewDidLoad() override;
+    // The face panel's groups for the signed-in member, handed to the panel when they are loaded.
+    void loadEmojiGroups();
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -190,6 +192,8 @@ private:
 
 protected:
     bool cellResend(const std::shared_ptr<ATMessageItem>& m) override { return resendMessage(m); }
+    // The cancel button of a video being sent: the send line drops it, the record and the row become failed.
+    bool cellCancel(const std::shared_ptr<ATMessageItem>& m) override;
     bool cellPlayVoice(IDMessageOfVoiceCell& cell) override;
 
 private:

@@ -1,12 +1,18 @@
 // Input modes, keyboard following and the making of outgoing messages.
 #include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
 
+#include "Classes/Manager/Database/ATEmojiDBHelper.h"
+#include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
+#include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIKeyboard.h"
 #include "uikit/UIWindow.h"
+
+#include <algorithm>
+#include <cmath>
 
 IDMT_InputBarController::IDMT_InputBarController() = default;
 
@@ -54,6 +60,7 @@ std::string IDMT_InputBarController::inputText() const {
 void IDMT_InputBarController::setInputText(const std::string& text) {
     if (auto bar = messageInputView())
         bar->inputTextView()->setText(text);
+    growWithInputText();
 }
 
 void IDMT_InputBarController::inputTextViewDidBeginEditing(UITextView&) {
@@ -65,6 +72,10 @@ void IDMT_InputBarController::didSendVoiceAction(bool selected) {
 }
 void IDMT_InputBarController::didSendFaceAction(bool selected) {
     setInputMode(selected ? 2 : 1);
+    if (selected) {
+        IDEmojiDataManager::sharedEmojiManager().updateRecentEmoji();
+        showEmojiDeleteButtonForText();
+    }
 }
 void IDMT_InputBarController::didSelectedMultipleMediaAction(bool selected) {
     setInputMode(selected ? 3 : 1);
@@ -79,19 +90,57 @@ void IDMT_InputBarController::didContentConstantlyChange(UITextView&) {
         up->inputBarContentConstantlyChange(inputText());
 }
 
+void IDMT_InputBarController::inputTextViewContentDidChange(UITextView&) {
+    growWithInputText();
+}
+
+void IDMT_InputBarController::growWithInputText() {
+    auto bar = messageInputView();
+    if (!bar || !viewIfLoaded())
+        return;
+    const auto& text = bar->inputTextView();
+    const double oneLine = text->font().lineHeight() + text->textContainerInset.top + text->textContainerInset.bottom;
+    const double content = text->sizeThatFits({text->bounds().size.width, 1e6}).height;
+    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint;
+    const double tallest = std::max(kMinimumInputBarHeight, barBottom - kInputBarTopLimit);
+    const double wanted = std::min(tallest, kMinimumInputBarHeight + std::max(0.0, content - oneLine));
+    if (std::abs(wanted - inputTextViewConstraintHeight) <= 5 &&
+        !(wanted == kMinimumInputBarHeight && inputTextViewConstraintHeight != wanted))
+        return;
+    inputTextViewConstraintHeight = wanted;
+    layoutBottomViews();
+    if (auto up = upper())
+        up->scrollToBottomAnimated(false);
+}
+
+void IDMT_InputBarController::showEmojiDeleteButtonForText() {
+    if (auto panel = emojiMenuViewIfLoaded())
+        panel->configEmojiDeleteBtnShow(!inputText().empty());
+}
+
 void IDMT_InputBarController::emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) {
     auto bar = messageInputView();
     if (!item || !bar)
         return;
+    // The bar makes the "[name]" token of a face name itself.
     if (item->type == IDEmoji::kTypeFace)
-        bar->appenEmoji("[" + item->emojiName + "]", false);
+        bar->appenEmoji(item->emojiName, false);
     else if (item->type == IDEmoji::kTypeUnicode)
         bar->appenEmoji(item->emojiPath(), true);
+    else
+        return;
+    bar->textViewDidChange(*bar->inputTextView());
+    IDEmoji used = *item; // the panel's item stays as listed; the stored row gets the time of use
+    ATEmojiDBHelper::insertOneEmoji(used);
+    showEmojiDeleteButtonForText();
 }
 
 void IDMT_InputBarController::emojiKeyboardDidClickDeleteBtn() {
-    if (auto bar = messageInputView())
+    if (auto bar = messageInputView()) {
         bar->deleteLastText();
+        growWithInputText();
+    }
+    showEmojiDeleteButtonForText();
 }
 
 void IDMT_InputBarController::emojiKeyboardSendButtonDown() {
@@ -172,7 +221,12 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
         q.atUid = std::to_string(replyMessage_->fromId);
         q.applyMsgid = std::to_string(replyMessage_->msgid);
         q.applyTime = std::to_string(replyMessage_->msgTime);
-        q.content = replyMessage_->content;
+        // What the member read of the quoted message (faces as tokens, never piece JSON), without the opening
+        // quotation mark of a place or file introduction.
+        std::string quoted = IDReplayMessageLabel::introductionOf(*replyMessage_);
+        if (quoted.rfind("\u201C", 0) == 0)
+            quoted = quoted.substr(std::string("\u201C").size());
+        q.content = quoted;
         quote = q;
         didTextViewRemoveReplyMessageState();
     }
@@ -185,6 +239,7 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
         if (auto up = upper())
             up->sendMessage(message, chatType);
     setInputText("");
+    showEmojiDeleteButtonForText();
 }
 
 std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const IDOutgoingMessageFields& fields) {

@@ -75,10 +75,17 @@ public:
     void didSendFaceAction(bool selected) override;
     void didSelectedMultipleMediaAction(bool selected) override;
     void didContentConstantlyChange(UITextView& textView) override;
+    void inputTextViewContentDidChange(UITextView& textView) override;
+    // The bar grows and shrinks with the height of its text (changes of more than 5 pt), from its 53 pt up to a top
+    // kInputBarTopLimit below the view's top; a taller text scrolls inside the bar.
+    static constexpr double kInputBarTopLimit = 110;
+    void growWithInputText();
     // The face panel.
     void emojiKeyboard(IDEmojiMenuView&, const std::shared_ptr<IDEmoji>& item) override;
     void emojiKeyboardDidClickDeleteBtn() override;
     void emojiKeyboardSendButtonDown() override;
+    // The face panel's delete button shows exactly while the input holds text.
+    void showEmojiDeleteButtonForText();
     // The bar's text as plain text (faces as their tokens).
     std::string inputText() const;
     void setInputText(const std::string& text);

@@ -44,7 +44,7 @@ IDMT_ScrollViewController::~IDMT_ScrollViewController() {
     if (tableViewContainer) {
         NSUserDefaults::standardUserDefaults().setBool(tableViewContainer->contentOffset().x != kSideListWidth,
                                                        kSliderOpenKey);
-        NSUserDefaults::standardUserDefaults().synchronize();
+        (void)NSUserDefaults::standardUserDefaults().synchronize();
     }
     if (messageInputView_)
         messageInputView_->removeFromSuperview();
@@ -484,7 +484,7 @@ void IDMT_ScrollViewController::layoutBottomViews() {
     if (!root || !messageInputView_)
         return;
     CGRect b = root->bounds();
-    const double barHeight = std::max(53.0, inputTextViewConstraintHeight);
+    const double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight);
     const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint;
     messageInputView_->setFrame(CGRectMake(0, barBottom - barHeight, b.size.width, barHeight));
     bottomFillerView->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));

@@ -80,7 +80,8 @@ public:
     bool isViewWillDisappear = false;
     bool isViewDidAppear = false;
     double inputViewBottomLayoutConstraint = 0;
-    double inputTextViewConstraintHeight = 53;
+    static constexpr double kMinimumInputBarHeight = 53;
+    double inputTextViewConstraintHeight = kMinimumInputBarHeight;
 
     // The exclusive lock of the message array (recursive: a search may call an operation that takes it again).
     std::recursive_mutex& messageArrayLock() const { return messageArrayLock_; }

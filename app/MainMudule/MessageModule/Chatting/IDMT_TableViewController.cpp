@@ -48,6 +48,10 @@ public:
         auto o = owner_.lock();
         return o && o->cellResend(m);
     }
+    bool cellGetureClickCancelMessage(const ATMessageItemPtr& m) override {
+        auto o = owner_.lock();
+        return o && o->cellCancel(m);
+    }
     bool cellGesturePlayVoiceOfMessageCell(IDMessageOfVoiceCell& cell) override {
         auto o = owner_.lock();
         return o && o->cellPlayVoice(cell);

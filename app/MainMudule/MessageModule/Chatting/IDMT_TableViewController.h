@@ -125,6 +125,7 @@ protected:
     friend class IDMT_CellGestureBridge;
     virtual bool cellLongPress(class IDBaseMessageCell&, CGRect) { return false; }
     virtual bool cellResend(const std::shared_ptr<ATMessageItem>&) { return false; }
+    virtual bool cellCancel(const std::shared_ptr<ATMessageItem>&) { return false; }
     virtual bool cellPlayVoice(class IDMessageOfVoiceCell&) { return false; }
     // Speech-to-text buttons of a voice row (the "转文字" and retry buttons).
     virtual bool cellTranslateVoice(const std::shared_ptr<ATMessageItem>&) { return false; }

@@ -1,10 +1,9 @@
 // Content strings of text messages.
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
 
 namespace {
-const std::string kDelimiter = ".^|";
 
 void putIf(nlohmann::json& object, const char* key, const std::optional<std::string>& value) {
     if (value)
@@ -12,12 +11,14 @@ void putIf(nlohmann::json& object, const char* key, const std::optional<std::str
 }
 
 std::string piece(const nlohmann::json& object) {
-    return object.dump() + kDelimiter;
+    return ATMessageTextPieces::write(object);
 }
 
 bool readsAsPiece(const std::string& text, bool pieceFollows) {
-    return text.find("}" + kDelimiter) != std::string::npos || (pieceFollows && text.find('{') != std::string::npos);
+    return text.find("}" + ATMessageTextPieces::kDelimiter) != std::string::npos ||
+           (pieceFollows && text.find('{') != std::string::npos);
 }
+
 } // namespace
 
 std::string IDMessageContentWriter::contentWithPieces(const std::vector<IDMessageContentPiece>& pieces) {
@@ -51,12 +52,9 @@ std::string IDMessageContentWriter::contentWithPieces(const std::vector<IDMessag
                     pieceFollows = pieceFollows || pieces[j].messageSplitType == 2 || pieces[j].messageSplitType == 9 ||
                                    pieces[j].messageSplitType == 10;
                 if (readsAsPiece(p.content, pieceFollows)) {
-                    // Each "}" of the text is written as \u007d, so no delimiter appears inside the piece.
-                    std::string text = nlohmann::json(p.content).dump();
-                    std::string escaped;
-                    for (char ch : text)
-                        escaped += ch == '}' ? std::string("\\u007d") : std::string(1, ch);
-                    out += "{\"type\":\"0\",\"msg\":" + escaped + "}" + kDelimiter;
+                    object["type"] = "0";
+                    object["msg"] = p.content;
+                    out += piece(object);
                 } else {
                     out += p.content;
                 }

@@ -597,4 +597,6 @@ void IDMessageInputView::textViewDidChange(UITextView& tv) {
     }
     if (!fullScreenInput_)
         setFullScreenButtonShown(numberOfLinesForTextView(tv) >= 3);
+    if (auto d = delegate.lock())
+        d->inputTextViewContentDidChange(tv);
 }

@@ -33,6 +33,8 @@ public:
     virtual void didSendFaceAction(bool /*selected*/) {}
     virtual void didSelectedMultipleMediaAction(bool /*selected*/) {}
     virtual void didContentConstantlyChange(UITextView&) {}
+    // After every change of the text, empty or not: the text's height may have changed with it.
+    virtual void inputTextViewContentDidChange(UITextView&) {}
     virtual void didRecentEmotionViewShow(bool /*selected*/) {}
     virtual void didRecognizedTapReplyMesssageAct() {}
 };

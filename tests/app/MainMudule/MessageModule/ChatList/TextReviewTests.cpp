@@ -1,10 +1,16 @@
 // The text review page: readable text (never the raw pieces), the font steps through the slider, the height limit,
 // menu and tap rules, and "转发" opening forwarding with a copy that carries the selection.
+#include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATReadableText.h"
+#include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
+#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "Shared/ATNavigationController.h"
+#include "SignedInStore.h"
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
@@ -22,9 +28,34 @@ TEST(ReadableText, PiecesReadAsAPersonReadsThem) {
     for (auto c : {Case{"你好", "你好"}, Case{"", ""}, Case{"看{\"type\":\"2\",\"msg\":\"微笑\"}.^|好", "看[微笑]好"},
                    Case{"{\"type\":\"10\",\"uid\":\"7\",\"name\":\"张三\"}.^|来", "@张三来"},
                    Case{"{\"type\":\"9\",\"uid\":\"7\",\"id\":\"1\",\"time\":\"2\",\"msg\":\"旧\"}.^|新", "新"},
-                   Case{"{\"type\":\"77\"}.^|x", "{\"type\":\"77\"}.^|x"}, Case{"{broken}.^|x", "{broken}.^|x"},
-                   Case{"a {b} c", "a {b} c"}})
+                   Case{"{\"type\":\"77\"}.^|x", "x"}, Case{"{broken}.^|x", "{broken}.^|x"}, Case{"a {b} c", "a {b} c"},
+                   // The escaped plain piece the conversation writes for text that looks like a piece.
+                   Case{"{\"type\":\"0\",\"msg\":\"a\\u007d.^|b\"}.^|", "a}.^|b"},
+                   Case{"{\"type\":\"9\",\"uid\":\"7\",\"msg\":\"[微笑]\\u007d.^|\"}.^|再说", "再说"}})
         EXPECT_EQ(ATReadableText::fromPieces(c.content), c.text) << c.content;
+}
+
+// Quoted senders are named as the app names them from the start: the member by the stored account's nickname,
+// anyone else by the stored contact, in the rows and in the chat cache alike.
+TEST(QuotedNames, TheMemberByTheAccountAndOthersByTheirStoredContact) {
+    SignedInStore store;
+    ATCurrentAccountSource::currentAccount()->nickName = "老王";
+    ATContactItem contact;
+    contact.groupId = 77;
+    contact.contactId = 77;
+    contact.setNickname("王师傅");
+    ASSERT_TRUE(ATContactListDBHelper::insertOrReplaceContact(contact));
+    IDNameUtility::installAsQuoteNameSource();
+    auto quoteOf = [](std::int64_t uid) {
+        return R"({"type":"9","uid":")" + std::to_string(uid) +
+               R"(","id":"5","time":"1700000000","msg":"原文"}.^|回复)";
+    };
+    auto nameIn = [](const std::string& quote) { return quote.substr(0, quote.find(' ')); };
+    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(1234), 0)), "\u201C老王");
+    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(77), 0)), "\u201C王师傅");
+    EXPECT_EQ(nameIn(ATChatCache::shared().applyContentStringWithContent(quoteOf(77), 0).value_or("")), "\u201C王师傅");
+    IDMessageCellServices::reset();
+    ATChatCache::shared().setDisplayNameProvider(nullptr);
 }
 
 namespace {

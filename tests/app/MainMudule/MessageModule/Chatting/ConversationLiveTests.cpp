@@ -219,6 +219,36 @@ TEST_F(ConversationLive, ReadReceiptsMarkOnlyTheNamedOwnMessagesOfThisChat) {
     EXPECT_EQ(row(b->guid)->readTime, 1700000100);
 }
 
+// A reply quotes what the member read of the message: faces as tokens, a typed "}.^|" as typed; the quote piece
+// stays one piece, so the readers give the quote, its id and the reply back whole.
+TEST_F(ConversationLive, ReplyToAMessageWithPiecesWritesAQuoteThatReadsBackWhole) {
+    IDMessageCellServices::shared().displayName = [](std::int64_t uid, std::int64_t) {
+        return "U" + std::to_string(uid);
+    };
+    open(77);
+    IDMessageContentPiece typed;
+    typed.content = "a}.^|b";
+    struct Case {
+        std::string quotedContent, quotedText;
+    } cases[] = {
+        {R"(看{"type":"2","msg":"微笑"}.^|好)", "看[微笑]好"},
+        {IDMessageContentWriter::contentWithPieces({typed}), "a}.^|b"},
+        {IDMessageContentWriter::contentWithText("再说", IDMessageContentPiece{9, "x}.^|y", "5", {}, "1", "2"}),
+         "再说"},
+    };
+    for (const auto& c : cases) {
+        auto quoted = store(77, 1700000000, false, 0, c.quotedContent);
+        chat->enterReplyStateWithMessage(quoted);
+        chat->sendNormalMessage("回复");
+        ASSERT_FALSE(queued.empty());
+        const std::string content = queued.back()->content;
+        EXPECT_EQ(IDMessageCellContent::readableText(content), "回复") << content;
+        EXPECT_EQ(IDMessageCellContent::quotedMessageId(content), quoted->msgid) << content;
+        const std::string quote = IDMessageCellContent::quoteText(content, 77);
+        EXPECT_EQ(quote.substr(quote.find('\n') + 1), c.quotedText) << content;
+    }
+}
+
 TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
     IDMessageContentPiece quote;
     quote.messageSplitType = 9;

@@ -1,0 +1,79 @@
+// Writing and reading text pieces.
+#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+
+namespace {
+const std::string kEnd = "}" + ATMessageTextPieces::kDelimiter;
+} // namespace
+
+// A compact flat object holds "}" only inside its values, except for the closing brace.
+std::string ATMessageTextPieces::escapeValueBraces(const std::string& compact) {
+    std::string out;
+    out.reserve(compact.size() + 8);
+    for (std::size_t i = 0; i < compact.size(); ++i)
+        out += compact[i] == '}' && i + 1 < compact.size() ? std::string("\\u007d") : std::string(1, compact[i]);
+    return out;
+}
+
+std::string ATMessageTextPieces::write(const nlohmann::json& object) {
+    return escapeValueBraces(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + kDelimiter;
+}
+
+std::string ATMessageTextPieces::write(const nlohmann::ordered_json& object) {
+    return escapeValueBraces(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + kDelimiter;
+}
+
+std::vector<ATMessageTextPieces::Piece> ATMessageTextPieces::split(const std::string& content, std::string* tail) {
+    std::vector<Piece> out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = content.find(kEnd, at);
+        if (end == std::string::npos)
+            break;
+        const std::string part = content.substr(at, end - at) + "}";
+        Piece piece;
+        for (std::size_t brace = part.find('{'); brace != std::string::npos; brace = part.find('{', brace + 1)) {
+            auto parsed = nlohmann::json::parse(part.substr(brace), nullptr, false);
+            if (!parsed.is_discarded() && parsed.is_object()) {
+                piece.before = part.substr(0, brace);
+                piece.object = std::move(parsed);
+                break;
+            }
+        }
+        if (piece.object.is_null())
+            piece.before = content.substr(at, end - at + kEnd.size());
+        out.push_back(std::move(piece));
+        at = end + kEnd.size();
+    }
+    if (tail)
+        *tail = content.substr(at);
+    return out;
+}
+
+std::string ATMessageTextPieces::valueOf(const nlohmann::json& object, const char* key) {
+    if (!object.is_object())
+        return {};
+    auto it = object.find(key);
+    if (it == object.end())
+        return {};
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_number_integer())
+        return std::to_string(it->get<std::int64_t>());
+    return {};
+}
+
+std::string ATMessageTextPieces::readableText(const std::string& content) {
+    std::string tail;
+    std::string out;
+    for (const auto& p : split(content, &tail)) {
+        out += p.before;
+        const std::string type = valueOf(p.object, "type");
+        if (type == "0")
+            out += valueOf(p.object, "msg");
+        else if (type == "2")
+            out += "[" + valueOf(p.object, "msg") + "]";
+        else if (type == "10")
+            out += "@" + valueOf(p.object, "name");
+    }
+    return out + tail;
+}
