@@ -30,14 +30,17 @@ class AppProcess {
 public:
     AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args)
         : output_(home + "/app-output.txt") {
+        // The app is no test executable: it gets the tests' sanitizer suppressions through the environment.
+        const std::string tests = std::string(std::getenv("QUILLORY_SOURCE_DIR")) + "/tests";
+        const std::string lsan = "suppressions=" + tests + "/lsan.supp:print_suppressions=0";
+        const std::string tsan = "suppressions=" + tests + "/tsan.supp";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             setenv("QUILLORY_HOME", home.c_str(), 1);
             unsetenv("QUILLORY_SERVICE_HOST");
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
-            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
+            setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            setenv("TSAN_OPTIONS", tsan.c_str(), 1);
             freopen(output_.c_str(), "w", stdout);
             dup2(fileno(stdout), fileno(stderr));
             std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};
