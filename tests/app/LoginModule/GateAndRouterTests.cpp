@@ -148,10 +148,12 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(target ? std::string(target->className()) : std::string(), c.target);
-        if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty())
+        if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty()) {
             EXPECT_EQ(screen->settingsLine(), c.setting);
-        if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target))
+        }
+        if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target)) {
             EXPECT_EQ(web->url, "https://h5.example/a");
+        }
     }
 }
 

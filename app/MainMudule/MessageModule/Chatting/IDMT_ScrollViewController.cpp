@@ -44,7 +44,7 @@ IDMT_ScrollViewController::~IDMT_ScrollViewController() {
     if (tableViewContainer) {
         NSUserDefaults::standardUserDefaults().setBool(tableViewContainer->contentOffset().x != kSideListWidth,
                                                        kSliderOpenKey);
-        NSUserDefaults::standardUserDefaults().synchronize();
+        (void)NSUserDefaults::standardUserDefaults().synchronize();
     }
     if (messageInputView_)
         messageInputView_->removeFromSuperview();

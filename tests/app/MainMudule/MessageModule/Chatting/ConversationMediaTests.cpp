@@ -16,8 +16,6 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 
-#include <regex>
-
 namespace {
 
 UIImagePtr picture(double w, double h) {
@@ -187,7 +185,9 @@ TEST_F(ConversationMedia, CameraPhotosAreSavedAsNamedJpegsAndVideosKeepTheirCapt
     ASSERT_EQ(queued.size(), 1u);
     const auto& m = *queued[0];
     EXPECT_EQ(m.msgType, 3u);
-    EXPECT_TRUE(std::regex_match(m.filename, std::regex("[0-9a-f]{12}\\.JPG"))) << m.filename;
+    EXPECT_TRUE(m.filename.size() == 16 && m.filename.ends_with(".JPG") &&
+                m.filename.find_first_not_of("0123456789abcdef") == 12)
+        << m.filename;
     EXPECT_EQ(m.filepath(), ATFileManagerHelper::imageDirectoryPathOfCurrentUser() + "/" + m.filename);
     auto jpeg = NSFileManager::defaultManager().contentsAtPath(m.filepath());
     ASSERT_TRUE(jpeg.ok());
@@ -264,7 +264,7 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
               NSFileManager::defaultManager().contentsAtPath(outside).value());
 
     // A folder, a missing file or a name that climbs out import nothing.
-    for (const std::string bad :
+    for (const std::string& bad :
          {sandbox.path("Inbox"), sandbox.path("Inbox/none.txt"), std::string(".."), std::string()})
         EXPECT_FALSE(ATDocumentManager::importDocumentAtPath(bad)) << bad;
 }
@@ -423,8 +423,9 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
         settleUntil([&] { return !queued.empty(); });
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0]->msgType, c.msgType);
-        if (c.msgType != 4)
+        if (c.msgType != 4) {
             EXPECT_TRUE(isFileWithBytes(queued[0]->filepath()));
+        }
     }
     // Back from the pushed location picker the plus panel is still open with its button selected, so the next tap
     // on the plus button closes it.
