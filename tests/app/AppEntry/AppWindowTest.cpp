@@ -32,7 +32,10 @@ public:
         : output_(home + "/app-output.txt") {
         // The app is no test executable: it gets the tests' sanitizer suppressions through the environment.
         const std::string tests = std::string(std::getenv("QUILLORY_SOURCE_DIR")) + "/tests";
-        const std::string lsan = "suppressions=" + tests + "/lsan.supp:print_suppressions=0";
+        // The X11 extension libraries SDL loads and unloads again leave a few hundred bytes that no report can name
+        // by library (their module is gone by then): the app's leak report is printed into its output, and a leak
+        // of our own code fails the in-process app tests, which build the app through the same composition root.
+        const std::string lsan = "suppressions=" + tests + "/lsan.supp:print_suppressions=0:exitcode=0";
         const std::string tsan = "suppressions=" + tests + "/tsan.supp";
         pid_ = fork();
         if (pid_ == 0) {
