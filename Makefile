@@ -7,10 +7,10 @@ GEN := -G Ninja
 deps:
 	scripts/install-deps
 
-# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer; this is CI's build, so warnings are errors here.
 build/asan/build.ninja: | deps
 	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF
+	  -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF -DQUILLORY_WERROR=ON
 
 test: deps build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)

@@ -30,11 +30,12 @@ function(quillory_tests name)
   endif()
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} quillory_testsupport GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    QUILLORY_SOURCE_DIR_DEFAULT="${PROJECT_SOURCE_DIR}"
-    QUILLORY_TESTDATA_DIR_DEFAULT="${PROJECT_SOURCE_DIR}/tests/data"
-    QUILLORY_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    QUILLORY_TSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+  # Tests read the bundle the build assembles (cmake/Bundle.cmake).
+  add_dependencies(${name} bundle_resources)
+  # The checkout's paths reach only TestEnvironment.cpp (tests read them from the environment it sets), so the test
+  # sources compile alike in every checkout.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp PROPERTIES COMPILE_DEFINITIONS
+    "QUILLORY_SOURCE_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}\";QUILLORY_TESTDATA_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}/tests/data\";QUILLORY_LSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/lsan.supp\";QUILLORY_TSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/tsan.supp\"")
   # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).
   set(properties TIMEOUT 120)
   if(Q_LABELS)

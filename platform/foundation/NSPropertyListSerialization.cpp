@@ -241,6 +241,128 @@ bool xmlListHoldsNul(const std::vector<uint8_t>& data) {
     return false;
 }
 
+// The children of the binary list's object at `offset`: where its object references start and how many there are
+// (a dictionary's keys and values both count). Nothing for a scalar or an object that does not fit in the data.
+std::optional<std::pair<uint64_t, uint64_t>> binaryChildren(const std::vector<uint8_t>& data, uint64_t offset,
+                                                            uint64_t end, unsigned refWidth) {
+    if (offset >= end)
+        return std::nullopt;
+    const unsigned kind = data[offset] >> 4;
+    if (kind != 0xA && kind != 0xC && kind != 0xD)
+        return std::nullopt;
+    uint64_t count = data[offset] & 0x0f;
+    uint64_t start = offset + 1;
+    if (count == 0x0f) {
+        if (start >= end || (data[start] >> 4) != 0x1)
+            return std::nullopt;
+        const unsigned width = 1u << (data[start] & 0x03);
+        auto declared = readBigEndian(data, start + 1, width);
+        if (!declared)
+            return std::nullopt;
+        count = *declared;
+        start += 1 + width;
+    }
+    const uint64_t refs = kind == 0xD ? count * 2 : count;
+    if (count > end || start > end || (end - start) / refWidth < refs)
+        return std::nullopt;
+    return std::make_pair(start, refs);
+}
+
+// True when the containers of a binary list nest deeper than `limit` (or refer back into themselves). libplist
+// reads nested containers by recursion and a list nested deeply enough overflows its stack, so the depth is measured
+// here first, on the object table, without recursion: a walk that keeps one frame per level and stops past the limit,
+// remembering each object's depth so an object shared by many containers is measured once. A table it cannot read
+// is left to libplist, which rejects it.
+bool binaryListTooDeep(const std::vector<uint8_t>& data, int limit) {
+    constexpr uint64_t kTrailer = 32;
+    if (data.size() < 8 + kTrailer)
+        return false;
+    const uint64_t trailer = data.size() - kTrailer;
+    const unsigned offsetWidth = data[trailer + 6];
+    const unsigned refWidth = data[trailer + 7];
+    auto count = readBigEndian(data, trailer + 8, 8);
+    auto top = readBigEndian(data, trailer + 16, 8);
+    auto table = readBigEndian(data, trailer + 24, 8);
+    if (!count || !top || !table || offsetWidth == 0 || offsetWidth > 8 || refWidth == 0 || refWidth > 8 ||
+        *table >= trailer || (trailer - *table) / offsetWidth < *count || *top >= *count)
+        return false;
+    const auto offsetOf = [&](uint64_t object) {
+        return readBigEndian(data, *table + object * offsetWidth, offsetWidth);
+    };
+    enum : uint8_t { unseen, open, measured };
+    std::vector<uint8_t> state(*count, unseen);
+    std::vector<int> depth(*count, 0);
+    struct Frame {
+        uint64_t object, next, refs, start;
+    };
+    std::vector<Frame> path;
+    const auto enter = [&](uint64_t object) {
+        state[object] = open;
+        auto offset = offsetOf(object);
+        auto children = offset ? binaryChildren(data, *offset, trailer, refWidth) : std::nullopt;
+        path.push_back({object, 0, children ? children->second : 0, children ? children->first : 0});
+    };
+    enter(*top);
+    while (!path.empty()) {
+        if (static_cast<int>(path.size()) > limit + 1)
+            return true;
+        Frame& frame = path.back();
+        if (frame.next == frame.refs) {
+            state[frame.object] = measured;
+            const int reached = depth[frame.object] + (frame.refs > 0 ? 1 : 0);
+            depth[frame.object] = reached;
+            path.pop_back();
+            if (!path.empty())
+                depth[path.back().object] = std::max(depth[path.back().object], reached);
+            continue;
+        }
+        auto child = readBigEndian(data, frame.start + frame.next * refWidth, refWidth);
+        ++frame.next;
+        if (!child || *child >= *count)
+            continue;
+        if (state[*child] == open)
+            return true; // a container inside itself never ends
+        if (state[*child] == measured) {
+            if (depth[*child] + static_cast<int>(path.size()) > limit + 1)
+                return true;
+            depth[frame.object] = std::max(depth[frame.object], depth[*child]);
+            continue;
+        }
+        enter(*child);
+    }
+    return false;
+}
+
+// True when the arrays and dictionaries of an XML list nest deeper than `limit` (libplist's XML reader recurses
+// too). Tags are counted in one pass; "<array/>" and "<dict/>" open nothing.
+bool xmlListTooDeep(const std::vector<uint8_t>& data, int limit) {
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    int level = 0;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view tag = text.substr(at + 1, 7);
+        const bool closing = tag.starts_with('/');
+        const std::string_view name = tag.substr(closing ? 1 : 0);
+        if (!name.starts_with("array") && !name.starts_with("dict"))
+            continue;
+        const size_t end = text.find('>', at);
+        if (end == std::string_view::npos)
+            break;
+        if (closing)
+            level = std::max(0, level - 1);
+        else if (text[end - 1] != '/' && ++level > limit)
+            return true;
+    }
+    return false;
+}
+
+bool nestsTooDeep(const std::vector<uint8_t>& data) {
+    static constexpr std::string_view kBinaryMagic = "bplist";
+    const bool binary =
+        data.size() >= kBinaryMagic.size() && std::equal(kBinaryMagic.begin(), kBinaryMagic.end(), data.begin());
+    return binary ? binaryListTooDeep(data, NSPropertyListSerialization::kMaximumDepth)
+                  : xmlListTooDeep(data, NSPropertyListSerialization::kMaximumDepth);
+}
+
 bool holdsNul(const std::vector<uint8_t>& data) {
     static constexpr std::string_view kBinaryMagic = "bplist";
     const bool binary =
@@ -264,6 +386,8 @@ PropertyListResult<nlohmann::json> NSPropertyListSerialization::propertyListWith
         return failure(PropertyListError{"property list is too large"});
     if (holdsNul(data))
         return failure(PropertyListError{"property list holds a text with a NUL character"});
+    if (nestsTooDeep(data))
+        return failure(PropertyListError{"property list nests deeper than " + std::to_string(kMaximumDepth)});
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(data.data()), static_cast<uint32_t>(data.size()), &root);
     if (!root)

@@ -16,21 +16,38 @@
 
 namespace {
 
-// Outside images (chat pictures, GIF emoji) are bounded so that a hostile file cannot take the memory: one
-// bitmap holds at most 40 million pixels, and a GIF's frames together at most 64 million. Every size a file claims
-// is checked against these limits before anything of that size is allocated, and the libraries' own buffers are
-// capped as well (libpng's chunks, libjpeg's working memory), so no input takes more than the budget.
-constexpr std::uint64_t kMaxPixels = 40'000'000;
-constexpr std::uint64_t kMaxGifPixels = 64'000'000;
-constexpr std::uint32_t kMaxSide = 16384;
+// Outside images (chat pictures, GIF emoji) are bounded so that a hostile file cannot take the memory or the time.
+// A file may claim at most kMaxClaimPixels (16384 on a side); what it decodes to is held to one pixel budget for
+// every decoder, ImageCodec::kMaxBitmapPixels: a larger claim is decoded scaled (JPEG through libjpeg's own scaling,
+// a PNG without interlacing row by row, every n-th pixel of every n-th row), and a claim no scaling brings within the
+// budget is refused. Every size is checked before anything of that size is allocated, rows go straight into the
+// bitmap, and the libraries' own buffers are capped (libpng's chunks, libjpeg's working memory).
+constexpr std::uint64_t kMaxClaimPixels = 40'000'000;
+constexpr std::uint64_t kMaxPixels = ImageCodec::kMaxBitmapPixels;
+constexpr std::uint32_t kMaxSide = ImageCodec::kMaxSide;
+// An interlaced PNG is put together from seven passes over the whole picture, so it is read into one buffer at full
+// size: it may claim half the budget (the buffer and the bitmap then fit it twice over).
+constexpr std::uint64_t kMaxInterlacedPngPixels = kMaxPixels / 2;
 // Largest ancillary PNG chunk (text, colour profile) libpng may hold, and how many such chunks it keeps.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;
 constexpr png_uint_32 kMaxPngCachedChunks = 64;
-// libjpeg's working memory: its whole-image coefficient buffers included, no more than one budget-sized bitmap.
-constexpr long kMaxJpegWorkingBytes = long(kMaxPixels * 4);
+// libjpeg's working memory: a progressive image keeps the whole picture's coefficients, which must fit here.
+constexpr long kMaxJpegWorkingBytes = 24l << 20;
+
+bool claimAllowed(std::uint64_t w, std::uint64_t h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxClaimPixels;
+}
 
 bool sizeAllowed(std::uint64_t w, std::uint64_t h) {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+// The smallest whole step (1, 2, 3...) that brings a picture of w x h within the bitmap budget.
+std::uint32_t subsampleStep(std::uint64_t w, std::uint64_t h) {
+    std::uint32_t step = 1;
+    while (!sizeAllowed((w + step - 1) / step, (h + step - 1) / step))
+        ++step;
+    return step;
 }
 
 void putPixel(cairo_surface_t* s, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -138,10 +155,10 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
         return nullptr;
     png_infop info = png_create_info_struct(png);
     PngReader reader{&bytes};
-    // Rows live in a plain buffer owned outside the setjmp scope so that a longjmp leaks nothing.
+    // The buffers and the bitmap are owned outside the setjmp scope so that a longjmp leaks nothing.
     std::vector<std::uint8_t> pixels;
     std::vector<png_bytep> rows;
-    png_uint_32 w = 0, h = 0;
+    CGImageRef img;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
@@ -155,33 +172,51 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
     png_read_info(png, info);
-    w = png_get_image_width(png, info);
-    h = png_get_image_height(png, info);
-    if (!sizeAllowed(w, h))
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!claimAllowed(w, h) || (interlaced && std::uint64_t(w) * h > kMaxInterlacedPngPixels)) {
+        LOG_WARN("PNG of {} x {}{} refused: past the image budget", w, h, interlaced ? " (interlaced)" : "");
         png_error(png, "size");
+    }
+    const std::uint32_t step = interlaced ? 1 : subsampleStep(w, h);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    pixels.resize(size_t(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = pixels.data() + size_t(y) * w * 4;
-    png_read_image(png, rows.data());
+    img = CGImage::create(int((w + step - 1) / step), int((h + step - 1) / step));
+    if (!img)
+        png_error(png, "no bitmap");
+    cairo_surface_t* surface = img->surface();
+    const auto putRow = [&](const std::uint8_t* row, png_uint_32 y) {
+        for (png_uint_32 x = 0; x < w; x += step) {
+            const std::uint8_t* p = row + std::size_t(x) * 4;
+            putPixel(surface, int(x / step), int(y / step), p[0], p[1], p[2], p[3]);
+        }
+    };
+    if (interlaced) {
+        pixels.resize(std::size_t(w) * h * 4);
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = pixels.data() + std::size_t(y) * w * 4;
+        png_read_image(png, rows.data());
+        for (png_uint_32 y = 0; y < h; ++y)
+            putRow(rows[y], y);
+    } else {
+        // One row at a time: a picture larger than the budget keeps every step-th row and pixel.
+        pixels.resize(std::size_t(w) * 4);
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, pixels.data(), nullptr);
+                if (y % step == 0)
+                    putRow(pixels.data(), y);
+            }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-
-    auto img = CGImage::create(int(w), int(h));
-    if (!img)
-        return nullptr;
-    for (png_uint_32 y = 0; y < h; ++y)
-        for (png_uint_32 x = 0; x < w; ++x) {
-            const std::uint8_t* p = rows[y] + x * 4;
-            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], p[3]);
-        }
-    cairo_surface_mark_dirty(img->surface());
+    cairo_surface_mark_dirty(surface);
     return img;
 }
 
@@ -192,8 +227,8 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     useJpegErrors(err.mgr);
-    std::vector<std::uint8_t> pixels;
-    unsigned w = 0, h = 0;
+    std::vector<std::uint8_t> row;
+    CGImageRef img;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
@@ -202,36 +237,50 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
     cinfo.mem->max_memory_to_use = kMaxJpegWorkingBytes;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    // The size the header claims is checked before libjpeg sets up its buffers for it (a progressive image keeps
-    // the whole picture's coefficients).
-    if (!sizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    // The size the header claims is checked before libjpeg sets up its buffers for it; a claim past the budget is
+    // decoded at 1/2, 1/4 or 1/8 of its size, libjpeg's own scaling, which skips the work of the dropped pixels.
+    if (!claimAllowed(cinfo.image_width, cinfo.image_height)) {
+        LOG_WARN("JPEG of {} x {} refused: past the image budget", cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
     cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+    jpeg_calc_output_dimensions(&cinfo);
+    while (!sizeAllowed(cinfo.output_width, cinfo.output_height) && cinfo.scale_denom < 8) {
+        cinfo.scale_denom *= 2;
+        jpeg_calc_output_dimensions(&cinfo);
+    }
+    if (!sizeAllowed(cinfo.output_width, cinfo.output_height)) {
+        LOG_WARN("JPEG of {} x {} refused: past the image budget", cinfo.image_width, cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     jpeg_start_decompress(&cinfo);
-    w = cinfo.output_width;
-    h = cinfo.output_height;
+    const unsigned w = cinfo.output_width, h = cinfo.output_height;
     if (!sizeAllowed(w, h) || cinfo.output_components != 3) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
-    pixels.resize(size_t(w) * h * 3);
+    img = CGImage::create(int(w), int(h));
+    if (!img) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    row.resize(std::size_t(w) * 3);
     while (cinfo.output_scanline < h) {
-        JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * w * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        const unsigned y = cinfo.output_scanline;
+        JSAMPROW out = row.data();
+        if (jpeg_read_scanlines(&cinfo, &out, 1) != 1)
+            break;
+        for (unsigned x = 0; x < w; ++x) {
+            const std::uint8_t* p = row.data() + std::size_t(x) * 3;
+            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], 255);
+        }
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-
-    auto img = CGImage::create(int(w), int(h));
-    if (!img)
-        return nullptr;
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x) {
-            const std::uint8_t* p = pixels.data() + (size_t(y) * w + x) * 3;
-            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], 255);
-        }
     cairo_surface_mark_dirty(img->surface());
     return img;
 }
@@ -304,13 +353,14 @@ GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
         return out;
     const int W = gif->SWidth, H = gif->SHeight;
     if (!sizeAllowed(std::uint64_t(std::max(W, 0)), std::uint64_t(std::max(H, 0))) ||
-        std::uint64_t(W) * std::uint64_t(H) > kMaxGifPixels) {
+        std::uint64_t(W) * std::uint64_t(H) > kMaxAnimationCanvasPixels) {
+        LOG_WARN("GIF canvas of {} x {} refused: past the image budget", W, H);
         DGifCloseFile(gif, &error);
         return out;
     }
     // Each frame is checked before its pixels are read: the budget pays for every composed frame kept and for every
     // frame read that is larger than the canvas, so neither memory nor decoding work can exceed it.
-    std::uint64_t budget = kMaxGifPixels;
+    std::uint64_t budget = kMaxPixels;
     std::vector<std::uint32_t> canvas(size_t(W) * H, 0), previous; // RGBA, not premultiplied
     std::vector<GifPixelType> raster;
     GraphicsControlBlock gcb = noControl();
@@ -336,7 +386,7 @@ GIFFrames ImageCodec::decodeGIF(const std::vector<std::uint8_t>& bytes) {
         const GifImageDesc d = gif->Image;
         const std::uint64_t area = std::uint64_t(std::max(d.Width, 0)) * std::uint64_t(std::max(d.Height, 0));
         const std::uint64_t cost = std::max(std::uint64_t(W) * H, area);
-        if (area == 0 || area > kMaxPixels || cost > budget)
+        if (area == 0 || area > kMaxAnimationCanvasPixels || cost > budget)
             break; // the frames so far are kept
         budget -= cost;
         if (!readGifRaster(gif, d, raster)) {

@@ -1,10 +1,12 @@
 // PNG, JPEG and GIF reading and writing for images, over libpng, libjpeg and giflib. Stateless; any thread.
-// Every reader takes outside bytes: malformed input gives an empty result, never a crash. A bitmap may hold at
-// most 40 million pixels, 16384 on a side (larger images give nothing); a GIF keeps its frames up to 64 million
-// pixels in all, counting every frame read that is larger than the canvas. Sizes are checked as soon as the file
-// states them (a JPEG's right after its header, each GIF frame before its pixels are read), and the libraries' own
-// buffers are capped (libpng's chunks, which skips text chunks unread; libjpeg's working memory), so no input takes
-// more memory than that budget. libpng's and libjpeg's errors and warnings go to the app's log, never to stderr.
+// Every reader takes outside bytes: malformed input gives an empty result, never a crash. One pixel budget holds for
+// every decoder: a decoded bitmap has at most kMaxBitmapPixels (kMaxSide on a side). A file may claim up to 40 million
+// pixels: a JPEG past the budget is decoded at 1/2, 1/4 or 1/8 of its size, a PNG row by row at every n-th pixel (an
+// interlaced one may claim half the budget, as it is read whole); a GIF's canvas holds at most
+// kMaxAnimationCanvasPixels and its composed frames together the budget, each frame checked before its pixels are
+// read. Anything past that is refused, with one line in the log. The libraries' own buffers are capped (libpng's
+// chunks, which skips text chunks unread; libjpeg's working memory), so no input takes more memory than a few times
+// the budget's bytes. libpng's and libjpeg's errors and warnings go to the app's log, never to stderr.
 #pragma once
 
 #include "uikit/CGImage.h"
@@ -20,6 +22,10 @@ struct GIFFrames {
 
 class ImageCodec {
 public:
+    static constexpr std::uint64_t kMaxBitmapPixels = 8'000'000;
+    static constexpr std::uint32_t kMaxSide = 16384;
+    static constexpr std::uint64_t kMaxAnimationCanvasPixels = kMaxBitmapPixels / 4;
+
     enum class Format { unknown, png, jpeg, gif };
     static Format sniff(const std::vector<std::uint8_t>& bytes);
 

@@ -1,13 +1,17 @@
 // The document container litehtml draws through: Pango fonts on the context's Cairo surface.
 #include "web/HtmlPainter.h"
 
+#include "foundation/Log.h"
 #include "uikit/FontLibrary.h"
+#include "web/HtmlOutline.h"
 
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -36,6 +40,9 @@ pre { white-space: pre; font-family: monospace; }
 br { display: block; }
 img { display: inline-block; }
 )CSS";
+
+// Said above the text when a page was too large, too deep or too slow to lay out.
+const char* const kFallbackNotice = "此页面内容过多，仅显示文字";
 
 void setSource(cairo_t* cr, const litehtml::web_color& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
@@ -217,8 +224,10 @@ private:
     }
 };
 
-HtmlPainter::HtmlPainter()
-    : container_(std::make_unique<Container>()), context_(std::make_unique<litehtml::context>()) {
+HtmlPainter::HtmlPainter() : HtmlPainter(Limits{}) {}
+
+HtmlPainter::HtmlPainter(Limits limits)
+    : container_(std::make_unique<Container>()), context_(std::make_unique<litehtml::context>()), limits_(limits) {
     uikit::setUpFontLibrary(); // before litehtml asks Pango for its first font
     context_->load_master_stylesheet(kMasterStyles);
 }
@@ -227,46 +236,23 @@ HtmlPainter::~HtmlPainter() {
     document_.reset(); // fonts go back to the container before it goes
 }
 
-namespace {
-
-std::string foldedText(const std::string& html) {
-    std::string text = std::regex_replace(
-        html, std::regex("<(script|style|title|head)[^>]*>[\\s\\S]*?</\\1\\s*>", std::regex::icase), " ");
-    text = std::regex_replace(text, std::regex("<(br|/p|/div|/h[1-6]|/li)[^>]*>", std::regex::icase), "\n");
-    text = std::regex_replace(text, std::regex("<[^>]*>"), "");
-    text = std::regex_replace(text, std::regex("[ \\t\\r]+"), " ");
-    text = std::regex_replace(text, std::regex(" *\\n[\\s]*"), "\n");
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.erase(text.begin());
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text;
-}
-
-std::string titleOf(const std::string& html) {
-    std::smatch match;
-    if (!std::regex_search(html, match, std::regex("<title[^>]*>([\\s\\S]*?)</title", std::regex::icase)))
-        return "";
-    std::string title = std::regex_replace(match[1].str(), std::regex("\\s+"), " ");
-    while (!title.empty() && title.front() == ' ')
-        title.erase(title.begin());
-    while (!title.empty() && title.back() == ' ')
-        title.pop_back();
-    return title;
-}
-
-} // namespace
-
 void HtmlPainter::setDocument(const std::string& html, const std::string& baseUrl) {
     document_.reset();
     baseUrl_ = baseUrl;
     container_->baseUrl = baseUrl;
-    title_ = titleOf(html);
-    plainText_ = foldedText(html);
-    if (html.find('<') == std::string::npos)
-        return; // not markup: drawn as text
-    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), context_.get());
     width_ = 0;
+    fallbackNotice_.clear();
+    const HtmlOutline outline = outlineOfHtml(html, limits_);
+    title_ = outline.title;
+    plainText_ = outline.plainText;
+    if (!outline.hasMarkup)
+        return; // not markup: drawn as text
+    if (const std::string refusal = outline.refusal(limits_); !refusal.empty()) {
+        LOG_WARN("web page drawn as plain text: {}", refusal);
+        fallbackNotice_ = kFallbackNotice;
+        return;
+    }
+    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), context_.get());
 }
 
 double HtmlPainter::layout(double width) {
@@ -274,7 +260,17 @@ double HtmlPainter::layout(double width) {
     width_ = width;
     if (!document_)
         return 0;
+    const auto start = std::chrono::steady_clock::now();
     document_->render(static_cast<int>(width));
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (spent > limits_.layoutBudget) {
+        // Laid out once, too slowly to lay out again on every resize: the text view from here on.
+        LOG_WARN("web page drawn as plain text: its layout took {} ms",
+                 std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+        document_.reset();
+        fallbackNotice_ = kFallbackNotice;
+        return 0;
+    }
     if (document_->height() <= 0 && !plainText_.empty())
         document_.reset(); // nothing laid out: the text fallback
     return document_ ? document_->height() : 0;
@@ -288,7 +284,8 @@ void HtmlPainter::draw(CGContext& context, CGRect clip) {
         pango_layout_set_font_description(layout, font);
         pango_layout_set_width(layout, static_cast<int>((width_ > 16 ? width_ - 16 : width_) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_text(layout, plainText_.c_str(), -1);
+        const std::string text = fallbackNotice_.empty() ? plainText_ : fallbackNotice_ + "\n\n" + plainText_;
+        pango_layout_set_text(layout, text.c_str(), -1);
         cairo_save(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_move_to(cr, 8, 8);
@@ -345,22 +342,43 @@ std::string HtmlPainter::linkAt(CGPoint point) const {
     return "";
 }
 
+namespace {
+
+// The length of a URL scheme with its ':' at the start of `text` ("https:" gives 6), 0 when there is none.
+std::size_t schemeLength(const std::string& text) {
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':')
+            return i + 1;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '.' && c != '-')
+            return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::string HtmlPainter::resolveUrl(const std::string& href, const std::string& baseUrl) {
-    static const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
-    if (std::regex_search(href, scheme))
+    if (schemeLength(href) > 0)
         return href;
-    std::smatch origin;
-    if (!std::regex_search(baseUrl, origin, std::regex("^([A-Za-z][A-Za-z0-9+.-]*:)(//[^/?#]*)?")))
+    const std::size_t scheme = schemeLength(baseUrl);
+    if (scheme == 0)
         return href;
+    std::size_t originEnd = scheme;
+    if (baseUrl.compare(scheme, 2, "//") == 0)
+        originEnd = std::min(baseUrl.find_first_of("/?#", scheme + 2), baseUrl.size());
+    const std::string origin = baseUrl.substr(0, originEnd);
     if (href.rfind("//", 0) == 0)
-        return origin[1].str() + href;
+        return baseUrl.substr(0, scheme) + href;
     if (!href.empty() && href[0] == '/')
-        return origin.str() + href;
+        return origin + href;
     if (!href.empty() && href[0] == '#')
         return baseUrl.substr(0, baseUrl.find('#')) + href;
     std::string base = baseUrl.substr(0, baseUrl.find_first_of("?#"));
     auto slash = base.rfind('/');
-    if (slash == std::string::npos || slash < origin.length())
-        return origin.str() + "/" + href;
+    if (slash == std::string::npos || slash < origin.size())
+        return origin + "/" + href;
     return base.substr(0, slash + 1) + href;
 }

@@ -1,13 +1,18 @@
 // HtmlPainter: lays out and draws one HTML document with litehtml, its text through Pango on the drawing context's
 // Cairo surface. Text, fonts and colours, backgrounds, borders and list markers are drawn; images are drawn as
 // framed boxes of their given size; links are found by point. A document litehtml cannot lay out (or an empty one)
-// falls back to its plain text, one paragraph per line.
+// falls back to its plain text, one paragraph per line. litehtml only sees documents within `HtmlLimits` (size,
+// element count, nesting depth: HtmlOutline reads them in one linear pass first); a page past them, or one whose
+// layout took longer than the budget, is drawn as its plain text under a notice that says so.
 //
 // Owned by one view; main thread only.
 #pragma once
 
 #include "uikit/CGContext.h"
 #include "uikit/CGGeometry.h"
+#include "web/HtmlOutline.h"
+
+#include <chrono>
 
 #include <memory>
 #include <string>
@@ -20,7 +25,13 @@ class context;
 
 class HtmlPainter {
 public:
+    // What a page may hold and still be laid out, and how long one layout may take before the text view takes over.
+    struct Limits : HtmlLimits {
+        std::chrono::milliseconds layoutBudget{1500};
+    };
+
     HtmlPainter();
+    explicit HtmlPainter(Limits limits);
     ~HtmlPainter();
     HtmlPainter(const HtmlPainter&) = delete;
     HtmlPainter& operator=(const HtmlPainter&) = delete;
@@ -43,6 +54,8 @@ public:
     // Plain text of the document (whitespace folded), as the fallback draws it.
     const std::string& plainText() const { return plainText_; }
     bool usesFallback() const { return !document_; }
+    // The line drawn above the plain text when the page was refused or laid out too slowly; "" otherwise.
+    const std::string& fallbackNotice() const { return fallbackNotice_; }
 
     static std::string resolveUrl(const std::string& href, const std::string& baseUrl);
 
@@ -54,5 +67,7 @@ private:
     std::string baseUrl_;
     std::string title_;
     std::string plainText_;
+    std::string fallbackNotice_;
+    Limits limits_;
     double width_ = 0;
 };

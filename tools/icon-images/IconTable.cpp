@@ -2,6 +2,7 @@
 #include "icon-images/IconTable.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -12,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace icons {
 
@@ -164,7 +165,9 @@ IconTableFile parseTable(const nlohmann::json& table) {
         file.errors.push_back("the table has no \"images\" object");
         return file;
     }
-    for (const auto& [name, value] : table["images"].items()) {
+    for (const auto& item : table["images"].items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& value = item.value();
         auto bad = [&](const std::string& why) { file.errors.push_back(name + ": " + why); };
         if (!value.is_object()) {
             bad("not an object");
@@ -259,12 +262,47 @@ IconTableFile readTable(const std::string& path) {
     return parseTable(table);
 }
 
+namespace {
+
+// Skips spaces, tabs and line breaks from `at`.
+std::size_t skipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// Reads `expected` at `at` (after blanks); npos when it is not there.
+std::size_t expect(std::string_view text, std::size_t at, std::string_view expected) {
+    at = skipBlanks(text, at);
+    return text.substr(at, expected.size()) == expected ? at + expected.size() : std::string_view::npos;
+}
+
+} // namespace
+
+// Rules of the form `.material-icons.NAME:before { content: "\XXXX"`, read in one pass over the style sheet.
 std::map<std::string, char32_t> readCodepoints(const std::string& cssPath) {
     std::map<std::string, char32_t> points;
     const std::string css = readText(cssPath);
-    static const std::regex rule(R"re(\.material-icons\.([a-z0-9_]+):before\s*\{\s*content:\s*"\\([0-9a-fA-F]+)")re");
-    for (auto it = std::sregex_iterator(css.begin(), css.end(), rule); it != std::sregex_iterator(); ++it)
-        points[(*it)[1].str()] = char32_t(std::stoul((*it)[2].str(), nullptr, 16));
+    const std::string_view text(css);
+    constexpr std::string_view kPrefix = ".material-icons.";
+    for (std::size_t at = text.find(kPrefix); at != std::string_view::npos; at = text.find(kPrefix, at + 1)) {
+        std::size_t end = at + kPrefix.size();
+        while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) ||
+                                     std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const std::string name(text.substr(at + kPrefix.size(), end - at - kPrefix.size()));
+        std::size_t next = text.substr(end, 7) == ":before" ? end + 7 : std::string_view::npos;
+        for (std::string_view part : {"{", "content:", "\"\\"})
+            if (next != std::string_view::npos)
+                next = expect(text, next, part);
+        std::size_t digits = next;
+        while (digits != std::string_view::npos && digits < text.size() &&
+               std::isxdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        if (name.empty() || next == std::string_view::npos || digits == next || digits - next > 8)
+            continue;
+        points[name] = char32_t(std::stoul(std::string(text.substr(next, digits - next)), nullptr, 16));
+    }
     return points;
 }
 

@@ -2,6 +2,7 @@
 #include "kits/crashreport/CrashReport.h"
 
 #include "foundation/Log.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
 
 #include <nlohmann/json.hpp>
@@ -26,14 +27,15 @@ State& state() {
 
 void writeLocked(const State& s) {
     const std::filesystem::path path = CrashReport::sessionFilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
     nlohmann::json object = {{"started", s.started}, {"userId", s.userId}};
     object["appVersion"] = s.version ? nlohmann::json(*s.version) : nlohmann::json(nullptr);
-    std::ofstream out(path, std::ios::trunc);
-    out << object.dump(2) << '\n';
-    if (!out)
-        LOG_WARN("crash report: cannot write {}", path.string());
+    // The report names the user: its folder is 0700 and the file 0600, like the rest of the sandbox.
+    auto& files = NSFileManager::defaultManager();
+    auto written = files.createDirectoryAtPath(path.parent_path().string());
+    if (written)
+        written = files.writeAtomically(path.string(), object.dump(2) + "\n");
+    if (!written)
+        LOG_WARN("crash report: cannot write {}: {}", path.string(), written.error().message);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct HttpSession::MultiHandle {
@@ -92,11 +94,25 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// A download's file is the app's alone (0600, like the rest of the sandbox), also one kept from an older version.
+std::FILE* openPrivateFile(const std::string& path, bool truncate) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (truncate ? O_CREAT | O_TRUNC : 0), 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, 0600);
+    std::FILE* file = ::fdopen(fd, truncate ? "wb" : "r+b");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool openPartialFile(HttpSession::Transfer& transfer) {
     transfer.fileOpened = true;
     const auto& spec = transfer.spec;
     if (spec.resume && transfer.status() == 206) {
-        transfer.file = std::fopen(spec.partialPath.c_str(), "r+b");
+        transfer.file = openPrivateFile(spec.partialPath, false);
         if (transfer.file && ftruncate(fileno(transfer.file), static_cast<off_t>(transfer.kept)) == 0 &&
             std::fseek(transfer.file, 0, SEEK_END) == 0)
             return true;
@@ -104,7 +120,7 @@ bool openPartialFile(HttpSession::Transfer& transfer) {
     // Anything but a partial answer to a resumed download replaces what was kept.
     transfer.closeFile();
     transfer.kept = 0;
-    transfer.file = std::fopen(spec.partialPath.c_str(), "wb");
+    transfer.file = openPrivateFile(spec.partialPath, true);
     return transfer.file != nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -20,19 +21,29 @@ std::optional<SpeechKitSettings> kitSettings;
 std::shared_ptr<SpeechRecognizer> recognizer; // main thread
 bool kitStarted = false;                      // main thread
 
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-struct Answer {
+struct Transfer {
     std::string body;
     long status = 0;
     bool ok = false;
+    bool tooLarge = false;
+    std::size_t maxBytes = 0;
 };
 
-Answer post(const SpeechKitSettings& settings, const std::vector<std::uint8_t>& audio, const std::string& rate) {
-    Answer answer;
+// Keeps the body up to the answer's cap; past it the transfer stops (a short count ends curl's transfer).
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+    auto* answer = static_cast<Transfer*>(out);
+    const std::size_t bytes = size * count;
+    if (answer->body.size() + bytes > answer->maxBytes) {
+        answer->tooLarge = true;
+        return 0;
+    }
+    answer->body.append(data, bytes);
+    return bytes;
+}
+
+Transfer post(const SpeechKitSettings& settings, const std::vector<std::uint8_t>& audio, const std::string& rate) {
+    Transfer answer;
+    answer.maxBytes = settings.maxAnswerBytes;
     CURL* curl = curl_easy_init();
     if (!curl)
         return answer;
@@ -45,7 +56,7 @@ Answer post(const SpeechKitSettings& settings, const std::vector<std::uint8_t>& 
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(audio.size()));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     answer.ok = curl_easy_perform(curl) == CURLE_OK;
@@ -157,16 +168,40 @@ void SpeechRecognizer::stopListening() {
     RunLoop::beginExternalWork();
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
                    [weak, generation, audio, settings, rate] {
-                       Answer answer = post(settings, *audio, rate);
+                       Transfer answer = post(settings, *audio, rate);
                        RunLoop::main().post([weak, generation, answer = std::move(answer)] {
                            if (auto self = weak.lock())
-                               self->deliver(generation, answer.body, answer.status, answer.ok);
+                               self->deliver(generation, answer.tooLarge ? std::nullopt : std::optional(answer.body),
+                                             answer.status, answer.ok || answer.tooLarge);
                        });
                        RunLoop::endExternalWork();
                    });
 }
 
-void SpeechRecognizer::deliver(std::uint64_t generation, const std::string& body, long httpStatus, bool transferOk) {
+SpeechRecognizer::Answer SpeechRecognizer::readAnswer(const std::string& body) {
+    if (body.empty())
+        return {}; // a 200 with nothing in it: nothing was recognised
+    const auto parsed = Json::parse(body);
+    const auto code = parsed && parsed->is_object() ? Json::getInt64(*parsed, "code") : std::nullopt;
+    const nlohmann::json* results = parsed && parsed->is_object() ? Json::getArray(*parsed, "results") : nullptr;
+    if (!code || (parsed->contains("results") && !results))
+        return {{kSpeechErrorBadAnswer, "malformed recognition answer"}, {}};
+    if (*code != 0) {
+        // A code the error type cannot hold is no code of the service's: never truncated into another (or into 0).
+        if (*code < std::numeric_limits<int>::min() || *code > std::numeric_limits<int>::max())
+            return {{kSpeechErrorBadAnswer, "recognition answer with code " + std::to_string(*code)}, {}};
+        return {{static_cast<int>(*code), Json::getString(*parsed, "desc").value_or("recognition failed")}, {}};
+    }
+    Answer read;
+    if (results)
+        for (const auto& result : *results)
+            if (result.is_string())
+                read.results.push_back(result.get<std::string>());
+    return read;
+}
+
+void SpeechRecognizer::deliver(std::uint64_t generation, const std::optional<std::string>& body, long httpStatus,
+                               bool transferOk) {
     if (generation != generation_)
         return;
     inFlight_ = false;
@@ -176,27 +211,24 @@ void SpeechRecognizer::deliver(std::uint64_t generation, const std::string& body
             d->onCompleted({kSpeechErrorNetwork, "recognition service unreachable or late"});
         return;
     }
-    auto parsed = Json::parse(body);
-    if (!parsed || !parsed->is_object() || !parsed->contains("code") || !(*parsed)["code"].is_number_integer() ||
-        (parsed->contains("results") && !(*parsed)["results"].is_array())) {
+    if (!body) {
         if (d)
-            d->onCompleted({kSpeechErrorBadAnswer, "malformed recognition answer"});
+            d->onCompleted(
+                {kSpeechErrorBadAnswer,
+                 "recognition answer larger than " + std::to_string(SpeechKit::settings().maxAnswerBytes) + " bytes"});
         return;
     }
-    const int code = (*parsed)["code"].get<int>();
-    if (code != 0) {
+    const Answer read = readAnswer(*body);
+    if (read.error.errorCode != 0) {
         if (d)
-            d->onCompleted({code, parsed->value("desc", std::string("recognition failed"))});
+            d->onCompleted(read.error);
         return;
     }
-    const nlohmann::json results = parsed->value("results", nlohmann::json::array());
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (!results[i].is_string())
-            continue;
+    for (std::size_t i = 0; i < read.results.size(); ++i) {
         // The kit hands each result as a dictionary whose first key is the result's JSON text.
-        std::vector<nlohmann::json> batch{nlohmann::json{{results[i].get<std::string>(), ""}}};
+        std::vector<nlohmann::json> batch{nlohmann::json{{read.results[i], ""}}};
         if (auto current = delegate())
-            current->onResults(batch, i + 1 == results.size());
+            current->onResults(batch, i + 1 == read.results.size());
         if (generation != generation_)
             return; // the delegate cancelled from inside its callback
     }

@@ -6,8 +6,10 @@
 // whose first key is a result JSON text, and a last-part flag), then exactly one onCompleted with a SpeechError
 // whose code is 0 on success. With "audio_source" "-1" the written audio is a WAV file, whose header must match the
 // "sample_rate" parameter; a WAV of another rate or layout fails with kSpeechErrorAudioFormat before anything is
-// sent. Empty answers are a success without results; late answers fail after the time-out, malformed ones with
-// kSpeechErrorBadAnswer.
+// sent. Empty answers (a 200 with an empty body, or no "results") are a success without results; late answers fail
+// after the time-out; malformed ones, answers past `maxAnswerBytes` and codes that do not fit an int fail with
+// kSpeechErrorBadAnswer. Answers are read with the foundation's typed JSON readers: a field of the wrong type is a
+// malformed answer ("code", "results") or left out ("desc"), never an exception.
 //
 // Main thread: every call is made there and every callback arrives there. The request runs on a background queue.
 // The delegate is held weakly; shutdown or cancel drops an answer still on its way.
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +39,9 @@ inline const std::string kSpeechParameterSampleRate = "sample_rate";
 inline const std::string kSpeechParameterAudioSource = "audio_source";
 
 struct SpeechKitSettings {
-    std::string endpoint;       // full URL of the recognition endpoint
-    double timeoutSeconds = 15; // real seconds for one answer
+    std::string endpoint;                 // full URL of the recognition endpoint
+    double timeoutSeconds = 15;           // real seconds for one answer
+    std::size_t maxAnswerBytes = 1 << 20; // an answer past this is refused as it arrives
 };
 
 class SpeechKit {
@@ -75,11 +79,19 @@ public:
     void cancel();
     bool isListening() const { return listening_; }
 
+    // What one answer body of a 200 says: the result texts, or the error to complete with (errorCode 0: success).
+    struct Answer {
+        SpeechError error;
+        std::vector<std::string> results;
+    };
+    static Answer readAnswer(const std::string& body);
+
 private:
     friend class SpeechKit;
     SpeechRecognizer() = default;
     void complete(const SpeechError& error);
-    void deliver(std::uint64_t generation, const std::string& body, long httpStatus, bool transferOk);
+    // `body` is empty when the answer went past the size cap.
+    void deliver(std::uint64_t generation, const std::optional<std::string>& body, long httpStatus, bool transferOk);
 
     std::weak_ptr<SpeechRecognizerDelegate> delegate_;
     std::map<std::string, std::string> parameters_;

@@ -7,6 +7,10 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 struct AACFileWriter::State {
@@ -36,6 +40,18 @@ struct AACFileWriter::State {
 namespace {
 Failure<AudioError> encoderError(const std::string& what) {
     return failure(makeAudioError(AudioErrorEncoder, "AAC encoder: " + what));
+}
+
+// Creates (or empties) the file with mode 0600; an existing file others may read is made 0600.
+bool createPrivateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
 }
 } // namespace
 
@@ -74,7 +90,8 @@ Result<std::unique_ptr<AACFileWriter>, AudioError> AACFileWriter::open(const std
     if (avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0)
         return encoderError("bad stream parameters");
     s->stream->time_base = s->codec->time_base;
-    if (avio_open(&s->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+    // The recording is the app's alone: made 0600 before FFmpeg opens it (which keeps an existing file's mode).
+    if (!createPrivateFile(path) || avio_open(&s->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         return failure(makeAudioError(AudioErrorEncoder, "cannot create " + path));
     if (avformat_write_header(s->format, nullptr) < 0)
         return encoderError("cannot write the header");

@@ -1,10 +1,15 @@
 // AnimatedImage: a GIF kept in its compact indexed form, whose frames are composed (with their disposal) when asked
 // for, each with its own delay. Below a memory bound every composed frame is kept; past it only the frame last
 // composed is, and playing on composes the next from it, so a long or large GIF costs one canvas, not all its
-// frames. Delays below 0.02 s (0 included) play as 0.1 s, as browsers do. Main thread only.
+// frames. Delays below 0.02 s (0 included) play as 0.1 s, as browsers do. Outside bytes are held to the image
+// codec's limits: a canvas past ImageCodec::kMaxAnimationCanvasPixels is refused, and each frame is checked against
+// one budget (ImageCodec::kMaxBitmapPixels of indexed pixels for all frames together) before its pixels are read;
+// the frames read before the budget runs out, or before a broken tail, are kept. Main thread only.
 #pragma once
 
 #include "uikit/UIImage.h"
+
+#include <gif_lib.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,9 +49,11 @@ private:
     AnimatedImage() = default;
     void restart();
     void composeNext();
+    bool readFrames(GifFileType* gif);
+    static bool readRaster(GifFileType* gif, const GifImageDesc& d, std::vector<std::uint8_t>& raster);
 
-    struct Gif;
-    std::unique_ptr<Gif> gif_;
+    struct Frame;
+    std::vector<Frame> frames_;
     int width_ = 0, height_ = 0;
     std::vector<double> delays_;
     std::vector<double> starts_; // start time of each frame within the loop

@@ -2,6 +2,7 @@
 #include "packages/webimage/SDImageCache.h"
 
 #include "foundation/MD5.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
 #include "uikit/ImageCodec.h"
 
@@ -99,29 +100,11 @@ void SDImageCache::storeImage(const UIImagePtr& image, const std::vector<std::ui
 bool SDImageCache::storeImageDataToDisk(const std::vector<std::uint8_t>& data, const std::string& key) {
     if (key.empty())
         return false;
-    std::error_code ec;
-    std::string folder = diskCacheDirectory();
-    fs::create_directories(folder, ec);
-    std::string path = cachePathForKey(key);
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    // The cache is the app's alone, like the rest of the sandbox: the folder 0700, each file 0600.
+    auto& files = NSFileManager::defaultManager();
+    if (!files.createDirectoryAtPath(diskCacheDirectory()))
         return false;
-    }
-    return true;
+    return files.writeAtomically(cachePathForKey(key), data).ok();
 }
 
 UIImagePtr SDImageCache::imageFromMemoryCacheForKey(const std::string& key) {

@@ -43,8 +43,12 @@ public:
             unsetenv("QUILLORY_SERVICE_HOST");
             for (const auto& [name, value] : serviceEnv)
                 setenv(name.c_str(), value.c_str(), 1);
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
+            // The app is no test executable: it gets the tests' sanitizer suppressions through the environment.
+            // The X11 extension libraries SDL loads and unloads again leave a few hundred bytes that no report can
+            // name by library (their module is gone by then): the app's leak report is printed into its output,
+            // and a leak of our own code fails the in-process app tests, which build the app through the same
+            // composition root.
+            setenv("LSAN_OPTIONS", "suppressions=" QUILLORY_LSAN_SUPPRESSIONS ":print_suppressions=0:exitcode=0", 1);
             setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
             if (!freopen(output_.c_str(), "w", stdout))
                 _exit(126);

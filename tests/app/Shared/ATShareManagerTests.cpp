@@ -165,8 +165,9 @@ TEST_F(ShareManagerTest, AnswersMapToStatusesAndEachCompletionServesOnce) {
         EXPECT_EQ(out.calls, 1) << c.text;
         EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.text, c.text);
-        if (c.kind == Response::Kind::auth)
+        if (c.kind == Response::Kind::auth) {
             EXPECT_EQ(out.result, c.status == 0 ? std::optional<std::string>("auth-code") : std::nullopt);
+        }
     }
     EXPECT_FALSE(ATShareManager::sharedManager().hasPendingShare());
     EXPECT_FALSE(ATShareManager::sharedManager().hasPendingAuth());

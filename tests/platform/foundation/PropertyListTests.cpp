@@ -81,6 +81,50 @@ TEST(PropertyListTest, BadBytesAreErrorsNotCrashes) {
     EXPECT_FALSE(tooDeep);
 }
 
+// A binary list of arrays nested `levels` deep (each array holds the next; the last is empty), optionally with a
+// reference from the deepest array back to the top.
+std::vector<uint8_t> nestedBinaryList(std::uint32_t levels, bool cycle = false) {
+    std::vector<uint8_t> out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    const auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        const bool last = i + 1 == levels;
+        if (last && !cycle) {
+            out.push_back(0xA0);
+        } else {
+            out.push_back(0xA1);
+            put32(last ? 0 : i + 1);
+        }
+    }
+    const auto table = static_cast<std::uint32_t>(out.size());
+    for (auto offset : offsets)
+        put32(offset);
+    out.insert(out.end(), {0, 0, 0, 0, 0, 0, 4, 4});
+    const auto put64 = [&](std::uint64_t v) {
+        put32(static_cast<std::uint32_t>(v >> 32));
+        put32(static_cast<std::uint32_t>(v));
+    };
+    put64(levels);
+    put64(0);
+    put64(table);
+    return out;
+}
+
+// libplist reads nested containers by recursion: a binary list 100,000 deep overflowed its stack. It is refused at
+// the reader's own depth limit before libplist sees it; one within the limit still reads.
+TEST(PropertyListTest, BinaryListsNestedPastTheLimitAreRefused) {
+    EXPECT_FALSE(PL::propertyListWithData(nestedBinaryList(100000)));
+    EXPECT_FALSE(PL::propertyListWithData(nestedBinaryList(PL::kMaximumDepth + 10)));
+    EXPECT_FALSE(PL::propertyListWithData(nestedBinaryList(3, true))) << "an array inside itself";
+    auto shallow = PL::propertyListWithData(nestedBinaryList(20));
+    ASSERT_TRUE(shallow);
+    EXPECT_TRUE(shallow->is_array());
+}
+
 // The library under the reader asserts on a text holding a NUL, so such lists are refused before it sees them; a
 // character reference to another character still reads.
 TEST(PropertyListTest, TextsHoldingANulAreRefused) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,17 +23,20 @@
 // The sanitizer runtimes' allocation hooks (their public interface; gcc ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #define QUILLORY_HAS_MALLOC_HOOKS 1
 #endif
 
 namespace {
 
-// The largest single heap block asked for while a probe lives, seen through the sanitizer's allocation hooks. One
-// probe at a time.
+// The largest single heap block asked for while a probe lives, and the peak of the bytes it saw allocated and not yet
+// freed, seen through the sanitizer's allocation hooks. One probe at a time.
 class AllocationProbe {
 public:
     AllocationProbe() {
         peak().store(0);
+        live().store(0);
+        peakLive().store(0);
         armed().store(true);
     }
     ~AllocationProbe() { armed().store(false); }
@@ -50,6 +55,9 @@ public:
     std::size_t largest() const {
         return peak().load();
     }
+    std::size_t peakInUse() const {
+        return std::size_t(std::max<long long>(0, peakLive().load()));
+    }
 
 private:
     static std::atomic<bool>& armed() {
@@ -60,12 +68,26 @@ private:
         static std::atomic<std::size_t> p{0};
         return p;
     }
-    static void onFree(const volatile void*) {}
+    static std::atomic<long long>& live() {
+        static std::atomic<long long> l{0};
+        return l;
+    }
+    static std::atomic<long long>& peakLive() {
+        static std::atomic<long long> p{0};
+        return p;
+    }
+    static void onFree(const volatile void* block) {
+        if (armed().load(std::memory_order_relaxed) && block)
+            live().fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(block)));
+    }
     static void onMalloc(const volatile void*, std::size_t size) {
         if (!armed().load(std::memory_order_relaxed))
             return;
         std::size_t seen = peak().load(std::memory_order_relaxed);
         while (size > seen && !peak().compare_exchange_weak(seen, size)) {}
+        const long long now = live().fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+        long long top = peakLive().load(std::memory_order_relaxed);
+        while (now > top && !peakLive().compare_exchange_weak(top, now)) {}
     }
 };
 
@@ -88,8 +110,8 @@ std::vector<std::uint8_t> pngClaimingAHugeTextChunk(std::uint32_t claimed) {
     return out;
 }
 
-// A small progressive JPEG whose frame header is then changed to claim `width` x `height`.
-std::vector<std::uint8_t> progressiveJpegClaiming(unsigned width, unsigned height) {
+// A small JPEG (progressive or baseline) whose frame header is then changed to claim `width` x `height`.
+std::vector<std::uint8_t> jpegClaiming(unsigned width, unsigned height, bool progressive) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -102,7 +124,8 @@ std::vector<std::uint8_t> progressiveJpegClaiming(unsigned width, unsigned heigh
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<std::uint8_t> row(16 * 3, 0x80);
     while (cinfo.next_scanline < 16) {
@@ -114,7 +137,8 @@ std::vector<std::uint8_t> progressiveJpegClaiming(unsigned width, unsigned heigh
     std::vector<std::uint8_t> out(buffer, buffer + size);
     std::free(buffer);
     for (std::size_t i = 2; i + 9 < out.size(); ++i) {
-        if (out[i] == 0xFF && out[i + 1] == 0xC2) { // start of a progressive frame: length, precision, height, width
+        // The start of the frame (C2 progressive, C0 baseline): length, precision, height, width.
+        if (out[i] == 0xFF && out[i + 1] == (progressive ? 0xC2 : 0xC0)) {
             out[i + 5] = std::uint8_t(height >> 8);
             out[i + 6] = std::uint8_t(height);
             out[i + 7] = std::uint8_t(width >> 8);
@@ -122,6 +146,57 @@ std::vector<std::uint8_t> progressiveJpegClaiming(unsigned width, unsigned heigh
             break;
         }
     }
+    return out;
+}
+
+// A grey PNG of `side` x `side` black pixels, written whole (it deflates to a few kilobytes per million pixels).
+std::vector<std::uint8_t> blackPng(std::uint32_t side, bool interlaced = false) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t len) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            v->insert(v->end(), data, data + len);
+        },
+        nullptr);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row(side, 0);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < side; ++y)
+            png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A GIF of a few dozen bytes whose screen claims `width` x `height`, with one 1 x 1 frame.
+std::vector<std::uint8_t> gifWithAHugeCanvas(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> out = {'G',
+                                     'I',
+                                     'F',
+                                     '8',
+                                     '9',
+                                     'a',
+                                     std::uint8_t(width),
+                                     std::uint8_t(width >> 8),
+                                     std::uint8_t(height),
+                                     std::uint8_t(height >> 8),
+                                     0x80,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     255,
+                                     255,
+                                     255};
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
     return out;
 }
 
@@ -204,8 +279,8 @@ TEST(ImageLimits, HeadersClaimingHugeSizesTakeNoMoreThanTheBudget) {
     };
     const Case cases[] = {
         {"PNG text chunk claiming 1 GB", pngClaimingAHugeTextChunk(0x3FFFFFFF)},
-        {"progressive JPEG claiming 65000 x 65000", progressiveJpegClaiming(65000, 65000)},
-        {"progressive JPEG claiming 9000 x 6000", progressiveJpegClaiming(9000, 6000)},
+        {"progressive JPEG claiming 65000 x 65000", jpegClaiming(65000, 65000, true)},
+        {"progressive JPEG claiming 9000 x 6000", jpegClaiming(9000, 6000, true)},
         {"GIF frame of 60000 x 20000 on a 1 x 1 canvas", gifWithAHugeFrame(60000, 20000)},
         {"GIF frame of 9000 x 5000 on a 1 x 1 canvas", gifWithAHugeFrame(9000, 5000)},
     };
@@ -218,11 +293,57 @@ TEST(ImageLimits, HeadersClaimingHugeSizesTakeNoMoreThanTheBudget) {
     }
 }
 
+// Sub-kilobyte (or few-kilobyte) files claiming 6000 x 6000 peaked at 165-333 MB. Now every decoder keeps to one
+// pixel budget: the claim is decoded scaled, or refused, and nothing holds more than 64 MB at any moment.
+TEST(ImageLimits, ClaimsPastTheBudgetDecodeScaledOrFailWithinIt) {
+    if (!AllocationProbe::available())
+        GTEST_SKIP() << "allocation hooks need a sanitizer build";
+    constexpr std::size_t kCeiling = 64u << 20;
+    const auto png = blackPng(6000);
+    auto cutPng = png;
+    cutPng.resize(900);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool decodes; // scaled within the budget; otherwise refused
+    };
+    const Case cases[] = {
+        {"PNG of 6000 x 6000", png, true},
+        {"PNG of 6000 x 6000 cut to 900 bytes", cutPng, false},
+        {"interlaced PNG of 3000 x 3000", blackPng(3000, true), false},
+        {"baseline JPEG claiming 6000 x 6000", jpegClaiming(6000, 6000, false), true},
+        {"progressive JPEG claiming 6000 x 6000", jpegClaiming(6000, 6000, true), false},
+        {"GIF canvas of 6000 x 6000", gifWithAHugeCanvas(6000, 6000), false},
+    };
+    for (const auto& c : cases) {
+        AllocationProbe one;
+        CGImageRef image;
+        switch (ImageCodec::sniff(c.bytes)) {
+            case ImageCodec::Format::png:
+                image = ImageCodec::decodePNG(c.bytes);
+                break;
+            case ImageCodec::Format::jpeg:
+                image = ImageCodec::decodeJPEG(c.bytes);
+                break;
+            default: {
+                auto frames = ImageCodec::decodeGIF(c.bytes);
+                image = frames.frames.empty() ? nullptr : frames.frames.front();
+            }
+        }
+        EXPECT_EQ(bool(image), c.decodes) << c.what;
+        if (image) {
+            EXPECT_LE(std::uint64_t(image->width()) * image->height(), ImageCodec::kMaxBitmapPixels) << c.what;
+        }
+        image.reset();
+        EXPECT_LT(one.peakInUse(), kCeiling) << c.what;
+    }
+}
+
 TEST(ImageLimits, LibraryMessagesGoToTheLogNotToStandardError) {
     auto recorder = std::make_shared<LogRecorder>();
     Log::addLogger(recorder);
     auto png = pngClaimingAHugeTextChunk(12);
-    auto jpeg = progressiveJpegClaiming(16, 16);
+    auto jpeg = jpegClaiming(16, 16, true);
     jpeg.resize(jpeg.size() / 2); // cut inside the scans: libjpeg warns
     StderrCapture capture;
     EXPECT_EQ(ImageCodec::decodePNG(png), nullptr);

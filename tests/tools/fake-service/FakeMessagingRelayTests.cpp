@@ -146,8 +146,9 @@ TEST_F(Relay, ScriptedPeerReadsAndAnswersInTurn) {
     auto history = messaging->chatHistory(20001, 1234);
     ASSERT_EQ(history.size(), 6u);
     for (const auto& p : history) {
-        if (number(p["guid"]) == 1234)
+        if (number(p["guid"]) == 1234) {
             EXPECT_EQ(number(p["read_state"]), 1) << "the peer read it";
+        }
     }
 
     // Older pages of the chat: the newest `num` before the given id, oldest first.

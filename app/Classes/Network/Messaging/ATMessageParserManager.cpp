@@ -8,6 +8,7 @@
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/ATMessagePreloadManager.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "Shared/NSObject+ATJSON.h"
@@ -38,6 +39,11 @@ nlohmann::json withDecodedContent(nlohmann::json packet) {
     return packet;
 }
 
+// Packets dropped past the cap come back through a sync (one already running syncs again at its end).
+void syncAfterOverflow() {
+    ATMessagePreloadManager::shared().syncChatlist();
+}
+
 } // namespace
 
 ATMessageParserManager& ATMessageParserManager::shared() {
@@ -45,7 +51,8 @@ ATMessageParserManager& ATMessageParserManager::shared() {
     return *manager;
 }
 
-ATMessageParserManager::ATMessageParserManager() : queue_(dispatch_queue_create("com.morvane.message.parser.queue")) {}
+ATMessageParserManager::ATMessageParserManager()
+    : queue_(dispatch_queue_create("com.morvane.message.parser.queue")), overflowHandler_(syncAfterOverflow) {}
 
 std::string ATMessageParserManager::shortForm(const std::string& packet) {
     return std::to_string(packet.size()) + " bytes #" + md5Hex(packet).substr(0, 8);
@@ -92,16 +99,39 @@ nlohmann::json ATMessageParserManager::decodeContent(const nlohmann::json& packe
 void ATMessageParserManager::receivedOnlineMessage(const std::string& packet) {
     if (packet.empty())
         return;
+    bool dropped = false;
     {
         std::lock_guard lock(lock_);
-        if (messageList_.size() >= kMaxWaitingPackets) {
-            LOG_WARN("Message_Parser_Dropped = {}", shortForm(packet));
-            return;
-        }
-        messageList_.push_back(packet);
+        dropped = messageList_.size() >= kMaxWaitingPackets;
+        if (!dropped)
+            messageList_.push_back(packet);
+    }
+    if (dropped) {
+        LOG_WARN("Message_Parser_Dropped = {}", shortForm(packet));
+        return reportOverflow();
     }
     if (parserState_.load() == 1)
         scheduleDrain();
+}
+
+void ATMessageParserManager::reportOverflow() {
+    if (overflowReported_.exchange(true))
+        return;
+    dispatch_async(dispatch_get_main_queue(), [this] {
+        overflowReported_ = false;
+        std::function<void()> handler;
+        {
+            std::lock_guard lock(hooksMutex_);
+            handler = overflowHandler_;
+        }
+        if (handler)
+            handler();
+    });
+}
+
+void ATMessageParserManager::setOverflowHandler(std::function<void()> handler) {
+    std::lock_guard lock(hooksMutex_);
+    overflowHandler_ = handler ? std::move(handler) : syncAfterOverflow;
 }
 
 void ATMessageParserManager::scheduleDrain() {
@@ -222,11 +252,13 @@ void ATMessageParserManager::messageTypeOfCustomerServiceMessage(nlohmann::json 
     auto message = ATMessageItem::parserOnlineMessage(withDecodedContent(std::move(packet)));
     if (!message)
         return;
-    if (!message->guid.empty()) {
-        auto stored = ATMessageDBHelper::selectMessageWithGuid(message->guid);
-        if (stored && stored->guid == message->guid)
-            return;
+    if (message->guid.empty()) {
+        LOG_WARN("Message_Parser_No_Promsgid = chat {} msgid {}", message->chatId, message->msgid);
+        return;
     }
+    auto stored = ATMessageDBHelper::selectMessageWithGuid(message->guid);
+    if (stored && stored->guid == message->guid)
+        return;
     // A message that could not be stored (its key is taken, the user changed meanwhile) is not announced.
     if (ATCurrentAccountSource::currentAccount() != account || !ATMessageDBHelper::insertMessage(*message))
         return;

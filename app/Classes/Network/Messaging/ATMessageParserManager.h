@@ -13,8 +13,11 @@
 // message is the user's own), and "promsgid" is unique per message (it is the duplicate key). Outside input never
 // crashes the parser: a packet that is not a JSON object, a "code" that is not an integer, a "content" of any shape,
 // missing fields and out-of-range numbers are dropped or mapped to empty fields. Packets are logged in a short form
-// only (length and a digest), never whole. The waiting list holds at most kMaxWaitingPackets; later packets are
-// dropped (the next sync brings them back).
+// only (length and a digest), never whole. A chat packet without "promsgid" cannot be told apart from others and is
+// not stored. The waiting list holds at most kMaxWaitingPackets; later packets are dropped, and the first drop asks
+// for a sync at once (the overflow handler: by default ATMessagePreloadManager's syncChatlist, which a sync already
+// running turns into a second sync at its end), so the dropped packets come back through the sync instead of
+// waiting for the next reconnect.
 #pragma once
 
 #include "foundation/Dispatch.h"
@@ -62,6 +65,9 @@ public:
     void setPacketPause(double seconds);
     // The account refresh of refresh commands 1 and 2 (the account manager installs it; none: nothing is refreshed).
     void setAccountRefresh(std::function<void()> refresh);
+    // Called on the main queue when packets were dropped past the cap (null: back to the default, a sync); one call
+    // at a time: drops while a call is on its way ask for nothing more.
+    void setOverflowHandler(std::function<void()> handler);
     std::size_t waitingCount() const;
     dispatch_queue_t parserQueue() const { return queue_; }
 
@@ -76,6 +82,7 @@ private:
     ATMessageParserManager();
     void setState(const std::string& state);
     void scheduleDrain();
+    void reportOverflow();
 
     mutable NSLock lock_{"com.morvane.message.parser.manager.lock"};
     std::deque<std::string> messageList_;
@@ -84,6 +91,8 @@ private:
     std::atomic<double> pause_{kDefaultPacketPause};
     std::mutex hooksMutex_;
     std::function<void()> accountRefresh_;
+    std::function<void()> overflowHandler_;
+    std::atomic<bool> overflowReported_{false};
     std::map<std::uint64_t, StateObserver> observers_;
     std::uint64_t nextObserver_ = 1;
 };

@@ -259,6 +259,27 @@ void ATMessagePreloadManager::parserPerloadingData(const nlohmann::json& data) {
         handlePage(run, data.is_object() ? data : nlohmann::json::object());
 }
 
+// Pages come in version order: once a page is stored, a run that breaks off (a failed request, a killed app) starts
+// again after its newest version instead of from the point the first run began at.
+void ATMessagePreloadManager::advanceSyncPoint(const Run& run,
+                                               const std::vector<std::shared_ptr<ATMessageItem>>& records,
+                                               const std::vector<std::shared_ptr<ATNoticeMessageItem>>& notices) {
+    std::int64_t newest = 0;
+    for (const auto& m : records)
+        newest = std::max(newest, m->versionId);
+    for (const auto& n : notices)
+        newest = std::max(newest, n->versionId);
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    const std::string key = syncPointKey(run.uid);
+    std::int64_t point = 0;
+    if (auto stored = defaults.stringForKey(key))
+        point = ATMessageParserManager::integerValue(nlohmann::json(*stored));
+    if (newest <= point || !isCurrent(run))
+        return;
+    defaults.setString(std::to_string(newest), key);
+    (void)defaults.synchronize();
+}
+
 void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data) {
     if (!isCurrent(*run))
         return failRun(run);
@@ -353,6 +374,7 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
         LOG_WARN("sync page not stored ({} messages, {} notices)", records.size(), notices.size());
         return failRun(run);
     }
+    advanceSyncPoint(*run, records, notices);
     // Messages this page stored first wait to be counted until a run finishes (also across failed runs); a copy
     // stored by the live parser was counted there.
     std::unordered_set<std::string> countable;

@@ -12,7 +12,8 @@
 // database still the open one, so nothing of a run that failed or met a sign-out reaches the next user's database.
 // The accumulators are the run's own; the unread baseline of a sync that has not finished yet is carried over to its
 // retries, so messages stored by a failed run still count as new. Items are deduplicated within a page and across
-// the pages of a run (a page the server repeats adds nothing twice); a chat item without "promsgid" cannot be kept
+// the pages of a run (a page the server repeats adds nothing twice). The stored sync point moves to the newest version
+// of every page stored, so a run that breaks off (or an app killed mid-sync) starts again where it got to; a chat item without "promsgid" cannot be kept
 // apart from others and is not stored. A server that never says "end": pages that bring nothing new are requested
 // with a growing delay, and after kMaxIdlePages of them in a row, or kMaxPagesPerRun pages in all, the run ends as
 // if the last page had said "end".
@@ -80,6 +81,8 @@ private:
     bool isCurrent(const Run& run) const;
     void requestPage(const std::shared_ptr<Run>& run, std::int64_t maxVersion, const std::string& repull);
     void handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data);
+    void advanceSyncPoint(const Run& run, const std::vector<std::shared_ptr<ATMessageItem>>& records,
+                          const std::vector<std::shared_ptr<ATNoticeMessageItem>>& notices);
     void finishRun(const std::shared_ptr<Run>& run);
     void failRun(const std::shared_ptr<Run>& run);
     void acknowledgeThenSync(const std::shared_ptr<Run>& run);

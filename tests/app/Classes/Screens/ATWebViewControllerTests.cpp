@@ -79,8 +79,9 @@ TEST_F(WebScreen, TheSessionGoesOnlyToTheServiceHosts) {
         auto web = open("http://" + c.host + ":" + port + "/mobile/embedded/index.html#/pages/other/agreement");
         auto sent = server.requests().back();
         EXPECT_EQ(sent.headers.count("cookie") > 0, c.own);
-        if (c.own)
+        if (c.own) {
             EXPECT_EQ(sent.headers["cookie"], "at_vandle_login_sid=tok'en\\x");
+        }
         EXPECT_EQ(sent.headers["user-agent"].find("TestAgent/VandleUAID") == 0, c.own) << sent.headers["user-agent"];
         EXPECT_EQ(web->webView()->hasHandler("atWebJSMethodOfNavBack"), c.own);
     }

@@ -5,6 +5,7 @@
 #include "support/TestClock.h"
 
 #include "foundation/RunLoop.h"
+#include "uikit/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,72 @@ std::vector<std::uint8_t> gif(int frames, std::vector<int> delays) {
     return out;
 }
 
+// A GIF of `frames` frames of `side` x `side` (index 0) on a canvas of that size.
+std::vector<std::uint8_t> largeGif(int side, int frames) {
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* g = EGifOpen(
+        &out,
+        [](GifFileType* f, const GifByteType* data, int len) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(f->UserData);
+            v->insert(v->end(), data, data + len);
+            return len;
+        },
+        &error);
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(g, side, side, 1, 0, map);
+    std::vector<GifPixelType> row(std::size_t(side), 0);
+    for (int i = 0; i < frames; ++i) {
+        EGifPutImageDesc(g, 0, 0, side, side, false, nullptr);
+        for (int y = 0; y < side; ++y)
+            EGifPutLine(g, row.data(), side);
+    }
+    EGifCloseFile(g, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+// A GIF of a few dozen bytes whose screen and first frame claim `canvas` and `frame` on a side.
+std::vector<std::uint8_t> gifClaiming(std::uint16_t canvas, std::uint16_t frame) {
+    std::vector<std::uint8_t> out = {'G',
+                                     'I',
+                                     'F',
+                                     '8',
+                                     '9',
+                                     'a',
+                                     std::uint8_t(canvas),
+                                     std::uint8_t(canvas >> 8),
+                                     std::uint8_t(canvas),
+                                     std::uint8_t(canvas >> 8),
+                                     0x80,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     255,
+                                     255,
+                                     255};
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, std::uint8_t(frame), std::uint8_t(frame >> 8), std::uint8_t(frame),
+                           std::uint8_t(frame >> 8), 0});
+    out.insert(out.end(), {2, 4, 0x84, 0x8F, 0xA9, 0xCB, 0, 0x3B});
+    return out;
+}
+
 } // namespace
+
+// Hostile GIFs are held to the codec's limits: a 49-byte file claiming an 8192 x 8192 canvas took 540 MB, a frame
+// was read at its declared size before any check, and every frame of a long file on a large canvas was read.
+TEST(AnimatedImage, HostileGifsStayWithinTheCodecsLimits) {
+    EXPECT_FALSE(AnimatedImage::animatedImageWithGIFData(gifClaiming(8192, 8192))) << "canvas past the limit";
+    EXPECT_FALSE(AnimatedImage::animatedImageWithGIFData(gifClaiming(1, 40000))) << "frame past the limit";
+    auto many = AnimatedImage::animatedImageWithGIFData(largeGif(1000, 20));
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->frameCount(), std::size_t(ImageCodec::kMaxBitmapPixels / 1'000'000) - 1)
+        << "frames are read while they fit the budget, the rest are left unread";
+    EXPECT_TRUE(many->imageAtIndex(many->frameCount() - 1));
+}
 
 TEST(AnimatedImage, FramesKeepTheirOwnDelaysAndZeroPlaysAsATenth) {
     auto image = AnimatedImage::animatedImageWithGIFData(gif(3, {50, 0, 20}));
@@ -74,8 +140,9 @@ TEST(AnimatedImage, RefusesBytesThatAreNoGif) {
     auto bytes = gif(4, {10});
     bytes.resize(bytes.size() / 2); // a cut file keeps the frames read before the cut, or gives nothing
     auto cut = AnimatedImage::animatedImageWithGIFData(bytes);
-    if (cut)
+    if (cut) {
         EXPECT_LT(cut->frameCount(), 4u);
+    }
 }
 
 TEST(AnimatedImageView, PlaysOnTheClock) {

@@ -65,6 +65,23 @@ TEST_F(ATMessageParserTest, PacketsWaitUntilLiveAndATimeOutDiscardsThem) {
     EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(100)->unReadCount, 1);
 }
 
+// A flood past the cap asks for a sync at once (it waited for the next reconnect), once per report on its way.
+TEST_F(ATMessageParserTest, AFloodPastTheCapAsksForASync) {
+    std::atomic<int> asked{0};
+    parser.setOverflowHandler([&] { asked++; });
+    parser.updateParserState(2); // syncing: every packet waits
+    for (std::size_t i = 0; i < ATMessageParserManager::kMaxWaitingPackets; ++i)
+        parser.receivedOnlineMessage(chat("f" + std::to_string(i)));
+    EXPECT_EQ(asked.load(), 0);
+    for (int i = 0; i < 100; ++i)
+        parser.receivedOnlineMessage(chat("over" + std::to_string(i)));
+    EXPECT_EQ(parser.waitingCount(), ATMessageParserManager::kMaxWaitingPackets);
+    ASSERT_TRUE(waitFor([&] { return asked.load() > 0; }));
+    EXPECT_EQ(asked.load(), 1);
+    parser.setOverflowHandler(nullptr);
+    parser.updateParserState(0);
+}
+
 TEST_F(ATMessageParserTest, BadPacketsAreDroppedAndNothingStoredIsLost) {
     parser.updateParserState(1);
     parser.parsePacket(chat("keep", 5));
@@ -91,6 +108,9 @@ TEST_F(ATMessageParserTest, BadPacketsAreDroppedAndNothingStoredIsLost) {
         {R"({"code": 5, "promsgid": "c5", "gid": 1e400})", 5},
         {R"({"code": 5, "promsgid": "c6", "gid": 18446744073709551616, "msgid": "12abc", "time": -1})", 6},
         {R"({"code": 5, "promsgid": "c7"})", 7},
+        // Without a key a chat packet cannot be told from others: neither the first nor the next is stored.
+        {R"({"code": 5, "gid": 100, "content": "{\"type\":0,\"content\":\"no key\"}"})", 7},
+        {R"({"code": 5, "promsgid": "", "gid": 100, "msgid": 9, "content": "{\"type\":0,\"content\":\"x\"}"})", 7},
         {R"({"code": 2, "content": "[]"})", 7},
         {R"({"code": 1, "content": "[]"})", 7},
         {R"({"code": 1, "content": {"type": "1", "command": "page"}})", 7},

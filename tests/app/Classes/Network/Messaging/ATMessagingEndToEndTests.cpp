@@ -324,3 +324,46 @@ TEST_F(ATMessagingEndToEnd, AcknowledgedArrivalPointNeverMovesBackwards) {
         EXPECT_EQ(sent.params()["max_msgid"], "50");
     EXPECT_EQ(ATReadRecordDBHelper::selectReceiveMessageWithContactId(9, 5)->messageId, 50);
 }
+
+// A sync that breaks off after a stored page starts again after that page: the stored sync point moves with every
+// page (it stayed at the run's first point, so a sync killed again and again never got further).
+TEST_F(ATMessagingEndToEnd, ASyncThatBreaksOffStartsAgainWhereItGotTo) {
+    messaging->addToHistory(FakeMessaging::chatPacket(100, 500, "first", 1, 3, "stored before"));
+    ATMessagePreloadManager::shared().syncChatlist();
+    ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 1; }));
+
+    const auto page = [](std::vector<int> versions, bool end) {
+        nlohmann::json list = nlohmann::json::array();
+        for (int v : versions)
+            list.push_back(FakeMessaging::chatPacket(100, 500, "v" + std::to_string(v), v, v, "m"));
+        nlohmann::json data = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
+        if (!end)
+            data["repull"] = "next";
+        return data;
+    };
+    std::mutex mutex;
+    std::vector<std::string> maxVersions;
+    service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest& r) {
+        std::lock_guard lock(mutex);
+        maxVersions.push_back(r.params().value("max_ver", std::string()));
+        switch (maxVersions.size()) {
+            case 1:
+                return fakeservice::FakeAnswer::ok(page({4, 5, 6}, false));
+            case 2:
+                return fakeservice::FakeAnswer::envelope({{"code", 500}, {"msg", "busy"}});
+            default:
+                return fakeservice::FakeAnswer::ok(page({7, 8, 9}, true));
+        }
+    });
+    ATMessagePreloadManager::shared().syncChatlist();
+    ASSERT_TRUE(waitFor([&] { return service->requestCount("msg.member.msg.sync") >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return !ATMessagePreloadManager::shared().isSyncChatlist(); }));
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey(ATMessagePreloadManager::syncPointKey(1234)), "6");
+    clock.advance(1.0);
+    ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 2; }));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(maxVersions.size(), 3u);
+    EXPECT_EQ(maxVersions[0], "3");
+    EXPECT_EQ(maxVersions[2], "6") << "the retry starts after the stored page";
+    EXPECT_EQ(storedCount(), 7);
+}

@@ -114,8 +114,9 @@ TEST_F(ConversationHistory, ADatabasePageReadForAnotherChatIsDroppedWhenTheScree
     settle();
     EXPECT_FALSE(chat->isPersonMessageFreshed); // the next server page starts from the new chat's oldest message
     for (const auto& m : chat->messageArraySnapshot())
-        if (m->categoryType() == 0)
+        if (m->categoryType() == 0) {
             EXPECT_EQ(m->chatId, 88);
+        }
     EXPECT_EQ(chat->mCurrenMsgNum, 1);
 }
 

@@ -104,8 +104,9 @@ TEST_F(ConversationKeyboardState, ThePanelsAndTheKeyboardKeepTheirModeUnderAPush
         EXPECT_EQ(UIKeyboard::shared().isVisible(), c.mode == 1);
         EXPECT_NEAR(barOffset(), open, 0.5) << "the bar is back on the keyboard or the panel";
         EXPECT_TRUE(KeyboardTracker::hasKeyboardControl(*chat->view()));
-        if (c.mode == 3)
+        if (c.mode == 3) {
             EXPECT_FALSE(saveScreenshot(window->layer(), "conversation-plus-panel-after-pushed-page").empty());
+        }
     }
 }
 

@@ -281,7 +281,10 @@ TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
     EXPECT_EQ(IDMessageContentWriter::contentWithText("回复", quote),
               R"({"id":"9000000000001","msg":"明天来吗","time":"1700000000","type":"9","uid":"5"}.^|回复)");
     // A plain run with a brace before a face piece cannot swallow it into a forged object.
-    IDMessageContentPiece open{0, R"({"type":"9","id":"5","x":)"}, face{2, "微笑"};
+    IDMessageContentPiece open, face;
+    open.content = R"({"type":"9","id":"5","x":)";
+    face.messageSplitType = 2;
+    face.content = "微笑";
     auto content = IDMessageContentWriter::contentWithPieces({open, face});
     EXPECT_EQ(IDMessageCellContent::quotedMessageId(content), 0);
     EXPECT_EQ(IDMessageCellContent::readableText(content), std::string(R"({"type":"9","id":"5","x":)") + "[微笑]");

@@ -24,8 +24,6 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 
-#include <regex>
-
 namespace {
 
 UIImagePtr picture(double w, double h) {
@@ -216,7 +214,9 @@ TEST_F(ConversationMedia, TheCameraPageSendsATappedPhotoAsAJpegAndAHeldVideoAsIt
     ASSERT_EQ(queued.size(), 1u);
     const auto& m = *queued[0];
     EXPECT_EQ(m.msgType, 3u);
-    EXPECT_TRUE(std::regex_match(m.filename, std::regex("[0-9a-f]{12}\\.JPG"))) << m.filename;
+    EXPECT_TRUE(m.filename.size() == 16 && m.filename.ends_with(".JPG") &&
+                m.filename.find_first_not_of("0123456789abcdef") == 12)
+        << m.filename;
     EXPECT_EQ(m.filepath(), ATFileManagerHelper::imageDirectoryPathOfCurrentUser() + "/" + m.filename);
     auto jpeg = NSFileManager::defaultManager().contentsAtPath(m.filepath());
     ASSERT_TRUE(jpeg.ok());
@@ -295,7 +295,7 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
               NSFileManager::defaultManager().contentsAtPath(outside).value());
 
     // A folder, a missing file or a name that climbs out import nothing.
-    for (const std::string bad :
+    for (const std::string& bad :
          {sandbox.path("Inbox"), sandbox.path("Inbox/none.txt"), std::string(".."), std::string()})
         EXPECT_FALSE(ATDocumentManager::importDocumentAtPath(bad)) << bad;
 }
