@@ -11,6 +11,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
+#include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
@@ -68,6 +69,7 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 std::shared_ptr<AppDelegate> launchApp() {
     ATWebImageFetcher::install();    // pictures by address come over the app's HTTP session
     IDConversationWiring::install(); // the message rows' services: pictures, upload progress, chat partners
+    ATChatFilesWiring::install();    // a tapped file row opens the received-file page
     // The conversation's call button asks for the masked number of the contact.
     IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
     // Forwarding from the conversation opens the chat list's forwarding page.

@@ -183,25 +183,6 @@ void IDShortVideoController::sampleTapped() {
         confirmCapture(capture);
 }
 
-// --- files --------------------------------------------------------------------------------------------------------
-
-void ATFilePickerController::sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files) {
-    auto keep = strongSelf(this);
-    if (sendFileClickBlock)
-        sendFileClickBlock(files);
-    close();
-}
-
-void ATFilePickerController::selectICloudFile() {
-    auto keep = strongSelf(this);
-    auto block = selectICloudFileBlock;
-    // The document picker is presented by the conversation, once this page has gone.
-    dismissViewControllerAnimated(false, [block] {
-        if (block)
-            block();
-    });
-}
-
 // --- location -----------------------------------------------------------------------------------------------------
 
 void ATLocationSearchController::choosePlace(const std::string& name, const std::string& address, double latitude,

@@ -1,8 +1,8 @@
-// The pages the plus panel opens for photos, the camera, files and places: simple pages that say what they are and
-// hand a result back through the interface the conversation listens to. Each offers a sample item it makes itself
-// (a generated picture, a generated photo, a short text file, a fixed place), so a person can try the flow; tests
-// hand their own items back through the same operations. The photo picker, the file picker and the camera are
-// presented modally and close with their "取消" button; the preview and the location picker are pushed.
+// The pages the plus panel opens for photos, the camera and places: simple pages that say what they are and hand a
+// result back through the interface the conversation listens to. Each offers a sample item it makes itself (a
+// generated picture, a generated photo, a fixed place), so a person can try the flow; tests hand their own items
+// back through the same operations. The photo picker and the camera are presented modally and close with their
+// "取消" button; the preview and the location picker are pushed. The file picker is ATFilePickerController.
 //
 // Main thread only.
 #pragma once
@@ -100,22 +100,6 @@ public:
 protected:
     std::string sampleTitle() const override { return "拍照"; }
     void sampleTapped() override;
-};
-
-// Files of the chat history, with an entry for files from outside (the system document picker).
-class ATFilePickerController : public IDConversationPlaceholderPage {
-public:
-    ATFilePickerController() : IDConversationPlaceholderPage("ATFilePickerController", "选择文件") {}
-    std::function<void(const std::vector<std::shared_ptr<ATMessageItem>>&)> sendFileClickBlock;
-    std::function<void()> selectICloudFileBlock;
-    // The member tapped send with these file messages chosen; the page closes.
-    void sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files);
-    // The member chose the iCloud entry; the page closes and the block runs.
-    void selectICloudFile();
-
-protected:
-    std::string sampleTitle() const override { return "iCloud"; }
-    void sampleTapped() override { selectICloudFile(); }
 };
 
 // Location picker (pushed). Coordinates are BD-09.
