@@ -19,6 +19,9 @@ find_library(GIF_LIBRARY gif REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(litehtml REQUIRED)
+pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)
+pkg_check_modules(MAGIC REQUIRED IMPORTED_TARGET libmagic)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 
 # Standalone Asio is header-only; the imported target only carries its define and the thread library.
 add_library(quillory_asio INTERFACE)

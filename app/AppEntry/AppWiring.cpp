@@ -16,6 +16,7 @@
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
+#include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
@@ -109,7 +110,7 @@ void AppWiring::installRowPages() {
             ATAudioPlayController::presentWithMessage(*message, nav);
     };
     pages.openMediaBrowser = openMediaBrowser;
-    pages.openReceivedFile = openReceivedFile;
+    ATChatFilesWiring::install(); // a tapped file row opens the received-file page
     // A link in a row opens the web page screen, which itself decides from the host whether the session goes along.
     IDMessageLinkOpener::openWebPage() = [](const IDMessageWebPageRequest& request) {
         auto web = std::make_shared<ATWebViewController>();
@@ -134,7 +135,3 @@ void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, s
     push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
 }
 
-void AppWiring::openReceivedFile(const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& nav) {
-    push(nav, std::make_shared<ATStandInPage>("ATReceivedFileStandInPage", "文件",
-                                              message ? message->filename : std::string()));
-}

@@ -12,8 +12,7 @@
 // - location: fixes with their city, the place map behind location rows, the conversation's location picker.
 // - page links: the page-link router of notice rows and template links.
 //
-// The media browser and the received-file page are stand-in pages that say so on screen; each is
-// opened by one function below, which the issue that brings the real page replaces.
+// The media browser is a stand-in page that says so on screen, opened by the one function below.
 //
 // Main thread only.
 #pragma once
@@ -37,9 +36,8 @@ void installRowPages();
 void installLocation();
 void installPageLinks();
 
-// The pages behind the picture, video and file rows.
+// The page behind the picture and video rows.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
                       std::int64_t chatId, const std::shared_ptr<UINavigationController>& navigation);
-void openReceivedFile(const ATMessageItemPtr& message, const std::shared_ptr<UINavigationController>& navigation);
 
 } // namespace AppWiring

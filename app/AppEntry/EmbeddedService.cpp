@@ -4,9 +4,11 @@
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
+#include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
 #include "foundation/NSBundle.h"
+#include "uikit/UIDocumentPickerViewController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,7 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
         return failure(std::string("the embedded HTTP service cannot listen on 127.0.0.1"));
     fixtures.useBaseUrl(service->http_->baseUrl());
     fakeservice::serveFixtures(*service->http_, fixtures);
+    fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); // documents to import
     std::string error;
     service->frames_ = fakeservice::FakeService::start(0, &error);
     if (!service->frames_)

@@ -191,6 +191,16 @@ void FakeHttpServer::setDelay(const std::string& path, double seconds) {
     delays_[path] = seconds;
 }
 
+void FakeHttpServer::throttle(const std::string& path, size_t bytesPerSecond) {
+    std::lock_guard lock(mutex_);
+    throttles_[path] = std::max<size_t>(bytesPerSecond, 1024);
+}
+
+void FakeHttpServer::ignoreRanges(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    ignoringRanges_.insert(path);
+}
+
 void FakeHttpServer::hold(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!stopping_)
@@ -354,13 +364,22 @@ void FakeHttpServer::handleApi(const httplib::Request& req, httplib::Response& r
 void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response& res) {
     const FakeHttpRequest received = record(req, false);
     waitBeforeAnswer(req.path);
+    {
+        // The server library cuts every answer to the request's ranges; a path that ignores them forgets them.
+        std::lock_guard lock(mutex_);
+        if (ignoringRanges_.count(req.path))
+            const_cast<httplib::Request&>(req).ranges.clear();
+    }
     FakeHttpHandler handler;
     std::optional<FakeHttpAnswer> scripted;
     std::optional<std::string> file;
     std::optional<size_t> cut;
+    size_t rate = 0;
     bool stall = false;
     {
         std::lock_guard lock(mutex_);
+        if (auto it = throttles_.find(req.path); it != throttles_.end())
+            rate = it->second;
         if (auto it = pathAnswers_.find(req.path); it != pathAnswers_.end())
             scripted = it->second;
         else if (auto made = pathHandlers_.find(req.path); made != pathHandlers_.end())
@@ -381,6 +400,20 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
         return;
     }
     FakeHttpAnswer answer = scripted ? *scripted : FakeHttpAnswer{200, *file, "application/octet-stream", {}};
+    if (!cut && !scripted && rate > 0) {
+        // Slowly: a chunk of a tenth of a second's worth at a time.
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        const size_t chunk = std::max<size_t>(rate / 10, 1);
+        res.set_content_provider(body->size(), answer.contentType,
+                                 [this, body, chunk](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     const size_t count = std::min(length, chunk);
+                                     sink.write(body->data() + offset, count);
+                                     std::unique_lock lock(mutex_);
+                                     return !released_.wait_for(lock, std::chrono::milliseconds(100),
+                                                                [&] { return stopping_; });
+                                 });
+        return;
+    }
     if (!cut) {
         if (scripted)
             sendAnswer(res, answer);

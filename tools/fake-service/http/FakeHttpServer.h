@@ -118,6 +118,10 @@ public:
     void stallAfter(const std::string& path, size_t bytes);
     // Answers on the path wait this long (real seconds) before they are sent.
     void setDelay(const std::string& path, double seconds);
+    // A file served on the path is sent at about this many bytes per second (ranges still honoured).
+    void throttle(const std::string& path, size_t bytesPerSecond);
+    // Answers on the path ignore a request's Range: the whole body with status 200, as some servers do.
+    void ignoreRanges(const std::string& path);
     // Answers on the path wait until release(path) or stop(); heldCount tells how many are waiting.
     void hold(const std::string& path);
     void release(const std::string& path);
@@ -157,6 +161,8 @@ private:
     std::map<std::string, size_t> cuts_;
     std::map<std::string, size_t> stalls_;
     std::map<std::string, double> delays_;
+    std::map<std::string, size_t> throttles_;
+    std::set<std::string> ignoringRanges_;
     std::set<std::string> held_;
     std::map<std::string, size_t> waiting_;
     std::vector<FakeHttpRequest> requests_;

@@ -2,6 +2,7 @@
 #include "fake-service/http/FakePictures.h"
 
 #include "fake-service/core/FakeFixtures.h"
+#include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/Utf16.h"
 #include "uikit/CGContext.h"
@@ -94,6 +95,7 @@ void serveFixtures(FakeHttpServer& http, const FakeFixtures& fixtures) {
         http.serveFile(path, bytes);
     for (const auto& [path, entry] : fixtures.pictures)
         http.servePicture(path, fakePicturePNG(entry));
+    serveChatFiles(http);
 }
 
 } // namespace fakeservice

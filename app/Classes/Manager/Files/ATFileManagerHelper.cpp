@@ -246,7 +246,8 @@ std::string ATFileManagerHelper::bareFileName(const std::string& name) {
 std::string ATFileManagerHelper::filePathOfCurrentUserWithFileurl(const std::string& fileurl,
                                                                   const std::string& filename) {
     std::string bare = bareFileName(filename);
-    if (bare.empty())
+    // A message that has no address yet has no download folder: one folder for all of them would mix their files.
+    if (bare.empty() || fileurl.empty() || fileurl == "(null)")
         return "";
     std::string folder = fileDirectoryPathOfCurrentUser() + "/" + md5Hex(fileurl);
     auto& fm = NSFileManager::defaultManager();

@@ -86,7 +86,8 @@ public:
     static std::string pathForLaunchLaunchDefaultImageCache();
 
     // Local path of a received file: downLoadFiles/<md5 of the URL>/<bare file name>; the digest folder is created.
-    // Empty when the file name has no usable bare name (empty, ".", "..", or it holds a NUL).
+    // Empty when the file name has no usable bare name (empty, ".", "..", or it holds a NUL), and for an empty or
+    // "(null)" URL (a message not uploaded yet), so such messages never share one folder.
     static std::string filePathOfCurrentUserWithFileurl(const std::string& fileurl, const std::string& filename);
     // The first image of that (bare) name in imagecache, imagecache_Small, collectImage; null when none holds one.
     static std::shared_ptr<UIImage> readFileOfCurrentUserAsImageWithFilename(const std::string& filename);

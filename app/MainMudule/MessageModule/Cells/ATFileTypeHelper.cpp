@@ -60,3 +60,11 @@ std::string ATFileTypeHelper::matchImageNameWithFiletype(unsigned type) {
             return "file_type_unknow";
     }
 }
+
+UIImagePtr ATFileTypeHelper::matchImageWithFiletype(unsigned type) {
+    return UIImage::imageNamed(matchImageNameWithFiletype(type));
+}
+
+UIImagePtr ATFileTypeHelper::matchImageWithName(const std::string& name) {
+    return matchImageWithFiletype(matchFiletypeWithName(name));
+}

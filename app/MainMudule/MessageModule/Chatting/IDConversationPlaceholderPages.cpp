@@ -160,21 +160,3 @@ void ATPhotoPickerPreviewVC::sendEditedPhoto(const ATEditPhotoItem& item) {
     close();
 }
 
-// --- files --------------------------------------------------------------------------------------------------------
-
-void ATFilePickerController::sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files) {
-    auto keep = strongSelf(this);
-    if (sendFileClickBlock)
-        sendFileClickBlock(files);
-    close();
-}
-
-void ATFilePickerController::selectICloudFile() {
-    auto keep = strongSelf(this);
-    auto block = selectICloudFileBlock;
-    // The document picker is presented by the conversation, once this page has gone.
-    dismissViewControllerAnimated(false, [block] {
-        if (block)
-            block();
-    });
-}

@@ -1,8 +1,8 @@
-// The pages the plus panel opens for photos and files: simple pages that say what they are and hand a result back
-// through the interface the conversation listens to. Each offers a sample item it makes itself (a generated picture,
-// a short text file), so a person can try the flow; tests hand their own items back through the same operations.
-// The photo picker and the file picker are presented modally and close with their "取消" button; the preview is
-// pushed. The camera (ShortVideo/) and the location picker (IDConversationServices::makeLocationPicker) are real.
+// The page the plus panel opens for photos: a simple page that says what it is and hands a result back through the
+// interface the conversation listens to. It offers a sample item it makes itself (a generated picture), so a person
+// can try the flow; tests hand their own items back through the same operations. The photo picker is presented
+// modally and closes with its "取消" button; the preview is pushed. The camera (ShortVideo/), the file picker
+// (Files/ATFilePickerController) and the location picker (IDConversationServices::makeLocationPicker) are real.
 //
 // Main thread only.
 #pragma once
@@ -87,18 +87,3 @@ private:
     std::shared_ptr<ATPhotoPickerManager> manager_;
 };
 
-// Files of the chat history, with an entry for files from outside (the system document picker).
-class ATFilePickerController : public IDConversationPlaceholderPage {
-public:
-    ATFilePickerController() : IDConversationPlaceholderPage("ATFilePickerController", "选择文件") {}
-    std::function<void(const std::vector<std::shared_ptr<ATMessageItem>>&)> sendFileClickBlock;
-    std::function<void()> selectICloudFileBlock;
-    // The member tapped send with these file messages chosen; the page closes.
-    void sendFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files);
-    // The member chose the iCloud entry; the page closes and the block runs.
-    void selectICloudFile();
-
-protected:
-    std::string sampleTitle() const override { return "iCloud"; }
-    void sampleTapped() override { selectICloudFile(); }
-};

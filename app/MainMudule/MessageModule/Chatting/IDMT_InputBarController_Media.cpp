@@ -4,10 +4,11 @@
 
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
-#include "MainMudule/MessageModule/Chatting/ATDocumentManager.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/IDPickedAssetExporter.h"
+#include "MainMudule/MessageModule/Files/ATDocumentManager.h"
+#include "MainMudule/MessageModule/Files/ATFilePickerController.h"
 #include "MainMudule/MessageModule/ShortVideo/IDShortVideoController.h"
 #include "Shared/ATImageHelper.h"
 #include "Shared/ATNavigationController.h"

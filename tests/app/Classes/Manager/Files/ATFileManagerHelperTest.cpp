@@ -84,7 +84,9 @@ TEST_F(ATFileManagerHelperTest, ReceivedFilesGoUnderTheDigestOfTheirUrl) {
     EXPECT_TRUE(fs::is_directory(fs::path(a).parent_path()));
     EXPECT_EQ(fs::path(F::filePathOfCurrentUserWithFileurl("http://h/a", "other.txt")).parent_path(),
               fs::path(a).parent_path());
-    EXPECT_EQ(F::filePathOfCurrentUserWithFileurl("", "x"), d("7/downLoadFiles/" + md5Hex("") + "/x"));
+    // Messages not uploaded yet have no address: they get no path rather than one folder that all of them share.
+    EXPECT_EQ(F::filePathOfCurrentUserWithFileurl("", "x"), "");
+    EXPECT_EQ(F::filePathOfCurrentUserWithFileurl("(null)", "x"), "");
 }
 
 TEST_F(ATFileManagerHelperTest, OutsideNamesAreReducedToABareName) {

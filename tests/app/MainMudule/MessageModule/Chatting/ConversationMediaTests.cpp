@@ -5,8 +5,10 @@
 #include "ChatFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Chatting/ATDocumentManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/Files/ATDocumentManager.h"
+#include "MainMudule/MessageModule/Files/ATFilePickerController.h"
+#include "MainMudule/MessageModule/Files/ATFilePickerMenuView.h"
 #include "MainMudule/MessageModule/ShortVideo/IDShortVideoController.h"
 #include "media/audio/AudioDevices.h"
 #include "media/capture/AVCaptureDevice.h"
@@ -262,7 +264,9 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
     open(77);
     auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
     ASSERT_TRUE(files);
-    files->sendFiles({withFile, neither});
+    ASSERT_TRUE(files->sendFileClickBlock);
+    files->sendFileClickBlock({withFile, neither});
+    files->cancel();
     settle();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0]->msgType, 6u);
@@ -273,7 +277,7 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
     // From outside through the document picker.
     files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
     ASSERT_TRUE(files);
-    files->selectICloudFile();
+    files->chooseMenuRow(1);
     settle();
     auto picker = ATDocumentManager::shared().currentPicker();
     ASSERT_TRUE(picker);
@@ -466,16 +470,25 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
     // on the plus button closes it.
     EXPECT_EQ(chat->textViewInputViewType, 3u);
     EXPECT_TRUE(chat->messageInputView()->moreBtn()->isSelected());
-    // The file picker's iCloud entry opens the document picker, whose sample is imported and sent as a file.
+    // The file picker's iCloud entry opens the document picker; a document of the device's folder is imported and
+    // sent as a file.
     queued.clear();
+    const std::string device =
+        UIDocumentPickerViewController::providerFolder(UIDocumentPickerViewController::kDeviceProvider);
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(device + "/施工说明.txt", "周三进场。\n").ok());
     auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
     ASSERT_TRUE(files);
-    touch.tap(centerInWindow(*files->sampleButton()));
+    touch.tap(centerInWindow(*files->titleCapsule()));
+    wait(0.4);
+    touch.tap(centerInWindow(*files->menuView()->listTableView->cellForRowAtIndexPath({0, 1})));
     wait(0.6);
     auto picker = ATDocumentManager::shared().currentPicker();
     ASSERT_TRUE(picker);
-    auto importButton = picker->view()->subviews().back();
-    touch.tap(centerInWindow(*importButton));
+    ASSERT_EQ(picker->entries().size(), 2u);
+    touch.tap(centerInWindow(*picker->tableView()->cellForRowAtIndexPath({0, 1}))); // 本机
+    wait(0.2);
+    ASSERT_EQ(picker->entries().size(), 1u);
+    touch.tap(centerInWindow(*picker->tableView()->cellForRowAtIndexPath({0, 0})));
     wait(0.6);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0]->msgType, 6u);

@@ -1,0 +1,21 @@
+// ATFilePickerCell: one file message in the chat file picker: tick, type icon, name, size and date. 69 high.
+// Main thread only.
+#pragma once
+
+#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/UITableViewCell.h"
+
+class ATFilePickerCell : public UITableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "ATFilePickerCell";
+    ATFilePickerCell();
+    const char* className() const override { return "ATFilePickerCell"; }
+
+    void configCell(const ATMessageItem& message);
+    void layoutSubviews() override;
+
+    std::shared_ptr<UIImageView> statusView, typeView;
+    std::shared_ptr<UILabel> nameLabel, sizeLabel, dateLabel;
+};

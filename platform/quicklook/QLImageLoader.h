@@ -1,0 +1,19 @@
+// QLImageLoader: the picture of a local file for the preview: PNG, JPEG and GIF through the image codec, HEIC and
+// HEIF through libheif. Outside input: damaged or oversized files (above kMaxFileBytes, or more pixels than the
+// codec allows) give nullptr. Stateless; any thread.
+#pragma once
+
+#include "uikit/UIImage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLImageLoader {
+public:
+    static constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
+    static UIImagePtr loadFile(const std::string& path);
+    static UIImagePtr decodeHEIF(const std::vector<std::uint8_t>& bytes);
+    // True for the ISO box header of a HEIC or HEIF file ("ftyp" with a HEIF brand).
+    static bool looksLikeHEIF(const std::vector<std::uint8_t>& bytes);
+};

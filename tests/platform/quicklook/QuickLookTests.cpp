@@ -1,0 +1,253 @@
+// The preview layer: what a file is read as, PDF pages, text in its character sets, pictures, video's first frame,
+// the "cannot preview" and damaged states, and the in-app handlers of the interaction controller.
+#include "QuickLookTestSupport.h"
+
+#include "foundation/RunLoop.h"
+#include "platform/uikit/UikitTestSupport.h"
+#include "quicklook/PDFDocument.h"
+#include "quicklook/QLContentSniffer.h"
+#include "quicklook/QLImageLoader.h"
+#include "quicklook/QLPreviewController.h"
+#include "quicklook/QLPreviewViews.h"
+#include "quicklook/QLVideoPreviewAdapter.h"
+#include "quicklook/UIDocumentInteractionController.h"
+#include "support/MainLoopWait.h"
+#include "support/TestSandbox.h"
+#include "uikit/ImageCodec.h"
+#include "uikit/UIAlertController.h"
+#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct QuickLook : ::testing::Test {
+    TestSandbox sandbox;
+    ScopedTextEngine engine{TextEngine::fixed()};
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = sandbox.path(name);
+        EXPECT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, bytes).ok());
+        return path;
+    }
+    static std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+};
+
+struct OneItem : QLPreviewControllerDataSource {
+    std::string item;
+    long numberOfPreviewItemsInPreviewController(QLPreviewController&) override { return 1; }
+    std::string previewItemAtIndex(QLPreviewController&, long) override { return item; }
+};
+
+TEST_F(QuickLook, MimeTypeAndNameDecideTheKind) {
+    struct Case {
+        const char* mime;
+        const char* name;
+        QLContentKind kind;
+    } cases[] = {
+        {"application/pdf", "plan", QLContentKind::pdf},  // content wins over a missing extension
+        {"application/pdf", "a.txt", QLContentKind::pdf}, // and over a wrong one
+        {"text/plain", "notes.txt", QLContentKind::text},
+        {"application/octet-stream", "gb.txt", QLContentKind::text}, // GB 18030 often reads as plain data
+        {"application/octet-stream", "blob", QLContentKind::unsupported},
+        {"application/x-empty", "empty.txt", QLContentKind::text},
+        {"image/png", "x.bin", QLContentKind::image},
+        {"image/heic", "x.heic", QLContentKind::image},
+        {"audio/x-wav", "a.wav", QLContentKind::audio},
+        {"video/mp4", "v.mp4", QLContentKind::video},
+        {"application/zip", "合同.docx", QLContentKind::unsupported},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "a.docx",
+         QLContentKind::unsupported},
+        {"application/zip", "slides.key", QLContentKind::unsupported},
+        {"application/x-shockwave-flash", "a.swf", QLContentKind::unsupported},
+        {"text/xml", "broken.docx", QLContentKind::unsupported}, // an Office name is never shown as text
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QLContentSniffer::classify(c.mime, c.name).kind, c.kind) << c.mime << " " << c.name;
+    EXPECT_EQ(QLContentSniffer::classify("application/zip", "合同.docx").kindLabel, "Word 文档");
+}
+
+TEST_F(QuickLook, SniffingReadsTheBytesAndRefusesWhatIsNoRegularFile) {
+    EXPECT_EQ(QLContentSniffer::sniff(write("plan", quicklooktest::pdf(1))).kind, QLContentKind::pdf);
+    EXPECT_EQ(QLContentSniffer::sniff(write("empty.txt", "")).kind, QLContentKind::text);
+    EXPECT_EQ(QLContentSniffer::sniff(write("说明.txt", quicklooktest::gb18030("卫生间防水"))).kind,
+              QLContentKind::text);
+    ASSERT_EQ(::mkfifo(sandbox.path("pipe.txt").c_str(), 0600), 0);
+    const std::string unreadable = write("secret.txt", "x");
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    for (const std::string& path :
+         {sandbox.path("pipe.txt"), sandbox.path("missing.pdf"), sandbox.home(), std::string()})
+        EXPECT_EQ(QLContentSniffer::sniff(path).kind, QLContentKind::missing) << path;
+    if (::geteuid() != 0) {
+        EXPECT_EQ(QLContentSniffer::sniff(unreadable).kind, QLContentKind::missing);
+    }
+}
+
+TEST_F(QuickLook, PdfPagesAreDrawnAndDamagedPdfsAreErrors) {
+    auto doc = PDFDocument::openFile(write("quote.pdf", quicklooktest::pdf(2)));
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(doc.value()->pageCount(), 2);
+    EXPECT_EQ(doc.value()->pageSize(1).width, 595);
+    EXPECT_EQ(doc.value()->pageSize(2).width, 0);
+    auto page = doc.value()->renderPage(0, 0.5);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width(), 298);
+    EXPECT_EQ(page->height(), 421);
+    // The band at the top is dark blue; below it the page is white.
+    EXPECT_LT(page->pixelRGBA(10, 10) >> 24, 0x40u);
+    EXPECT_EQ(page->pixelRGBA(10, 400), 0xFFFFFFFFu);
+    EXPECT_EQ(doc.value()->renderPage(5, 1), nullptr);
+
+    const std::string good = quicklooktest::pdf(1);
+    for (const std::string& bad :
+         {std::string(), std::string("%PDF-1.4\n"), good.substr(0, good.size() / 3), std::string("not a pdf at all")}) {
+        EXPECT_FALSE(PDFDocument::openData(bytesOf(bad))) << bad.size();
+        EXPECT_FALSE(PDFDocument::openFile(write("bad.pdf", bad)));
+    }
+}
+
+TEST_F(QuickLook, TextIsReadAsUtf16Utf8OrGb18030AndOtherBytesAreShownAsTheyAre) {
+    auto utf16 = TextEncoding::utf16LittleEndianWithBom(u"报价单");
+    std::vector<std::uint8_t> utf16be = {0xFE, 0xFF, 0x62, 0xA5}; // 报
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string shown;
+    } cases[] = {
+        {utf16, "报价单"},
+        {utf16be, "报"},
+        {bytesOf("材料清单 ok"), "材料清单 ok"},
+        {bytesOf(quicklooktest::gb18030("施工说明")), "施工说明"},
+        {{0xFF, 0x41},
+         "\xEF\xBF\xBD"
+         "A"}, // neither: shown as it is, the broken byte as U+FFFD
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QLTextPreviewView::decodeForDisplay(c.bytes), c.shown);
+}
+
+TEST_F(QuickLook, EachKindGetsItsViewAndOfficeFilesTheCannotPreviewState) {
+    auto window = UIWindow::create();
+    const std::string video = sandbox.path("clip.mp4");
+    ASSERT_TRUE(quicklooktest::writeVideo(video));
+    std::vector<std::uint8_t> png = UIImagePNGRepresentation(noisyImage(40, 30));
+    struct Case {
+        std::string path;
+        QLContentKind kind;
+        const char* viewClass;
+        bool error;
+    } cases[] = {
+        {write("quote.pdf", quicklooktest::pdf(2)), QLContentKind::pdf, "QLPDFPreviewView", false},
+        {write("说明.txt", quicklooktest::gb18030("施工")), QLContentKind::text, "QLTextPreviewView", false},
+        {write("photo.png", std::string(png.begin(), png.end())), QLContentKind::image, "QLImagePreviewView", false},
+        {video, QLContentKind::video, "QLVideoPreviewAdapter", false},
+        {write("合同.docx", "PK\x03\x04 not really"), QLContentKind::unsupported, "QLMessagePreviewView", false},
+        {write("slides.key", "keynote"), QLContentKind::unsupported, "QLMessagePreviewView", false},
+        {write("broken.pdf", "%PDF-1.4\n1 0 obj"), QLContentKind::pdf, "QLMessagePreviewView", true},
+        {write("broken.png", "\x89PNG\r\n\x1a\n...."), QLContentKind::image, "QLMessagePreviewView", true},
+        {sandbox.path("gone.txt"), QLContentKind::missing, "QLMessagePreviewView", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto source = std::make_shared<OneItem>();
+        source->item = fileURLWithPath(c.path);
+        auto preview = std::make_shared<QLPreviewController>();
+        preview->setDataSource(source);
+        window->setRootViewController(preview);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        EXPECT_EQ(preview->shownPath(), c.path);
+        EXPECT_EQ(preview->shownKind(), c.kind);
+        EXPECT_EQ(preview->isShowingError(), c.error);
+        ASSERT_TRUE(preview->contentView());
+        EXPECT_STREQ(preview->contentView()->className(), c.viewClass);
+        if (c.kind == QLContentKind::unsupported) {
+            EXPECT_EQ(std::static_pointer_cast<QLMessagePreviewView>(preview->contentView())->titleLabel()->text(),
+                      QLPreviewController::kCannotPreviewTitle);
+        }
+    }
+}
+
+TEST_F(QuickLook, APdfDrawsOnlyThePagesInSight) {
+    auto view = std::make_shared<QLPDFPreviewView>(
+        CGRectMake(0, 0, 375, 600), std::move(PDFDocument::openData(bytesOf(quicklooktest::pdf(20))).value()));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->pageCount(), 20);
+    EXPECT_EQ(view->renderedPageCount(), 2);
+    view->setContentOffset(CGPointMake(0, view->contentSize().height - 600));
+    view->layoutIfNeeded();
+    EXPECT_GE(view->renderedPageCount(), 3);
+    EXPECT_TRUE(view->pageViews().back()->image());
+}
+
+TEST_F(QuickLook, TheVideoAdapterShowsTheFirstFrameAndADamagedVideoSaysSo) {
+    const std::string video = sandbox.path("clip.mp4");
+    ASSERT_TRUE(quicklooktest::writeVideo(video, 10));
+    auto frame = QLVideoPreviewAdapter::readFirstFrame(video);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->image->size().width, 32);
+    EXPECT_NEAR(frame->duration, 1.0, 0.2);
+    EXPECT_FALSE(QLVideoPreviewAdapter::readFirstFrame(write("fake.mp4", "not a video")));
+
+    auto adapter = std::make_shared<QLVideoPreviewAdapter>(CGRectMake(0, 0, 320, 480));
+    adapter->loadFile(video);
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return adapter->isLoaded(); }));
+    EXPECT_FALSE(adapter->didFail());
+    EXPECT_TRUE(adapter->frameView()->image());
+    EXPECT_EQ(adapter->durationLabel()->text(), "00:01");
+}
+
+TEST_F(QuickLook, PicturesDecodeThroughTheCodecAndBrokenHeifGivesNothing) {
+    std::vector<std::uint8_t> png = UIImagePNGRepresentation(noisyImage(20, 10));
+    EXPECT_TRUE(QLImageLoader::loadFile(write("a.png", std::string(png.begin(), png.end()))));
+    std::string heifHeader("\0\0\0\x18"
+                           "ftypheic\0\0\0\0mif1heic",
+                           24);
+    EXPECT_TRUE(QLImageLoader::looksLikeHEIF(bytesOf(heifHeader)));
+    EXPECT_FALSE(QLImageLoader::looksLikeHEIF(png));
+    EXPECT_EQ(QLImageLoader::loadFile(write("broken.heic", heifHeader + "garbage")), nullptr);
+    EXPECT_EQ(QLImageLoader::loadFile(write("empty.png", "")), nullptr);
+}
+
+TEST_F(QuickLook, TheOpenInMenuOffersInAppHandlersOnlyAndSavesIntoTheDeviceFolder) {
+    const std::string file = write("报价单.pdf", quicklooktest::pdf(1));
+    auto controller = UIDocumentInteractionController::interactionControllerWithURL(fileURLWithPath(file));
+    EXPECT_EQ(controller->path(), file);
+    EXPECT_EQ(controller->availableHandlerTitles(), std::vector<std::string>{"保存到文件夹"});
+    auto window = UIWindow::create();
+    auto page = std::make_shared<UIViewController>();
+    window->setRootViewController(page);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(controller->presentOpenInMenuFromRect(page->view()->bounds(), *page->view(), false));
+    ASSERT_TRUE(controller->menu());
+    EXPECT_EQ(page->presentedViewController(), std::static_pointer_cast<UIViewController>(controller->menu()));
+    EXPECT_TRUE(controller->performHandler("保存到文件夹"));
+    EXPECT_TRUE(controller->performHandler("保存到文件夹"));
+    const std::string folder =
+        UIDocumentPickerViewController::providerFolder(UIDocumentPickerViewController::kDeviceProvider);
+    auto& fm = NSFileManager::defaultManager();
+    EXPECT_TRUE(fm.fileExistsAtPath(folder + "/报价单.pdf"));
+    EXPECT_TRUE(fm.fileExistsAtPath(folder + "/报价单 2.pdf"));
+    EXPECT_FALSE(controller->performHandler("用其他程序打开"));
+
+    // A folder or a missing file has no handler, so no menu.
+    for (const std::string& path : {sandbox.home(), sandbox.path("gone.pdf")}) {
+        controller->setURL(fileURLWithPath(path));
+        EXPECT_TRUE(controller->availableHandlerTitles().empty());
+        EXPECT_FALSE(controller->presentOpenInMenuFromRect(CGRectZero, *page->view(), false));
+    }
+}
+
+TEST_F(QuickLook, FileUrlsRoundTripPathsWithSpacesPercentSignsAndHashes) {
+    for (const std::string& path : {std::string("/a/施工图 v2.pdf"), std::string("/a/100%#?.txt")})
+        EXPECT_EQ(pathOfFileURL(fileURLWithPath(path)), path);
+    EXPECT_EQ(pathOfFileURL("file:///a%00b"), "");
+    EXPECT_EQ(pathOfFileURL("/plain/path"), "/plain/path");
+    EXPECT_EQ(pathOfFileURL("file://localhost/x"), "/x");
+}
+
+} // namespace
