@@ -12,6 +12,7 @@
 #include "LoginModule/ATMessagingBridge.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
+#include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/ATNavigationController.h"
