@@ -85,6 +85,12 @@ void ATPagedListLoader::answered(std::uint64_t generation, int page, bool append
     }
     if (didChange)
         didChange();
+    if (hasFooter()) {
+        // Under the rows the list has just laid out.
+        if (auto table = table_.lock())
+            table->layoutIfNeeded();
+        footer_->placeUnderContent();
+    }
 }
 
 void ATPagedListLoader::showFooter(bool more) {

@@ -71,6 +71,8 @@ public:
     // The page a load-more would ask for; 0 while the list has no further page.
     int nextPage() const { return nextPage_; }
     bool isLoading() const { return pending_ > 0; }
+    // Requests sent whose answers have not come back (superseded ones included).
+    int pendingRequests() const { return pending_; }
     const std::shared_ptr<RefreshFooter>& footer() const { return footer_; }
     bool hasFooter() const { return footer_ && !footer_->isHidden(); }
 
