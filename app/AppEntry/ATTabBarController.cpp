@@ -13,6 +13,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
+#include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/ATNavigationController.h"

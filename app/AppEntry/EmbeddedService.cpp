@@ -1,12 +1,10 @@
 // The in-process fake service of local runs.
 #include "AppEntry/EmbeddedService.h"
 
-#include "fake-service/core/FakeFixtures.h"
-#include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
+#include "fake-service/core/FakeServices.h"
 #include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
-#include "fake-service/http/FakePictures.h"
 #include "foundation/NSBundle.h"
 #include "uikit/UIDocumentPickerViewController.h"
 
@@ -57,26 +55,17 @@ std::string ATEmbeddedService::defaultFixturesFolder() {
 }
 
 Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start(const std::string& folder) {
-    fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(folder);
     std::unique_ptr<ATEmbeddedService> service(new ATEmbeddedService);
-    service->skipped_ = fixtures.errors.size();
-    // The HTTP server first: answers may point at the pictures it serves ("${http}").
     service->http_ = std::make_unique<FakeHttpServer>();
     if (!service->http_->start(0))
         return failure(std::string("the embedded HTTP service cannot listen on 127.0.0.1"));
-    fixtures.useBaseUrl(service->http_->baseUrl());
-    fakeservice::serveFixtures(*service->http_, fixtures);
-    fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); // documents to import
     std::string error;
     service->frames_ = fakeservice::FakeService::start(0, &error);
     if (!service->frames_)
         return failure("the embedded frame service cannot listen: " + error);
-    fixtures.applyTo(*service->frames_);
-    service->messaging_ = std::make_unique<fakeservice::FakeMessaging>(*service->frames_);
-    std::vector<std::string> relayErrors;
-    service->messaging_->loadFixtureFolder(folder, &relayErrors, service->http_->baseUrl());
-    service->skipped_ += relayErrors.size();
-    service->messaging_->answerCommandsOn(*service->http_); // after the fixtures' fixed answers: these win
+    service->services_ = fakeservice::FakeServices::assemble(*service->frames_, *service->http_, folder);
+    fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); // documents to import
+    service->skipped_ = service->services_->errors.size();
     service->memberLine_ = memberLine(folder);
 
     const std::string base = service->http_->baseUrl();
@@ -101,7 +90,7 @@ ATEmbeddedService::~ATEmbeddedService() {
     // The relay answers on the services' threads: stop them before it goes.
     http_.reset();
     frames_.reset();
-    messaging_.reset();
+    services_.reset();
 }
 
 std::uint16_t ATEmbeddedService::framePort() const {

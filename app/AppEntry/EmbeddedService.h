@@ -4,8 +4,8 @@
 // service and the HTTP server (commands, uploads, downloads). It then points every channel of the app there by
 // setting the environment the app's settings read (QUILLORY_SERVICE_HOST/PORT, QUILLORY_HTTP_COMMAND_URL,
 // QUILLORY_HTTP_UPLOAD_URL, the QUILLORY_FILE_SERVERS_* lists and QUILLORY_WEB_HOST), so it must run before
-// anything reads them. The member to sign in as comes from the fixtures' "member" entry; the fixtures' "chats" and
-// "peers" make the service relay between members, with scripted peers that answer.
+// anything reads them. The services are put together by fakeservice::FakeServices::assemble, as in the service
+// program. The member to sign in as comes from the fixtures' "member" entry.
 //
 // Main thread for start(); the servers answer on threads of their own and stop with the object.
 #pragma once
@@ -16,8 +16,8 @@
 #include <string>
 
 namespace fakeservice {
-class FakeMessaging;
 class FakeService;
+struct FakeServices;
 } // namespace fakeservice
 class FakeHttpServer;
 
@@ -38,7 +38,7 @@ private:
     ATEmbeddedService() = default;
     std::unique_ptr<fakeservice::FakeService> frames_;
     std::unique_ptr<FakeHttpServer> http_;
-    std::unique_ptr<fakeservice::FakeMessaging> messaging_; // relaying between the fixtures' members
+    std::unique_ptr<fakeservice::FakeServices> services_; // the fixtures, relaying and the catalogue
     std::string memberLine_;
     std::size_t skipped_ = 0;
 };

@@ -1,6 +1,7 @@
 // Controller lookup, the gate, the page-link router and dialling.
 #include "LoginModule/ATControllerPushHelper.h"
 
+#include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
@@ -217,7 +218,8 @@ void ATControllerPushHelper::getTargetControllerWithPushInfo(const nlohmann::jso
         target = web;
     } else if (page == "qly://brand") {
         auto screen = std::make_shared<ATBrandDetailController>();
-        screen->brandItem = std::make_shared<ATHomePageBrandItem>(ATHomePageBrandItem{key1});
+        screen->brandItem = std::make_shared<ATHomePageBrandItem>();
+        screen->brandItem->brandId = key1;
         target = screen;
     } else if (page == "qly://recommend") {
         target = make<ATOwnerListController>();
@@ -242,11 +244,13 @@ void ATControllerPushHelper::getTargetControllerWithPushInfo(const nlohmann::jso
         target = withTab<ATRecommendContainerController>(2);
     } else if (page == "qly://personal/recommend/detail") {
         auto screen = std::make_shared<ATRecommendDetailController>();
-        screen->recommendListItem = std::make_shared<ATRecommendListItem>(ATRecommendListItem{key1, 0});
+        screen->recommendListItem = std::make_shared<ATRecommendListItem>();
+        screen->recommendListItem->reportId = key1;
         target = screen;
     } else if (page == "qly://personal/recommend/detail/objection") {
         auto screen = std::make_shared<ATRecommendQuestionController>();
-        screen->listItem = std::make_shared<ATRecommendListItem>(ATRecommendListItem{key1, 0});
+        screen->listItem = std::make_shared<ATRecommendListItem>();
+        screen->listItem->reportId = key1;
         target = screen;
     } else if (page == "qly://personal/browser") {
         target = make<ATBrowseRecordController>();

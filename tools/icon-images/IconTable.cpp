@@ -221,6 +221,21 @@ IconTableFile parseTable(const nlohmann::json& table) {
             }
             row.background = c;
         }
+        if (value.contains("width")) {
+            if (!value["width"].is_number() || value["width"].get<double>() < row.size ||
+                value["width"].get<double>() > 1024) {
+                bad("\"width\" is not a number of points from the size to 1024");
+                continue;
+            }
+            row.width = value["width"].get<double>();
+        }
+        if (value.contains("caption")) {
+            if (!value["caption"].is_string()) {
+                bad("\"caption\" is not text");
+                continue;
+            }
+            row.caption = value["caption"].get<std::string>();
+        }
         if (value.contains("frames")) {
             if (!value["frames"].is_number_integer() || value["frames"].get<int>() < 1 ||
                 value["frames"].get<int>() > 120) {
@@ -320,17 +335,18 @@ std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int 
     static const bool fontLibraryReady = FcInit();
     (void)fontLibraryReady;
     const int side = int(std::lround(row.size * scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    const int wide = row.width ? int(std::lround(*row.width * scale)) : side;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide, side);
     cairo_t* cr = cairo_create(surface);
     if (row.background) {
         setColour(cr, *row.background);
-        if (row.shape == "circle") {
+        if (row.shape == "circle" && wide == side) {
             cairo_arc(cr, side / 2.0, side / 2.0, side / 2.0, 0, 2 * std::numbers::pi);
         } else {
-            const double r = side * 0.22;
+            const double r = row.shape == "circle" ? side / 2.0 : side * 0.22;
             cairo_new_sub_path(cr);
-            cairo_arc(cr, side - r, r, r, -std::numbers::pi / 2, 0);
-            cairo_arc(cr, side - r, side - r, r, 0, std::numbers::pi / 2);
+            cairo_arc(cr, wide - r, r, r, -std::numbers::pi / 2, 0);
+            cairo_arc(cr, wide - r, side - r, r, 0, std::numbers::pi / 2);
             cairo_arc(cr, r, side - r, r, std::numbers::pi / 2, std::numbers::pi);
             cairo_arc(cr, r, r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
             cairo_close_path(cr);
@@ -347,15 +363,35 @@ std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int 
     pango_layout_set_text(layout, text.c_str(), -1);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
-    if (row.frames > 0) {
-        cairo_translate(cr, side / 2.0, side / 2.0);
-        cairo_rotate(cr, 2 * std::numbers::pi * frame / row.frames);
-        cairo_translate(cr, -side / 2.0, -side / 2.0);
+    // With a caption the glyph and the text are centred together; alone, the glyph's em box is centred (the font
+    // draws each icon centred in its em box).
+    PangoLayout* caption = nullptr;
+    PangoRectangle captionInk{}, captionLogical{};
+    if (!row.caption.empty()) {
+        caption = pango_cairo_create_layout(cr);
+        PangoFontDescription* sans = pango_font_description_from_string("Noto Sans CJK SC Bold");
+        pango_font_description_set_absolute_size(sans, side * 0.62 * PANGO_SCALE);
+        pango_layout_set_font_description(caption, sans);
+        pango_font_description_free(sans);
+        pango_layout_set_text(caption, row.caption.c_str(), -1);
+        pango_layout_get_pixel_extents(caption, &captionInk, &captionLogical);
     }
-    // The glyph's em box centred on the picture (the font draws each icon centred in its em box).
-    cairo_move_to(cr, (side - logical.width) / 2.0, (side - logical.height) / 2.0);
+    const double gap = caption ? side * 0.08 : 0;
+    const double total = logical.width + (caption ? gap + captionLogical.width : 0);
+    const double left = (wide - total) / 2.0;
+    if (row.frames > 0) {
+        cairo_translate(cr, wide / 2.0, side / 2.0);
+        cairo_rotate(cr, 2 * std::numbers::pi * frame / row.frames);
+        cairo_translate(cr, -wide / 2.0, -side / 2.0);
+    }
+    cairo_move_to(cr, left, (side - logical.height) / 2.0);
     setColour(cr, row.colour);
     pango_cairo_show_layout(cr, layout);
+    if (caption) {
+        cairo_move_to(cr, left + logical.width + gap, (side - captionLogical.height) / 2.0);
+        pango_cairo_show_layout(cr, caption);
+        g_object_unref(caption);
+    }
     pango_font_description_free(font);
     g_object_unref(layout);
     std::vector<std::uint8_t> bytes;

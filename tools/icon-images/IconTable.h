@@ -10,6 +10,9 @@
 //   "frames"      an animation's frame count: pictures <name>1 ... <name>N, the glyph turned a step further each
 //   "capInsets"   [top, left, bottom, right] in points: the picture stretches between these edges and keeps its
 //                 corners (a bubble or a field background); each pair must leave part of the side to stretch
+//   "width"       points: a picture wider than high (size is then its height), for a badge or a band; a "circle"
+//                 shape becomes a pill
+//   "caption"     a short text drawn after the glyph in the glyph's colour (a badge such as "今日"), in a sans font
 // or, in place of "glyph", an "illustration": a picture composed for its place, a drawing with its caption
 //   "width", "height"   the picture's size in points (each 16 to 1024)
 //   "background"        its colour
@@ -64,6 +67,8 @@ struct IconRow {
     std::string shape = "none";
     int frames = 0;                                 // 0: one picture named `name`
     std::optional<std::array<double, 4>> capInsets; // top, left, bottom, right in points
+    std::optional<double> width;                    // a picture wider than `size` high
+    std::string caption;                            // text after the glyph
     std::optional<Illustration> illustration;       // set: a composed picture (no glyph of its own)
 };
 

@@ -21,4 +21,11 @@ void ATPlaceholderScreen::viewDidLoad() {
     settingsLabel_->setTextAlignment(NSTextAlignment::center);
     settingsLabel_->setText(settingsLine());
     root.addSubview(settingsLabel_);
+    // Says what the page is: a stand-in until the screen's own page is there.
+    standInLabel_ = std::make_shared<UILabel>(CGRectMake(20, 214, width - 40, 20));
+    standInLabel_->setFont(UIFont::systemFontOfSize(13));
+    standInLabel_->setTextColor(UIColor_textLightGrayColor());
+    standInLabel_->setTextAlignment(NSTextAlignment::center);
+    standInLabel_->setText(std::string("占位页面 · ") + className());
+    root.addSubview(standInLabel_);
 }

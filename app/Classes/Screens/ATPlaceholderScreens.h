@@ -1,6 +1,7 @@
 // The screens the shell and the page-link router open whose own pages live in other modules of the app. Each is a
 // plain page named after its screen class, with the settings its openers hand it (ids, selected tab), showing its
-// title and those settings, so that the shell's tabs and every link lead somewhere a person can see.
+// title, those settings and a line that says it is a stand-in for that class, so that the shell's tabs and every
+// link lead somewhere a person can see.
 //
 // Main thread only, like every controller.
 #pragma once
@@ -11,14 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
+#include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
+
 // The records the router makes with only their id set; the screens load the rest.
-struct ATHomePageBrandItem {
-    std::string brandId;
-};
-struct ATRecommendListItem {
-    std::string reportId;
-    int processStatus = 0;
-};
 struct ATGrabOrderItem {
     std::string taskId;
 };
@@ -34,10 +31,13 @@ public:
     // A second line naming the settings the page was opened with ("" for none).
     virtual std::string settingsLine() const { return {}; }
     const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+    // "占位页面 · <class name>": the page says it stands in for the screen of that class.
+    const std::shared_ptr<UILabel>& standInLabel() const { return standInLabel_; }
 
 private:
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UILabel> settingsLabel_;
+    std::shared_ptr<UILabel> standInLabel_;
 };
 
 #define AT_PLACEHOLDER_SCREEN(Name, Title)                                                                             \
@@ -48,10 +48,6 @@ private:
         return Title;                                                                                                  \
     }
 
-class ATHomePageController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATHomePageController, "首页")
-};
 class ATMineController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATMineController, "我的")

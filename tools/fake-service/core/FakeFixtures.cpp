@@ -86,6 +86,10 @@ void replaceInTexts(nlohmann::json& value, const std::string& from, const std::s
 
 } // namespace
 
+void useBaseUrlIn(nlohmann::json& value, const std::string& baseUrl) {
+    replaceInTexts(value, "${http}", baseUrl);
+}
+
 void FakeFixtures::useBaseUrl(const std::string& baseUrl) {
     for (auto* section : {&methods, &commands}) {
         for (auto& [name, envelope] : *section)

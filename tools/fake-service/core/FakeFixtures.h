@@ -23,6 +23,9 @@ namespace fakeservice {
 
 class FakeService;
 
+// Replaces "${http}" in every text inside `value` with `baseUrl`.
+void useBaseUrlIn(nlohmann::json& value, const std::string& baseUrl);
+
 struct FakeFixtures {
     std::map<std::string, nlohmann::json> methods;
     std::map<std::string, nlohmann::json> commands;

@@ -10,12 +10,10 @@
 // The fixtures' "chats" and "peers" make it relay between members (FakeMessaging): a message from one member of a
 // chat reaches the other, a scripted peer answers, and a line "say UID TEXT" typed on standard input sends TEXT as
 // member UID into its chat, so a person can play the other member.
-#include "fake-service/core/FakeFixtures.h"
-#include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
+#include "fake-service/core/FakeServices.h"
 
 #include "fake-service/http/FakeHttpServer.h"
-#include "fake-service/http/FakePictures.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -78,14 +76,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(fixturesFolder);
-    for (const auto& error : fixtures.errors)
-        std::cerr << "quillory-fake-service: skipped " << error << "\n";
-    std::cout << "quillory-fake-service: " << fixtures.methods.size() << " methods, " << fixtures.commands.size()
-              << " commands, " << fixtures.files.size() << " files, " << fixtures.pictures.size() << " pictures from "
-              << fixturesFolder << "\n";
-    if (checkOnly)
-        return fixtures.errors.empty() ? 0 : 1;
+    if (checkOnly) {
+        fakeservice::FakeFixtures fixtures = fakeservice::FakeFixtures::loadFolder(fixturesFolder);
+        std::vector<std::string> errors = fixtures.errors;
+        fakeservice::FakeCatalogue::checkFolder(fixturesFolder, &errors);
+        for (const auto& error : errors)
+            std::cerr << "quillory-fake-service: skipped " << error << "\n";
+        std::cout << "quillory-fake-service: " << fixtures.methods.size() << " methods, " << fixtures.commands.size()
+                  << " commands, " << fixtures.files.size() << " files from " << fixturesFolder << "\n";
+        return errors.empty() ? 0 : 1;
+    }
 
     // Block the stop signals before any thread starts, so that only sigwait below receives them.
     sigset_t stopSignals;
@@ -94,30 +94,24 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    // The HTTP server first: answers may point at the pictures it serves ("${http}").
     FakeHttpServer http;
     if (!http.start(httpPort)) {
         std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
         return 1;
     }
-    fixtures.useBaseUrl(http.baseUrl());
-    fakeservice::serveFixtures(http, fixtures);
-
     std::string error;
     auto service = fakeservice::FakeService::start(port, &error);
     if (!service) {
         std::cerr << "quillory-fake-service: " << error << "\n";
         return 1;
     }
-    fixtures.applyTo(*service);
-    fakeservice::FakeMessaging messaging(*service);
-    std::vector<std::string> relayErrors;
-    messaging.loadFixtureFolder(fixturesFolder, &relayErrors, http.baseUrl());
-    for (const auto& e : relayErrors)
+    auto services = fakeservice::FakeServices::assemble(*service, http, fixturesFolder);
+    for (const auto& e : services->errors)
         std::cerr << "quillory-fake-service: skipped " << e << "\n";
+    fakeservice::FakeMessaging& messaging = *services->messaging;
+    std::cout << "quillory-fake-service: " << services->summary() << " from " << fixturesFolder << "\n";
     std::cout << "  frames  127.0.0.1:" << service->port()
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
-    messaging.answerCommandsOn(http); // after the fixtures' fixed answers: these win
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
     std::cout << "Type \"say UID TEXT\" to send TEXT as member UID. Press Ctrl-C to stop." << std::endl;
@@ -149,5 +143,6 @@ int main(int argc, char** argv) {
     // The relay answers on the services' threads: stop them first.
     http.stop();
     service.reset();
+    services.reset();
     return 0;
 }

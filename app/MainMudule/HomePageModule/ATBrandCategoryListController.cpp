@@ -1,0 +1,12 @@
+// The categories screen's list.
+#include "MainMudule/HomePageModule/ATBrandCategoryListController.h"
+
+#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "uikit/UINavigationController.h"
+
+void ATBrandCategoryListController::didSelectBrand(const std::shared_ptr<ATHomePageBrandItem>& brand) {
+    auto detail = std::make_shared<ATBrandDetailController>();
+    detail->brandItem = brand;
+    if (auto* nav = navigationController())
+        nav->pushViewController(detail, true);
+}

@@ -1,0 +1,183 @@
+// The brand row: built once, filled for every brand it shows.
+#include "MainMudule/HomePageModule/ATHomePageListCell.h"
+
+#include "Classes/Manager/Account/ATAccount.h"
+#include "LoginModule/ATAccountManager.h"
+#include "Shared/UIColor+ATAdditions.h"
+#include "Shared/UIFont+ATAdditions.h"
+#include "Shared/UIImage+ATAdditions.h"
+#include "packages/attributed/AttributedStringBuilder.h"
+#include "packages/webimage/UIImageView+WebCache.h"
+#include "uikit/ConstraintMaker.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kLeft = 16 + 80 + 8; // the text column: right of the logo
+
+UIColor bonusRed() {
+    return UIColor_colorWithHexString("#EC5132", 1);
+}
+
+UIFont regular(double size) {
+    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
+}
+
+std::shared_ptr<UILabel> grayLine() {
+    auto label = std::make_shared<UILabel>();
+    label->setFont(UIFont::systemFontOfSize(14));
+    label->setTextColor(UIColor_textDarkGrayColor());
+    return label;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words)
+        text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+} // namespace
+
+ATHomePageListCell::ATHomePageListCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
+    : UITableViewCell(style, reuseIdentifier) {
+    auto& content = *contentView();
+    logoView_ = std::make_shared<UIImageView>();
+    logoView_->setBackgroundColor(UIColor_commonBackgroundColor());
+    logoView_->layer().setCornerRadius(8);
+    logoView_->setClipsToBounds(true);
+    logoView_->setContentMode(UIViewContentMode::scaleAspectFill);
+    content.addSubview(logoView_);
+    nameLabel_ = std::make_shared<UILabel>();
+    nameLabel_->setFont(UIFont::boldSystemFontOfSize(17));
+    nameLabel_->setTextColor(UIColor_textBlackColor());
+    content.addSubview(nameLabel_);
+    scoreView_ = std::make_shared<UIImageView>();
+    scoreView_->setBackgroundColor(UIColor_colorWithHexString("#FFD101", 0.1));
+    scoreView_->layer().setCornerRadius(8);
+    scoreView_->setClipsToBounds(true);
+    content.addSubview(scoreView_);
+    scoreLabel_ = std::make_shared<UILabel>();
+    scoreLabel_->setFont(UIFont::systemFontOfSize(11));
+    scoreLabel_->setTextColor(UIColor_colorWithHexString("#FF7800", 1));
+    content.addSubview(scoreLabel_);
+    tagLabel_ = grayLine();
+    typeLabel_ = grayLine();
+    styleLabel_ = grayLine();
+    for (auto* line : {&tagLabel_, &typeLabel_, &styleLabel_})
+        content.addSubview(*line);
+    priceTagView_ = std::make_shared<ATHomePageTagView>();
+    earnTagView_ = std::make_shared<ATHomePageTagView>();
+    content.addSubview(priceTagView_);
+    content.addSubview(earnTagView_);
+    commissionView_ = std::make_shared<UIImageView>();
+    commissionView_->setBackgroundColor(bonusRed());
+    commissionView_->layer().setCornerRadius(10);
+    commissionView_->setClipsToBounds(true);
+    auto badge = std::make_shared<UILabel>(CGRectMake(0, 0, 37, 20));
+    badge->setText("奖金");
+    badge->setTextColor(UIColor::whiteColor());
+    badge->setFont(UIFont::systemFontOfSize(13));
+    badge->setTextAlignment(NSTextAlignment::center);
+    commissionView_->addSubview(badge);
+    content.addSubview(commissionView_);
+    commissionLabel_ = std::make_shared<UILabel>();
+    commissionLabel_->setFont(UIFont::systemFontOfSize(23));
+    commissionLabel_->setTextColor(bonusRed());
+    content.addSubview(commissionLabel_);
+    height_ = contentView()->mas_makeConstraints([](ConstraintMaker& make) { make.height().equalTo(105.0); }).front();
+}
+
+double ATHomePageListCell::rowHeightFor(const ATHomePageBrandItem& item) {
+    return 105 + (item.tagList.empty() ? 0 : 25) + (item.typeText.empty() ? 0 : 27) + (item.styleText.empty() ? 0 : 27);
+}
+
+void ATHomePageListCell::configList(const ATHomePageBrandItem& item) {
+    nameLabel_->setText(item.brandName);
+    sd_setImageWithURL(logoView_, item.brandLogo, UIImage_imageWithColor(UIColor_commonBackgroundColor()));
+    scoreLabel_->setText("守约率" + item.keepRatio + "%");
+
+    // The optional lines, each below the last one shown.
+    double last = 15 + 20;
+    auto line = [&](UILabel& label, const std::string& text, double gap) {
+        label.setText(text);
+        label.setHidden(text.empty());
+        if (!text.empty()) {
+            label.setFrame(CGRectMake(kLeft, last + gap, 0, 20)); // width set in placeFrames
+            last += gap + 20;
+        }
+    };
+    line(*tagLabel_, joined(item.tagList), 5);
+    line(*typeLabel_, item.typeText, 7);
+    line(*styleLabel_, item.styleText, 7);
+    priceTop_ = last + 7;
+
+    const UIColor red = bonusRed();
+    priceTagView_->configTag(AttributedStringBuilder()
+                                 .append("均价:")
+                                 .font(UIFont::systemFontOfSize(13))
+                                 .append("¥" + item.pricePrice().value_or(""))
+                                 .font(regular(13))
+                                 .append("/")
+                                 .font(UIFont::systemFontOfSize(13))
+                                 .append(item.priceUnit().value_or(""))
+                                 .font(regular(13))
+                                 .all()
+                                 .color(red)
+                                 .build());
+    earnTagView_->configTag(AttributedStringBuilder()
+                                .append("已发奖金:")
+                                .font(UIFont::systemFontOfSize(13))
+                                .append("¥" + item.giveMoney)
+                                .font(regular(13))
+                                .all()
+                                .color(red)
+                                .build());
+    AttributedStringBuilder rate;
+    if (item.keepMinRatio == item.keepMaxRatio) {
+        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
+    } else {
+        rate.append(item.keepMinRatio).font(regular(23)).append("%~").font(regular(17));
+        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
+    }
+    commissionLabel_->setAttributedText(rate.all().color(red).build());
+
+    const bool approved =
+        ATAccountManager::currentAccount() && ATAccountManager::currentAccount()->professionStatus == 2;
+    for (UIView* v : {static_cast<UIView*>(earnTagView_.get()), static_cast<UIView*>(commissionLabel_.get()),
+                      static_cast<UIView*>(commissionView_.get()), static_cast<UIView*>(scoreView_.get()),
+                      static_cast<UIView*>(scoreLabel_.get())})
+        v->setHidden(!approved);
+
+    height_->setConstant(rowHeightFor(item));
+    placeFrames();
+    setNeedsLayout();
+}
+
+void ATHomePageListCell::layoutSubviews() {
+    UITableViewCell::layoutSubviews();
+    placeFrames();
+}
+
+void ATHomePageListCell::placeFrames() {
+    const double width = contentView()->bounds().size.width;
+    logoView_->setFrame(CGRectMake(16, 15, 80, 80));
+    const double scoreWidth = std::ceil(scoreLabel_->intrinsicContentSize().width) + 10;
+    scoreView_->setFrame(CGRectMake(width - 16 - scoreWidth, 15 + 2, scoreWidth, 16));
+    scoreLabel_->setFrame(CGRectInset(scoreView_->frame(), 5, 0));
+    nameLabel_->setFrame(CGRectMake(kLeft, 15, std::max(0.0, scoreView_->frame().origin.x - 10 - kLeft), 20));
+    for (auto* line : {&tagLabel_, &typeLabel_, &styleLabel_}) {
+        CGRect f = (*line)->frame();
+        (*line)->setFrame(CGRectMake(kLeft, f.origin.y, std::max(0.0, width - 16 - kLeft), 20));
+    }
+    const CGSize price = priceTagView_->intrinsicContentSize();
+    priceTagView_->setFrame(CGRectMake(kLeft, priceTop_, price.width, 20));
+    const CGSize earn = earnTagView_->intrinsicContentSize();
+    earnTagView_->setFrame(CGRectMake(CGRectGetMaxX(priceTagView_->frame()) + 5, priceTop_, earn.width, 20));
+    const double badgeTop = priceTop_ + 20 + 8;
+    commissionView_->setFrame(CGRectMake(kLeft, badgeTop, 37, 20));
+    const CGSize rate = commissionLabel_->intrinsicContentSize();
+    commissionLabel_->setFrame(CGRectMake(kLeft + 37 + 2, badgeTop + 10 - std::ceil(rate.height) / 2,
+                                          std::ceil(rate.width), std::ceil(rate.height)));
+}

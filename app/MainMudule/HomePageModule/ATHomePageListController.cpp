@@ -1,0 +1,16 @@
+// The home tab's brand list.
+#include "MainMudule/HomePageModule/ATHomePageListController.h"
+
+#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "LoginModule/ATControllerPushHelper.h"
+#include "foundation/WeakSelf.h"
+#include "uikit/UINavigationController.h"
+
+void ATHomePageListController::didSelectBrand(const std::shared_ptr<ATHomePageBrandItem>& brand) {
+    if (!ATControllerPushHelper::presentLoginController(strongSelf(this)))
+        return;
+    auto detail = std::make_shared<ATBrandDetailController>();
+    detail->brandItem = brand;
+    if (auto* nav = navigationController())
+        nav->pushViewController(detail, true);
+}
