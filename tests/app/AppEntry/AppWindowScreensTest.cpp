@@ -2,37 +2,18 @@
 // itself after the phone field had the focus, Tab from the phone field to the code boxes, typing the code, opening
 // the service chat, the face panel, a face picked and sent. What the member sent is read back from the member's
 // own database when the app has ended. Skipped, with the reason, where Xvfb is not installed.
-#include "AppProcess.h"
+#include "AppWindowDriver.h"
 
-#include "host/VirtualDisplay.h"
 #include "packages/orm/Database.h"
-#include "support/TestSandbox.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-using windowtest::AppProcess;
-using windowtest::readPNG;
+using namespace appwindow;
 
-struct AppWindowScreens : ::testing::Test {
-    TestSandbox sandbox;
-    std::unique_ptr<VirtualDisplay> display;
-
-    void SetUp() override {
-        if (!VirtualDisplay::isAvailable())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
-        display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-    }
-    std::string writeScript(const std::string& text) {
-        const std::string path = sandbox.path("steps.txt");
-        std::ofstream(path) << text;
-        return path;
-    }
+struct AppWindowScreens : WindowTest {
     // The texts of the member's own messages in the member's database, oldest first.
     std::vector<std::string> sentTexts() {
         std::vector<std::string> texts;
