@@ -109,6 +109,12 @@ void IDMT_InputBarController::growWithInputText() {
         return;
     inputTextViewConstraintHeight = wanted;
     layoutBottomViews();
+    // The text area changed its height with the bar: it shows the lines at the caret, never space past the end.
+    bar->layoutIfNeeded();
+    const double hidden = std::max(0.0, text->contentSize().height - text->bounds().size.height);
+    if (text->contentOffset().y > hidden)
+        text->setContentOffset(CGPointMake(0, hidden), false);
+    text->scrollRangeToVisible(text->selectedRange());
     if (auto up = upper())
         up->scrollToBottomAnimated(false);
 }

@@ -85,6 +85,10 @@ TEST_F(ConversationScreens, InputBarGrowsWithItsTextUpToItsLimitAndShrinksBack) 
         bar->inputTextView()->insertText("\n又一行");
     settle();
     EXPECT_NEAR(bar->frame().origin.y, IDMT_InputBarController::kInputBarTopLimit, 0.5) << "the bar stops at its limit";
+    // The text scrolls inside the bar and shows its last lines down to the bottom of the text area.
+    auto text = bar->inputTextView();
+    EXPECT_GT(text->contentSize().height, text->bounds().size.height);
+    EXPECT_NEAR(text->contentOffset().y, text->contentSize().height - text->bounds().size.height, 0.5);
     EXPECT_FALSE(saveScreenshot(window->layer(), "conversation-bar-grown").empty());
     chat->sendNormalMessage(chat->inputText());
     settle();
