@@ -78,8 +78,9 @@ TEST_F(AppShell, FirstLaunchShowsTheIntroductionUntilTheMemberEnters) {
         EXPECT_DOUBLE_EQ(intro->pageControl()->frame().origin.y, c.indicatorY);
         ASSERT_TRUE(intro->enterButton());
         EXPECT_DOUBLE_EQ(intro->enterButton()->frame().origin.y, c.buttonY);
-        if (c.homeIndicator)
+        if (c.homeIndicator) {
             EXPECT_FALSE(saveScreenshot(delegate->window()->layer(), "first-launch-0-introduction").empty());
+        }
         intro->enterButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
         EXPECT_FALSE(delegate->introductionView());
         EXPECT_TRUE(NSUserDefaults::standardUserDefaults().boolForKey(ATUserDefaultsOfLaunchGuideDisplayed));
