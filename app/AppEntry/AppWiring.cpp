@@ -16,6 +16,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "foundation/Contract.h"
 #include "uikit/UINavigationController.h"
 
@@ -60,6 +61,7 @@ void AppWiring::installAll() {
     installImageService();
     installMessaging();
     installConversation();
+    installVoice();
     installRowPages();
     installPageLinks();
 }
@@ -93,6 +95,12 @@ void AppWiring::installConversation() {
     };
     // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
     IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+}
+
+void AppWiring::installVoice() {
+    // Voice alerts and banners go on the page the member looks at; downloaded voices get their real length.
+    ATVoiceHooks::topDisplayController() = ATControllerPushHelper::getTopDisplayCtl;
+    ATVoiceHooks::installVoiceDurationReader();
 }
 
 void AppWiring::installRowPages() {

@@ -197,7 +197,8 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appA.waitForOutput("after.png", 240)) << appA.output();
     ASSERT_TRUE(appB.waitForOutput("after.png", 240)) << appB.output();
-    appA.signal(SIGTERM);
+    // Ctrl-C ends one, SIGTERM the other, each with its conversation open.
+    appA.signal(SIGINT);
     appB.signal(SIGTERM);
     ASSERT_EQ(appA.wait(60), 0) << appA.output();
     ASSERT_EQ(appB.wait(60), 0) << appB.output();
@@ -213,6 +214,35 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
     const std::vector<std::string> expectedB{"李师傅，明天九点店门口见|0", "好的，九点见|1"};
     EXPECT_EQ(queryRows(homeA + "/Documents/10001/UserDB", chat), expectedA);
     EXPECT_EQ(queryRows(homeB + "/Documents/10002/UserDB", chat), expectedB);
+}
+
+// Every row kind opens its page where a person taps it: a notice group row its notice list, a template's link its
+// page (here the home tab), and in the conversation the file row the file page, a link the web page, a voice row's
+// double tap the player page. The script's end with the player page over the conversation ends the app cleanly.
+TEST_F(AppWindow, EachRowKindOpensItsPage) {
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab().shot("tab");
+    steps.tap(187, 251, 2).shot("notices");
+    steps.tap(187, 587, 2).shot("linked");
+    steps.messageTab(2).tap(187, 323, 2).shot("chat");
+    steps.tap(150, 598, 1).shot("file").tap(18, 66, 1);
+    steps.tap(215, 668, 2).shot("web").tap(18, 66, 1).shot("chat-again");
+    steps.doubleTap(112, 529).wait(1.5).shot("voice");
+    AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(180), 0) << app.output();
+
+    const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
+    const std::pair<const char*, const char*> changes[] = {
+        {"tab", "notices"}, {"notices", "linked"}, {"chat", "file"}, {"chat", "web"}, {"chat-again", "voice"}};
+    for (const auto& [before, after] : changes) {
+        SCOPED_TRACE(std::string(before) + " -> " + after);
+        auto a = readPNG(steps.path(before)), b = readPNG(steps.path(after));
+        ASSERT_TRUE(a && b) << app.output();
+        EXPECT_GT(differingPixels(*a, *b, top, 812), 20000) << "the tap opened nothing";
+    }
+    auto chat = readPNG(steps.path("chat")), again = readPNG(steps.path("chat-again"));
+    ASSERT_TRUE(chat && again);
+    EXPECT_LT(differingPixels(*chat, *again, top, 720), 3000) << "back did not return to the conversation";
 }
 
 } // namespace

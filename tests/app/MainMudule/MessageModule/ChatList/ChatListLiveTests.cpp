@@ -56,7 +56,7 @@ protected:
         http.servePicture(
             "/notices/banner.png",
             fakeservice::fakePicturePNG({{"text", "惠"}, {"colour", "#F2545B"}, {"shape", "banner"}, {"size", 335}}));
-        http.answerPath("/notices/busy.png", FakeHttpAnswer{500, "{\"code\":500}"});
+        http.answerPath("/notices/busy.png", FakeHttpAnswer{500, "{\"code\":500}", "application/json", {}});
         http.serveFile("/notices/text.png", "this is not a picture");
         {
             std::lock_guard lock(accountMutex);
