@@ -267,13 +267,13 @@ void ATTabBarController::didExistAccountFinish() {
         if (auto* nav = dynamic_cast<UINavigationController*>(selected.get()))
             nav->popToRootViewControllerAnimated(false);
     }
-    ATControllerPushHelper::presentLoginController(strongSelf(this));
+    presentGateAfterSignOut(nullptr);
     setSelectedIndex(0);
 }
 
 void ATTabBarController::didExistAccountForReqError() {
     configAccountExistFinish();
-    ATControllerPushHelper::presentLoginController(strongSelf(this), [] {
+    presentGateAfterSignOut([] {
         auto alert = UIAlertController::alertControllerWithTitle(std::string("您的账号已在其他设备登录"), std::nullopt,
                                                                  UIAlertControllerStyle::alert);
         alert->addAction(UIAlertAction::actionWithTitle("重新登录", UIAlertActionStyle::defaultStyle, nullptr));
@@ -281,6 +281,19 @@ void ATTabBarController::didExistAccountForReqError() {
             top->presentViewController(alert, true);
     });
     setSelectedIndex(0);
+}
+
+void ATTabBarController::presentGateAfterSignOut(std::function<void()> presented) {
+    auto self = strongSelf(this);
+    // A page the member signed out from (the review page's "退出登录") still covers the shell: it closes first, or
+    // the sign-in page could not be presented.
+    if (auto covering = presentedViewController(); covering && !covering->isBeingDismissed()) {
+        dismissViewControllerAnimated(false, [self, presented = std::move(presented)] {
+            ATControllerPushHelper::presentLoginController(self, presented);
+        });
+        return;
+    }
+    ATControllerPushHelper::presentLoginController(self, std::move(presented));
 }
 
 void ATTabBarController::reqForCheckVersion() {

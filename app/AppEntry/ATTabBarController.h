@@ -11,6 +11,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UITabBarController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,9 @@ private:
     void applyTheme();
     void addDecorations();
     void observeNotifications();
+    // The sign-in gate after a sign-out, over the shell (a page still presented over it is closed first);
+    // `presented` runs once the gate is up.
+    void presentGateAfterSignOut(std::function<void()> presented);
 
     std::weak_ptr<ATNavigationController> roleNavCtl_;
     std::shared_ptr<UIImageView> radianView_;

@@ -18,6 +18,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
 #include "uikit/UINavigationController.h"
@@ -63,6 +64,7 @@ void AppWiring::installAll() {
     installImageService();
     installMessaging();
     installConversation();
+    installVoice();
     installRowPages();
     installLocation();
     installPageLinks();
@@ -98,6 +100,12 @@ void AppWiring::installConversation() {
     };
     // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
     IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+}
+
+void AppWiring::installVoice() {
+    // Voice alerts and banners go on the page the member looks at; downloaded voices get their real length.
+    ATVoiceHooks::topDisplayController() = ATControllerPushHelper::getTopDisplayCtl;
+    ATVoiceHooks::installVoiceDurationReader();
 }
 
 void AppWiring::installRowPages() {

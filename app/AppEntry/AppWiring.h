@@ -7,6 +7,7 @@
 // - messaging: the messaging core's one wiring (ATMessageCenter) at the IM channel's events and at each sign-in and
 //   sign-out (ATAccountSteps), and the account refresh of the service's refresh commands.
 // - conversation: the message rows' services, the call button, forwarding, the hosts links trust.
+// - voice: the page voice alerts show on, the length reader of downloaded voices.
 // - row pages: what a tap or double tap on a row opens (text review, the voice player page, the web page of a link,
 //   the media browser, the received-file page).
 // - location: fixes with their city, the place map behind location rows, the conversation's location picker.
@@ -32,6 +33,7 @@ void installAll();
 void installImageService();
 void installMessaging();
 void installConversation();
+void installVoice();
 void installRowPages();
 void installLocation();
 void installPageLinks();

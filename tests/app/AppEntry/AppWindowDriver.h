@@ -108,6 +108,72 @@ private:
     std::string output_;
 };
 
+// The service program (quillory-fake-service) on free loopback ports, its output in `outputFile`; stopped with the
+// object. serviceEnv() is what an app needs to talk to it.
+class ServiceProcess {
+public:
+    explicit ServiceProcess(const std::string& outputFile) : output_(outputFile) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            if (!freopen(output_.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin))
+                _exit(126);
+            dup2(fileno(stdout), fileno(stderr));
+            execl(QUILLORY_FAKE_SERVICE_BINARY, QUILLORY_FAKE_SERVICE_BINARY, "--port", "0", "--http-port", "0",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ServiceProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    // Waits for the listening lines; false when they did not come within `seconds`.
+    bool waitUntilListening(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string text = readAll();
+            const auto frames = text.find("frames  127.0.0.1:"), http = text.find("http    http://"),
+                       files = text.find("QUILLORY_FILE_SERVERS_TEST='");
+            if (frames != std::string::npos && http != std::string::npos && files != std::string::npos &&
+                text.find('\n', files) != std::string::npos) {
+                framePort_ = text.substr(frames + 18, text.find_first_of(" \n", frames + 18) - frames - 18);
+                const std::size_t at = http + 8;
+                baseUrl_ = text.substr(at, text.find_first_of(" \n", at) - at);
+                const std::size_t list = files + 28;
+                fileServers_ = text.substr(list, text.find('\'', list) - list);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> serviceEnv() const {
+        return {{"QUILLORY_SERVICE_HOST", "127.0.0.1"},
+                {"QUILLORY_SERVICE_PORT", framePort_},
+                {"QUILLORY_HTTP_COMMAND_URL", baseUrl_ + "/api"},
+                {"QUILLORY_HTTP_UPLOAD_URL", baseUrl_ + "/api?c=file&m=upFile&dataType=json"},
+                {"QUILLORY_FILE_SERVERS_TEST", fileServers_},
+                {"QUILLORY_WEB_HOST", baseUrl_}};
+    }
+    std::string readAll() const {
+        std::ifstream in(output_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+    std::string framePort_, baseUrl_, fileServers_;
+};
+
 inline UIImagePtr readPNG(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,6 +4,11 @@
 // app as a close does. Skipped, with the reason, where Xvfb is not installed.
 #include "AppWindowDriver.h"
 
+#include "Classes/Manager/Database/ATAccountDBHelper.h"
+#include "foundation/Keychain.h"
+
+#include <filesystem>
+
 #include "uikit/UIScreen.h"
 
 namespace {
@@ -136,6 +141,108 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
                                "SELECT msgType, status, msgid > 0, fileurl != '' FROM MessageTable "
                                "WHERE isMyMsg = 1 AND chatId = 90001 AND guid NOT LIKE 'walk-%' ORDER BY msgTime");
     EXPECT_EQ(own, (std::vector<std::string>{"0|0|1|0", "3|0|1|1"})) << app.output();
+}
+
+// A member under review signs out from the review page ("退出登录") and another member signs in on the same
+// device: the sign-in page comes by itself, the new member's chats show, the first member's token is gone.
+TEST_F(AppWindow, SignOutFromTheReviewPageAndSignInAsAnotherMember) {
+    Script steps = script();
+    steps.firstLaunchToHome();
+    steps.messageTab(1).signInWithCode("13700000000", "2468");
+    steps.messageTab(2).shot("review");
+    steps.tap(187, 527, 3).shot("signed-out");
+    steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab().shot("message-tab");
+    AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(180), 0) << app.output();
+
+    auto review = readPNG(steps.path("review")), signedOut = readPNG(steps.path("signed-out")),
+         tab = readPNG(steps.path("message-tab"));
+    ASSERT_TRUE(review && signedOut && tab) << app.output();
+    const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
+    EXPECT_GT(differingPixels(*review, *signedOut, top, 812), 5000) << "the review page stayed";
+    // The sign-in page's yellow code button is up without another tap.
+    EXPECT_TRUE(pixelNear(*signedOut, 302, 276, 0xFFC700, 40)) << "no sign-in page after the sign-out";
+    EXPECT_TRUE(pixelNear(*tab, 21, 323, 0x2F7CF6)) << "the second member's service chat is missing";
+
+    // The app's sandbox is this test's: its keychain file is read as the next launch would.
+    Keychain::shared().resetForTesting();
+    EXPECT_FALSE(Keychain::shared().password(ATAccountDBHelper::keychainService(), "10003"))
+        << "the first member's token stayed";
+    EXPECT_EQ(Keychain::shared().password(ATAccountDBHelper::keychainService(), "10001"), "fake-session-10001");
+    EXPECT_EQ(queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT uid, isLogin FROM AccountTable ORDER BY uid"),
+              (std::vector<std::string>{"10001|1", "10003|0"}));
+}
+
+// Two app windows against one service program are two members chatting live: 王师傅 and 李师傅 each sign in as
+// themselves, open their shared chat, and what one sends shows in the other's open conversation.
+TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
+    ServiceProcess service(sandbox.path("service-output.txt"));
+    ASSERT_TRUE(service.waitUntilListening(60)) << service.readAll();
+    const std::string homeA = sandbox.path("member-a"), homeB = sandbox.path("member-b");
+    std::filesystem::create_directories(homeA);
+    std::filesystem::create_directories(homeB);
+
+    Script a(homeA), b(homeB);
+    a.firstLaunchSignedInOnMessageTab("13800000000", "1234");
+    a.tap(187, 467, 2).shot("chat");
+    a.wait(8).tap(167, 751, 0.5).type("李师傅，明天九点店门口见").key("return").wait(2);
+    a.tap(187, 400, 1).wait(25).shot("after").wait(600);
+    b.firstLaunchSignedInOnMessageTab("13900000000", "5678");
+    b.tap(187, 395, 2).shot("chat");
+    b.wait(20).shot("received");
+    b.tap(167, 751, 0.5).type("好的，九点见").key("return").wait(2);
+    b.tap(187, 400, 1).wait(5).shot("after").wait(600);
+
+    AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
+    AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
+    ASSERT_TRUE(appA.waitForOutput("after.png", 240)) << appA.output();
+    ASSERT_TRUE(appB.waitForOutput("after.png", 240)) << appB.output();
+    // Ctrl-C ends one, SIGTERM the other, each with its conversation open.
+    appA.signal(SIGINT);
+    appB.signal(SIGTERM);
+    ASSERT_EQ(appA.wait(60), 0) << appA.output();
+    ASSERT_EQ(appB.wait(60), 0) << appB.output();
+
+    auto bChat = readPNG(b.path("chat")), bReceived = readPNG(b.path("received"));
+    ASSERT_TRUE(bChat && bReceived);
+    const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
+    EXPECT_GT(differingPixels(*bChat, *bReceived, top, 720), 1000) << "王师傅's message did not show live";
+
+    const std::string chat = "SELECT content, isMyMsg FROM MessageTable WHERE chatId = 90002 AND guid NOT LIKE "
+                             "'walk-%' ORDER BY msgid";
+    const std::vector<std::string> expectedA{"李师傅，明天九点店门口见|1", "好的，九点见|0"};
+    const std::vector<std::string> expectedB{"李师傅，明天九点店门口见|0", "好的，九点见|1"};
+    EXPECT_EQ(queryRows(homeA + "/Documents/10001/UserDB", chat), expectedA);
+    EXPECT_EQ(queryRows(homeB + "/Documents/10002/UserDB", chat), expectedB);
+}
+
+// Every row kind opens its page where a person taps it: a notice group row its notice list, a template's link its
+// page (here the home tab), and in the conversation the file row the file page, a link the web page, a voice row's
+// double tap the player page. The script's end with the player page over the conversation ends the app cleanly.
+TEST_F(AppWindow, EachRowKindOpensItsPage) {
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab().shot("tab");
+    steps.tap(187, 251, 2).shot("notices");
+    steps.tap(187, 587, 2).shot("linked");
+    steps.messageTab(2).tap(187, 323, 2).shot("chat");
+    steps.tap(150, 598, 1).shot("file").tap(18, 66, 1);
+    steps.tap(215, 668, 2).shot("web").tap(18, 66, 1).shot("chat-again");
+    steps.doubleTap(112, 529).wait(1.5).shot("voice");
+    AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(180), 0) << app.output();
+
+    const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
+    const std::pair<const char*, const char*> changes[] = {
+        {"tab", "notices"}, {"notices", "linked"}, {"chat", "file"}, {"chat", "web"}, {"chat-again", "voice"}};
+    for (const auto& [before, after] : changes) {
+        SCOPED_TRACE(std::string(before) + " -> " + after);
+        auto a = readPNG(steps.path(before)), b = readPNG(steps.path(after));
+        ASSERT_TRUE(a && b) << app.output();
+        EXPECT_GT(differingPixels(*a, *b, top, 812), 20000) << "the tap opened nothing";
+    }
+    auto chat = readPNG(steps.path("chat")), again = readPNG(steps.path("chat-again"));
+    ASSERT_TRUE(chat && again);
+    EXPECT_LT(differingPixels(*chat, *again, top, 720), 3000) << "back did not return to the conversation";
 }
 
 } // namespace

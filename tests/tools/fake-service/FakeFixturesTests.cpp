@@ -103,7 +103,7 @@ TEST(FakeFixtures, PicturesAndTheServerAddressInAnswers) {
 }
 
 // Every picture the repository's answers point at is one the server draws.
-TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPictures) {
+TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPicturesAndFiles) {
     const char* source = std::getenv("QUILLORY_SOURCE_DIR");
     if (!source)
         GTEST_SKIP() << "QUILLORY_SOURCE_DIR is not set";
@@ -118,7 +118,8 @@ TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPictures) {
                  at = text.find("http://fixture.test", at + 1)) {
                 const auto start = at + std::string("http://fixture.test").size();
                 const std::string path = text.substr(start, text.find_first_of("\"\\", start) - start);
-                EXPECT_TRUE(fixtures.pictures.count(path)) << name << " points at " << path;
+                EXPECT_TRUE(fixtures.pictures.count(path) || fixtures.files.count(path))
+                    << name << " points at " << path;
                 ++addresses;
             }
         }

@@ -191,3 +191,51 @@ TEST(FakeMessagingFixture, ChatsPeersAndSeededSyncFromAFixtureFile) {
     EXPECT_EQ((*sync)["data"]["list"].size(), 4u) << "seeded message and notice, the send and the answer";
     EXPECT_GT(std::stoll((*sync)["data"]["list"][2]["version"].dump()), 1) << "new versions follow the seeded ones";
 }
+
+// Members of the fixtures sign in with their own phone and code and are answered as themselves; an unknown phone
+// keeps the fixed answer, a member's wrong code is refused.
+TEST_F(Relay, FixtureMembersSignInWithTheirOwnPhoneAndCode) {
+    messaging->loadFixture(nlohmann::json::parse(R"({
+        "methods": {
+            "qly.login.userApp": {"code": "0", "msg": "", "data": {"uid": 10001, "session_token": "fixed",
+                                  "tel": "1", "user_info": {"true_name": "固定", "profession_state": 0}}},
+            "qly.member.getUserInfo": {"code": "0", "msg": "", "data": {"uid": 10001, "user_info": {}}}},
+        "members": [{"tel": "13800000000", "code": "1234", "uid": 1234, "name": "王师傅"},
+                    {"tel": "13700000000", "uid": 5678, "name": "赵师傅", "profession_state": 1},
+                    {"tel": "", "uid": 9}]})"));
+    auto caller = member(9000);
+    ASSERT_TRUE(caller);
+    struct Case {
+        std::string phone, code;
+        std::string answerCode;
+        std::int64_t uid;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"13800000000", "1234", "0", 1234, "王师傅"},
+        {"13800000000", "0000", "1", 0, ""},
+        {"13700000000", "any", "0", 5678, "赵师傅"},
+        {"13500000000", "1", "0", 10001, "固定"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone + "/" + c.code);
+        auto envelope = caller->call("qly.login.userApp", {{"phone", c.phone}, {"smscode", c.code}});
+        ASSERT_TRUE(envelope);
+        EXPECT_EQ((*envelope)["code"], c.answerCode);
+        if (c.uid == 0)
+            continue;
+        const auto& data = (*envelope)["data"];
+        EXPECT_EQ(number(data["uid"]), c.uid);
+        EXPECT_EQ(data["user_info"]["true_name"], c.name);
+    }
+    auto envelope = caller->call("qly.login.userApp", {{"phone", "13700000000"}, {"smscode", "x"}});
+    EXPECT_EQ((*envelope)["data"]["user_info"]["profession_state"], 1);
+    EXPECT_EQ((*envelope)["data"]["session_token"], "fake-session-5678");
+
+    // The refresh answers the member of the connection.
+    auto zhao = member(5678);
+    ASSERT_TRUE(zhao);
+    auto info = zhao->call("qly.member.getUserInfo", nlohmann::json::object());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(number((*info)["data"]["uid"]), 5678);
+}

@@ -459,6 +459,8 @@ nlohmann::json FakeMessaging::madeOutTo(nlohmann::json envelope, const Member& m
         info["true_name"] = member.name;
     if (!member.avatar.empty())
         info["avatar_url"] = member.avatar;
+    if (member.professionState)
+        info["profession_state"] = *member.professionState;
     return envelope;
 }
 
@@ -511,6 +513,8 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
                     member.uid = numberOf(m, "uid");
                     member.name = textOf(m, "name");
                     member.avatar = textOf(m, "avatar");
+                    if (m.contains("profession_state"))
+                        member.professionState = numberOf(m, "profession_state");
                 }
                 if (member.phone.empty() || member.uid <= 0) {
                     skip("a member without \"tel\" and \"uid\"");

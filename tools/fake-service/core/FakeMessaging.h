@@ -84,13 +84,15 @@ public:
     // --- members who sign in with their own phone number ------------------------------------------------------
     // A member of the fixtures. Once one is known, "qly.login.userApp" with the member's "phone" (and, where the
     // member has a code, that "smscode"; another code is refused) answers the fixtures' sign-in answer made out to
-    // that member (uid, session token, phone, name, avatar), and "qly.member.getUserInfo" from the member's
+    // that member (uid, session token, phone, name, avatar and, where given, the review state
+    // "profession_state"), and "qly.member.getUserInfo" from the member's
     // connection the fixtures' refresh answer made out the same way. A phone that is no member's gets the fixed
     // sign-in answer unchanged.
     struct Member {
         std::string phone, code;
         std::int64_t uid = 0;
         std::string name, avatar;
+        std::optional<std::int64_t> professionState;
     };
     void addMember(Member member);
 
@@ -101,7 +103,7 @@ public:
     nlohmann::json revokeEnvelope(std::int64_t member, std::int64_t msgid);
 
     // Reads the "chats" ([{"gid", "members": [a, b]}]), "peers" ({"<uid>": {"replies": [...]}}) and "members"
-    // ([{"tel", "code", "uid", "name", "avatar"}]) of a fixture file's object, keeps its "qly.login.userApp" and
+    // ([{"tel", "code", "uid", "name", "avatar", "profession_state"}]) of a fixture file's object, keeps its "qly.login.userApp" and
     // "qly.member.getUserInfo" answers as the members' templates, and takes the chat packets of its
     // "msg.member.msg.sync" answer into the history. Entries of the
     // wrong shape are skipped and named in `errors`.
