@@ -50,7 +50,7 @@ void setSource(cairo_t* cr, const litehtml::web_color& c) {
 
 } // namespace
 
-class HtmlPainter::Container : public litehtml::document_container {
+class HtmlPainter::Container final : public litehtml::document_container {
 public:
     std::string baseUrl;
     double width = 320;

@@ -1,5 +1,5 @@
 // ATMessageParserFuzz: the packet dispatcher reading arbitrary pushed packets, as the IM channel hands them over,
-// for a signed-in member with a real per-user database in a scratch sandbox.
+// for a signed-in member with a real per-user database in a scratch sandbox (removed again when the fuzzer exits).
 //
 // Properties: parsing never crashes or throws; a message stored before is still stored afterwards with its text
 // (no packet overwrites or removes it); the decoded content is always null, an array or an object; the short log
@@ -15,15 +15,28 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
 
+// The scratch sandbox, removed when the fuzzer exits.
+std::string& scratch() {
+    static std::string folder;
+    return folder;
+}
+
 void setUpOnce() {
     static bool done = [] {
         char folder[] = "/tmp/quillory-parser-fuzz-XXXXXX";
-        if (mkdtemp(folder))
+        if (mkdtemp(folder)) {
+            scratch() = folder;
             Sandbox::setHome(folder);
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(scratch(), ec);
+            });
+        }
         auto account = std::make_shared<ATAccount>();
         account->uid = 1234;
         ATCurrentAccountSource::install([account] { return account; });

@@ -95,23 +95,19 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Reads {"code": 0, "url": "..."}; "code" may be the number 0 or the text "0".
-bool readAnswer(const std::string& body, std::string& url) {
+} // namespace
+
+std::optional<std::string> ATFileTransfer::urlOfAnswer(const std::string& body) {
     auto parsed = Json::parse(body);
     if (!parsed || !parsed->is_object())
-        return false;
-    const nlohmann::json& answer = *parsed;
-    auto code = answer.find("code");
-    bool codeOk = code != answer.end() && ((code->is_number_integer() && code->get<long long>() == 0) ||
-                                           (code->is_string() && code->get<std::string>() == "0"));
-    auto found = answer.find("url");
-    if (!codeOk || found == answer.end() || !found->is_string() || found->get<std::string>().empty())
-        return false;
-    url = found->get<std::string>();
-    return true;
+        return std::nullopt;
+    const auto number = Json::getInt64(*parsed, "code");
+    const auto text = Json::getString(*parsed, "code");
+    const auto url = Json::getString(*parsed, "url");
+    if (!((number && *number == 0) || (text && *text == "0")) || !url || url->empty())
+        return std::nullopt;
+    return url;
 }
-
-} // namespace
 
 ATFileTransfer& ATFileTransfer::Instance() {
     static ATFileTransfer instance;
@@ -265,7 +261,9 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
             return RetryLater;
         if (attempt.status >= 400)
             return ServerRefused;
-        if (!readAnswer(attempt.answer, url))
+        if (auto read = urlOfAnswer(attempt.answer))
+            url = std::move(*read);
+        else
             return BadAnswer;
         if (attempt.lastReported != attempt.sent && attempt.sent > 0) {
             double elapsed = secondsSince(attempt.started);

@@ -26,6 +26,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     };
     // Whether a result is one of the transient two.
     static bool isTransient(int result) { return result == RetryLater || result == RetryNow; }
+    // The "url" of a 200 answer {"code": 0, "url": "..."} ("code" the number 0 or the text "0"), read with the
+    // foundation's typed JSON readers; nothing for any other body (BadAnswer).
+    static std::optional<std::string> urlOfAnswer(const std::string& body);
     static constexpr const char* kUploadPath = "/upload";
 
     static ATFileTransfer& Instance();

@@ -181,16 +181,19 @@ void SpeechRecognizer::stopListening() {
 SpeechRecognizer::Answer SpeechRecognizer::readAnswer(const std::string& body) {
     if (body.empty())
         return {}; // a 200 with nothing in it: nothing was recognised
+    const Answer malformed{{kSpeechErrorBadAnswer, "malformed recognition answer"}, {}};
     const auto parsed = Json::parse(body);
-    const auto code = parsed && parsed->is_object() ? Json::getInt64(*parsed, "code") : std::nullopt;
-    const nlohmann::json* results = parsed && parsed->is_object() ? Json::getArray(*parsed, "results") : nullptr;
-    if (!code || (parsed->contains("results") && !results))
-        return {{kSpeechErrorBadAnswer, "malformed recognition answer"}, {}};
-    if (*code != 0) {
+    if (!parsed || !parsed->is_object() || !Json::getInt64(*parsed, "code"))
+        return malformed;
+    const std::int64_t code = Json::getInt64(*parsed, "code").value_or(0);
+    const nlohmann::json* results = Json::getArray(*parsed, "results");
+    if (parsed->contains("results") && !results)
+        return malformed;
+    if (code != 0) {
         // A code the error type cannot hold is no code of the service's: never truncated into another (or into 0).
-        if (*code < std::numeric_limits<int>::min() || *code > std::numeric_limits<int>::max())
-            return {{kSpeechErrorBadAnswer, "recognition answer with code " + std::to_string(*code)}, {}};
-        return {{static_cast<int>(*code), Json::getString(*parsed, "desc").value_or("recognition failed")}, {}};
+        if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
+            return {{kSpeechErrorBadAnswer, "recognition answer with code " + std::to_string(code)}, {}};
+        return {{static_cast<int>(code), Json::getString(*parsed, "desc").value_or("recognition failed")}, {}};
     }
     Answer read;
     if (results)

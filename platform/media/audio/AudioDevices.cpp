@@ -306,7 +306,7 @@ Result<void, AudioError> ensureSdl(const std::string& driver) {
 class SdlInputStream : public AudioInputStream {
 public:
     static Result<std::unique_ptr<AudioInputStream>, AudioError> open(int rate, int channels) {
-        auto stream = std::unique_ptr<SdlInputStream>(new SdlInputStream(channels));
+        auto stream = std::unique_ptr<SdlInputStream>(new SdlInputStream());
         SDL_AudioSpec want{};
         want.freq = rate;
         want.format = AUDIO_S16SYS;
@@ -333,14 +333,13 @@ public:
     bool isLost() const override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
 
 private:
-    explicit SdlInputStream(int channels) : channels_(channels) {}
+    SdlInputStream() = default;
     static void callback(void* self, Uint8* data, int length) {
         auto* me = static_cast<SdlInputStream*>(self);
         std::lock_guard lock(me->mutex_);
         const auto* samples = reinterpret_cast<const std::int16_t*>(data);
         me->buffer_.insert(me->buffer_.end(), samples, samples + length / 2);
     }
-    const int channels_;
     SDL_AudioDeviceID device_ = 0;
     std::mutex mutex_;
     std::vector<std::int16_t> buffer_;

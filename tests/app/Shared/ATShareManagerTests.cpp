@@ -32,8 +32,8 @@ protected:
     }
     void TearDown() override {
         // Leaves no pending completion behind for the next test.
-        answer({Response::Kind::send, wechat::kCommonError});
-        answer({Response::Kind::auth, wechat::kCommonError});
+        answer({Response::Kind::send, wechat::kCommonError, "", ""});
+        answer({Response::Kind::auth, wechat::kCommonError, "", ""});
         WeChatKit::reset();
     }
     static void answer(const Response& r) {
@@ -174,16 +174,16 @@ TEST_F(ShareManagerTest, AnswersMapToStatusesAndEachCompletionServesOnce) {
 }
 
 TEST_F(ShareManagerTest, AnAnswerWithoutARequestOrOfTheOtherKindIsIgnored) {
-    answer({Response::Kind::send, 0});
-    answer({Response::Kind::auth, 0, "x"});
+    answer({Response::Kind::send, 0, "", ""});
+    answer({Response::Kind::auth, 0, "x", ""});
     auth();
-    answer({Response::Kind::send, 0}); // a share answer does not reach the authorisation
+    answer({Response::Kind::send, 0, "", ""}); // a share answer does not reach the authorisation
     EXPECT_EQ(out.calls, 0);
     EXPECT_TRUE(ATShareManager::sharedManager().hasPendingAuth());
     ASSERT_EQ(WeChatKit::sentAuthRequests().size(), 1u);
     EXPECT_EQ(WeChatKit::sentAuthRequests()[0].scope, "snsapi_userinfo");
     EXPECT_TRUE(ATShareManager::sharedManager().handleOpenUniversalLink(
-        WeChatKit::answerUniversalLink({Response::Kind::auth, 0, "via-link"})));
+        WeChatKit::answerUniversalLink({Response::Kind::auth, 0, "via-link", ""})));
     EXPECT_EQ(out.calls, 1);
     EXPECT_EQ(out.result, std::optional<std::string>("via-link"));
 }
@@ -202,7 +202,7 @@ TEST_F(ShareManagerTest, AuthorisationWithoutWeChatAndALaterRequestReplacingTheF
         [&](int, const std::optional<std::string>&, const std::string&) { ++firstCalls; });
     out = {};
     auth();
-    answer({Response::Kind::auth, 0, "c"});
+    answer({Response::Kind::auth, 0, "c", ""});
     EXPECT_EQ(firstCalls, 0);
     EXPECT_EQ(out.calls, 1);
 }

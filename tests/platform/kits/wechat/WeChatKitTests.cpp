@@ -37,7 +37,8 @@ TEST_F(WeChatKitTest, AnswersRoundTripThroughBothAddresses) {
     Recorder r;
     Response auth{Response::Kind::auth, 0, "c&=ode 1", "com.x"};
     EXPECT_TRUE(WeChatKit::handleOpenURL(WeChatKit::answerURL(auth), &r));
-    EXPECT_TRUE(WeChatKit::handleOpenUniversalLink(WeChatKit::answerUniversalLink({Response::Kind::send, -2}), &r));
+    EXPECT_TRUE(
+        WeChatKit::handleOpenUniversalLink(WeChatKit::answerUniversalLink({Response::Kind::send, -2, "", ""}), &r));
     ASSERT_EQ(r.answers.size(), 2u);
     EXPECT_EQ(r.answers[0].kind, Response::Kind::auth);
     EXPECT_EQ(r.answers[0].code, "c&=ode 1");
