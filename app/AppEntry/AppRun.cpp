@@ -18,6 +18,7 @@
 #include "foundation/Sandbox.h"
 #include "host/HostWindow.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,9 @@ int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options)
 
 void closeApp() {
     LOG_INFO("Quillory ends");
+    // The screens go now, while the services they let go of at the end still exist (not among the statics at exit).
+    if (UIWindow* window = UIApplication::sharedApplication().keyWindow())
+        window->setRootViewController(nullptr);
     ATDatabaseManager::closeUserTableDatabase();
     Log::flush();
 }
