@@ -15,6 +15,7 @@
 #include "foundation/Sandbox.h"
 #include "host/HostWindow.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIWindow.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <utility>
 
 namespace TextEncoding {
 
@@ -49,6 +51,33 @@ std::optional<std::u16string> toUtf16Strict(const char* bytes, std::size_t lengt
     return out;
 }
 
+std::optional<std::vector<std::uint8_t>> toUtf16LittleEndianWithBomStrict(const char* bytes, std::size_t length,
+                                                                          const std::string& charsetName) {
+    if (length > static_cast<std::size_t>(INT32_MAX / 2))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(charsetName.c_str(), &status);
+    if (U_FAILURE(status) || !converter)
+        return std::nullopt;
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    // Room for the mark, one unit per input byte (the bound of every supported set) and the terminating NUL.
+    std::vector<std::uint8_t> out(2 + 2 * (length + 1));
+    out[0] = 0xFF;
+    out[1] = 0xFE;
+    auto* units = reinterpret_cast<UChar*>(out.data() + 2);
+    int32_t written =
+        ucnv_toUChars(converter, units, static_cast<int32_t>(length + 1), bytes, static_cast<int32_t>(length), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status) || written < 0 || static_cast<std::size_t>(written) > length)
+        return std::nullopt;
+    if constexpr (std::endian::native == std::endian::big) {
+        for (int32_t i = 0; i < written; ++i)
+            std::swap(out[2 + 2 * i], out[3 + 2 * i]);
+    }
+    out.resize(2 + 2 * static_cast<std::size_t>(written));
+    return out;
+}
+
 std::vector<std::uint8_t> fromUtf8(const std::string& utf8, const std::string& charsetName) {
     if (!isKnown(charsetName) || utf8.size() > static_cast<std::size_t>(INT32_MAX / 4))
         return {};
@@ -62,13 +91,13 @@ std::vector<std::uint8_t> fromUtf8(const std::string& utf8, const std::string& c
 }
 
 std::vector<std::uint8_t> utf16LittleEndianWithBom(const std::u16string& text) {
-    std::vector<std::uint8_t> out;
-    out.reserve(2 + text.size() * 2);
-    out.push_back(0xFF);
-    out.push_back(0xFE);
+    std::vector<std::uint8_t> out(2 + text.size() * 2);
+    out[0] = 0xFF;
+    out[1] = 0xFE;
+    std::uint8_t* p = out.data() + 2;
     for (char16_t unit : text) {
-        out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+        *p++ = static_cast<std::uint8_t>(unit & 0xFF);
+        *p++ = static_cast<std::uint8_t>(unit >> 8);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // The scriptable HTTP server, driven by a plain HTTP client over loopback.
 #include "fake-service/core/FakeFixtures.h"
+#include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
 #include "uikit/ImageCodec.h"
@@ -8,6 +9,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -59,6 +61,44 @@ TEST_F(FakeHttpServerTest, ServesFilesWithRangesAndScriptedStatuses) {
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(server.requestCount("/voice/a.amr"), 2u);
     EXPECT_EQ(server.requests()[1].headers.at("range"), "bytes=4-");
+}
+
+// The walk-through chat's files: each message's address is one of them, and each is served as the list says.
+TEST_F(FakeHttpServerTest, TheWalkThroughChatFilesAreServedAsListed) {
+    fakeservice::serveChatFiles(server);
+    const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+    if (source) {
+        auto fixtures = fakeservice::FakeFixtures::loadFolder(std::string(source) + "/resources/fake-service");
+        fixtures.useBaseUrl("http://fixture.test");
+        const std::string text = fixtures.methods.at("msg.member.msg.sync").dump();
+        std::size_t found = 0;
+        for (const auto& file : fakeservice::chatFiles())
+            found += text.find("http://fixture.test" + file.path + "\\\"") != std::string::npos;
+        EXPECT_EQ(found, fakeservice::chatFiles().size());
+    }
+    auto c = client();
+    auto pdf = c.Get("/chatfiles/quote.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->body.rfind("%PDF-", 0), 0u);
+    auto plan = c.Get("/chatfiles/plan", {{"Range", "bytes=0-4"}});
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->status, 206);
+    EXPECT_EQ(plan->body, "%PDF-");
+    auto empty = c.Get("/chatfiles/empty.txt");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->status, 200);
+    EXPECT_TRUE(empty->body.empty());
+    auto expired = c.Get("/chatfiles/expired.pdf");
+    ASSERT_TRUE(expired);
+    EXPECT_EQ(expired->status, 404);
+    auto broken = c.Get("/chatfiles/broken.mp4");
+    EXPECT_TRUE(!broken || broken->body.size() < (3u << 20));
+    // The slow archive: a small range comes quickly, the whole 20 MB would take about ten seconds.
+    auto head = c.Get("/chatfiles/archive.rar", {{"Range", "bytes=0-1023"}});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 206);
+    EXPECT_EQ(head->body.size(), 1024u);
+    EXPECT_EQ(head->get_header_value("Content-Range"), "bytes 0-1023/20971520");
 }
 
 TEST_F(FakeHttpServerTest, ACutBodyStopsShortOfItsLength) {

@@ -102,7 +102,8 @@ TEST(FakeFixtures, PicturesAndTheServerAddressInAnswers) {
     EXPECT_NE(fixtures.errors[0].find("/bad.png"), std::string::npos);
 }
 
-// Every picture the repository's answers point at is one the server draws.
+// Every picture the repository's answers point at is one the server draws or a file it serves; the walk-through
+// chat's file messages point at the chat files the server makes (tests/tools/fake-service-http checks those).
 TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPicturesAndFiles) {
     const char* source = std::getenv("QUILLORY_SOURCE_DIR");
     if (!source)
@@ -118,7 +119,8 @@ TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPicturesAndFiles) {
                  at = text.find("http://fixture.test", at + 1)) {
                 const auto start = at + std::string("http://fixture.test").size();
                 const std::string path = text.substr(start, text.find_first_of("\"\\", start) - start);
-                EXPECT_TRUE(fixtures.pictures.count(path) || fixtures.files.count(path))
+                EXPECT_TRUE(fixtures.pictures.count(path) || fixtures.files.count(path) ||
+                            path.rfind("/chatfiles/", 0) == 0)
                     << name << " points at " << path;
                 ++addresses;
             }

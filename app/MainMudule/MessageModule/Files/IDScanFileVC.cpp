@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/Utf16.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIDocumentPickerViewController.h"
@@ -72,12 +73,11 @@ bool IDScanFileVC::isPicturePath(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> IDScanFileVC::utf16TextOf(const std::vector<std::uint8_t>& bytes) {
     const char* data = reinterpret_cast<const char*>(bytes.data());
-    auto text = TextEncoding::toUtf16Strict(data, bytes.size(), "UTF-8");
-    if (!text)
-        text = TextEncoding::toUtf16Strict(data, bytes.size(), "GB18030");
-    if (!text)
-        return std::nullopt;
-    return TextEncoding::utf16LittleEndianWithBom(*text);
+    // The scan for UTF-8 stops at the first byte that cannot be UTF-8, so GB 18030 text costs little here.
+    if (Utf16::isValidUtf8(std::string_view(data, bytes.size())))
+        if (auto text = TextEncoding::toUtf16LittleEndianWithBomStrict(data, bytes.size(), "UTF-8"))
+            return text;
+    return TextEncoding::toUtf16LittleEndianWithBomStrict(data, bytes.size(), "GB18030");
 }
 
 void IDScanFileVC::viewDidLoad() {

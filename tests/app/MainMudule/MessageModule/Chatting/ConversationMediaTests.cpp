@@ -17,6 +17,7 @@
 #include "support/MainLoopWait.h"
 #include "uikit/UIButton.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "Shared/ATGradientButton.h"
 #include "WorkTasks/Location/ATLocationSearchController.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSFileManager.h"
@@ -302,6 +303,41 @@ TEST_F(ConversationMedia, ChatFilesAreForwardedAndAnImportedDocumentIsACopyInThe
     for (const std::string& bad :
          {sandbox.path("Inbox"), sandbox.path("Inbox/none.txt"), std::string(".."), std::string()})
         EXPECT_FALSE(ATDocumentManager::importDocumentAtPath(bad)) << bad;
+}
+
+// A member's taps: plus, "文件", three rows ticked, "发送(3)": the three files go to the open chat in tick order.
+TEST_F(ConversationMedia, ThreeChatFilesTickedInThePickerAreForwardedInTickOrder) {
+    const char* names[] = {"报价单.pdf", "合同.docx", "清单.txt", "照片.zip"};
+    for (int i = 0; i < 4; ++i) {
+        auto m = std::make_shared<ATMessageItem>();
+        m->guid = "picked-" + std::to_string(i);
+        m->chatId = 55 + i % 2; // files of other chats too
+        m->msgType = 6;
+        m->filename = names[i];
+        m->fileurl = "https://files.quillory.test/" + std::to_string(i);
+        m->filesize = 100 + i;
+        m->msgTime = 1700000000 + i;
+        m->msgid = 9000 + i;
+        ASSERT_TRUE(ATMessageDBHelper::insertMessage(*m));
+    }
+    open(77);
+    auto files = std::dynamic_pointer_cast<ATFilePickerController>(tapPlusItem("文件"));
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->dataList().size(), 4u);
+    TouchDriver touch(window);
+    for (long row : {2, 0, 3})
+        touch.tap(centerInWindow(*files->listTableView()->cellForRowAtIndexPath({0, row})));
+    EXPECT_EQ(files->sendBtn()->titleForState(UIControlStateNormal).value_or(""), "发送(3)");
+    touch.tap(centerInWindow(*files->sendBtn()));
+    settleUntil([&] { return queued.size() == 3; });
+    ASSERT_EQ(queued.size(), 3u);
+    EXPECT_EQ(queued[0]->filename, "清单.txt");
+    EXPECT_EQ(queued[1]->filename, "报价单.pdf");
+    EXPECT_EQ(queued[2]->filename, "照片.zip");
+    for (const auto& m : queued) {
+        EXPECT_EQ(m->chatId, 77);
+        EXPECT_EQ(m->msgType, 6u);
+    }
 }
 
 TEST_F(ConversationMedia, APlaceIsSentOnceWithItsNameAddressAndCoordinates) {
