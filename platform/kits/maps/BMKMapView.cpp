@@ -473,7 +473,7 @@ void BMKMapView::drawTiles(CGContext& ctx) {
             cairo_translate(cr, at.origin.x, at.origin.y);
             cairo_scale(cr, tilePoints / tile->width(), tilePoints / tile->height());
             cairo_set_source_surface(cr, tile->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // no seams between tiles
             cairo_rectangle(cr, 0, 0, tile->width(), tile->height());
             cairo_fill(cr);
