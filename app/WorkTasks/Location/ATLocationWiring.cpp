@@ -5,11 +5,44 @@
 #include "WorkTasks/Location/ATMapNavigateController.h"
 
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "kits/maps/BMKSearch.h"
+#include "kits/maps/MapTileCache.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UIScreen.h"
+
 #include "uikit/UINavigationController.h"
+#include <map>
+
+namespace {
+
+// The row's picture of its place, drawn by the map kit. A view reused for another place before its picture came
+// keeps only the newest one.
+void drawStaticMap(const std::shared_ptr<UIImageView>& view, double latitude, double longitude) {
+    static std::map<const UIImageView*, std::uint64_t> latest;
+    static std::uint64_t counter = 0;
+    if (!view || !CLLocationCoordinate2DIsValid({latitude, longitude}) || (latitude == 0 && longitude == 0))
+        return;
+    const std::uint64_t ticket = latest[view.get()] = ++counter;
+    std::weak_ptr<UIImageView> weak = view;
+    const double scale = UIScreen::mainScreen().scale();
+    MapTileCache::snapshot({latitude, longitude}, 17, CGSizeMake(224, 80), scale,
+                           [weak, key = view.get(), ticket, scale](CGImageRef picture) {
+                               auto alive = weak.lock();
+                               auto it = latest.find(key);
+                               if (it == latest.end() || it->second != ticket)
+                                   return;
+                               latest.erase(it);
+                               if (alive && picture)
+                                   alive->setImage(UIImage::imageWithCGImage(picture, scale));
+                           });
+}
+
+} // namespace
 
 void ATLocationWiring::install() {
+    IDMessageCellServices::shared().staticMapImage = drawStaticMap;
     MapSearchWork::installAsLocationReGeocoder();
     IDMessageCellPages::shared().openMapPage = [](double latitude, double longitude, const std::string& title,
                                                   const std::string& address,

@@ -213,16 +213,21 @@ void BMKMapView::handlePan(UIGestureRecognizer& g) {
     if (!scrollEnabled)
         return;
     auto& pan = static_cast<UIPanGestureRecognizer&>(g);
-    const CGPoint t = pan.translationInView(this);
+    // The map follows the finger from where it touched down, the movement before the drag was recognised included.
+    const CGPoint at = g.locationInView(this);
     switch (g.state()) {
         case UIGestureRecognizerState::began:
-            lastPan_ = {0, 0};
+            lastPan_ = pan.startLocationInView(this);
             regionWillChange(false, BMKRegionChangeReasonGesture);
             [[fallthrough]];
         case UIGestureRecognizerState::changed: {
+            if (g.numberOfTouches() != 1) { // a pinch moves the camera itself
+                lastPan_ = at;
+                break;
+            }
             const CGPoint f = focus();
-            center_ = convertPoint({f.x - (t.x - lastPan_.x), f.y - (t.y - lastPan_.y)});
-            lastPan_ = t;
+            center_ = convertPoint({f.x - (at.x - lastPan_.x), f.y - (at.y - lastPan_.y)});
+            lastPan_ = at;
             cameraChanged();
             break;
         }
@@ -468,7 +473,7 @@ void BMKMapView::drawTiles(CGContext& ctx) {
             cairo_translate(cr, at.origin.x, at.origin.y);
             cairo_scale(cr, tilePoints / tile->width(), tilePoints / tile->height());
             cairo_set_source_surface(cr, tile->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // no seams between tiles
             cairo_rectangle(cr, 0, 0, tile->width(), tile->height());
             cairo_fill(cr);

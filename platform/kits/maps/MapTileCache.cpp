@@ -49,6 +49,21 @@ CGImageRef MapTileCache::renderNow(const MapTileKey& key, const MapStyle& style)
     return rendererFor(style).renderTile(key.zoom, key.x, key.y, key.scaleMilli / 1000.0);
 }
 
+void MapTileCache::snapshot(CLLocationCoordinate2D center, double zoom, CGSize size, double scale,
+                            std::function<void(CGImageRef)> done) {
+    dispatch_async(tileQueue(), [center, zoom, size, scale, done = std::move(done)] {
+        CGImageRef picture;
+        {
+            std::lock_guard lock(renderersMutex);
+            picture = rendererFor(MapStyle()).renderRegion(center, zoom, size.width, size.height, scale);
+        }
+        dispatch_async(dispatch_get_main_queue(), [done, picture] {
+            if (done)
+                done(picture);
+        });
+    });
+}
+
 void MapTileCache::request(const MapTileKey& key, const MapStyle& style, std::function<void()> done) {
     QUILLORY_ASSERT_MAIN_THREAD();
     if (auto it = pending_.find(key); it != pending_.end()) {

@@ -5,7 +5,9 @@
 // Main thread only (the queue's work is the cache's own).
 #pragma once
 
+#include "kits/location/CLLocation.h"
 #include "kits/maps/MapStyle.h"
+#include "uikit/CGGeometry.h"
 #include "uikit/CGImage.h"
 
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     void clear();
     // Renders on the calling thread without the cache (benchmarks).
     static CGImageRef renderNow(const MapTileKey& key, const MapStyle& style);
+    // A picture of `size` points around `center` at `zoom` and `scale`, rendered on the tile queue; `done` runs on
+    // the main queue (with nullptr when no bitmap could be made). The static maps of location rows.
+    static void snapshot(CLLocationCoordinate2D center, double zoom, CGSize size, double scale,
+                         std::function<void(CGImageRef)> done);
 
 private:
     MapTileCache() = default;

@@ -216,7 +216,7 @@ struct MapTileRenderer::Impl {
                         : std::initializer_list<const char*>{"casings", "roads"});
         if (labels && zoom >= 16)
             addLayer(*slot, "places", city->places, {"place-labels"});
-        slot->set_buffer_size(96);
+        slot->set_buffer_size(48);
         return *slot;
     }
 

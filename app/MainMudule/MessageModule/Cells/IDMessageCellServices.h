@@ -13,6 +13,8 @@
 //   user's image folder by the bare `filename`.
 // - setThumbnail: keeps the picture a row last showed for a message (the media browser shows it first).
 // - staticMapBaseURL: scheme and host of the static-map service.
+// - staticMapImage: when set, draws the static map of a place (BD-09) into the view itself instead of loading it
+//   from the static-map service (the app installs the map kit's).
 #pragma once
 
 #include "uikit/UIImage.h"
@@ -38,6 +40,7 @@ struct IDMessageCellServices {
     std::function<UIImagePtr(const ATMessageItem&)> imageCache;
     std::function<void(ATMessageItem&, UIImagePtr)> setThumbnail;
     std::string staticMapBaseURL = "http://api.map.example";
+    std::function<void(const std::shared_ptr<UIImageView>& view, double latitude, double longitude)> staticMapImage;
 
     static IDMessageCellServices& shared();
     // Puts every hook back to its default.

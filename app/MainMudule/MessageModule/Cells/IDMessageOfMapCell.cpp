@@ -69,7 +69,11 @@ void IDMessageOfMapCell::configChateMessageCell(const ATMessageItemPtr& msg, NSI
     name_->setText(msg->content);
     address_->setText(msg->filename);
     auto& services = IDMessageCellServices::shared();
-    if (services.loadImage)
+    if (services.staticMapImage) {
+        map_->setImage(UIImage::imageNamed("icon_message_cell_map"));
+        services.staticMapImage(map_, msg->latitude, msg->longitude);
+    } else if (services.loadImage) {
         services.loadImage(map_, staticMapAddress(msg->longitude, msg->latitude),
                            UIImage::imageNamed("icon_message_cell_map"), nullptr);
+    }
 }

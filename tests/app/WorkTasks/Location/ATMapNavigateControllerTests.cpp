@@ -2,9 +2,13 @@
 // while on screen, and the hand-off sheet with its converted points.
 #include "LocationScreensFixture.h"
 
+#include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "WorkTasks/Location/ATAnnotationView.h"
+#include "WorkTasks/Location/ATLocationWiring.h"
 #include "WorkTasks/Location/ATMapNavigateController.h"
 #include "uikit/UIAlertController.h"
+#include "uikit/UIImageView.h"
 
 #include <cmath>
 
@@ -145,4 +149,22 @@ TEST(ATAnnotationView, TheCalloutStaysAndFollowsTheWiderText) {
     view->setSelected(false);
     EXPECT_TRUE(view->isSelected()) << "a configured callout stays";
     EXPECT_TRUE(view->paopaoView()->superview());
+}
+
+TEST_F(PlaceMap, ALocationRowsStaticMapIsDrawnByTheKitAndBadPointsDrawNothing) {
+    ATLocationWiring::install();
+    auto& draw = IDMessageCellServices::shared().staticMapImage;
+    ASSERT_TRUE(draw);
+    auto view = UIImageView::create();
+    auto stale = UIImageView::create();
+    draw(view, 31.0, 117.0);
+    draw(view, kHefei.latitude, kHefei.longitude); // the row was reused: only this picture lands
+    for (auto [lat, lon] : {std::pair{0.0, 0.0}, {double(NAN), 117.2}, {91.0, 200.0}})
+        draw(stale, lat, lon);
+    ASSERT_TRUE(until([&] { return view->image() != nullptr; }));
+    EXPECT_EQ(view->image()->size(), CGSizeMake(224, 80));
+    settle(0.2);
+    EXPECT_FALSE(stale->image());
+    IDMessageCellServices::reset();
+    IDMessageCellPages::shared().openMapPage = nullptr;
 }

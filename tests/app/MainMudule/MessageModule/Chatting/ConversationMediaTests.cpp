@@ -5,6 +5,8 @@
 #include "ChatFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Files/ATDocumentManager.h"
 #include "MainMudule/MessageModule/Files/ATFilePickerController.h"
@@ -19,11 +21,16 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "Shared/ATGradientButton.h"
 #include "WorkTasks/Location/ATLocationSearchController.h"
+#include "WorkTasks/Location/ATLocationWiring.h"
+#include "WorkTasks/Location/ATMapNavigateController.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSFileManager.h"
+#include "kits/location/CoordinateConversion.h"
 #include "media/audio/AudioServices.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
+#include "uikit/UIAlertController.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 
@@ -340,26 +347,62 @@ TEST_F(ConversationMedia, ThreeChatFilesTickedInThePickerAreForwardedInTickOrder
     }
 }
 
-TEST_F(ConversationMedia, APlaceIsSentOnceWithItsNameAddressAndCoordinates) {
+TEST_F(ConversationMedia, APlacePickedAfterADragIsSentOnceAndItsRowHandsItToAMapsApp) {
     useLocationPicker();
+    ATLocationWiring::install(); // the place map for location rows, as the app's start-up installs it
+    UIApplication::sharedApplication().setInstalledSchemes({"iosamap"});
     open(77);
     auto places = std::dynamic_pointer_cast<ATLocationSearchController>(tapPlusItem("位置"));
     ASSERT_TRUE(places);
     EXPECT_EQ(nav->topViewController(), places) << "the location picker is pushed";
     settleUntil([&] { return !places->roundPois().empty(); });
     ASSERT_FALSE(places->roundPois().empty()) << "the places near the member";
+    // A drag on the map brings the places of the new centre, row 0 chosen.
+    const std::string firstBefore = places->roundPois()[0].uid;
+    TouchDriver touch(window);
+    touch.pan({187, 300}, {40, 160});
+    settleUntil([&] { return places->roundPois()[0].uid != firstBefore; });
+    ASSERT_NE(places->roundPois()[0].uid, firstBefore);
+    EXPECT_EQ(places->selectedRow(), 0);
     const BMKPoiInfo first = places->roundPois()[0];
-    places->navRightClick();
-    places->navRightClick();
+    touch.tap(centerInWindow(*places->doneButton()));
+    places->navRightClick(); // a second confirmation sends nothing more
     wait(0.5);
     ASSERT_EQ(queued.size(), 1u);
     const auto& m = *queued[0];
     EXPECT_EQ(m.msgType, 4u);
     EXPECT_EQ(m.content, first.name);
     EXPECT_EQ(m.filename, first.address);
-    EXPECT_DOUBLE_EQ(m.latitude, first.pt.latitude);
+    EXPECT_DOUBLE_EQ(m.latitude, first.pt.latitude) << "BD-09, as the picker gives it";
     EXPECT_DOUBLE_EQ(m.longitude, first.pt.longitude);
     EXPECT_EQ(nav->topViewController(), chat);
+
+    // The sent row opens the place map; its route button offers Amap, whose link carries the GCJ-02 point.
+    wait(0.5);
+    std::shared_ptr<UIView> row;
+    for (const auto& cell : chat->messageTableView->visibleCells())
+        if (std::string(cell->className()) == "IDMessageOfMapCell")
+            row = std::static_pointer_cast<IDBaseMessageCell>(cell)->messageBackgroudView();
+    ASSERT_TRUE(row);
+    touch.tap(centerInWindow(*row));
+    wait(0.6);
+    auto map = std::dynamic_pointer_cast<ATMapNavigateController>(nav->topViewController());
+    ASSERT_TRUE(map) << "the place map";
+    EXPECT_EQ(map->titleLabel()->text(), first.name);
+    touch.tap(centerInWindow(*map->routeButton()));
+    wait(0.5);
+    auto sheet = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->pressActionWithTitle("高德地图"));
+    wait(0.5);
+    const auto gcj = CoordinateConversion::bd09ToGcj02(first.pt);
+    char point[96];
+    std::snprintf(point, sizeof point, "dlat=%f&dlon=%f", gcj.latitude, gcj.longitude);
+    ASSERT_FALSE(UIApplication::sharedApplication().openedURLs().empty());
+    EXPECT_NE(UIApplication::sharedApplication().openedURLs().back().find(point), std::string::npos)
+        << UIApplication::sharedApplication().openedURLs().back();
+    UIApplication::sharedApplication().setInstalledSchemes({});
+    IDMessageCellPages::shared().openMapPage = nullptr;
 }
 
 TEST_F(ConversationMedia, TheSendSoundPlaysOncePerSentRecording) {
