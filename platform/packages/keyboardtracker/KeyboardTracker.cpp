@@ -19,9 +19,10 @@ namespace {
 
 class Tracker {
 public:
+    // Never destroyed: views that outlive static destruction (the app's window at exit) still detach from it.
     static Tracker& shared() {
-        static Tracker t;
-        return t;
+        static Tracker* t = new Tracker;
+        return *t;
     }
 
     void attach(UIView& view, KeyboardTracker::ActionHandler handler) {
