@@ -104,14 +104,24 @@ void AVPlayerItem::load() {
                 loaded->duration = CMTimeGetSeconds(asset->duration());
                 if (auto tracks = asset->tracksWithMediaType(AVMediaTypeVideo); !tracks.empty())
                     loaded->displaySize = AVAssetTrackDisplaySize(*tracks.front());
-                auto where = ffmedia::locate(url);
-                if (where && !where->remote && !asset->tracksWithMediaType(AVMediaTypeAudio).empty()) {
-                    AudioDecodeLimits limits{512u * 1024 * 1024, 3600};
-                    auto pcm = AudioFileReader::decodeFile(where->target, kSoundRate, kSoundChannels, limits);
-                    if (pcm)
-                        loaded->sound = std::make_shared<const PcmAudio>(std::move(pcm.value()));
-                }
             }
+        }
+        // The picture is ready first; the sound (decoded whole) follows and joins a playing player.
+        auto where = ffmedia::locate(url);
+        const bool sound = !error && where && !where->remote && !asset->tracksWithMediaType(AVMediaTypeAudio).empty();
+        if (sound) {
+            const std::string path = where->target;
+            dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT), [weak, path] {
+                AudioDecodeLimits limits{512u * 1024 * 1024, 3600};
+                auto pcm = AudioFileReader::decodeFile(path, kSoundRate, kSoundChannels, limits);
+                if (!pcm)
+                    return;
+                auto decoded = std::make_shared<const PcmAudio>(std::move(pcm.value()));
+                RunLoop::main().post([weak, decoded] {
+                    if (auto self = weak.lock(); self && self->loaded_)
+                        self->loaded_->sound = decoded;
+                });
+            });
         }
         RunLoop::main().post([weak, asset, loaded, error] {
             auto self = weak.lock();
@@ -144,6 +154,10 @@ CMTime AVPlayerItem::duration() const {
 
 CMTime AVPlayerItem::currentTime() const {
     return CMTimeMakeWithSeconds(position_, 600);
+}
+
+bool AVPlayerItem::isSoundReady() const {
+    return loaded_ && loaded_->sound;
 }
 
 double AVPlayerItem::seconds() const {
@@ -456,6 +470,8 @@ void AVPlayer::tick() {
         return;
     double p = position();
     item_->position_ = p;
+    if (!sound_ && item_->loaded_ && item_->loaded_->sound && rate_ > 0 && !atEnd_)
+        updateSound(); // the sound arrived after the picture
     showPicture();
     firePeriodic(false);
     if (!atEnd_ && rate_ > 0 && p >= item_->seconds() - 1e-9)

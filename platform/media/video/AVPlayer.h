@@ -1,8 +1,8 @@
 // AVPlayerItem, AVPlayer and AVPlayerLayer: playing a movie on the process clock, its picture into layers and its
 // sound through the audio layer's output (media/audio AudioDevices, so tests hear it on the file speaker).
 //
-// An item loads on a global queue when it is made (the asset's header, the picture decoder and, for a local file,
-// the whole sound decoded to PCM) and reports on the main thread: "status" becomes readyToPlay or failed, and
+// An item loads on a global queue when it is made (the asset's header and the picture decoder; for a local file the
+// whole sound is decoded to PCM afterwards and joins the playing player when ready) and reports on the main thread: "status" becomes readyToPlay or failed, and
 // "loadedTimeRanges", "playbackBufferEmpty" and "playbackLikelyToKeepUp" change with it. Remote items play their
 // picture only.
 //
@@ -81,6 +81,8 @@ public:
     CGSize presentationSize() const { return presentationSize_; }
     // The newest picture shown, upright (null before the first).
     UIImagePtr currentImage() const { return image_; }
+    // The sound is decoded and can be heard (false for a movie without sound or a remote one).
+    bool isSoundReady() const;
 
     // Keys: "status", "loadedTimeRanges", "playbackBufferEmpty", "playbackLikelyToKeepUp".
     void addObserver(std::weak_ptr<const void> owner, const std::string& key, KeyObservers::Block block);

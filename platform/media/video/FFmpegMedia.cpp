@@ -212,7 +212,10 @@ Result<std::unique_ptr<StreamDecoder>, MediaError> StreamDecoder::open(Demuxer& 
     if (!d->codec_ || !d->packet_ || avcodec_parameters_to_context(d->codec_.get(), par) < 0)
         return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "bad codec parameters"));
     d->codec_->pkt_timebase = demuxer.format()->streams[stream]->time_base;
-    d->codec_->thread_count = 0; // as many as the machine has
+    // Slices in parallel, never frames: frame threads hold back the first picture by one frame per thread, which a
+    // single grab and a player's first picture would wait for.
+    d->codec_->thread_count = 0;
+    d->codec_->thread_type = FF_THREAD_SLICE;
     if (avcodec_open2(d->codec_.get(), codec, nullptr) < 0)
         return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "decoder does not open"));
     return d;

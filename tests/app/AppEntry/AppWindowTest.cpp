@@ -246,3 +246,49 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
 }
 
 } // namespace
+
+// 拍摄 in the plus panel of a conversation opens the camera page over the file camera: the live picture fills the
+// screen behind the round record button.
+TEST_F(AppWindow, TheCameraEntryOfAConversationShowsTheLivePictureOfTheFileCamera) {
+    const std::string shot = sandbox.home() + "/camera.png";
+    const std::string script = writeScript("wait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "drag 300 400 40 400\nwait 0.5\n"
+                                           "tap 187 726\nwait 0.3\n"
+                                           "tap 257 530\nwait 0.3\n"
+                                           "tap 187 752\nwait 1\n"
+                                           "tap 100 277\ntype 13800000000\nwait 0.3\n"
+                                           "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
+                                           "tap 37 430\nwait 0.3\n"
+                                           "tap 187 482\nwait 3\n"
+                                           "tap 66 260\nwait 0.5\n"
+                                           "tap 187 741\nwait 2\n"
+                                           "tap 187 752\nwait 3\n"
+                                           // the service chat, its plus button, 拍摄
+                                           "tap 187 323\nwait 2\n"
+                                           "tap 351 752\nwait 1\n"
+                                           "tap 144 615\nwait 3\n"
+                                           "screenshot " +
+                                           shot +
+                                           "\n"
+                                           // the camera's back button, then back to the chat list
+                                           "tap 76 725\nwait 1\n"
+                                           "tap 18 66\nwait 1\n");
+    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    ASSERT_EQ(app.wait(150), 0) << app.output();
+    auto page = readPNG(shot);
+    ASSERT_TRUE(page) << app.output();
+    const auto rgb = [&](int x, int y) { return page->CGImage()->pixelRGBA(x, y) >> 8; };
+    const auto channel = [](std::uint32_t c, int shift) { return int((c >> shift) & 0xff); };
+    // The record button's grey disc (#d9d4d1) around its white centre, 50 pt above the bottom.
+    const auto button = rgb(187 + 30, 725);
+    EXPECT_NEAR(channel(button, 16), 0xd9, 12);
+    EXPECT_NEAR(channel(button, 8), 0xd4, 12);
+    EXPECT_NEAR(channel(button, 0), 0xd1, 12);
+    // Above it the camera's picture: coloured, where the conversation was white and grey.
+    const auto picture = rgb(100, 300);
+    EXPECT_GT(
+        std::abs(channel(picture, 16) - channel(picture, 8)) + std::abs(channel(picture, 8) - channel(picture, 0)), 40)
+        << "the file camera's picture shows";
+}

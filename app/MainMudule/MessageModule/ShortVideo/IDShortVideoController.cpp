@@ -170,6 +170,20 @@ void IDShortVideoController::viewDidDisappear(bool animated) {
         didDisappear();
 }
 
+void IDShortVideoController::viewDidLayoutSubviews() {
+    UIViewController::viewDidLayoutSubviews();
+    // Layers do not follow their view: the picture and its mask keep the page's size.
+    const CGRect b = view()->bounds();
+    if (auto preview = captureCoordinator_->previewLayer())
+        preview->setFrame(b);
+    if (maskLayer_)
+        maskLayer_->setFrame(b);
+    if (previewImageView_)
+        previewImageView_->setFrame(b);
+    if (videoPreviewView_)
+        videoPreviewView_->setFrame(b);
+}
+
 std::shared_ptr<CADisplayLink> IDShortVideoController::displayLink() {
     if (!displayLink_ || !displayLink_->isValid()) {
         auto weak = weakSelf(this);
@@ -252,6 +266,7 @@ void IDShortVideoController::close() {
 }
 
 void IDShortVideoController::returnToShooting(bool restartSession) {
+    displayLink()->setPaused(true);
     shortVideoView_->showConfirmView(false);
     if (restartSession)
         captureCoordinator_->startRunning();
@@ -325,7 +340,20 @@ void IDShortVideoController::displayRefreshed() {
 
 void IDShortVideoController::stopRecording() {
     displayLink()->setPaused(true);
+    // A release with no recording under way (it was refused, or failed before the release): nothing will answer,
+    // so the shooting controls the release hid come back now. After the 600-refresh stop the result is coming.
+    const bool nothingRecorded =
+        !endCapturing_ && captureCoordinator_->recordingStatus() == IDCaptureSessionAssetWriterCoordinator::kIdle;
     captureCoordinator_->stopRecording();
+    if (nothingRecorded) {
+        // Next turn: the camera view hides its buttons after telling the release.
+        auto weak = weakSelf(this);
+        dispatch_async(dispatch_get_main_queue(), [weak] {
+            if (auto p = weak.lock())
+                p->returnToShooting(false);
+        });
+        return;
+    }
     endCapturing_ = true;
 }
 

@@ -6,7 +6,9 @@
 // exported again, size-bounded (medium quality, never larger than the recording), under a new name; the first file
 // is deleted once the export completed, and a failed export keeps and sends the recording. Every failure that
 // returns to shooting (a photo without an image, a recording that failed, a short clip without a still) clears
-// endCapturing and puts the zoom back to 1, so focus and zoom work again at once.
+// endCapturing and puts the zoom back to 1, so focus and zoom work again at once; a release of the record button
+// when no recording is under way (the start was refused, or the recording failed first) brings the shooting
+// controls back at once.
 //
 // Files: recordings go to the signed-in user's "VideoRecorder" folder as at_createHashName("out.mp4").
 //
@@ -36,7 +38,8 @@ public:
     static constexpr std::int64_t kMaxRecordFrames = 600;
     static constexpr std::uint64_t kReexportAboveBytes = 3145728; // 3 MiB
 
-    IDShortVideoController() = default;
+    // Presented over the full screen (the camera owns the whole display).
+    IDShortVideoController() { modalPresentationStyle = UIModalPresentationStyle::fullScreen; }
     ~IDShortVideoController() override;
     const char* className() const override { return "IDShortVideoController"; }
 
@@ -55,6 +58,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     bool prefersStatusBarHidden() const override { return true; }
 
     // IDShortVideoViewDelegate

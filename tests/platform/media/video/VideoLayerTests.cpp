@@ -258,7 +258,7 @@ TEST_F(PlayerOnTheClock, PlaysOnTheClockIntoItsLayerLoopsFromTheEndAndIsHeard) {
     auto player = AVPlayer::playerWithPlayerItem(item);
     player->actionAtItemEnd = AVPlayerActionAtItemEnd::none;
     auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
-    ASSERT_TRUE(settle([&] { return item->status() == AVPlayerItemStatus::readyToPlay; }));
+    ASSERT_TRUE(settle([&] { return item->status() == AVPlayerItemStatus::readyToPlay && item->isSoundReady(); }));
     EXPECT_EQ(itemKeys, (std::vector<std::string>{"playbackLikelyToKeepUp", "status"}));
     EXPECT_EQ(item->presentationSize(), CGSizeMake(720, 1280));
     ASSERT_TRUE(layer->isReadyForDisplay()) << "the first picture shows before playing";

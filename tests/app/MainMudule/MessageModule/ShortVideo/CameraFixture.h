@@ -6,6 +6,7 @@
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "foundation/BackgroundWork.h"
 #include "foundation/RunLoop.h"
 #include "media/audio/AudioDevices.h"
 #include "media/capture/AVCaptureDevice.h"
@@ -92,7 +93,9 @@ struct CameraFixture : ::testing::Test {
         const double step = 1.0 / 60;
         for (double t = 0; t < seconds - 1e-9; t += step) {
             clock.advance(std::min(step, seconds - t));
-            RunLoop::main().runUntil([] { return false; }, 0.0);
+            // The camera's queues, the writer and the exports finish what this refresh gave them.
+            RunLoop::main().runUntil([] { return !BackgroundWork::inFlight(); }, 10);
+            while (RunLoop::main().runOnce()) {}
         }
     }
     bool settle(const std::function<bool()>& done, double seconds = 60) {
