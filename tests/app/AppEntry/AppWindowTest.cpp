@@ -2,6 +2,7 @@
 // real window, a scripted tap changes the picture, typed text reaches the text field, the window's picture matches
 // the same view tree drawn in this process, a bad script line stops with its number, and a lost display ends the
 // app as a close does. Skipped, with the reason, where Xvfb is not installed.
+#include "app/AppEntry/AppWindowSupport.h"
 #include "host/HostCompositor.h"
 #include "host/VirtualDisplay.h"
 
@@ -24,105 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The quillory executable with `args` on `display`, its output in a file; waited for by wait().
-class AppProcess {
-public:
-    AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args)
-        : output_(home + "/app-output.txt") {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QUILLORY_HOME", home.c_str(), 1);
-            unsetenv("QUILLORY_SERVICE_HOST");
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            // The app is no test executable: it gets the tests' thread-checker suppressions through the environment.
-            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
-            freopen(output_.c_str(), "w", stdout);
-            dup2(fileno(stdout), fileno(stderr));
-            std::vector<char*> argv{const_cast<char*>(QUILLORY_APP_BINARY)};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QUILLORY_APP_BINARY, argv.data());
-            _exit(127);
-        }
-    }
-    ~AppProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The exit code, or -1 when it did not end in time.
-    int wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    std::string output() const {
-        std::ifstream in(output_);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool waitForOutput(const std::string& part, double seconds) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (output().find(part) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string output_;
-};
-
-UIImagePtr readPNG(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
-}
-
-// Pixels below the status bar (whose clock differs between two processes) that differ between the two images.
-int differingPixels(const UIImage& a, const UIImage& b, int fromY, int toY) {
-    const auto& ia = *a.CGImage();
-    const auto& ib = *b.CGImage();
-    if (ia.width() != ib.width() || ia.height() != ib.height())
-        return -1;
-    int count = 0;
-    for (int y = fromY; y < std::min(toY, int(ia.height())); ++y)
-        for (int x = 0; x < int(ia.width()); ++x)
-            count += ia.pixelRGBA(x, y) != ib.pixelRGBA(x, y);
-    return count;
-}
-
-struct AppWindow : ::testing::Test {
-    TestSandbox sandbox;
-    std::unique_ptr<VirtualDisplay> display;
-
-    void SetUp() override {
-        if (!VirtualDisplay::isAvailable())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
-        display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-    }
-    std::string writeScript(const std::string& text) {
-        const std::string path = sandbox.path("steps.txt");
-        std::ofstream(path) << text;
-        return path;
-    }
-};
 
 TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
     const std::string shots = sandbox.home();
@@ -190,9 +92,9 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
                                            "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
                                            "tap 37 430\nwait 0.3\n"
                                            "tap 187 482\nwait 3\n"
-                                           // the trade, then the message tab
-                                           "tap 66 260\nwait 0.5\n"
-                                           "tap 187 741\nwait 2\n"
+                                           // the account refresh approves the role (no role page), then the message
+                                           // tab; a tap on the home tab's grid would open a page instead
+                                           "wait 2\n"
                                            "tap 187 752\nwait 3\n"
                                            "screenshot " +
                                            shot + "\n");
