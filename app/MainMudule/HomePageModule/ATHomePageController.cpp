@@ -21,6 +21,8 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/UITabBar.h"
+#include "uikit/UITabBarController.h"
 
 namespace {
 
@@ -135,9 +137,17 @@ void ATHomePageController::buildViews() {
 
 void ATHomePageController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
+    // Measured now that the window (and its safe area) is there: the top bar, and the app's tab bar over the page's
+    // bottom, which the pager must end above so that no row lies under it.
     const CGSize size = view()->bounds().size;
+    const double top = topBarHeight();
+    auto* shell = tabBarController();
+    const double bottom = shell && !shell->tabBar()->isHidden() ? shell->tabBar()->frame().size.height : 0;
     if (auto nav = navView_.lock())
-        nav->setFrame(CGRectMake(0, 0, size.width, topBarHeight()));
+        nav->setFrame(CGRectMake(0, 0, size.width, top));
+    const CGRect pager = CGRectMake(0, top, size.width, std::max(0.0, size.height - top - bottom));
+    if (pagerView_->frame() != pager)
+        pagerView_->setFrame(pager);
 }
 
 void ATHomePageController::observeNotifications() {

@@ -41,6 +41,7 @@ public:
             setenv("DISPLAY", display.c_str(), 1);
             setenv("QUILLORY_HOME", home.c_str(), 1);
             unsetenv("QUILLORY_SERVICE_HOST");
+            unsetenv("QUILLORY_LOCATION"); // the bundle's track file
             for (const auto& [name, value] : serviceEnv)
                 setenv(name.c_str(), value.c_str(), 1);
             // The app is no test executable: it gets the tests' sanitizer suppressions through the environment.

@@ -1,6 +1,8 @@
 // The walk-through chat's file messages in the app's desktop window (Xvfb): a tap on a file row opens its page,
 // whose download button fetches the file from the embedded service. Skipped, with the reason, where Xvfb is not
 // installed.
+#include "AppWindowDriver.h"
+
 #include "host/VirtualDisplay.h"
 
 #include "support/TestSandbox.h"
@@ -20,59 +22,7 @@
 
 namespace {
 
-// The app with a script on the display; its output in a file.
-class FilesAppProcess {
-public:
-    FilesAppProcess(const std::string& display, const std::string& home, const std::string& script)
-        : output_(home + "/app-output.txt") {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QUILLORY_HOME", home.c_str(), 1);
-            unsetenv("QUILLORY_SERVICE_HOST");
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
-            freopen(output_.c_str(), "w", stdout);
-            dup2(fileno(stdout), fileno(stderr));
-            execl(QUILLORY_APP_BINARY, QUILLORY_APP_BINARY, "--script", script.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~FilesAppProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    std::string output() const {
-        std::ifstream in(output_);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string output_;
-};
-
-UIImagePtr readPNG(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
-}
+using namespace appwindow;
 
 // How many pixels of a band of rows are near the colour.
 int pixelsNear(const UIImage& image, int fromY, int toY, std::uint32_t rgb) {
@@ -122,7 +72,7 @@ TEST(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
                "tap 150 435\nwait 2\n"
                "screenshot " +
                page + "\n";
-    FilesAppProcess app(display.name(), sandbox.home(), script);
+    AppProcess app(display.name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(150), 0) << app.output();
     auto chatShot = readPNG(chat), pageShot = readPNG(page);
     ASSERT_TRUE(chatShot && pageShot) << app.output();

@@ -1,6 +1,8 @@
 // The maps in the app's desktop window on a virtual display: a member signs in, opens the service chat, picks a
 // place from the location picker, where the map follows a mouse drag and zooms with the wheel, sends it, and
 // opens the sent row's place map. Skipped, with the reason, where Xvfb is not installed.
+#include "AppWindowDriver.h"
+
 #include "host/VirtualDisplay.h"
 
 #include "support/TestSandbox.h"
@@ -31,18 +33,7 @@ const char* const kSignIn = "wait 0.5\n"
                             "tap 187 741\nwait 2\n"
                             "tap 187 752\nwait 3\n";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-UIImagePtr readPNG(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.empty() ? nullptr : UIImage::imageWithData(bytes, 1);
-}
+using namespace appwindow;
 
 bool close(std::uint32_t a, std::uint32_t b) {
     for (int shift : {8, 16, 24})
@@ -60,29 +51,13 @@ double shiftedMatch(const UIImage& before, const UIImage& after, int x, int y, i
     return double(same) / (w * h);
 }
 
-struct AppWindowMap : ::testing::Test {
-    TestSandbox sandbox;
-    std::unique_ptr<VirtualDisplay> display;
-
-    void SetUp() override {
-        if (!VirtualDisplay::isAvailable())
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
-        display = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start";
-    }
+struct AppWindowMap : WindowTest {
     // Runs the app with the script; its exit code, its output in `output`.
     int run(const std::string& steps, std::string& output) {
-        const std::string script = sandbox.path("steps.txt"), out = sandbox.path("app-output.txt");
-        std::ofstream(script) << steps;
-        const std::string command = "env -u QUILLORY_SERVICE_HOST -u QUILLORY_LOCATION DISPLAY=" + display->name() +
-                                    " QUILLORY_HOME=" + sandbox.home() +
-                                    " LSAN_OPTIONS=detect_leaks=0"
-                                    " TSAN_OPTIONS=suppressions=" QUILLORY_TSAN_SUPPRESSIONS
-                                    " timeout 150 " QUILLORY_APP_BINARY " --script " +
-                                    script + " > " + out + " 2>&1";
-        const int status = std::system(command.c_str());
-        output = readText(out);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        AppProcess app(display->name(), sandbox.home(), {"--script", writeScript(steps)});
+        const int code = app.wait(150);
+        output = app.output();
+        return code;
     }
 };
 

@@ -80,9 +80,9 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
                                            "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
                                            "tap 37 430\nwait 0.3\n"
                                            "tap 187 482\nwait 3\n"
-                                           // the trade, then the message tab
-                                           "tap 66 260\nwait 0.5\n"
-                                           "tap 187 741\nwait 2\n"
+                                           // the account refresh approves the role (no role page), then the message
+                                           // tab; a tap on the home tab's grid would open a page instead
+                                           "wait 2\n"
                                            "tap 187 752\nwait 3\n"
                                            "screenshot " +
                                            shot + "\n");

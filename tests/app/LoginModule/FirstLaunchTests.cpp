@@ -70,6 +70,14 @@ TEST_F(FirstLaunch, ConsentCodeSignInRoleChoiceAndTheThreeTabs) {
     ASSERT_TRUE(runUntil([&] { return login->countBtn()->isCounting(); }));
     EXPECT_EQ(shellService().requests("qly.login.smsCode").back().params()["phone"], "13800000000");
     touch.tap(centreInWindow(*login->agreeBtn()));
+    // The home tab refreshes the account after every sign-in: until a role is set the service says the member has
+    // none (profession state 0), as it does for a new member, so the tab bar's check half a second later finds none.
+    const auto fixtures = fakeservice::FakeFixtures::loadFolder(std::string(std::getenv("QUILLORY_SOURCE_DIR")) +
+                                                                "/resources/fake-service");
+    const nlohmann::json approved = fixtures.methods.at("qly.member.getUserInfo");
+    nlohmann::json noRole = approved;
+    noRole["data"]["user_info"]["profession_state"] = 0;
+    shellService().answer("qly.member.getUserInfo", noRole);
     login->codeView()->textField()->insertText("123456");
     ASSERT_TRUE(runUntil([] { return ATAccountManager::isSignedIn(); }));
     EXPECT_EQ(ATAccountManager::currentAccount()->uid, 10001);
@@ -86,7 +94,9 @@ TEST_F(FirstLaunch, ConsentCodeSignInRoleChoiceAndTheThreeTabs) {
     ASSERT_TRUE(secondRow);
     touch.tap(centreInWindow(*secondRow));
     EXPECT_TRUE(roles->nextButton()->isEnabled());
+    shellService().answer("qly.member.getUserInfo", approved); // the role is set from here on
     touch.tap(centreInWindow(*roles->nextButton()));
+    ASSERT_TRUE(runUntil([&] { return shellService().requestCount("qly.member.setUserRole") > 0; }));
     ASSERT_TRUE(runUntil([&] { return ATAccountManager::currentAccount()->professionStatus == 2; }));
     EXPECT_EQ(shellService().requests("qly.member.setUserRole").back().params()["role"], "2");
     ASSERT_TRUE(runUntil([&] { return !shell->presentedViewController(); }));

@@ -126,6 +126,7 @@ TEST_F(PagedList, FooterPullAndPreloadFetchAPageOnceAndAFailedPageIsAskedAgain) 
     list->loadFirstPage();
     line.page(0, 20);
     // Near the end: content 2000, view 600, offset 1000 leaves 400 below (< 450).
+    table->setContentSize(CGSizeMake(375, 2000));
     table->setContentOffset(CGPointMake(0, 1000));
     list->scrollViewDidScroll(*table);
     EXPECT_TRUE(list->isScrollPreloading);

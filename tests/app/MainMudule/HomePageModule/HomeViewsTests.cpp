@@ -1,6 +1,7 @@
 // The home tab's records and views on their own: key tables with bad input, the ticker's steps, the header's
 // layout, height and earnings text, the brand rows, the sort menu, the top bar and the page scroller's rule.
 #include "MainMudule/HomePageModule/ATBrandChooseSortMenuView.h"
+#include "MainMudule/HomePageModule/ATBrandChooseStoreListCell.h"
 #include "MainMudule/HomePageModule/ATBrandChooseSubListCell.h"
 #include "MainMudule/HomePageModule/ATCollectionView.h"
 #include "MainMudule/HomePageModule/ATHomePageHeader.h"
@@ -222,6 +223,17 @@ TEST_F(HomeViews, BrandRowLinesHeightsAndTheApprovedFigures) {
     signIn(10002, 1, "1");
     cell->configList(brand());
     EXPECT_TRUE(cell->commissionView()->isHidden() && cell->scoreView()->isHidden()) << "under review";
+
+    auto store = ATBrandChooseStoreListCell::create("ATBrandChooseStoreListCell");
+    auto record = std::make_shared<ATBrandChooseStoreListItem>(*ATBrandChooseStoreListItem::keyTable().fromJson(
+        {{"seller_id", "77"}, {"title", "皖韵瓷砖包河店"}, {"keep_ratio", 96}, {"keep_money_ratio", "5.5"}}));
+    store->configList(record);
+    EXPECT_EQ(store->scoreLabel()->attributedText().string(), "守约率:96%");
+    EXPECT_EQ(store->earnLabel()->attributedText().string(), "奖金:5.5%");
+    std::shared_ptr<ATBrandChooseStoreListItem> more;
+    store->moreStoreListBlock = [&](const std::shared_ptr<ATBrandChooseStoreListItem>& r) { more = r; };
+    store->moreBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(more, record);
 
     ATBrandChooseSubListCell chooser(UITableViewCellStyle::defaultStyle, "ATBrandChooseSubListCell");
     chooser.configList(brand({{"keep_min_ratio", "3"}, {"keep_max_ratio", "3"}, {"keep_ratio", "98"}}));

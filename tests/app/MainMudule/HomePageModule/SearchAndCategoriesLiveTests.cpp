@@ -44,6 +44,7 @@ TEST_F(Search, HistoryIsReadSafelyPerMemberAndOnlyTheLatestSearchShows) {
     // Two quick searches: the first answer is held, the second word's rows are the ones shown.
     frames().hold("qly.indexBrand.searchBrand");
     type("木");
+    ASSERT_TRUE(runUntil([] { return frames().requestCount("qly.indexBrand.searchBrand") == 1; }));
     type("瓷砖");
     ASSERT_TRUE(runUntil([] { return frames().requestCount("qly.indexBrand.searchBrand") == 2; }));
     frames().releaseHeld("qly.indexBrand.searchBrand");
