@@ -88,7 +88,8 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
     std::string text = parameterText(merged);
     {
         std::lock_guard lock(lock_);
-        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] = ATUdpNetworkTask{requestId, std::move(completionHandler)};
+        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] =
+            ATUdpNetworkTask{requestId, std::move(completionHandler), ExternalWork()};
     }
     reqClient_->requestWithId(requestId, interface, std::move(text));
     return requestId;
