@@ -95,6 +95,95 @@ void popSelectedStackAndSelect(UITabBarController& shell, std::size_t index) {
     shell.setSelectedIndex(index);
 }
 
+// A page link's screen, from the link's two keys.
+using Route = std::shared_ptr<UIViewController> (*)(const std::string& key1, const std::string& key2);
+
+template <class T>
+std::shared_ptr<UIViewController> plain(const std::string&, const std::string&) {
+    return make<T>();
+}
+
+template <class T, long Tab>
+std::shared_ptr<UIViewController> onTab(const std::string&, const std::string&) {
+    return withTab<T>(Tab);
+}
+
+// Every page link that opens a screen, with the screen it makes.
+const std::map<std::string, Route>& routeTable() {
+    static const std::map<std::string, Route> table = {
+        {"qly://webview",
+         [](const std::string& key1, const std::string&) -> std::shared_ptr<UIViewController> {
+             auto web = std::make_shared<ATWebViewController>();
+             web->url = key1;
+             return web;
+         }},
+        {"qly://brand",
+         [](const std::string& key1, const std::string&) -> std::shared_ptr<UIViewController> {
+             auto screen = std::make_shared<ATBrandDetailController>();
+             screen->brandItem = std::make_shared<ATHomePageBrandItem>();
+             screen->brandItem->brandId = key1;
+             return screen;
+         }},
+        {"qly://recommend", plain<ATOwnerListController>},
+        {"qly://business",
+         [](const std::string& key1, const std::string& key2) -> std::shared_ptr<UIViewController> {
+             auto screen = std::make_shared<ATBrandListController>();
+             screen->brandId = key1;
+             screen->sellerId = key2;
+             return screen;
+         }},
+        {"qly://sendOrder", onTab<ATBothWorkContainerController, 0>},
+        {"qly://getOrder", onTab<ATBothWorkContainerController, 1>},
+        {"qly://noviceCollege",
+         [](const std::string&, const std::string&) -> std::shared_ptr<UIViewController> {
+             auto screen = std::make_shared<ATVideoPlayListController>();
+             screen->shouldDisplayBackView = true;
+             return screen;
+         }},
+        {"qly://personal/recommend/1", onTab<ATRecommendContainerController, 0>},
+        {"qly://personal/recommend/2", onTab<ATRecommendContainerController, 1>},
+        {"qly://personal/recommend/3", onTab<ATRecommendContainerController, 2>},
+        {"qly://personal/recommend/detail",
+         [](const std::string& key1, const std::string&) -> std::shared_ptr<UIViewController> {
+             auto screen = std::make_shared<ATRecommendDetailController>();
+             screen->recommendListItem = std::make_shared<ATRecommendListItem>();
+             screen->recommendListItem->reportId = key1;
+             return screen;
+         }},
+        {"qly://personal/recommend/detail/objection",
+         [](const std::string& key1, const std::string&) -> std::shared_ptr<UIViewController> {
+             auto screen = std::make_shared<ATRecommendQuestionController>();
+             screen->listItem = std::make_shared<ATRecommendListItem>();
+             screen->listItem->reportId = key1;
+             return screen;
+         }},
+        {"qly://personal/browser", plain<ATBrowseRecordController>},
+        {"qly://sendOrder/detail",
+         [](const std::string& key1, const std::string& key2) -> std::shared_ptr<UIViewController> {
+             if (ATUdpNetwork::leadingInteger(key2) == 1) {
+                 auto screen = std::make_shared<ATRecruitWorkerDetailController>();
+                 screen->detailItem = std::make_shared<ATOrderDetailItem>(ATOrderDetailItem{key1});
+                 return screen;
+             }
+             auto screen = std::make_shared<ATGrabOrderDetailController>();
+             screen->orderItem = std::make_shared<ATGrabOrderItem>(ATGrabOrderItem{key1});
+             return screen;
+         }},
+        {"qly://personal/bookmarks/brand", onTab<ATCollectContainerController, 0>},
+        {"qly://personal/bookmarks/bussenss", onTab<ATCollectContainerController, 1>},
+        {"qly://personal/cash", plain<ATWithdrawController>},
+        {"qly://personal/cash/recorder", plain<ATWithdrawRecordController>},
+        {"qly://personal/award/recorder", plain<ATPrizeRecordController>},
+    };
+    return table;
+}
+
+Route routeForPage(const std::string& page) {
+    const auto& table = routeTable();
+    auto it = table.find(page);
+    return it == table.end() ? nullptr : it->second;
+}
+
 } // namespace
 
 std::shared_ptr<UIViewController> ATControllerPushHelper::currentRootViewCtl() {
@@ -212,71 +301,10 @@ void ATControllerPushHelper::getTargetControllerWithPushInfo(const nlohmann::jso
     }
 
     std::shared_ptr<UIViewController> target;
-    if (page == "qly://webview") {
-        auto web = std::make_shared<ATWebViewController>();
-        web->url = key1;
-        target = web;
-    } else if (page == "qly://brand") {
-        auto screen = std::make_shared<ATBrandDetailController>();
-        screen->brandItem = std::make_shared<ATHomePageBrandItem>();
-        screen->brandItem->brandId = key1;
-        target = screen;
-    } else if (page == "qly://recommend") {
-        target = make<ATOwnerListController>();
-    } else if (page == "qly://business") {
-        auto screen = std::make_shared<ATBrandListController>();
-        screen->brandId = key1;
-        screen->sellerId = key2;
-        target = screen;
-    } else if (page == "qly://sendOrder") {
-        target = withTab<ATBothWorkContainerController>(0);
-    } else if (page == "qly://getOrder") {
-        target = withTab<ATBothWorkContainerController>(1);
-    } else if (page == "qly://noviceCollege") {
-        auto screen = std::make_shared<ATVideoPlayListController>();
-        screen->shouldDisplayBackView = true;
-        target = screen;
-    } else if (page == "qly://personal/recommend/1") {
-        target = withTab<ATRecommendContainerController>(0);
-    } else if (page == "qly://personal/recommend/2") {
-        target = withTab<ATRecommendContainerController>(1);
-    } else if (page == "qly://personal/recommend/3") {
-        target = withTab<ATRecommendContainerController>(2);
-    } else if (page == "qly://personal/recommend/detail") {
-        auto screen = std::make_shared<ATRecommendDetailController>();
-        screen->recommendListItem = std::make_shared<ATRecommendListItem>();
-        screen->recommendListItem->reportId = key1;
-        target = screen;
-    } else if (page == "qly://personal/recommend/detail/objection") {
-        auto screen = std::make_shared<ATRecommendQuestionController>();
-        screen->listItem = std::make_shared<ATRecommendListItem>();
-        screen->listItem->reportId = key1;
-        target = screen;
-    } else if (page == "qly://personal/browser") {
-        target = make<ATBrowseRecordController>();
-    } else if (page == "qly://sendOrder/detail") {
-        if (ATUdpNetwork::leadingInteger(key2) == 1) {
-            auto screen = std::make_shared<ATRecruitWorkerDetailController>();
-            screen->detailItem = std::make_shared<ATOrderDetailItem>(ATOrderDetailItem{key1});
-            target = screen;
-        } else {
-            auto screen = std::make_shared<ATGrabOrderDetailController>();
-            screen->orderItem = std::make_shared<ATGrabOrderItem>(ATGrabOrderItem{key1});
-            target = screen;
-        }
-    } else if (page == "qly://personal/bookmarks/brand") {
-        target = withTab<ATCollectContainerController>(0);
-    } else if (page == "qly://personal/bookmarks/bussenss") {
-        target = withTab<ATCollectContainerController>(1);
-    } else if (page == "qly://personal/cash") {
-        target = make<ATWithdrawController>();
-    } else if (page == "qly://personal/cash/recorder") {
-        target = make<ATWithdrawRecordController>();
-    } else if (page == "qly://personal/award/recorder") {
-        target = make<ATPrizeRecordController>();
-    } else {
+    if (auto route = routeForPage(page))
+        target = route(key1, key2);
+    else
         target = screenForClassName(page);
-    }
     if (target)
         return done(true, target);
     done(false, nullptr);

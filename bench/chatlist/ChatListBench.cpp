@@ -1,11 +1,15 @@
-// The message tab's list: reloading and scrolling 1,000 chat rows through their cells (time per screenful and
-// cells made) against a table of plain labels of the same rows; and contact search over 5,000 contacts per
-// keystroke (goal: under 2 ms per keystroke).
+// The message tab's list: reloading and scrolling lists of 1,000, 10,000 and 100,000 chat rows through their cells
+// (time per screenful and cells made) against a table of plain labels of the same rows (goal: a screenful of cells
+// at most 20x one of plain labels), printing how the cost grows with the list; and contact search over 5,000
+// contacts per keystroke (goal: under 2 ms per keystroke).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "../support/BenchRatio.h"
 
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
 #include "MainMudule/MessageModule/ChatList/IDVagueSearchHelper.h"
@@ -16,12 +20,14 @@
 
 namespace {
 
-constexpr int kRows = 1000;
+// Screenfuls scrolled per iteration, spread evenly over the list (one after the other in a list of 1,000 rows), so
+// that every screenful shows rows not shown before in that pass.
+constexpr int kScreenfuls = 88;
 
-std::vector<ATChatListItem> rows() {
-    std::vector<ATChatListItem> list(kRows);
+std::vector<ATChatListItem> rows(int count) {
+    std::vector<ATChatListItem> list(static_cast<std::size_t>(count));
     const char* names[] = {"张师傅", "李工长", "王设计", "赵材料", "陈水电", "刘油漆"};
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto& r = list[static_cast<std::size_t>(i)];
         r.contactId = i + 1;
         r.groupId = 1000 + i;
@@ -39,8 +45,9 @@ std::vector<ATChatListItem> rows() {
 template <bool ChatCells>
 class Source : public UITableViewDataSource {
 public:
-    std::vector<ATChatListItem> data = rows();
-    long numberOfRowsInSection(UITableView&, long) override { return kRows; }
+    explicit Source(int count) : data(rows(count)) {}
+    std::vector<ATChatListItem> data;
+    long numberOfRowsInSection(UITableView&, long) override { return static_cast<long>(data.size()); }
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
         const auto& row = data[static_cast<std::size_t>(path.row)];
         if constexpr (ChatCells) {
@@ -66,24 +73,26 @@ public:
     }
 };
 
-// One iteration: a reload and a scroll through the whole list, one screenful at a time.
+// One iteration: a reload and kScreenfuls screenfuls of the list. Argument: the rows in the list.
 template <bool ChatCells>
 void BM_ReloadAndScroll(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     auto window = UIWindow::create();
-    auto source = std::make_shared<Source<ChatCells>>();
+    const int count = static_cast<int>(state.range(0));
+    auto source = std::make_shared<Source<ChatCells>>(count);
     auto table = UITableView::create(window->bounds());
     table->rowHeight = 72;
     table->dataSource = source;
     window->addSubview(table);
     const double screen = table->bounds().size.height;
-    const int screenfuls = static_cast<int>(72.0 * kRows / screen);
+    const int screenfuls = kScreenfuls;
+    const double lastTop = 72.0 * count - screen;
     for (auto _ : state) {
         table->setContentOffset({0, 0});
         table->reloadData();
         table->layoutIfNeeded();
         for (int s = 1; s < screenfuls; ++s) {
-            table->setContentOffset({0, screen * s});
+            table->setContentOffset({0, std::floor(lastTop * s / (screenfuls - 1))});
             table->layoutIfNeeded();
         }
     }
@@ -92,8 +101,12 @@ void BM_ReloadAndScroll(benchmark::State& state) {
         static_cast<double>(screenfuls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["cells_made"] = static_cast<double>(table->createdCellCount());
 }
-BENCHMARK_TEMPLATE(BM_ReloadAndScroll, true)->Name("ChatList1000/chat-cells")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ReloadAndScroll, false)->Name("ChatList1000/plain-labels")->Unit(benchmark::kMillisecond);
+// The list sizes every pass runs at.
+void listSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("rows")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK_TEMPLATE(BM_ReloadAndScroll, true)->Name("ChatList/chat-cells")->Apply(listSizes);
+BENCHMARK_TEMPLATE(BM_ReloadAndScroll, false)->Name("ChatList/plain-labels")->Apply(listSizes);
 
 std::vector<ATContactItem> contacts() {
     const char* family = "张李王赵陈刘杨黄周吴徐孙马朱胡郭何高林罗";
@@ -108,6 +121,7 @@ std::vector<ATContactItem> contacts() {
             c.setNickname("Worker" + std::to_string(i));
         else
             c.setNickname(surname + given[i % 15] + given[(i / 15) % 15]);
+        c.setUserSearchPinYin(); // the picker's contacts come from the store, search keys with them
     }
     return list;
 }
@@ -128,4 +142,22 @@ BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double firstCells = reporter.secondsPerIteration("ChatList/chat-cells/rows:1000/real_time");
+    for (const char* rows : {"1000", "10000", "100000"}) {
+        const double cells =
+            reporter.secondsPerIteration(std::string("ChatList/chat-cells/rows:") + rows + "/real_time");
+        const double plain =
+            reporter.secondsPerIteration(std::string("ChatList/plain-labels/rows:") + rows + "/real_time");
+        if (cells > 0 && plain > 0 && firstCells > 0)
+            std::printf(
+                "%s rows: a screenful of chat cells %.0f us, of plain labels %.1f us (%.1fx; goal at most 20x); "
+                "%.2fx the cells' cost at 1000 rows\n",
+                rows, cells * 1e6 / kScreenfuls, plain * 1e6 / kScreenfuls, cells / plain, cells / firstCells);
+    }
+    return 0;
+}

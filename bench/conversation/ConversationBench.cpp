@@ -1,6 +1,7 @@
-// Speed of the conversation screen over a chat of 10,000 stored messages: opening it to its first drawn frame
-// (goal: under 50 ms), scrolling it one screenful at a time, and inserting one incoming message into the open chat
-// (goal: under 1 ms, rows inserted at the tail without a full reload).
+// Speed of the conversation screen over chats of 1,000, 10,000 and 100,000 stored messages: opening one to its first
+// drawn frame (goal: under 50 ms, the first open in the process included), scrolling it one screenful at a time
+// (goal: under 8 ms), and inserting one incoming message into the open chat (goal: under 1 ms at every size, rows
+// inserted at the tail without a full reload). The program prints how each cost grows from 1,000 to 100,000.
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
@@ -16,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../support/BenchRatio.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,22 +26,17 @@
 
 namespace {
 
-constexpr std::int64_t kChat = 77;
-constexpr int kStored = 10000;
+// The sizes, and the chat that holds each size (its id is its size).
+constexpr std::int64_t kSizes[] = {1000, 10000, 100000};
 std::string g_home;
-double g_openMs = 0;
 
-void storeChat() {
-    Sandbox::setHome(g_home);
-    auto account = std::make_shared<ATAccount>();
-    account->uid = 1234;
-    ATCurrentAccountSource::install([account] { return account; });
+void storeChat(std::int64_t chat) {
     ATMessageDBHelper::Messages messages;
-    for (int i = 0; i < kStored; ++i) {
+    for (std::int64_t i = 0; i < chat; ++i) {
         ATMessageItem m;
         m.guid = IDConversationNewGuid();
-        m.chatId = kChat;
-        m.fromId = i % 2 ? 1234 : kChat + 1;
+        m.chatId = chat;
+        m.fromId = i % 2 ? 1234 : chat + 1;
         m.isMyMsg = i % 2;
         m.msgid = i + 1;
         m.msgTime = 1700000000 + i * 90;
@@ -48,14 +46,23 @@ void storeChat() {
     (void)ATMessageDBHelper::insertMessages(messages);
 }
 
+void storeChats() {
+    Sandbox::setHome(g_home);
+    auto account = std::make_shared<ATAccount>();
+    account->uid = 1234;
+    ATCurrentAccountSource::install([account] { return account; });
+    for (std::int64_t size : kSizes)
+        storeChat(size);
+}
+
 struct Screen {
     std::shared_ptr<UIWindow> window = UIWindow::create();
     std::shared_ptr<IDMT_BaseChatController> chat;
-    Screen() {
+    explicit Screen(std::int64_t chatId) {
         window->setFrame(UIScreen::mainScreen().bounds());
         auto contact = std::make_shared<ATContactItem>();
-        contact->groupId = kChat;
-        contact->contactId = kChat + 1;
+        contact->groupId = chatId;
+        contact->contactId = chatId + 1;
         contact->setNickname("王师傅");
         chat = IDMT_BaseChatController::create();
         chat->configCurrentChatViewController(contact, 1);
@@ -78,25 +85,28 @@ void quietServices() {
     s.loadVoice = nullptr;
 }
 
+// The argument of each benchmark is the size of the chat.
+void chatSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("stored")->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime();
+}
+
 void BM_OpenChatToFirstFrame(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     quietServices();
     for (auto _ : state) {
         std::optional<Screen> screen;
-        auto start = std::chrono::steady_clock::now();
-        screen.emplace();
-        g_openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        screen.emplace(state.range(0));
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenChatToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenChatToFirstFrame)->Apply(chatSizes)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ScrollOneScreenful(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     quietServices();
-    Screen screen;
+    Screen screen(state.range(0));
     auto table = screen.chat->messageTableView;
     // Page older rows in until the list holds a few hundred rows.
     for (int i = 0; i < 10; ++i) {
@@ -114,27 +124,40 @@ void BM_ScrollOneScreenful(benchmark::State& state) {
     }
     state.counters["rows"] = double(table->numberOfRowsInSection(0));
 }
-BENCHMARK(BM_ScrollOneScreenful)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollOneScreenful)->Apply(chatSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_InsertOneIncomingMessage(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     quietServices();
-    Screen screen;
+    const std::int64_t chat = state.range(0);
+    Screen screen(chat);
     std::int64_t n = 0;
     const std::size_t before = screen.chat->messageTableView->createdCellCount();
     for (auto _ : state) {
         auto m = std::make_shared<ATMessageItem>();
         m->guid = IDConversationNewGuid();
-        m->chatId = kChat;
-        m->fromId = kChat + 1;
-        m->msgid = kStored + (++n);
-        m->msgTime = 1700000000 + kStored * 90 + n * 10;
+        m->chatId = chat;
+        m->fromId = chat + 1;
+        m->msgid = chat + (++n);
+        m->msgTime = 1700000000 + chat * 90 + n * 10;
         m->content = "新消息 " + std::to_string(n);
         screen.chat->receivedNewMessage(m);
     }
     state.counters["cells_made"] = double(screen.chat->messageTableView->createdCellCount() - before);
 }
-BENCHMARK(BM_InsertOneIncomingMessage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertOneIncomingMessage)->Apply(chatSizes)->Unit(benchmark::kMicrosecond);
+
+// The first open in the process: nothing is set up yet (fonts, the text engine, the store's statements).
+double firstOpenMs(std::int64_t chat) {
+    ScopedTextEngine engine{TextEngine::pango()};
+    quietServices();
+    auto start = std::chrono::steady_clock::now();
+    std::optional<Screen> screen;
+    screen.emplace(chat);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    screen.reset();
+    return ms;
+}
 
 } // namespace
 
@@ -144,13 +167,28 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern.data()))
         return 1;
     g_home = pattern;
-    storeChat();
+    storeChats();
+    const double firstOpen = firstOpenMs(10000);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_openMs > 0)
-        std::printf("opening a chat of %d stored messages to its first frame: %.1f ms (goal: under 50 ms)\n", kStored,
-                    g_openMs);
+    std::printf("first open in the process, a chat of 10000 stored messages, to its first frame: %.1f ms (goal: "
+                "under 50 ms)\n",
+                firstOpen);
+    for (const char* name : {"BM_OpenChatToFirstFrame", "BM_ScrollOneScreenful", "BM_InsertOneIncomingMessage"}) {
+        const std::string suffix =
+            std::string(name) == "BM_OpenChatToFirstFrame" ? "/iterations:10/real_time" : "/real_time";
+        std::printf("%s:", name);
+        const double base = reporter.secondsPerIteration(std::string(name) + "/stored:1000" + suffix);
+        for (std::int64_t size : kSizes) {
+            const double t =
+                reporter.secondsPerIteration(std::string(name) + "/stored:" + std::to_string(size) + suffix);
+            std::printf(" %lld stored %.1f us (%.2fx of 1000);", static_cast<long long>(size), t * 1e6,
+                        base > 0 ? t / base : 0.0);
+        }
+        std::printf("\n");
+    }
     ATDatabaseManager::closeUserTableDatabase();
     std::error_code ec;
     std::filesystem::remove_all(g_home, ec);

@@ -1,7 +1,8 @@
 // Speed of the messaging core: pushed packets from raw text to the stored message and its chat-list row (the
 // dispatcher's work without its per-packet pause) against plain inserts of the same rows; a post-connect sync of
-// 100,000 messages in pages of 20 against the fake service over loopback (wall time and peak memory); and the image
-// service's memory-cache hit against decoding the picture file each time.
+// 1,000, 10,000 and 100,000 messages in pages of 20 against the fake service over loopback (wall time, time per
+// message as the history grows, peak memory); and the image service's memory-cache hit against decoding the picture
+// file each time. Every folder the program makes is inside one temporary folder, removed at the end.
 #include <benchmark/benchmark.h>
 
 #include "../support/BenchRatio.h"
@@ -35,10 +36,14 @@
 namespace {
 
 std::int64_t g_uid = 1;
+std::filesystem::path g_root; // made by main, removed at the end
 
+// A fresh folder inside the program's temporary folder.
 std::string makeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillory-msgbench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+    static int made = 0;
+    auto home = g_root / ("home-" + std::to_string(++made));
+    std::filesystem::create_directories(home);
+    return home.string();
 }
 
 void freshUser() {
@@ -94,12 +99,14 @@ void BM_PlainInsertOfTheSameRows(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInsertOfTheSameRows)->Iterations(20000)->UseRealTime();
 
-void BM_Sync100000InPagesOf20(benchmark::State& state) {
+// Argument: the messages waiting in the service's history.
+void BM_SyncInPagesOf20(benchmark::State& state) {
+    const std::int64_t waiting = state.range(0);
     ATUdpConfig::configApp(3, 0);
     auto service = fakeservice::FakeService::start();
     fakeservice::FakeMessaging messaging(*service);
     messaging.setPageSize(20);
-    for (std::int64_t i = 1; i <= 100000; ++i)
+    for (std::int64_t i = 1; i <= waiting; ++i)
         messaging.addToHistory(nlohmann::json::parse(packet(i)));
     imclient::ServiceSettings settings;
     settings.host = "127.0.0.1";
@@ -120,12 +127,20 @@ void BM_Sync100000InPagesOf20(benchmark::State& state) {
         NSNotificationCenter::defaultCenter().removeObserver(owner.get());
         state.counters["stored"] = static_cast<double>(ATDatabaseManager::userTableOfMessage()->count().value);
         state.counters["wall_s"] = seconds;
+        state.counters["us_per_message"] = seconds * 1e6 / static_cast<double>(waiting);
         state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
     }
-    state.SetItemsProcessed(state.iterations() * 100000);
+    state.SetItemsProcessed(state.iterations() * waiting);
     ATMessagingNetwork::setNetwork(nullptr);
 }
-BENCHMARK(BM_Sync100000InPagesOf20)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SyncInPagesOf20)
+    ->ArgName("messages")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<std::uint8_t> picture() {
     return ImageCodec::encodePNG(*CGImage::create(320, 240));
@@ -159,6 +174,10 @@ BENCHMARK(BM_ImageDecodeFileEachTime)->UseRealTime();
 
 int main(int argc, char** argv) {
     RunLoop::main();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillory-msgbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    g_root = pattern;
     ATMessageParserManager::shared().setPacketPause(0);
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
@@ -177,6 +196,17 @@ int main(int argc, char** argv) {
     double decode = rate("BM_ImageDecodeFileEachTime/real_time");
     if (hit > 0 && decode > 0)
         std::printf("image memory hit %.0f/s, decoding the file %.0f/s (%.0fx faster)\n", hit, decode, hit / decode);
+    // How the sync's cost per message grows with the history: 1.0 everywhere is linear growth of the whole sync.
+    const double base = rate("BM_SyncInPagesOf20/messages:1000/iterations:1/real_time");
+    for (const char* size : {"1000", "10000", "100000"}) {
+        double r = rate(std::string("BM_SyncInPagesOf20/messages:") + size + "/iterations:1/real_time");
+        if (r > 0 && base > 0)
+            std::printf("sync of %s messages: %.0f messages/s, %.2fx the cost per message of 1,000\n", size, r,
+                        base / r);
+    }
     benchmark::Shutdown();
+    ATDatabaseManager::closeUserTableDatabase();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_root, ignored);
     return 0;
 }

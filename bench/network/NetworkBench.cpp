@@ -4,6 +4,8 @@
 // A channel round trip is everything a screen pays for: the id and the pending map, JSON text of the parameters on
 // the submission queue, the client's connection thread, the frame both ways, the hop to the main thread and the
 // envelope read. The raw baseline writes the same request frame and reads the answer frame on the calling thread.
+// Each pair runs twice: on the machine as it is, and under load (one busy thread per processor, at normal
+// priority), where every hop between threads waits for a processor.
 #include "Classes/Network/ATUdpNetwork.h"
 #include "fake-service/core/FakeService.h"
 #include "foundation/RunLoop.h"
@@ -13,8 +15,13 @@
 #include <asio.hpp>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "../support/BenchRatio.h"
 
@@ -32,6 +39,31 @@ fakeservice::FakeService& service() {
     return *s;
 }
 
+// One busy thread per processor while it lives.
+class Load {
+public:
+    explicit Load(bool on) {
+        if (!on)
+            return;
+        for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+            threads_.emplace_back([this] {
+                std::uint64_t x = 1;
+                while (!stop_.load(std::memory_order_relaxed))
+                    x = x * 6364136223846793005ull + 1442695040888963407ull;
+                benchmark::DoNotOptimize(x);
+            });
+    }
+    ~Load() {
+        stop_ = true;
+        for (auto& t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
 void countRoundTrips(benchmark::State& state) {
     state.counters["round_trips_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -42,6 +74,7 @@ void BM_ChannelRoundTrip(benchmark::State& state) {
     settings.port = service().port();
     auto network = ATUdpNetwork::create(std::make_unique<ReqClient>(imclient::ServiceLink::create(settings)));
     RunLoop& loop = RunLoop::main();
+    Load load(state.range(0) != 0);
     for (auto _ : state) {
         bool done = false;
         network->reqWithInterface(
@@ -65,6 +98,7 @@ void BM_RawFrameRoundTrip(benchmark::State& state) {
     imclient::FrameReader reader;
     std::array<char, 16 * 1024> buffer{};
     std::uint64_t id = 0;
+    Load load(state.range(0) != 0);
     for (auto _ : state) {
         asio::write(socket, asio::buffer(imclient::encodeFrame(
                                 {{"type", "req"}, {"id", ++id}, {"cmd", "qly.brand.list"}, {"data", params}})));
@@ -83,19 +117,23 @@ void BM_RawFrameRoundTrip(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ChannelRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RawFrameRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Argument: 0 on the machine as it is, 1 under load.
+BENCHMARK(BM_ChannelRoundTrip)->ArgName("load")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawFrameRoundTrip)->ArgName("load")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     RunLoop::main(); // this thread is the main thread: completions come back here
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double channel = reporter.secondsPerIteration("BM_ChannelRoundTrip/real_time");
-    const double raw = reporter.secondsPerIteration("BM_RawFrameRoundTrip/real_time");
-    if (channel > 0 && raw > 0) {
-        std::printf("request channel: %.0f round trips/s, raw frames: %.0f round trips/s, channel/raw time %.2f\n",
-                    1 / channel, 1 / raw, channel / raw);
+    for (const char* load : {"load:0", "load:1"}) {
+        const double channel = reporter.secondsPerIteration(std::string("BM_ChannelRoundTrip/") + load + "/real_time");
+        const double raw = reporter.secondsPerIteration(std::string("BM_RawFrameRoundTrip/") + load + "/real_time");
+        if (channel > 0 && raw > 0) {
+            std::printf("%s: request channel %.0f round trips/s, raw frames %.0f round trips/s, channel rate %.2fx "
+                        "the raw rate\n",
+                        load, 1 / channel, 1 / raw, raw / channel);
+        }
     }
     benchmark::Shutdown();
     return 0;

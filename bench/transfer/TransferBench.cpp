@@ -132,8 +132,10 @@ void BM_DownloadPlainCurl(benchmark::State& state) {
 
 BENCHMARK(BM_UploadThroughManager)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UploadPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DownloadThroughNetwork)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A download takes about a tenth of a second: three seconds of them each (some thirty) keep one slow transfer on the
+// busy machine from deciding the figure.
+BENCHMARK(BM_DownloadThroughNetwork)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_DownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 } // namespace
 

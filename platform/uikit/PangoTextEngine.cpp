@@ -1,5 +1,6 @@
 // Pango-backed text engine. Attributed runs become a Pango attribute list over the UTF-8 text; UTF-16 indices
-// are mapped to byte offsets and back through tables built per call.
+// are mapped to byte offsets and back through tables built per call. Measured lines and line breaks are kept by
+// their shaping key (TextMeasureCache), so each text is shaped once.
 #include "uikit/PangoTextEngine.h"
 
 #include "foundation/Utf16.h"
@@ -7,6 +8,7 @@
 #include "uikit/CGContext.h"
 #include "uikit/FontLibrary.h"
 #include "uikit/NSAttributedString.h"
+#include "uikit/TextMeasureCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -33,6 +35,9 @@ struct PangoState {
     PangoContext* context = nullptr;
     cairo_font_options_t* options = nullptr;
     std::map<std::tuple<std::string, int, double>, FontMetrics> metrics;
+    // Some thousand rows of labels each (a few MB); a line's entry holds one caret offset per character.
+    TextMeasureCache<LineMeasure> lines{8192};
+    TextMeasureCache<std::vector<NSRange>> breaks{8192};
 
     PangoState() {
         initialiseFontLibrary();
@@ -191,6 +196,22 @@ FontMetrics PangoTextEngine::metrics(const UIFont& font) {
 }
 
 std::vector<NSRange> PangoTextEngine::breakLines(const NSAttributedString& p, double width, bool charWrap) {
+    std::string key = textMeasureKey(p);
+    key.append(reinterpret_cast<const char*>(&width), sizeof width);
+    key += charWrap ? 'c' : 'w';
+    if (const auto* kept = state().breaks.find(key))
+        return *kept;
+    return state().breaks.store(key, shapeLineBreaks(p, width, charWrap));
+}
+
+LineMeasure PangoTextEngine::measureLine(const NSAttributedString& line) {
+    const std::string key = textMeasureKey(line);
+    if (const auto* kept = state().lines.find(key))
+        return *kept;
+    return state().lines.store(key, shapeLine(line));
+}
+
+std::vector<NSRange> PangoTextEngine::shapeLineBreaks(const NSAttributedString& p, double width, bool charWrap) {
     Mapped m = mapText(p.utf16());
     PangoLayout* layout = makeLayout(p, m, false);
     pango_layout_set_width(layout, int(std::min(width, 1e6) * PANGO_SCALE));
@@ -214,7 +235,7 @@ std::vector<NSRange> PangoTextEngine::breakLines(const NSAttributedString& p, do
     return out;
 }
 
-LineMeasure PangoTextEngine::measureLine(const NSAttributedString& line) {
+LineMeasure PangoTextEngine::shapeLine(const NSAttributedString& line) {
     const auto& t = line.utf16();
     Mapped m = mapText(t);
     PangoLayout* layout = makeLayout(line, m, false);

@@ -250,11 +250,11 @@ void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request) {
     {
         std::lock_guard lock(mutex_);
         record_[identifier] = request;
+        // While the request runs, tests on a manual clock wait for its answer instead of jumping ahead.
+        inFlight_.try_emplace(identifier);
         if (download)
             downloads_[identifier] = *download;
     }
-    // While the request runs, tests on a manual clock wait for its answer instead of jumping ahead.
-    RunLoop::beginExternalWork();
     session.resumeTask(identifier);
 }
 
@@ -307,10 +307,10 @@ bool ATNetworkAgent::removeFromRecord(std::uint64_t taskIdentifier) {
     {
         std::lock_guard lock(mutex_);
         downloads_.erase(taskIdentifier);
+        inFlight_.erase(taskIdentifier);
         if (record_.erase(taskIdentifier) == 0)
             return false;
     }
-    RunLoop::endExternalWork();
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include "Classes/Network/ATHttpTypes.h"
 #include "foundation/Dispatch.h"
+#include "foundation/ExternalWork.h"
 #include "kits/http/HttpSession.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,8 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::uint64_t, std::shared_ptr<ATBaseRequest>> record_;
+    // One mark of outside work per recorded request, added and removed with its record.
+    std::map<std::uint64_t, ExternalWork> inFlight_;
     std::map<std::uint64_t, Download> downloads_;
     dispatch_queue_t processingQueue_;
 };

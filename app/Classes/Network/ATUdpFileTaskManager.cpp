@@ -164,13 +164,11 @@ std::string ATUdpFileTaskManager::start(std::uint32_t moduleType, std::string gu
                                         ATUdpFileCompletionHandler completionHandler) {
     {
         std::lock_guard lock(lock_);
-        auto [it, inserted] = mutableUploadTaskKeyedByGuid_.insert_or_assign(
+        mutableUploadTaskKeyedByGuid_.insert_or_assign(
             guid, ATUdpFileTaskItem{guid, std::move(completionHandler), std::move(progressHandler)});
-        (void)it;
         // While an upload is in flight, tests on a manual clock wait for its answer instead of jumping ahead.
         // A caller-chosen id that is still in flight replaces the older upload and keeps its one mark.
-        if (inserted)
-            RunLoop::beginExternalWork();
+        inFlight_.try_emplace(guid);
     }
     auto task = std::make_shared<IDUdpFileTask>(guid, weak_from_this());
     for (auto& upload : uploads) {
@@ -199,10 +197,10 @@ std::optional<ATUdpFileTaskItem> ATUdpFileTaskManager::lookUp(const std::string&
 bool ATUdpFileTaskManager::remove(const std::string& guid) {
     {
         std::lock_guard lock(lock_);
+        inFlight_.erase(guid);
         if (mutableUploadTaskKeyedByGuid_.erase(guid) == 0)
             return false;
     }
-    RunLoop::endExternalWork();
     return true;
 }
 

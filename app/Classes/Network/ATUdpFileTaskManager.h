@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Classes/Network/ATUdpFileTaskItem.h"
+#include "foundation/ExternalWork.h"
 #include "foundation/NSLock.h"
 
 #include <atomic>
@@ -98,6 +99,8 @@ private:
     std::atomic<std::int32_t> reqGuid_;
     mutable NSLock lock_;
     std::map<std::string, ATUdpFileTaskItem> mutableUploadTaskKeyedByGuid_;
+    // One mark of outside work per item above, added and removed with it under the same lock.
+    std::map<std::string, ExternalWork> inFlight_;
     std::atomic<std::uint32_t> projectType_{0};
     std::atomic<std::int32_t> appEnv_{0};
 };

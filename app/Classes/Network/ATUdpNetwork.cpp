@@ -11,15 +11,9 @@
 
 namespace {
 
-constexpr const char* kSubmissionQueueLabel = "com.morvane.upd.common.req.queue";
 constexpr const char* kLogEmptyInterface = "UDP_CommonReq_Interface = nil!!!";
 constexpr const char* kLogOtherDevice = "UDP_CommonReq_接口请求异地登录";
 constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
-
-const dispatch_queue_t& submissionQueue() {
-    static const dispatch_queue_t queue = dispatch_queue_create(kSubmissionQueueLabel, DISPATCH_QUEUE_CONCURRENT);
-    return queue;
-}
 
 std::string keyFor(std::int32_t requestId) {
     return std::to_string(requestId);
@@ -52,11 +46,8 @@ std::shared_ptr<ATUdpNetwork> ATUdpNetwork::create(std::unique_ptr<ReqClient> cl
 
 ATUdpNetwork::ATUdpNetwork(std::unique_ptr<ReqClient> client) : reqClient_(std::move(client)) {}
 
-ATUdpNetwork::~ATUdpNetwork() {
-    // Requests still pending never complete now; release their marks of outstanding work.
-    for (std::size_t i = 0; i < mutableTaskDelegatesKeyedByGuid_.size(); ++i)
-        RunLoop::endExternalWork();
-}
+// Requests still pending never complete now; their tasks end their marks of outside work with the map.
+ATUdpNetwork::~ATUdpNetwork() = default;
 
 void ATUdpNetwork::start() {
     reqClient_->setDelegate(std::weak_ptr<ReqClientDelegate>(shared_from_this()));
@@ -91,27 +82,16 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
 
     std::int32_t requestId = reqGuid_.fetch_add(1) + 1;
 
-    // The task is registered before the id is handed back, so a cancel made right after this call always finds
-    // it (and the submission below then sends nothing).
+    // The task is registered before the request goes out, so the answer always finds it. The text is written here
+    // and the client posts it to its I/O thread at once: one hop, and a cancel made right after this call still
+    // reaches the client before the frame is written.
+    std::string text = parameterText(merged);
     {
         std::lock_guard lock(lock_);
-        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] = ATUdpNetworkTask{requestId, std::move(completionHandler)};
+        mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] =
+            ATUdpNetworkTask{requestId, std::move(completionHandler), ExternalWork()};
     }
-    RunLoop::beginExternalWork();
-
-    std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
-    dispatch_async(submissionQueue(), [weak, requestId, interface, merged = std::move(merged)]() mutable {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        {
-            std::lock_guard lock(self->lock_);
-            if (!self->mutableTaskDelegatesKeyedByGuid_.count(keyFor(requestId)))
-                return; // cancelled before it was sent
-        }
-        // The block runs once: its copies of the method and the text go on by move.
-        self->reqClient_->requestWithId(requestId, std::move(interface), parameterText(merged));
-    });
+    reqClient_->requestWithId(requestId, interface, std::move(text));
     return requestId;
 }
 
@@ -153,6 +133,7 @@ void ATUdpNetwork::finishOnMain(std::int32_t requestId, std::uint32_t code, cons
     ATUdpNetworkTask task;
     if (!removeTask(requestId, &task))
         return;
+    task.inFlight.end(); // the answer is here: nothing is outside any more
     Outcome outcome = mapAnswer(code, body);
     if (outcome.errorCode) {
         if (auto delegate = callbackDelegate())
@@ -176,7 +157,6 @@ bool ATUdpNetwork::removeTask(std::int32_t requestId, ATUdpNetworkTask* taken) {
             *taken = std::move(it->second);
         mutableTaskDelegatesKeyedByGuid_.erase(it);
     }
-    RunLoop::endExternalWork();
     return true;
 }
 

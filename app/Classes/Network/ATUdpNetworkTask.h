@@ -1,7 +1,10 @@
 // ATUdpNetworkTask: one pending request of the channel, its id and the caller's completion.
 //
-// Plain value, kept in ATUdpNetwork's map under the channel's lock.
+// Move-only value, kept in ATUdpNetwork's map under the channel's lock. It holds the request's mark of outside work,
+// so the mark ends when the task leaves the map (answered, cancelled, or the channel destroyed).
 #pragma once
+
+#include "foundation/ExternalWork.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,4 +23,5 @@ using ATUdpCompletionHandler =
 struct ATUdpNetworkTask {
     std::int32_t reqGuid = 0;
     ATUdpCompletionHandler completionHandler; // may be empty
+    ExternalWork inFlight;                    // while the request waits for its answer
 };

@@ -6,6 +6,7 @@
 #include "kits/imclient/ServiceFrame.h"
 
 #include "foundation/Clock.h"
+#include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
 
 #include <asio.hpp>
@@ -27,11 +28,6 @@ namespace {
 // How often deadlines are checked. Small against every time-out, and cheap: one timer wake-up.
 constexpr auto kTickInterval = std::chrono::milliseconds(10);
 
-// After work from a caller or the socket, the I/O loop keeps polling this long before it sleeps, so that the answer
-// to a request just written, or the next request of a caller, needs no wake-up of a sleeping thread. It spins only
-// while its last wait for such work was at most this long.
-constexpr auto kSpinAfterWork = std::chrono::microseconds(200);
-
 // The process clock, so that a test's manual clock drives every time-out here.
 double clockNow() {
     return Clock::monotonicNow();
@@ -43,10 +39,16 @@ struct ServiceLink::Core {
     enum class State { Idle, Connecting, Connected };
 
     struct Pending {
-        std::string frame; // the encoded request frame, kept until it has been written
+        std::string frame; // the encoded request frame, kept until it is handed to the write queue
         ResponseHandler handler;
         double deadline = 0;
-        bool sent = false;
+        bool sent = false; // handed to the write queue of the open connection
+    };
+
+    // A frame waiting to be written; `ticket` names the request it carries (0 for the link's own frames).
+    struct Outgoing {
+        std::string frame;
+        std::uint64_t ticket = 0;
     };
 
     Core(const ServiceSettings& s, bool follow)
@@ -61,16 +63,16 @@ struct ServiceLink::Core {
 
     // --- called through asio::post from the public operations -------------------------------------------------
 
-    void request(std::uint64_t ticket, std::string cmd, std::string data, ResponseHandler handler) {
+    // `frame` is the request already encoded by the caller (empty for an empty method name).
+    void request(std::uint64_t ticket, std::string frame, ResponseHandler handler) {
         if (stopped) {
             handler(kTransportConnectionFailed, {});
             return;
         }
-        if (cmd.empty()) {
+        if (frame.empty()) {
             handler(kTransportParameterError, {});
             return;
         }
-        std::string frame = encodeRequestFrame(ticket, cmd, data);
         if (frame.size() - kFrameHeaderBytes > settings.maxFrameBytes) {
             kitLog(kLogError, "request refused: frame of " + std::to_string(frame.size()) + " bytes over the limit");
             handler(kTransportParameterError, {});
@@ -86,13 +88,21 @@ struct ServiceLink::Core {
             connectNow();
     }
 
+    // A request whose frame still waits in the write queue is taken out of it: the service never sees it. One
+    // already on the wire gets a cancel frame.
     void cancel(std::uint64_t ticket) {
         auto it = pending.find(ticket);
         if (it == pending.end())
             return;
         bool sent = it->second.sent;
         pending.erase(it);
-        if (sent && state == State::Connected)
+        if (!sent || state != State::Connected)
+            return;
+        auto queued = std::find_if(writeQueue.begin() + (writing ? 1 : 0), writeQueue.end(),
+                                   [ticket](const Outgoing& o) { return o.ticket == ticket; });
+        if (queued != writeQueue.end())
+            writeQueue.erase(queued);
+        else
             sendFrame({{"type", "cancel"}, {"id", ticket}});
     }
 
@@ -263,6 +273,7 @@ struct ServiceLink::Core {
         resolver.cancel();
         writeQueue.clear();
         writing = false;
+        flushPosted = false;
         loginAwaiting = false;
         logoutSent = false;
         pingSentAt.reset();
@@ -300,7 +311,9 @@ struct ServiceLink::Core {
 
     void sendFrame(const nlohmann::json& payload) { sendEncoded(encodeFrame(payload)); }
 
-    void sendEncoded(std::string frame) {
+    // Queues the frame and writes the queue once the handlers already posted to this loop have run, so that a
+    // cancel posted right behind its request still finds the frame unwritten.
+    void sendEncoded(std::string frame, std::uint64_t ticket = 0) {
         if (state != State::Connected)
             return;
         ConfigIdentity id = ConfigApi::identity();
@@ -312,19 +325,27 @@ struct ServiceLink::Core {
                                        {"ua", id.userAgent},
                                        {"cookie", id.cookie ? nlohmann::json(*id.cookie) : nlohmann::json(nullptr)},
                                        {"uid", id.uid}};
-            writeQueue.push_back(encodeFrame(identity));
+            writeQueue.push_back({encodeFrame(identity), 0});
             // The cookie carries the session token: the line shows a masked form only.
             kitLog(kLogDebug, "identity: uid " + std::to_string(id.uid) + ", cookie " +
                                   (id.cookie ? maskSecret(*id.cookie) : std::string("none")));
         }
-        writeQueue.push_back(std::move(frame));
-        if (!writing)
-            writeNext();
+        writeQueue.push_back({std::move(frame), ticket});
+        if (writing || flushPosted)
+            return;
+        flushPosted = true;
+        asio::post(io, [this, e = epoch] {
+            if (e != epoch || stopped)
+                return;
+            flushPosted = false;
+            if (!writing && !writeQueue.empty())
+                writeNext();
+        });
     }
 
     void writeNext() {
         writing = true;
-        asio::async_write(*socket, asio::buffer(writeQueue.front()),
+        asio::async_write(*socket, asio::buffer(writeQueue.front().frame),
                           [this, e = epoch](const asio::error_code& ec, std::size_t) {
                               if (e != epoch || stopped)
                                   return;
@@ -341,10 +362,10 @@ struct ServiceLink::Core {
                           });
     }
 
-    void sendPending(std::uint64_t, Pending& p) {
+    void sendPending(std::uint64_t ticket, Pending& p) {
         p.sent = true;
         // The frame is written once; keep no copy of the parameters after that.
-        sendEncoded(std::move(p.frame));
+        sendEncoded(std::move(p.frame), ticket);
         p.frame.clear();
     }
 
@@ -370,7 +391,6 @@ struct ServiceLink::Core {
         socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
             onRead(e, ec, n);
             updateMark();
-            busy = true;
         });
     }
 
@@ -587,46 +607,17 @@ struct ServiceLink::Core {
     void updateMark() {
         bool want =
             !stopped && (loginAwaiting || logoutPending || (imWanted && state != State::Connected && !downReported));
-        if (want == marked)
+        if (want == mark.has_value())
             return;
-        marked = want;
         if (want)
-            RunLoop::beginExternalWork();
+            mark.emplace();
         else
-            RunLoop::endExternalWork();
+            mark.reset();
     }
 
-    // The I/O thread's loop: runs handlers until the context stops, polling for a while after caller or socket work
-    // (`busy`) before it sleeps in the reactor. Timer ticks alone never make it spin. Spinning pays only while work
-    // comes back within the spin time: after a longer wait the loop sleeps at once, until it sees a short wait again.
-    void run() {
-        using SteadyClock = std::chrono::steady_clock;
-        bool spinNext = true;
-        SteadyClock::time_point idleSince{};
-        bool waiting = false; // idleSince marks the start of a wait for caller or socket work
-        while (!io.stopped()) {
-            if (std::exchange(busy, false)) {
-                idleSince = SteadyClock::now();
-                waiting = true;
-                if (spinNext) {
-                    const auto until = idleSince + kSpinAfterWork;
-                    bool ran = false;
-                    while (!ran && !io.stopped() && SteadyClock::now() < until) {
-                        ran = io.poll() > 0;
-                        if (!ran)
-                            std::this_thread::yield(); // leaves the processor to threads that are ready to run
-                    }
-                    if (ran)
-                        continue;
-                }
-            }
-            io.run_one();
-            if (busy && waiting) {
-                spinNext = SteadyClock::now() - idleSince <= kSpinAfterWork;
-                waiting = false;
-            }
-        }
-    }
+    // The I/O thread's loop: runs handlers until the context stops, sleeping in the reactor whenever nothing is
+    // ready (callers' work wakes it; it never polls for work).
+    void run() { io.run(); }
 
     void shutdown() {
         stopped = true;
@@ -650,11 +641,11 @@ struct ServiceLink::Core {
     State state = State::Idle;
     std::uint64_t epoch = 0;
     bool stopped = false;
-    bool busy = false; // a caller's work or a read ran since the loop last looked
     FrameReader reader;
     std::array<char, 16 * 1024> readBuffer{};
-    std::deque<std::string> writeQueue;
+    std::deque<Outgoing> writeQueue; // while `writing`, the front is on its way to the socket
     bool writing = false;
+    bool flushPosted = false; // a write of the queue is posted to this loop
     std::optional<std::uint64_t> identitySent;
     std::atomic<std::uint64_t> nextTicket{1};
     std::map<std::uint64_t, Pending> pending;
@@ -665,7 +656,7 @@ struct ServiceLink::Core {
     bool loginAwaiting = false;
     double loginDeadline = 0;
     bool downReported = false;
-    bool marked = false;
+    std::optional<ExternalWork> mark; // held while a sign-in or sign-out is on its way
     bool logoutPending = false;
     bool logoutSent = false;
     double logoutDeadline = 0;
@@ -721,13 +712,11 @@ namespace {
 // that a sign-in made just before a test waits on the main loop is never missed.
 template <typename Work>
 void postWork(ServiceLink::Core* core, Work work) {
-    RunLoop::beginExternalWork();
-    asio::post(core->io, [core, work = std::move(work)]() mutable {
+    asio::post(core->io, [core, work = std::move(work), handOver = ExternalWork()]() mutable {
         core->refreshServer(); // a new address applies to this very frame, not only from the next tick
         work(*core);
         core->updateMark();
-        core->busy = true;
-        RunLoop::endExternalWork();
+        handOver.end();
     });
 }
 
@@ -735,10 +724,11 @@ void postWork(ServiceLink::Core* core, Work work) {
 
 std::uint64_t ServiceLink::request(std::string cmd, std::string data, ResponseHandler handler) {
     std::uint64_t ticket = core_->nextTicket.fetch_add(1);
-    postWork(core_.get(),
-             [ticket, cmd = std::move(cmd), data = std::move(data), handler = std::move(handler)](Core& core) mutable {
-                 core.request(ticket, std::move(cmd), std::move(data), std::move(handler));
-             });
+    // The frame is written here, on the caller's thread, so the I/O thread only queues and writes it.
+    std::string frame = cmd.empty() ? std::string() : encodeRequestFrame(ticket, cmd, data);
+    postWork(core_.get(), [ticket, frame = std::move(frame), handler = std::move(handler)](Core& core) mutable {
+        core.request(ticket, std::move(frame), std::move(handler));
+    });
     return ticket;
 }
 

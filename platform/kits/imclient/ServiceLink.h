@@ -2,7 +2,8 @@
 //
 // Thread contract: every public operation may be called from any thread and returns at once; the work runs on the
 // link's own I/O thread (standalone Asio), and every handler and listener is called on that thread. The link keeps
-// its socket, queues and timers on that thread only, so it needs no lock of its own.
+// its socket, queues and timers on that thread only, so it needs no lock of its own. The thread sleeps in the
+// reactor whenever nothing is ready; it never polls for work.
 //
 // Lifetime: a link lives while someone holds it (ReqClient and IMClient hold theirs; `shared()` lives for the
 // process). Destroying it fails every request still pending with transport code 2 and stops the thread.
@@ -75,7 +76,9 @@ public:
     ServiceLink(const ServiceLink&) = delete;
     ServiceLink& operator=(const ServiceLink&) = delete;
 
-    // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel().
+    // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel(). The frame
+    // is encoded on the calling thread and handed to the I/O thread in one post; its write waits until the work
+    // already posted behind it has run, so a cancel made right after this call keeps the request off the wire.
     std::uint64_t request(std::string cmd, std::string data, ResponseHandler handler);
 
     // Drops the request: its handler is never called. Unknown or finished tickets are ignored.

@@ -2,6 +2,7 @@
 #include "kits/speech/SpeechRecognizer.h"
 
 #include "foundation/Dispatch.h"
+#include "foundation/ExternalWork.h"
 #include "foundation/Json.h"
 #include "foundation/RunLoop.h"
 #include "media/audio/WavFile.h"
@@ -165,16 +166,16 @@ void SpeechRecognizer::stopListening() {
     auto audio = std::make_shared<std::vector<std::uint8_t>>(std::move(audio_));
     audio_.clear();
     const SpeechKitSettings settings = SpeechKit::settings();
-    RunLoop::beginExternalWork();
+    auto mark = std::make_shared<ExternalWork>(); // ends once the answer is posted, or with the block
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
-                   [weak, generation, audio, settings, rate] {
+                   [weak, generation, audio, settings, rate, mark] {
                        Transfer answer = post(settings, *audio, rate);
                        RunLoop::main().post([weak, generation, answer = std::move(answer)] {
                            if (auto self = weak.lock())
                                self->deliver(generation, answer.tooLarge ? std::nullopt : std::optional(answer.body),
                                              answer.status, answer.ok || answer.tooLarge);
                        });
-                       RunLoop::endExternalWork();
+                       mark->end();
                    });
 }
 

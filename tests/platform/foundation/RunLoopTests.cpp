@@ -1,4 +1,6 @@
 // The main run loop: turn order, deadline order, delayed calls by target, modes and runUntil on the manual clock.
+#include "foundation/BackgroundWork.h"
+#include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +129,7 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkFromAnotherThreadInsteadOfJumpingToATime
     bool timedOut = false;
     std::atomic<bool> answered{false};
     loop.postAfter(30, [&] { timedOut = true; }); // a request time-out
-    RunLoop::beginExternalWork();                 // the request is in flight on a library thread
+    ExternalWork inFlight;                        // the request is in flight on a library thread
     std::mutex mutex;
     std::condition_variable cv;
     bool release = false;
@@ -135,7 +137,7 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkFromAnotherThreadInsteadOfJumpingToATime
         std::unique_lock lock(mutex);
         cv.wait(lock, [&] { return release; });
         loop.post([&] { answered = true; });
-        RunLoop::endExternalWork();
+        inFlight.end();
     });
     int checks = 0;
     // The answer is let go only after runUntil has gone idle a few times, when a jump would already have happened.
@@ -194,3 +196,23 @@ TEST_F(RunLoopTest, SwappingTheClockKeepsTheRemainingTime) {
 }
 
 } // namespace
+
+TEST(ExternalWork, AMarkEndsOnceWhetherEndedMovedOrDestroyed) {
+    // Work an earlier test left on the pool ends first.
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !BackgroundWork::inFlight(); }, 5));
+    {
+        ExternalWork first;
+        EXPECT_TRUE(BackgroundWork::inFlight());
+        ExternalWork moved = std::move(first);
+        EXPECT_FALSE(first.active());
+        first.end(); // a moved-from mark holds nothing
+        EXPECT_TRUE(BackgroundWork::inFlight());
+        moved.end();
+        moved.end();
+        EXPECT_FALSE(BackgroundWork::inFlight());
+        ExternalWork other;
+        other = ExternalWork(); // the old mark ends, the new one is kept
+        EXPECT_TRUE(BackgroundWork::inFlight());
+    }
+    EXPECT_FALSE(BackgroundWork::inFlight());
+}

@@ -239,3 +239,42 @@ TEST_F(Relay, FixtureMembersSignInWithTheirOwnPhoneAndCode) {
     ASSERT_TRUE(info);
     EXPECT_EQ(number((*info)["data"]["uid"]), 5678);
 }
+
+TEST_F(Relay, SyncPagesFollowTheirRepullTokenAcrossAChangedHistory) {
+    // 45 packets in version order (packets of no chat: every member's).
+    for (std::int64_t i = 1; i <= 45; ++i)
+        messaging->addToHistory(
+            FakeMessaging::chatPacket(70, 5678, "p-" + std::to_string(i), i, i, "text " + std::to_string(i)));
+    messaging->setPageSize(20);
+    auto a = member(1234);
+    ASSERT_TRUE(a);
+    auto page = [&](const std::string& repull) {
+        nlohmann::json params = {{"max_ver", "0"}, {"code", "2,5"}};
+        if (!repull.empty())
+            params["repull"] = repull;
+        auto envelope = a->call("msg.member.msg.sync", params);
+        return envelope ? envelope->value("data", nlohmann::json::object()) : nlohmann::json::object();
+    };
+    std::vector<std::string> seen;
+    auto take = [&](const nlohmann::json& p) {
+        for (const auto& packet : p.value("list", nlohmann::json::array()))
+            seen.push_back(packet.value("promsgid", std::string()));
+    };
+    auto first = page("");
+    take(first);
+    ASSERT_EQ(first["end"], 0);
+    // The history changes between pages: the next page is found by counting again, and still starts after the last.
+    messaging->addToHistory(FakeMessaging::chatPacket(70, 5678, "p-46", 46, 46, "late"));
+    auto second = page(first.value("repull", std::string()));
+    take(second);
+    ASSERT_EQ(second["end"], 0);
+    auto third = page(second.value("repull", std::string()));
+    take(third);
+    EXPECT_EQ(third["end"], 1);
+    EXPECT_FALSE(third.contains("repull"));
+
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 46; ++i)
+        expected.push_back("p-" + std::to_string(i));
+    EXPECT_EQ(seen, expected);
+}

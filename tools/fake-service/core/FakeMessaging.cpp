@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace fakeservice {
 
@@ -184,6 +186,7 @@ void FakeMessaging::insertLocked(Entry entry) {
     auto at = std::upper_bound(history_.begin(), history_.end(), version,
                                [](std::int64_t v, const Entry& e) { return v < numberOf(e.packet, "version"); });
     history_.insert(at, std::move(entry));
+    ++historyGeneration_;
 }
 
 std::int64_t FakeMessaging::nextVersionLocked() const {
@@ -195,6 +198,7 @@ void FakeMessaging::reversionLocked(std::size_t index) {
     history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(index));
     entry.packet["version"] = nextVersionLocked();
     history_.push_back(std::move(entry));
+    ++historyGeneration_;
 }
 
 void FakeMessaging::push(const nlohmann::json& packet) {
@@ -241,29 +245,51 @@ std::size_t FakeMessaging::syncRequests() const {
 nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params, std::int64_t member) {
     std::lock_guard lock(mutex_);
     ++syncRequests_;
-    // "repull" carries "<version>:<offset>" of the run; the first page names the version in "max_ver".
+    // "repull" carries "<version>:<offset>:<index>:<generation>" of the run: the run's version, how many visible
+    // packets it has had, and where in the history the next one is looked for while the history is as it was
+    // (same generation). The first page names the version in "max_ver". A page is found by that index, so a page
+    // costs the same at any depth of the history.
     std::int64_t version = 0;
     std::size_t offset = 0;
+    std::optional<std::size_t> index;
     std::string repull = params.value("repull", std::string());
     if (auto colon = repull.find(':'); colon != std::string::npos) {
         version = std::strtoll(repull.substr(0, colon).c_str(), nullptr, 10);
-        offset = std::strtoull(repull.substr(colon + 1).c_str(), nullptr, 10);
+        char* rest = nullptr;
+        offset = std::strtoull(repull.c_str() + colon + 1, &rest, 10);
+        unsigned long long at = 0, generation = 0;
+        if (rest && std::sscanf(rest, ":%llu:%llu", &at, &generation) == 2 && generation == historyGeneration_ &&
+            at <= history_.size())
+            index = static_cast<std::size_t>(at);
     } else {
         version = std::strtoll(params.value("max_ver", std::string("0")).c_str(), nullptr, 10);
     }
-    std::vector<const Entry*> newer;
-    for (const auto& entry : history_) {
-        if (numberOf(entry.packet, "version") > version && visibleLocked(entry, member))
-            newer.push_back(&entry);
+    auto counted = [&](const Entry& e) { return numberOf(e.packet, "version") > version && visibleLocked(e, member); };
+    std::size_t i = 0;
+    if (index) {
+        i = *index;
+    } else {
+        // The history is sorted by version: skip the older part at once, then `offset` visible packets.
+        i = static_cast<std::size_t>(
+            std::upper_bound(history_.begin(), history_.end(), version,
+                             [](std::int64_t v, const Entry& e) { return v < numberOf(e.packet, "version"); }) -
+            history_.begin());
+        for (std::size_t skipped = 0; i < history_.size() && skipped < offset; ++i)
+            skipped += counted(history_[i]) ? 1 : 0;
     }
     nlohmann::json list = nlohmann::json::array();
-    for (std::size_t i = offset; i < newer.size() && i < offset + pageSize_; ++i)
-        list.push_back(renderLocked(*newer[i], member));
+    for (; i < history_.size() && list.size() < pageSize_; ++i) {
+        if (counted(history_[i]))
+            list.push_back(renderLocked(history_[i], member));
+    }
+    while (i < history_.size() && !counted(history_[i]))
+        ++i;
     std::size_t next = offset + list.size();
-    bool end = next >= newer.size() && !neverEnd_;
+    bool end = i >= history_.size() && !neverEnd_;
     nlohmann::json page = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
     if (!end)
-        page["repull"] = std::to_string(version) + ":" + std::to_string(next);
+        page["repull"] = std::to_string(version) + ":" + std::to_string(next) + ":" + std::to_string(i) + ":" +
+                         std::to_string(historyGeneration_);
     return page;
 }
 

@@ -170,7 +170,8 @@ private:
 
     FakeService& service_;
     mutable std::mutex mutex_;
-    std::vector<Entry> history_; // by version
+    std::vector<Entry> history_;          // by version
+    std::uint64_t historyGeneration_ = 0; // moves with every change of history_'s order or length
     std::size_t pageSize_ = 20;
     bool neverEnd_ = false;
     std::int64_t nextMsgid_ = 1000000;

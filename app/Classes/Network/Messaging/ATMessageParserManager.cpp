@@ -5,6 +5,7 @@
 #include "Classes/Manager/ATLogManager.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
+#include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
@@ -42,6 +43,23 @@ nlohmann::json withDecodedContent(nlohmann::json packet) {
 // Packets dropped past the cap come back through a sync (one already running syncs again at its end).
 void syncAfterOverflow() {
     ATMessagePreloadManager::shared().syncChatlist();
+}
+
+// Runs `write` in one transaction of the signed-in user's database, for `account` only (the user may have changed
+// since the packet came). True when `write` returned true and the transaction committed. The chat-list row is
+// part of `write` but its own failure keeps the message: the row is rebuilt by the next message or sync.
+bool storeWithItsRow(const std::shared_ptr<ATAccount>& account, const std::function<bool()>& write) {
+    auto db = ATDatabaseManager::userDatabaseForTransactionUse();
+    if (!db)
+        return false;
+    bool wrote = false;
+    orm::Status status = db->runTransaction([&] {
+        if (ATCurrentAccountSource::currentAccount() != account)
+            return false;
+        wrote = write();
+        return wrote;
+    });
+    return wrote && status.isOk();
 }
 
 } // namespace
@@ -256,14 +274,20 @@ void ATMessageParserManager::messageTypeOfCustomerServiceMessage(nlohmann::json 
         LOG_WARN("Message_Parser_No_Promsgid = chat {} msgid {}", message->chatId, message->msgid);
         return;
     }
-    auto stored = ATMessageDBHelper::selectMessageWithGuid(message->guid);
-    if (stored && stored->guid == message->guid)
+    // The message and its chat-list row in one transaction: one commit per packet, and a sync page written at the
+    // same time sees both or neither.
+    if (!storeWithItsRow(account, [&] {
+            auto kept = ATMessageDBHelper::selectMessageWithGuid(message->guid);
+            if (kept && kept->guid == message->guid)
+                return false;
+            // A message that could not be stored (its key is taken) is not announced.
+            if (!ATMessageDBHelper::insertMessage(*message))
+                return false;
+            ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
+                *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
+            return true;
+        }))
         return;
-    // A message that could not be stored (its key is taken, the user changed meanwhile) is not announced.
-    if (ATCurrentAccountSource::currentAccount() != account || !ATMessageDBHelper::insertMessage(*message))
-        return;
-    ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
-        *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
     postOnMain(ATMessageCenterDidReceivedMessageNoti, NSNotificationObject(message));
 }
 
@@ -274,9 +298,13 @@ void ATMessageParserManager::msessageTypeOfNotice(nlohmann::json packet) {
     auto notice = ATNoticeMessageItem::noticeWithJson(withDecodedContent(std::move(packet)));
     if (!notice)
         return;
-    if (ATCurrentAccountSource::currentAccount() != account || !ATNoticeMessageDBHelper::insertMessage(*notice))
+    if (!storeWithItsRow(account, [&] {
+            if (!ATNoticeMessageDBHelper::insertMessage(*notice))
+                return false;
+            ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(*notice, ATChatListDBHelper::kUnReadAddOne, 0);
+            return true;
+        }))
         return;
-    ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(*notice, ATChatListDBHelper::kUnReadAddOne, 0);
     postOnMain(ATMessageCenterDidReceivedNoticeMessageNoti, NSNotificationObject(notice));
 }
 

@@ -280,176 +280,198 @@ void ATMessagePreloadManager::advanceSyncPoint(const Run& run,
     (void)defaults.synchronize();
 }
 
+// The phases of one page: read it, store it, note which of its messages count as new, add it to the run's
+// accumulators, then ask for the next page or finish the run.
 void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data) {
     if (!isCurrent(*run))
         return failRun(run);
     isParserSyncData_ = true;
     run->pages++;
+    const Page page = readPage(data);
+    std::unordered_set<std::string> preexisting;
+    if (!storePage(run, page, preexisting)) {
+        LOG_WARN("sync page not stored ({} messages, {} notices)", page.records.size(), page.notices.size());
+        return failRun(run);
+    }
+    advanceSyncPoint(*run, page.records, page.notices);
+    const std::unordered_set<std::string> countable = countableMessages(*run, page, preexisting);
+    const bool fresh = accumulatePage(*run, page, countable);
+    syncRandomTime_ = 1;
+    scheduleAfterPage(run, page, fresh);
+}
+
+ATMessagePreloadManager::Page ATMessagePreloadManager::readPage(const nlohmann::json& data) {
+    Page page;
     auto readInt = [&](const char* key) -> std::int64_t {
         auto it = data.find(key);
         return it == data.end() ? 0 : ATMessageParserManager::integerValue(*it);
     };
-    const std::int64_t clear = readInt("clear");
-    const std::int64_t end = readInt("end");
-    std::string repull;
+    page.clear = readInt("clear");
+    page.end = readInt("end");
     if (auto it = data.find("repull"); it != data.end() && it->is_string())
-        repull = it->get<std::string>();
+        page.repull = it->get<std::string>();
 
     // The page's items, deduplicated by key (the last copy wins).
-    std::vector<std::shared_ptr<ATMessageItem>> records;
     std::map<std::string, std::size_t> recordIndex;
-    std::vector<std::shared_ptr<ATNoticeMessageItem>> notices;
     std::map<std::int64_t, std::size_t> noticeIndex;
-    if (auto list = data.find("list"); list != data.end() && list->is_array()) {
-        for (const auto& item : *list) {
-            if (!item.is_object())
+    auto list = data.find("list");
+    if (list == data.end() || !list->is_array())
+        return page;
+    for (const auto& item : *list) {
+        if (!item.is_object())
+            continue;
+        nlohmann::json copy = item;
+        nlohmann::json content = ATMessageParserManager::decodeContent(copy);
+        if (content.is_null())
+            copy.erase("content");
+        else
+            copy["content"] = std::move(content);
+        auto code = copy.find("code");
+        std::int64_t kind = code == copy.end() ? 0 : ATMessageParserManager::integerValue(*code);
+        if (kind == 5) {
+            auto m = ATMessageItem::parserOnlineMessage(copy);
+            if (!m || m->guid.empty())
                 continue;
-            nlohmann::json copy = item;
-            nlohmann::json content = ATMessageParserManager::decodeContent(copy);
-            if (content.is_null())
-                copy.erase("content");
-            else
-                copy["content"] = std::move(content);
-            auto code = copy.find("code");
-            std::int64_t kind = code == copy.end() ? 0 : ATMessageParserManager::integerValue(*code);
-            if (kind == 5) {
-                auto m = ATMessageItem::parserOnlineMessage(copy);
-                if (!m || m->guid.empty())
-                    continue;
-                if (auto at = recordIndex.find(m->guid); at != recordIndex.end()) {
-                    records[at->second] = m;
-                } else {
-                    recordIndex[m->guid] = records.size();
-                    records.push_back(m);
-                }
-            } else if (kind == 2) {
-                auto n = ATNoticeMessageItem::noticeWithJson(copy);
-                if (!n)
-                    continue;
-                if (auto at = noticeIndex.find(n->messageId); at != noticeIndex.end()) {
-                    notices[at->second] = n;
-                } else {
-                    noticeIndex[n->messageId] = notices.size();
-                    notices.push_back(n);
-                }
+            if (auto at = recordIndex.find(m->guid); at != recordIndex.end()) {
+                page.records[at->second] = m;
+            } else {
+                recordIndex[m->guid] = page.records.size();
+                page.records.push_back(m);
+            }
+        } else if (kind == 2) {
+            auto n = ATNoticeMessageItem::noticeWithJson(copy);
+            if (!n)
+                continue;
+            if (auto at = noticeIndex.find(n->messageId); at != noticeIndex.end()) {
+                page.notices[at->second] = n;
+            } else {
+                noticeIndex[n->messageId] = page.notices.size();
+                page.notices.push_back(n);
             }
         }
     }
+    return page;
+}
 
+bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const Page& page,
+                                        std::unordered_set<std::string>& preexisting) {
+    if (page.records.empty() && page.notices.empty())
+        return true;
     std::vector<std::string> guids;
-    for (const auto& m : records)
+    for (const auto& m : page.records)
         guids.push_back(m->guid);
     std::vector<std::string> noticeIds;
-    for (const auto& n : notices)
+    for (const auto& n : page.notices)
         noticeIds.push_back(std::to_string(n->messageId));
 
     // The whole page in one transaction, written only for the run's own account. The stored copies are read inside
     // it, so a live packet of the same message is either stored before (and counted by the parser) or refused after.
-    std::unordered_set<std::string> preexisting;
-    bool written = true;
-    if (!records.empty() || !notices.empty()) {
-        written = run->db
-                      ->runTransaction([&] {
-                          if (!isCurrent(*run))
-                              return false;
-                          if (!records.empty()) {
-                              keepLocalFields(records, joined(guids), preexisting);
-                              bool removed = clear >= 1 ? ATMessageDBHelper::deleteAllMessages()
-                                                        : ATMessageDBHelper::deleteMessagesWithGuids(joined(guids));
-                              if (!removed || !ATMessageDBHelper::insertMessages(records))
-                                  return false;
-                          }
-                          if (!notices.empty()) {
-                              bool removed =
-                                  clear >= 1 ? ATNoticeMessageDBHelper::deleteAllMessages()
-                                             : ATNoticeMessageDBHelper::deleteMessagesWithMessageIds(joined(noticeIds));
-                              if (!removed || !ATNoticeMessageDBHelper::insertMessages(notices))
-                                  return false;
-                          }
-                          return true;
-                      })
-                      .isOk();
-    }
-    if (!written) {
-        LOG_WARN("sync page not stored ({} messages, {} notices)", records.size(), notices.size());
-        return failRun(run);
-    }
-    advanceSyncPoint(*run, records, notices);
+    return run->db
+        ->runTransaction([&] {
+            if (!isCurrent(*run))
+                return false;
+            if (!page.records.empty()) {
+                keepLocalFields(page.records, joined(guids), preexisting);
+                bool removed = page.clear >= 1 ? ATMessageDBHelper::deleteAllMessages()
+                                               : ATMessageDBHelper::deleteMessagesWithGuids(joined(guids));
+                if (!removed || !ATMessageDBHelper::insertMessages(page.records))
+                    return false;
+            }
+            if (!page.notices.empty()) {
+                bool removed = page.clear >= 1
+                                   ? ATNoticeMessageDBHelper::deleteAllMessages()
+                                   : ATNoticeMessageDBHelper::deleteMessagesWithMessageIds(joined(noticeIds));
+                if (!removed || !ATNoticeMessageDBHelper::insertMessages(page.notices))
+                    return false;
+            }
+            return true;
+        })
+        .isOk();
+}
+
+std::unordered_set<std::string>
+ATMessagePreloadManager::countableMessages(const Run& run, const Page& page,
+                                           const std::unordered_set<std::string>& preexisting) {
     // Messages this page stored first wait to be counted until a run finishes (also across failed runs); a copy
     // stored by the live parser was counted there.
     std::unordered_set<std::string> countable;
-    {
-        std::lock_guard lock(mutex_);
-        if (uncountedUid_ != run->uid) {
-            uncounted_.clear();
-            uncountedUid_ = run->uid;
-        }
-        for (const auto& m : records) {
-            if (!preexisting.count(m->guid))
-                uncounted_.insert(m->guid);
-            if (uncounted_.count(m->guid))
-                countable.insert(m->guid);
-        }
+    std::lock_guard lock(mutex_);
+    if (uncountedUid_ != run.uid) {
+        uncounted_.clear();
+        uncountedUid_ = run.uid;
     }
+    for (const auto& m : page.records) {
+        if (!preexisting.count(m->guid))
+            uncounted_.insert(m->guid);
+        if (uncounted_.count(m->guid))
+            countable.insert(m->guid);
+    }
+    return countable;
+}
 
-    // Accumulate what this run has not seen yet.
+namespace {
+
+// Adds `item` to the run's accumulator of its chat-list row (category and group), made on first use: the item
+// becomes the row's last one (`last`), and an unread one adds to its count.
+template <class Item>
+void accumulateLast(std::mutex& lock, std::vector<std::shared_ptr<ATPreloadChatlistItem>>& rows, std::uint64_t category,
+                    std::int64_t groupId, std::shared_ptr<Item> ATPreloadChatlistItem::*last,
+                    const std::shared_ptr<Item>& item, bool unread) {
+    std::lock_guard guard(lock);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const auto& a) { return a->categoryType == category && a->groupId == groupId; });
+    std::shared_ptr<ATPreloadChatlistItem> row;
+    if (it == rows.end()) {
+        row = std::make_shared<ATPreloadChatlistItem>();
+        row->categoryType = category;
+        row->groupId = groupId;
+        rows.push_back(row);
+    } else {
+        row = *it;
+    }
+    (*row).*last = item;
+    if (unread)
+        row->insertUnReadCount++;
+}
+
+} // namespace
+
+bool ATMessagePreloadManager::accumulatePage(Run& run, const Page& page,
+                                             const std::unordered_set<std::string>& countable) {
+    // Only what this run has not seen yet.
     bool fresh = false;
-    for (const auto& m : records) {
-        if (!run->seenGuids.insert(m->guid).second)
+    for (const auto& m : page.records) {
+        if (!run.seenGuids.insert(m->guid).second)
             continue;
         fresh = true;
-        run->syncAllChatMessages.push_back(m);
-        std::lock_guard lock(run->chatLock);
-        auto it = std::find_if(run->chatLastMsgList.begin(), run->chatLastMsgList.end(),
-                               [&](const auto& a) { return a->categoryType == 0 && a->groupId == m->chatId; });
-        std::shared_ptr<ATPreloadChatlistItem> acc;
-        if (it == run->chatLastMsgList.end()) {
-            acc = std::make_shared<ATPreloadChatlistItem>();
-            acc->categoryType = 0;
-            acc->groupId = m->chatId;
-            run->chatLastMsgList.push_back(acc);
-        } else {
-            acc = *it;
-        }
-        acc->lastChatMessage = m;
-        if (countable.count(m->guid) && m->msgid > run->baseChat && !m->viewed)
-            acc->insertUnReadCount++;
+        run.syncAllChatMessages.push_back(m);
+        accumulateLast(run.chatLock, run.chatLastMsgList, 0, m->chatId, &ATPreloadChatlistItem::lastChatMessage, m,
+                       countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed);
     }
-    for (const auto& n : notices) {
-        if (!run->seenNotices.insert(n->messageId).second)
+    for (const auto& n : page.notices) {
+        if (!run.seenNotices.insert(n->messageId).second)
             continue;
         fresh = true;
-        std::lock_guard lock(run->noticeLock);
-        auto it = std::find_if(run->noticeLastMsgList.begin(), run->noticeLastMsgList.end(),
-                               [&](const auto& a) { return a->categoryType == 1 && a->groupId == n->msgType; });
-        std::shared_ptr<ATPreloadChatlistItem> acc;
-        if (it == run->noticeLastMsgList.end()) {
-            acc = std::make_shared<ATPreloadChatlistItem>();
-            acc->categoryType = 1;
-            acc->groupId = n->msgType;
-            run->noticeLastMsgList.push_back(acc);
-        } else {
-            acc = *it;
-        }
-        acc->lastNoticeMessage = n;
-        if (n->messageId > run->baseNotice && !n->viewed)
-            acc->insertUnReadCount++;
+        accumulateLast(run.noticeLock, run.noticeLastMsgList, 1, n->msgType, &ATPreloadChatlistItem::lastNoticeMessage,
+                       n, n->messageId > run.baseNotice && !n->viewed);
     }
-    syncRandomTime_ = 1;
+    return fresh;
+}
 
+void ATMessagePreloadManager::scheduleAfterPage(const std::shared_ptr<Run>& run, const Page& page, bool fresh) {
     run->idlePages = fresh ? 0 : run->idlePages + 1;
-    if (end == 1 || run->idlePages >= kMaxIdlePages || run->pages >= kMaxPagesPerRun) {
-        if (end != 1)
+    if (page.end == 1 || run->idlePages >= kMaxIdlePages || run->pages >= kMaxPagesPerRun) {
+        if (page.end != 1)
             LOG_WARN("sync ended without the server's end after {} pages", run->pages);
         return finishRun(run);
     }
     if (run->idlePages == 0) {
-        requestPage(run, 0, repull);
+        requestPage(run, 0, page.repull);
         return;
     }
     // A page that brought nothing new: the next one after a growing pause.
     dispatch_after(static_cast<double>(run->idlePages), dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_HIGH),
-                   [this, run, repull] { requestPage(run, 0, repull); });
+                   [this, run, repull = page.repull] { requestPage(run, 0, repull); });
 }
 
 std::shared_ptr<ATChatListItem> ATMessagePreloadManager::backChatlistWithLastChatMessage(const ATMessageItem& m,

@@ -80,7 +80,23 @@ private:
     ATMessagePreloadManager() = default;
     bool isCurrent(const Run& run) const;
     void requestPage(const std::shared_ptr<Run>& run, std::int64_t maxVersion, const std::string& repull);
+    // One page of a run, phase by phase (handlePage runs them in this order).
+    struct Page {
+        std::int64_t clear = 0;
+        std::int64_t end = 0;
+        std::string repull;
+        std::vector<std::shared_ptr<ATMessageItem>> records;       // by guid, the last copy of the page kept
+        std::vector<std::shared_ptr<ATNoticeMessageItem>> notices; // by message id, likewise
+    };
     void handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data);
+    static Page readPage(const nlohmann::json& data);
+    // False when the page could not be stored for the run's account; `preexisting` gets the guids stored before.
+    bool storePage(const std::shared_ptr<Run>& run, const Page& page, std::unordered_set<std::string>& preexisting);
+    std::unordered_set<std::string> countableMessages(const Run& run, const Page& page,
+                                                      const std::unordered_set<std::string>& preexisting);
+    // True when the page brought anything this run had not seen.
+    static bool accumulatePage(Run& run, const Page& page, const std::unordered_set<std::string>& countable);
+    void scheduleAfterPage(const std::shared_ptr<Run>& run, const Page& page, bool fresh);
     void advanceSyncPoint(const Run& run, const std::vector<std::shared_ptr<ATMessageItem>>& records,
                           const std::vector<std::shared_ptr<ATNoticeMessageItem>>& notices);
     void finishRun(const std::shared_ptr<Run>& run);

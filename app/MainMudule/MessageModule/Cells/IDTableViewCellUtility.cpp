@@ -35,6 +35,27 @@ double topMargin(const ATMessageItem& m, std::int64_t chatType) {
     return chatType == 2 && !m.isMyMsg ? 26 : 8;
 }
 
+// Every bubble row: its class name (which is its reuse identifier) and how a new one is made.
+struct RowKind {
+    const char* className;
+    std::shared_ptr<IDBaseMessageCell> (*make)(const std::string& reuseIdentifier);
+};
+
+template <class Cell>
+std::shared_ptr<IDBaseMessageCell> makeRow(const std::string& reuseIdentifier) {
+    return IDBaseMessageCell::make<Cell>(reuseIdentifier);
+}
+
+constexpr RowKind kRowKinds[] = {
+    {"IDMessageOfTextCell", &makeRow<IDMessageOfTextCell>},
+    {"IDMessageOfImageCell", &makeRow<IDMessageOfImageCell>},
+    {"IDMessageOfGifImageCell", &makeRow<IDMessageOfGifImageCell>},
+    {"IDMessageOfMapCell", &makeRow<IDMessageOfMapCell>},
+    {"IDMessageOfFileCell", &makeRow<IDMessageOfFileCell>},
+    {"IDMessageOfVideoCell", &makeRow<IDMessageOfVideoCell>},
+    {"IDMessageOfVoiceCell", &makeRow<IDMessageOfVoiceCell>},
+};
+
 } // namespace
 
 std::string IDTableViewCellUtility::cellClassNameForMessage(const ATMessageItem& m) {
@@ -57,20 +78,10 @@ std::string IDTableViewCellUtility::cellClassNameForMessage(const ATMessageItem&
 }
 
 std::shared_ptr<IDBaseMessageCell> IDTableViewCellUtility::makeCell(const std::string& n) {
-    if (n == "IDMessageOfTextCell")
-        return IDBaseMessageCell::make<IDMessageOfTextCell>(n);
-    if (n == "IDMessageOfImageCell")
-        return IDBaseMessageCell::make<IDMessageOfImageCell>(n);
-    if (n == "IDMessageOfGifImageCell")
-        return IDBaseMessageCell::make<IDMessageOfGifImageCell>(n);
-    if (n == "IDMessageOfMapCell")
-        return IDBaseMessageCell::make<IDMessageOfMapCell>(n);
-    if (n == "IDMessageOfFileCell")
-        return IDBaseMessageCell::make<IDMessageOfFileCell>(n);
-    if (n == "IDMessageOfVideoCell")
-        return IDBaseMessageCell::make<IDMessageOfVideoCell>(n);
-    if (n == "IDMessageOfVoiceCell")
-        return IDBaseMessageCell::make<IDMessageOfVoiceCell>(n);
+    for (const RowKind& kind : kRowKinds) {
+        if (n == kind.className)
+            return kind.make(n);
+    }
     return IDBaseMessageCell::make<IDBaseMessageCell>("IDBaseMessageCell");
 }
 

@@ -3,17 +3,10 @@
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "Shared/ChineseInclude.h"
 #include "Shared/PinYinForObjc.h"
+#include "foundation/CaseFolding.h"
 #include "foundation/Utf16.h"
 
-#include <unicode/unistr.h>
-
 namespace {
-
-icu::UnicodeString folded(std::string_view text) {
-    auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    s.foldCase();
-    return s;
-}
 
 bool contains(std::string_view text, std::string_view key) {
     return text.find(key) != std::string_view::npos;
@@ -22,9 +15,7 @@ bool contains(std::string_view text, std::string_view key) {
 } // namespace
 
 bool IDVagueSearchHelper::containsIgnoringCase(std::string_view text, std::string_view key) {
-    if (key.empty())
-        return false;
-    return folded(text).indexOf(folded(key)) >= 0;
+    return CaseFolding::contains(text, key);
 }
 
 bool IDVagueSearchHelper::couldBeSearchFrom(const std::string* pinyin, const std::string* pinyinHead,
@@ -45,8 +36,11 @@ bool IDVagueSearchHelper::couldBeSearchFromItem(const ATContactItem& person, std
         return true;
     if (ChineseInclude::isIncludeChineseInString(key))
         return containsIgnoringCase(text, key);
-    if (ChineseInclude::isIncludeChineseInString(text))
-        return couldBeSearchFrom(&person.mSearchPinYin, &person.mSearchPinYinHead, key);
+    if (ChineseInclude::isIncludeChineseInString(text)) {
+        const std::string pinyin = person.searchPinYin();
+        const std::string head = person.searchPinYinHead();
+        return couldBeSearchFrom(&pinyin, &head, key);
+    }
     return containsIgnoringCase(text, key);
 }
 

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -59,7 +58,7 @@ void installTouchHookOnce() {
             if (!touch || touch->phase != UITouchPhase::began)
                 continue;
             auto view = touch->view();
-            if (view && std::strcmp(view->className(), "ATMenuCtlItemBtn") == 0)
+            if (dynamic_cast<const ATMenuCtlItemBtn*>(view.get()))
                 return;
             NSNotificationCenter::defaultCenter().postNotificationName(UIApplicationDidTouchBeginNoti);
             return;

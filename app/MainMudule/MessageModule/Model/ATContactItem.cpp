@@ -26,22 +26,38 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+std::string pinyinHead(const std::string& name) {
+    std::string head;
+    for (size_t i = 0; i < name.size();) {
+        auto reading = Pinyin::reading(nextCodePoint(name, i));
+        if (!reading || reading->empty())
+            break;
+        head += (*reading)[0];
+    }
+    return head;
+}
+
 } // namespace
 
 void ATContactItem::setNickname(const std::string& name) {
     nickname_ = name;
-    setUserSearchPinYin();
+    mSearchPinYin.clear();
+    mSearchPinYinHead.clear();
+    searchKeysKept_ = name.empty(); // the empty name's keys are the empty keys
 }
 
 void ATContactItem::setUserSearchPinYin() {
     mSearchPinYin = Pinyin::convert(nickname_);
-    mSearchPinYinHead.clear();
-    for (size_t i = 0; i < nickname_.size();) {
-        auto reading = Pinyin::reading(nextCodePoint(nickname_, i));
-        if (!reading || reading->empty())
-            break;
-        mSearchPinYinHead += (*reading)[0];
-    }
+    mSearchPinYinHead = pinyinHead(nickname_);
+    searchKeysKept_ = true;
+}
+
+std::string ATContactItem::searchPinYin() const {
+    return searchKeysKept_ ? mSearchPinYin : Pinyin::convert(nickname_);
+}
+
+std::string ATContactItem::searchPinYinHead() const {
+    return searchKeysKept_ ? mSearchPinYinHead : pinyinHead(nickname_);
 }
 
 std::shared_ptr<ATContactItem> ATContactItem::contactWithJson(const nlohmann::json& object) {
@@ -73,8 +89,20 @@ const orm::Binding<ATContactItem>& ATContactItem::binding() {
                               .column("phone", &C::phone)
                               .column("branchId", &C::branchId)
                               .column("avatarUrl", &C::avatarUrl)
-                              .column("mSearchPinYin", &C::mSearchPinYin)
-                              .column("mSearchPinYinHead", &C::mSearchPinYinHead)
+                              .column(
+                                  "mSearchPinYin", orm::ColumnType::Text,
+                                  [](const C& r, orm::Statement& s, int p) { s.bindText(p, r.searchPinYin()); },
+                                  [](C& r, const orm::Statement& s, int c) {
+                                      r.mSearchPinYin = std::string(s.columnText(c));
+                                      r.searchKeysKept_ = true;
+                                  })
+                              .column(
+                                  "mSearchPinYinHead", orm::ColumnType::Text,
+                                  [](const C& r, orm::Statement& s, int p) { s.bindText(p, r.searchPinYinHead()); },
+                                  [](C& r, const orm::Statement& s, int c) {
+                                      r.mSearchPinYinHead = std::string(s.columnText(c));
+                                      r.searchKeysKept_ = true;
+                                  })
                               .constraint("MUTIPRIMARY", {"contactId", "groupId"});
     return b;
 }

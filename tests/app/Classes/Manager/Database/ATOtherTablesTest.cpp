@@ -135,8 +135,8 @@ TEST_F(Tables, ContactsAreKeyedByPeerAndConversation) {
     auto c = ATContactListDBHelper::selectContactWithGroupId(10, 1);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->nickname(), "张三丰");
-    EXPECT_EQ(c->mSearchPinYin, "zhangsanfeng");
-    EXPECT_EQ(c->mSearchPinYinHead, "zsf");
+    EXPECT_EQ(c->searchPinYin(), "zhangsanfeng");
+    EXPECT_EQ(c->searchPinYinHead(), "zsf");
     EXPECT_EQ(ATContactListDBHelper::selectContactWithGroupId(99, 1), nullptr);
     ASSERT_TRUE(ATContactListDBHelper::deleteContactListWithList({contact(1, 0, "")}));
     EXPECT_EQ(ATContactListDBHelper::selectContactList().size(), 1u);

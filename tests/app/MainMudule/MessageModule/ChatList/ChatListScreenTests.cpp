@@ -5,6 +5,7 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
+#include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
@@ -65,6 +66,9 @@ struct ChatList : ::testing::Test {
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
     }
+    // A quick reply leaves its send on the process-wide send line, waiting for an answer this test never runs the
+    // loop for; the line is emptied as a sign-out empties it, so the next test starts with an idle line.
+    void TearDown() override { IDSendMessageManager::shared().resetForSignOut(); }
     void settle(double seconds = 0) {
         clock.advance(seconds);
         RunLoop::main().runUntil([] { return false; }, 0.0);

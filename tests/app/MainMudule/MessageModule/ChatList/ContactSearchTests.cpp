@@ -25,8 +25,8 @@ std::optional<UIColor> colourAt(const NSAttributedString& text, std::size_t inde
 
 TEST(ContactSearch, MatchesByTextPinyinAndInitials) {
     const auto zhang = person("张三"), tom = person("Tom"), nameless = person("");
-    ASSERT_EQ(zhang.mSearchPinYin, "zhangsan");
-    ASSERT_EQ(zhang.mSearchPinYinHead, "zs");
+    ASSERT_EQ(zhang.searchPinYin(), "zhangsan");
+    ASSERT_EQ(zhang.searchPinYinHead(), "zs");
     struct Case {
         const ATContactItem* who;
         const char* key;

@@ -135,8 +135,11 @@ TEST(ATContactItem, SearchKeysFollowTheName) {
     for (const auto& c : cases) {
         ATContactItem item;
         item.setNickname(c.name);
-        EXPECT_EQ(item.mSearchPinYin, c.full) << c.name;
-        EXPECT_EQ(item.mSearchPinYinHead, c.head) << c.name;
+        EXPECT_EQ(item.searchPinYin(), c.full) << c.name;
+        EXPECT_EQ(item.searchPinYinHead(), c.head) << c.name;
+        item.setUserSearchPinYin(); // kept keys read the same
+        EXPECT_EQ(item.searchPinYin(), c.full) << c.name;
+        EXPECT_EQ(item.searchPinYinHead(), c.head) << c.name;
     }
     auto both = ATContactItem::contactWithJson(nlohmann::json::parse(R"({"customer_uid": 1, "fid": 2, "cs_id": 30})"));
     EXPECT_EQ(both->contactId, 1);

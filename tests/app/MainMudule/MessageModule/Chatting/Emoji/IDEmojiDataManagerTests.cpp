@@ -3,6 +3,7 @@
 #include "../EmojiTestBundle.h"
 
 #include "Classes/Manager/Database/ATEmojiDBHelper.h"
+#include "foundation/BackgroundWork.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "support/TestClock.h"
@@ -117,7 +118,10 @@ TEST_F(EmojiData, MissingOrCorruptListsGiveEmptyGroupsAndTheTableAlone) {
 TEST_F(EmojiData, RefreshWaitsForARequestAndLoadAndRefreshNeverShareAList) {
     int calls = 0;
     manager.updateRecentEmoji(); // before any group request nothing is called back
-    RunLoop::main().runUntil([] { return false; }, 0.2);
+    // Its block and the answer it posts to the main loop are over before the group request (a fixed wait is not
+    // enough on a busy machine).
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !BackgroundWork::inFlight(); }));
+    RunLoop::main().runOnce();
 
     IDEmojiGroupList first, second;
     manager.emojiGroupDataByUserID("4321", 1, [&](const IDEmojiGroupList& g) {
