@@ -146,7 +146,13 @@ TEST_F(AppShell, ForcedSignOutFromEachTrigger) {
         shell->setSelectedIndex(2);
         yl_showBadgeText(*shell->viewControllers()[1]->tabBarItem(), "7");
         c.trigger(*delegate);
-        runFor(1.0);
+        // A sign-out ends with the alert over the sign-in page; the service's report may take a while to arrive.
+        if (c.signsOut)
+            (void)runUntil([] {
+                return std::dynamic_pointer_cast<UIAlertController>(ATControllerPushHelper::getTopDisplayCtl()) !=
+                       nullptr;
+            });
+        runFor(1.0); // the badge's refresh after its debounce
         EXPECT_EQ(ATAccountManager::isSignedIn(), !c.signsOut);
         if (!c.signsOut) {
             EXPECT_FALSE(shell->presentedViewController());
