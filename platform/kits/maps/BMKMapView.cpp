@@ -478,7 +478,10 @@ void BMKMapView::drawTiles(CGContext& ctx) {
             cairo_rectangle(cr, 0, 0, tile->width(), tile->height());
             cairo_fill(cr);
             cairo_restore(cr);
-            ctx.record({CGDrawOp::Kind::image, {}, ctx.toPointSpace(at)});
+            CGDrawOp op;
+            op.kind = CGDrawOp::Kind::image;
+            op.bounds = ctx.toPointSpace(at);
+            ctx.record(op);
         }
 }
 

@@ -159,8 +159,8 @@ TEST_F(Picker, NoResultDisablesConfirmUntilPlacesArriveAgain) {
     waitForNearby();
     picker->clickSearchBtn();
     settle(0.5);
-    for (const std::string key : {std::string("%"), std::string("_"), std::string("'"), std::string(1000, 'x'),
-                                  std::string("\xF0\x9F\x98\x80")}) {
+    for (const std::string& key : {std::string("%"), std::string("_"), std::string("'"), std::string(1000, 'x'),
+                                   std::string("\xF0\x9F\x98\x80")}) {
         type(key);
         ASSERT_TRUE(until([&] { return picker->footerText() == "无结果"; })) << key;
         EXPECT_FALSE(picker->doneButton()->isEnabled());

@@ -99,7 +99,7 @@ TEST_F(MapsKit, KeywordSearchTreatsEveryKeyAsPlainText) {
     EXPECT_TRUE(store->keyword("北京市", "小区", 20).empty()) << "places of another city";
     EXPECT_EQ(store->keyword("合肥市", "号", 5, 0).size(), 5u);
     EXPECT_NE(store->keyword("合肥市", "号", 5, 0)[0].uid, store->keyword("合肥市", "号", 5, 1)[0].uid);
-    for (const std::string key :
+    for (const std::string& key :
          {std::string(""), std::string(" "), std::string("%"), std::string("_"), std::string("'"),
           std::string("\xF0\x9F\x98\x80"), std::string(1000, 'a'), std::string("'; DROP TABLE places; --")})
         EXPECT_TRUE(store->keyword("合肥市", key, 20).empty()) << key;
@@ -234,8 +234,9 @@ TEST_F(MapViewTest, ZoomStaysWithinItsLimitsAndRegionsChooseTheZoom) {
         map->setZoomLevel(z);
         EXPECT_GE(map->zoomLevel(), map->minZoomLevel());
         EXPECT_LE(map->zoomLevel(), map->maxZoomLevel());
-        if (std::isnan(z))
+        if (std::isnan(z)) {
             EXPECT_EQ(map->zoomLevel(), before);
+        }
     }
     map->setRegion({kCentre, {0.0045, 0.0045}});
     EXPECT_NEAR(map->zoomLevel(), 16.5, 0.6);
