@@ -5,13 +5,16 @@
 #include "foundation/Log.h"
 #include "foundation/NSFileManager.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
+// "#RRGGBB" or "#RRGGBBAA".
 bool isColour(const std::string& text) {
-    static const std::regex hex("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})");
-    return std::regex_match(text, hex);
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return false;
+    return std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 // Reads one key into `out`; false when the key is present but unusable.
