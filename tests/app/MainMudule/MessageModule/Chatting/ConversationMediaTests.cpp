@@ -34,6 +34,8 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
 
+#include <regex>
+
 namespace {
 
 UIImagePtr picture(double w, double h) {
