@@ -64,7 +64,7 @@ BENCHMARK(BM_FirstPaintFromCache)->Name("Home/first-paint-from-cache")->Unit(ben
 
 // Rows through their cells: the brand rows (automatic heights) or the chat rows (fixed 72).
 template <bool Brands>
-class Rows : public UITableViewDataSource {
+class Rows : public UITableViewDataSource, public UITableViewDelegate {
 public:
     static constexpr int kCount = 400;
     std::vector<ATHomePageBrandItem> brands;
@@ -81,6 +81,12 @@ public:
         }
     }
     long numberOfRowsInSection(UITableView&, long) override { return kCount; }
+    // As the brand lists answer: the row's height from its record.
+    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath path) override {
+        if constexpr (Brands)
+            return ATHomePageListCell::rowHeightFor(brands[std::size_t(path.row)]);
+        return std::nullopt;
+    }
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
         if constexpr (Brands) {
             auto cell = std::dynamic_pointer_cast<ATHomePageListCell>(
@@ -113,6 +119,7 @@ void BM_Screenful(benchmark::State& state) {
         table->rowHeight = 72;
     }
     table->dataSource = source;
+    table->setDelegate(source);
     window->addSubview(table);
     const double screen = table->bounds().size.height;
     int screenfuls = 0;

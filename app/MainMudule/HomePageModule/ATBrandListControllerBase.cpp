@@ -140,6 +140,13 @@ std::shared_ptr<UITableViewCell> ATBrandListControllerBase::cellForRowAtIndexPat
     return cell;
 }
 
+std::optional<double> ATBrandListControllerBase::heightForRowAtIndexPath(UITableView&, NSIndexPath path) {
+    const auto& rows = dataList();
+    if (style_.chooserRows || path.row < 0 || path.row >= long(rows.size()))
+        return std::nullopt; // the chooser's rows are 90 by their constraint
+    return ATHomePageListCell::rowHeightFor(*rows[std::size_t(path.row)]);
+}
+
 void ATBrandListControllerBase::didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) {
     table.deselectRowAtIndexPath(path, true);
     const auto& rows = dataList();

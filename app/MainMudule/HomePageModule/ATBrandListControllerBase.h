@@ -67,6 +67,8 @@ public:
     long numberOfRowsInSection(UITableView&, long) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath path) override;
     std::optional<double> estimatedHeightForRowAtIndexPath(UITableView&, NSIndexPath) override { return 60; }
+    // The height a row's content takes, known from its record (what measuring the cell would give, without it).
+    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath path) override;
     void didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) override;
     void scrollViewDidScroll(UIScrollView& scroll) override;
     void scrollViewDidEndDragging(UIScrollView& scroll, bool decelerate) override;

@@ -31,6 +31,12 @@ std::shared_ptr<UILabel> grayLine() {
     return label;
 }
 
+// One picture for every row's logo placeholder.
+const UIImagePtr& logoPlaceholder() {
+    static const UIImagePtr image = UIImage_imageWithColor(UIColor_commonBackgroundColor());
+    return image;
+}
+
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
     for (const auto& w : words)
@@ -95,7 +101,7 @@ double ATHomePageListCell::rowHeightFor(const ATHomePageBrandItem& item) {
 
 void ATHomePageListCell::configList(const ATHomePageBrandItem& item) {
     nameLabel_->setText(item.brandName);
-    sd_setImageWithURL(logoView_, item.brandLogo, UIImage_imageWithColor(UIColor_commonBackgroundColor()));
+    sd_setImageWithURL(logoView_, item.brandLogo, logoPlaceholder());
     scoreLabel_->setText("守约率" + item.keepRatio + "%");
 
     // The optional lines, each below the last one shown.
@@ -150,8 +156,13 @@ void ATHomePageListCell::configList(const ATHomePageBrandItem& item) {
                       static_cast<UIView*>(scoreLabel_.get())})
         v->setHidden(!approved);
 
+    // The texts' sizes, measured once per fill; layouts reuse them.
+    scoreWidth_ = std::ceil(scoreLabel_->intrinsicContentSize().width) + 10;
+    priceWidth_ = priceTagView_->intrinsicContentSize().width;
+    earnWidth_ = earnTagView_->intrinsicContentSize().width;
+    const CGSize rateSize = commissionLabel_->intrinsicContentSize();
+    rateSize_ = CGSizeMake(std::ceil(rateSize.width), std::ceil(rateSize.height));
     height_->setConstant(rowHeightFor(item));
-    placeFrames();
     setNeedsLayout();
 }
 
@@ -163,21 +174,17 @@ void ATHomePageListCell::layoutSubviews() {
 void ATHomePageListCell::placeFrames() {
     const double width = contentView()->bounds().size.width;
     logoView_->setFrame(CGRectMake(16, 15, 80, 80));
-    const double scoreWidth = std::ceil(scoreLabel_->intrinsicContentSize().width) + 10;
-    scoreView_->setFrame(CGRectMake(width - 16 - scoreWidth, 15 + 2, scoreWidth, 16));
+    scoreView_->setFrame(CGRectMake(width - 16 - scoreWidth_, 15 + 2, scoreWidth_, 16));
     scoreLabel_->setFrame(CGRectInset(scoreView_->frame(), 5, 0));
     nameLabel_->setFrame(CGRectMake(kLeft, 15, std::max(0.0, scoreView_->frame().origin.x - 10 - kLeft), 20));
     for (auto* line : {&tagLabel_, &typeLabel_, &styleLabel_}) {
         CGRect f = (*line)->frame();
         (*line)->setFrame(CGRectMake(kLeft, f.origin.y, std::max(0.0, width - 16 - kLeft), 20));
     }
-    const CGSize price = priceTagView_->intrinsicContentSize();
-    priceTagView_->setFrame(CGRectMake(kLeft, priceTop_, price.width, 20));
-    const CGSize earn = earnTagView_->intrinsicContentSize();
-    earnTagView_->setFrame(CGRectMake(CGRectGetMaxX(priceTagView_->frame()) + 5, priceTop_, earn.width, 20));
+    priceTagView_->setFrame(CGRectMake(kLeft, priceTop_, priceWidth_, 20));
+    earnTagView_->setFrame(CGRectMake(CGRectGetMaxX(priceTagView_->frame()) + 5, priceTop_, earnWidth_, 20));
     const double badgeTop = priceTop_ + 20 + 8;
     commissionView_->setFrame(CGRectMake(kLeft, badgeTop, 37, 20));
-    const CGSize rate = commissionLabel_->intrinsicContentSize();
-    commissionLabel_->setFrame(CGRectMake(kLeft + 37 + 2, badgeTop + 10 - std::ceil(rate.height) / 2,
-                                          std::ceil(rate.width), std::ceil(rate.height)));
+    commissionLabel_->setFrame(
+        CGRectMake(kLeft + 37 + 2, badgeTop + 10 - rateSize_.height / 2, rateSize_.width, rateSize_.height));
 }

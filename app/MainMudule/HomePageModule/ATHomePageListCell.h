@@ -5,7 +5,9 @@
 // row is as high either way: 105 with no optional line, 27 or 25 more per line shown (rowHeightFor).
 //
 // The row's height reaches the table's automatic heights through one height constraint on the content view, set
-// on every configList; the subviews are placed by frame. Main thread only; the content view owns the subviews.
+// on every configList; the catalogue's lists also answer it from the record (rowHeightFor), which spares the table
+// a measuring pass. The subviews are placed by frame from sizes measured once per fill. Main thread only; the
+// content view owns the subviews.
 #pragma once
 
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
@@ -56,4 +58,6 @@ private:
     std::shared_ptr<ATHomePageTagView> earnTagView_;
     std::shared_ptr<NSLayoutConstraint> height_;
     double priceTop_ = 0;
+    double scoreWidth_ = 10, priceWidth_ = 14, earnWidth_ = 14;
+    CGSize rateSize_{0, 0};
 };

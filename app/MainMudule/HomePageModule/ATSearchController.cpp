@@ -315,6 +315,12 @@ std::shared_ptr<UITableViewCell> ATSearchController::cellForRowAtIndexPath(UITab
     return cell;
 }
 
+std::optional<double> ATSearchController::heightForRowAtIndexPath(UITableView& table, NSIndexPath path) {
+    if (&table != resultsTable_.get() || path.row < 0 || path.row >= long(results_.size()))
+        return std::nullopt;
+    return ATHomePageListCell::rowHeightFor(*results_[std::size_t(path.row)]);
+}
+
 void ATSearchController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) {
     table.deselectRowAtIndexPath(path, true);
     if (&table != resultsTable_.get() || path.row >= long(results_.size()))

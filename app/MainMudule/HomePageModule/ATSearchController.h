@@ -65,6 +65,7 @@ public:
     // Both tables.
     long numberOfRowsInSection(UITableView& table, long) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath path) override;
+    std::optional<double> heightForRowAtIndexPath(UITableView& table, NSIndexPath path) override;
     void didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) override;
     void scrollViewWillBeginDragging(UIScrollView&) override;
 

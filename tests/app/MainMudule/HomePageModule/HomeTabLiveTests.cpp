@@ -92,6 +92,9 @@ TEST_F(HomeTab, TabsTapAndSwipeAndTheListPagesOnceEach) {
     ASSERT_TRUE(runUntil([&] { return home->listAt(1) && home->listAt(1)->dataList().size() == 20; }));
     EXPECT_EQ(sent("qly.indexBrand.getCateForBrand").back()["cate_id"], "1");
     EXPECT_TRUE(home->listAt(1)->pager()->hasFooter()) << "a full page of 20";
+    window->layoutIfNeeded();
+    EXPECT_FALSE(home->listAt(1)->listTableView()->visibleCells().empty()) << "the tapped tab's page shows its rows";
+    EXPECT_GT(home->listAt(1)->listTableView()->frame().size.height, 100);
     // Swipe the lists left: the next tab, 19 brands, no footer.
     // The lists show from under the tab bar (y 538) to the pager's bottom (729).
     touch.pan(CGPointMake(330, 640), CGPointMake(40, 645), 0.3, 10, true);
@@ -99,6 +102,8 @@ TEST_F(HomeTab, TabsTapAndSwipeAndTheListPagesOnceEach) {
     EXPECT_EQ(bar->selectedIndex(), 2);
     ASSERT_TRUE(runUntil([&] { return home->listAt(2) && home->listAt(2)->dataList().size() == 19; }));
     EXPECT_FALSE(home->listAt(2)->pager()->hasFooter());
+    window->layoutIfNeeded();
+    EXPECT_FALSE(home->listAt(2)->listTableView()->visibleCells().empty()) << "the page shows its rows";
 
     // Back to the recommended brands; scroll until the tab bar pins and the list reaches pages 2 and 3.
     touch.tap(centre(*bar->titleLabels()[0]));
