@@ -27,14 +27,12 @@
 #include "media/photos/PHPhotoLibrary.h"
 #include "media/video/AVAsset.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
+#include "support/MainLoopWait.h"
 #include "uikit/UIAlertController.h"
 #include "uikit/UIApplication.h"
-#include "support/MainLoopWait.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImageView.h"
-
-#include <regex>
 
 namespace {
 
@@ -249,7 +247,9 @@ TEST_F(ConversationMedia, TheCameraPageSendsATappedPhotoAsAJpegAndAHeldVideoAsIt
     ASSERT_EQ(queued.size(), 2u);
     const auto& v = *queued[1];
     EXPECT_EQ(v.msgType, 8u);
-    EXPECT_TRUE(std::regex_match(v.filename, std::regex("[0-9a-f]{12}\\.mp4"))) << v.filename;
+    EXPECT_TRUE(v.filename.size() == 16 && v.filename.substr(12) == ".mp4" &&
+                v.filename.substr(0, 12).find_first_not_of("0123456789abcdef") == std::string::npos)
+        << v.filename;
     EXPECT_EQ(v.filepath(), ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/" + v.filename);
     // The sent file, decoded again: about three seconds of a portrait picture with sound.
     auto asset = AVURLAsset::URLAssetWithURL(v.filepath());

@@ -9,8 +9,6 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 
-#include <regex>
-
 namespace {
 
 struct CameraPage : CameraFixture {
@@ -101,7 +99,11 @@ TEST_F(CameraPage, HoldingRecordsAVideoThatLoopsUntilConfirmedAndRetakeDeletesIt
     EXPECT_GE(item.duration, 2);
     EXPECT_LE(item.duration, 3);
     EXPECT_EQ(item.resolution, CGSizeMake(752, 1632));
-    EXPECT_TRUE(std::regex_search(item.filePath, std::regex("/VideoRecorder/[0-9a-f]{12}\\.mp4$"))) << item.filePath;
+    // "/VideoRecorder/" then twelve hexadecimal digits and ".mp4".
+    const std::string tail = item.filePath.size() >= 36 ? item.filePath.substr(item.filePath.size() - 36) : "";
+    EXPECT_TRUE(tail.rfind("/VideoRecorder/", 0) == 0 && tail.substr(27) == ".mp4" &&
+                tail.substr(15, 12).find_first_not_of("0123456789abcdef") == std::string::npos)
+        << item.filePath;
     EXPECT_EQ(std::int64_t(item.fileSize), fileBytes(pathOf(item.filePath)));
     EXPECT_EQ(camera->captureCoordinator()->cameraDeviceInput()->device()->videoZoomFactor(), 1);
     auto player = camera->videoPreviewView()->player();
