@@ -36,6 +36,11 @@ public:
                const std::vector<std::pair<std::string, std::string>>& serviceEnv = {},
                const std::string& outputName = "app-output.txt")
         : output_(home + "/" + outputName) {
+        // The checkout the tests run from (set by the tests' environment), for the sanitizer suppressions.
+        const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+        const std::string tests = std::string(source ? source : ".") + "/tests";
+        const std::string lsan = "suppressions=" + tests + "/lsan.supp:print_suppressions=0:exitcode=0";
+        const std::string tsan = "suppressions=" + tests + "/tsan.supp";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("DISPLAY", display.c_str(), 1);
@@ -49,8 +54,8 @@ public:
             // name by library (their module is gone by then): the app's leak report is printed into its output,
             // and a leak of our own code fails the in-process app tests, which build the app through the same
             // composition root.
-            setenv("LSAN_OPTIONS", "suppressions=" QUILLORY_LSAN_SUPPRESSIONS ":print_suppressions=0:exitcode=0", 1);
-            setenv("TSAN_OPTIONS", "suppressions=" QUILLORY_TSAN_SUPPRESSIONS, 1);
+            setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            setenv("TSAN_OPTIONS", tsan.c_str(), 1);
             if (!freopen(output_.c_str(), "w", stdout))
                 _exit(126);
             dup2(fileno(stdout), fileno(stderr));
@@ -114,9 +119,12 @@ private:
 class ServiceProcess {
 public:
     explicit ServiceProcess(const std::string& outputFile) : output_(outputFile) {
+        const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+        const std::string lsan =
+            "suppressions=" + std::string(source ? source : ".") + "/tests/lsan.supp:print_suppressions=0";
         pid_ = fork();
         if (pid_ == 0) {
-            setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+            setenv("LSAN_OPTIONS", lsan.c_str(), 1);
             if (!freopen(output_.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin))
                 _exit(126);
             dup2(fileno(stdout), fileno(stderr));
