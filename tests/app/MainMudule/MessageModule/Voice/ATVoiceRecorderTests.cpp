@@ -5,8 +5,6 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 
-#include <regex>
-
 #include "MainMudule/MessageModule/Voice/ATVideoItem.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 #include "Shared/ATSafeTimer.h"
@@ -76,7 +74,10 @@ TEST_F(VoiceRecorder, RecordsTheMicrophoneIntoTheUsersVoiceFolder) {
     // The file name is the messaging utilities' fresh name for "MySound.aac": 12 digest digits and ".aac".
     const auto slash = events->path.rfind('/');
     EXPECT_EQ(events->path.substr(0, slash + 1), ATFileManagerHelper::voiceDirectoryPathOfCurrentUser() + "/");
-    EXPECT_TRUE(std::regex_match(events->path.substr(slash + 1), std::regex("[0-9a-f]{12}\\.aac"))) << events->path;
+    const std::string name = events->path.substr(slash + 1);
+    EXPECT_TRUE(name.size() == 16 && name.substr(12) == ".aac" &&
+                name.substr(0, 12).find_first_not_of("0123456789abcdef") == std::string::npos)
+        << events->path;
     auto decoded = AudioFileReader::decodeFile(events->path, 16000, 1);
     ASSERT_TRUE(decoded);
     EXPECT_NEAR(decoded->duration(), 2.4, 0.07);
