@@ -505,10 +505,23 @@ FakeAnswer FakeMessaging::answerSignIn(const FakeRequest& request) {
 }
 
 FakeAnswer FakeMessaging::answerUserInfo(const FakeRequest& request) {
+    // A member keeps the role state of the sign-in answer until the member has chosen a role: the refresh that the
+    // screens ask for right after a sign-in never skips the role choice.
+    bool choseRole = false;
+    for (const FakeRequest& r : service_.requests("qly.member.setUserRole"))
+        choseRole = choseRole || r.member == request.member;
     std::lock_guard lock(mutex_);
     for (const Member& m : members_) {
-        if (m.uid == request.member)
-            return FakeAnswer::envelope(madeOutTo(userInfoTemplate_, m));
+        if (m.uid != request.member)
+            continue;
+        nlohmann::json envelope = madeOutTo(userInfoTemplate_, m);
+        const nlohmann::json* signedIn = nullptr;
+        if (signInTemplate_.is_object() && signInTemplate_.contains("data") && signInTemplate_["data"].is_object() &&
+            signInTemplate_["data"].contains("user_info") && signInTemplate_["data"]["user_info"].is_object())
+            signedIn = &signInTemplate_["data"]["user_info"];
+        if (!m.professionState && !choseRole && signedIn && signedIn->contains("profession_state"))
+            envelope["data"]["user_info"]["profession_state"] = (*signedIn)["profession_state"];
+        return FakeAnswer::envelope(envelope);
     }
     return userInfoTemplate_.is_object() ? FakeAnswer::envelope(userInfoTemplate_) : FakeAnswer::ok(nullptr);
 }
