@@ -111,11 +111,24 @@ void QLPreviewController::viewDidLayoutSubviews() {
         content_->setFrame(view()->bounds());
 }
 
+void QLPreviewController::viewDidDisappear(bool animated) {
+    UIViewController::viewDidDisappear(animated);
+    if (auto video = std::dynamic_pointer_cast<QLVideoPreviewAdapter>(content_))
+        video->pause();
+}
+
+// A video's player stops with its view, even while someone else still holds the view.
+void QLPreviewController::removeContent() {
+    if (!content_)
+        return;
+    if (auto video = std::dynamic_pointer_cast<QLVideoPreviewAdapter>(content_))
+        video->stop();
+    content_->removeFromSuperview();
+    content_.reset();
+}
+
 void QLPreviewController::showCurrentItem() {
-    if (content_) {
-        content_->removeFromSuperview();
-        content_.reset();
-    }
+    removeContent();
     shownPath_.clear();
     auto source = dataSource_.lock();
     long count = source ? source->numberOfPreviewItemsInPreviewController(*this) : 0;

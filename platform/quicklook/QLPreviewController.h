@@ -1,7 +1,8 @@
 // QLPreviewController: the platform's preview screen for one local file at a time. It asks its data source for the
 // item, sniffs what the file holds (QLContentSniffer) and shows it: PDF pages (poppler into Cairo), text (UTF-16
 // with a byte-order mark, UTF-8 or GB 18030), pictures (the image codec, HEIC through libheif), sound (the audio
-// player) or video (QLVideoPreviewAdapter). Office, Pages, Keynote, Flash and other kinds get the "cannot
+// player) or video (QLVideoPreviewAdapter, playing through the video layer; paused when the
+// screen disappears, released with its item). Office, Pages, Keynote, Flash and other kinds get the "cannot
 // preview" state; a file that is damaged or unreadable gets the error state. Nothing is ever handed to another
 // program.
 //
@@ -61,9 +62,11 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void showCurrentItem();
+    void removeContent();
     std::weak_ptr<QLPreviewControllerDataSource> dataSource_;
     std::weak_ptr<QLPreviewControllerDelegate> delegate_;
     long index_ = 0;

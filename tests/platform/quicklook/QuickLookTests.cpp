@@ -1,8 +1,9 @@
-// The preview layer: what a file is read as, PDF pages, text in its character sets, pictures, video's first frame,
+// The preview layer: what a file is read as, PDF pages, text in its character sets, pictures, video played on the clock,
 // the "cannot preview" and damaged states, and the in-app handlers of the interaction controller.
 #include "QuickLookTestSupport.h"
 
 #include "foundation/RunLoop.h"
+#include "media/audio/AudioDevices.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "quicklook/PDFDocument.h"
 #include "quicklook/QLContentSniffer.h"
@@ -12,6 +13,7 @@
 #include "quicklook/QLVideoPreviewAdapter.h"
 #include "quicklook/UIDocumentInteractionController.h"
 #include "support/MainLoopWait.h"
+#include "support/TestClock.h"
 #include "support/TestSandbox.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/UIAlertController.h"
@@ -184,21 +186,91 @@ TEST_F(QuickLook, APdfDrawsOnlyThePagesInSight) {
     EXPECT_TRUE(view->pageViews().back()->image());
 }
 
-TEST_F(QuickLook, TheVideoAdapterShowsTheFirstFrameAndADamagedVideoSaysSo) {
+struct VideoPreview : QuickLook {
+    TestClock clock;
+    VideoPreview() { AudioDevices::useFileBackend(); }
+    // Moves the clock in display refreshes, turning the main loop after each.
+    void advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+            clock.advance(std::min(1.0 / 60, seconds - t));
+            RunLoop::main().runUntil([] { return false; }, 0.0);
+        }
+    }
+    static void tap(QLVideoPreviewAdapter& adapter) {
+        adapter.tapArea()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+};
+
+TEST_F(VideoPreview, TheMoviePlaysOnTheClockPausesOnATapAndReplaysFromTheEnd) {
+    auto adapter = std::make_shared<QLVideoPreviewAdapter>(CGRectMake(0, 0, 320, 480));
+    adapter->loadFile(std::string(QUILLORY_VIDEO_FIXTURE_DIR) + "/camera_back.mp4");
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return adapter->isLoaded(); }, 20));
+    ASSERT_FALSE(adapter->didFail());
+    auto layer = adapter->playerLayer();
+    ASSERT_TRUE(layer->isReadyForDisplay()) << "the first frame shows before playing";
+    EXPECT_EQ(adapter->durationLabel()->text(), "00:04");
+    EXPECT_FALSE(adapter->playMark()->isHidden());
+    auto firstFrame = layer->contents();
+
+    tap(*adapter);
+    EXPECT_TRUE(adapter->isPlaying());
+    EXPECT_TRUE(adapter->playMark()->isHidden());
+    advance(1.0);
+    EXPECT_NEAR(CMTimeGetSeconds(adapter->player()->currentTime()), 1.0, 1e-3);
+    auto second = layer->contents();
+    EXPECT_NE(second, firstFrame) << "the picture moves on";
+
+    tap(*adapter);
+    EXPECT_FALSE(adapter->isPlaying());
+    advance(0.5);
+    EXPECT_EQ(layer->contents(), second) << "a paused movie holds its picture";
+
+    tap(*adapter);
+    advance(3.5);
+    EXPECT_FALSE(adapter->isPlaying()) << "the player stops at the end";
+    EXPECT_NEAR(CMTimeGetSeconds(adapter->player()->currentTime()), 4.0, 0.01);
+    EXPECT_FALSE(adapter->playMark()->isHidden());
+    EXPECT_NE(layer->contents(), second);
+
+    tap(*adapter);
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return adapter->isPlaying(); }, 5));
+    advance(0.5);
+    EXPECT_NEAR(CMTimeGetSeconds(adapter->player()->currentTime()), 0.5, 0.01) << "plays again from the start";
+}
+
+TEST_F(VideoPreview, ADamagedVideoSaysSoAndThePlayerGoesWithThePreviewItem) {
+    auto broken = std::make_shared<QLVideoPreviewAdapter>(CGRectMake(0, 0, 320, 480));
+    broken->loadFile(write("fake.mp4", "not a video"));
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return broken->isLoaded(); }, 20));
+    EXPECT_TRUE(broken->didFail());
+    EXPECT_EQ(broken->durationLabel()->text(), "视频无法打开");
+    tap(*broken);
+    EXPECT_FALSE(broken->isPlaying());
+
     const std::string video = sandbox.path("clip.mp4");
     ASSERT_TRUE(quicklooktest::writeVideo(video, 10));
-    auto frame = QLVideoPreviewAdapter::readFirstFrame(video);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->image->size().width, 32);
-    EXPECT_NEAR(frame->duration, 1.0, 0.2);
-    EXPECT_FALSE(QLVideoPreviewAdapter::readFirstFrame(write("fake.mp4", "not a video")));
-
-    auto adapter = std::make_shared<QLVideoPreviewAdapter>(CGRectMake(0, 0, 320, 480));
-    adapter->loadFile(video);
-    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return adapter->isLoaded(); }));
-    EXPECT_FALSE(adapter->didFail());
-    EXPECT_TRUE(adapter->frameView()->image());
+    auto source = std::make_shared<OneItem>();
+    source->item = fileURLWithPath(video);
+    auto window = UIWindow::create();
+    auto preview = std::make_shared<QLPreviewController>();
+    preview->setDataSource(source);
+    window->setRootViewController(preview);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    auto adapter = std::dynamic_pointer_cast<QLVideoPreviewAdapter>(preview->contentView());
+    ASSERT_TRUE(adapter);
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return adapter->isLoaded(); }, 20));
     EXPECT_EQ(adapter->durationLabel()->text(), "00:01");
+    tap(*adapter);
+    AVPlayerRef player = adapter->player();
+    ASSERT_TRUE(player);
+    EXPECT_NE(player->rate(), 0);
+
+    source->item = fileURLWithPath(write("notes.txt", "材料"));
+    preview->reloadData();
+    EXPECT_EQ(player->rate(), 0) << "the old item's player stopped";
+    EXPECT_FALSE(adapter->player());
+    EXPECT_FALSE(adapter->playerLayer()->player());
 }
 
 TEST_F(QuickLook, PicturesDecodeThroughTheCodecAndBrokenHeifGivesNothing) {
