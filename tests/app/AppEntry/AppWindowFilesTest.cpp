@@ -49,29 +49,28 @@ TEST(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string chat = sandbox.home() + "/chat.png", page = sandbox.home() + "/file-page.png";
     const std::string script = sandbox.path("steps.txt");
-    std::ofstream(script)
-        << "wait 0.5\n"
-           "drag 300 400 40 400\nwait 0.5\n"
-           "drag 300 400 40 400\nwait 0.5\n"
-           "drag 300 400 40 400\nwait 0.5\n"
-           "tap 187 726\nwait 0.3\n"
-           "tap 257 530\nwait 0.3\n"
-           "tap 187 752\nwait 1\n"
-           "tap 100 277\ntype 13800000000\nwait 0.3\n"
-           "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
-           "tap 37 430\nwait 0.3\n"
-           "tap 187 482\nwait 3\n"
-           "tap 66 260\nwait 0.5\n"
-           "tap 187 741\nwait 2\n"
-           "tap 187 752\nwait 3\n"
-           // the service chat, then the row of "已过期的报价单.pdf", two rows above its two last texts
-           "tap 187 323\nwait 3\n"
-           "screenshot " +
-               chat +
-               "\n"
-               "tap 150 435\nwait 2\n"
-               "screenshot " +
-               page + "\n";
+    std::ofstream(script) << "wait 0.5\n"
+                             "drag 300 400 40 400\nwait 0.5\n"
+                             "drag 300 400 40 400\nwait 0.5\n"
+                             "drag 300 400 40 400\nwait 0.5\n"
+                             "tap 187 726\nwait 0.3\n"
+                             "tap 257 530\nwait 0.3\n"
+                             "tap 187 752\nwait 1\n"
+                             "tap 100 277\ntype 13800000000\nwait 0.3\n"
+                             "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
+                             "tap 37 430\nwait 0.3\n"
+                             "tap 187 482\nwait 3\n"
+                             "tap 66 260\nwait 0.5\n"
+                             "tap 187 741\nwait 2\n"
+                             "tap 187 752\nwait 3\n"
+                             // the service chat, then the row of "已过期的报价单.pdf", the second row from the top
+                             "tap 187 323\nwait 3\n"
+                             "screenshot " +
+                                 chat +
+                                 "\n"
+                                 "tap 150 205\nwait 2\n"
+                                 "screenshot " +
+                                 page + "\n";
     AppProcess app(display.name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(150), 0) << app.output();
     auto chatShot = readPNG(chat), pageShot = readPNG(page);

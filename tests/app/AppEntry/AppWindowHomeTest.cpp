@@ -1,6 +1,6 @@
-// The home tab in the real executable's window: a member signs in with the fixtures' number and code (the account
-// refresh approves the role, so no role page comes), taps "首页", the "瓷砖" category tab over the brand list and searches a brand from the top bar's
-// search field, each step changing what the window shows.
+// The home tab in the real executable's window: a member signs in with the fixtures' number and code and picks a
+// trade, taps "首页", a category tab over the brand list and searches a brand from the top bar's search field, each
+// step changing what the window shows.
 #include "AppWindowDriver.h"
 
 #include "uikit/UIScreen.h"
@@ -28,7 +28,7 @@ bool near(const UIImage& shot, int x, int y, std::uint32_t rgb) {
 TEST_F(AppWindow, TheHomeTabShowsItsCategoriesAndSearchesABrand) {
     const std::string home = sandbox.home() + "/home.png", category = sandbox.home() + "/home-category.png",
                       search = sandbox.home() + "/home-search.png";
-    // The walk-through's sign-in (introduction, consent, the message tab's sign-in page, phone and code), then the
+    // The walk-through's sign-in (introduction, consent, the message tab's sign-in page, phone and code, a trade), then the
     // home tab; the tab bar sits under the header (88 + 402); "地板" is its third tab.
     const std::string script = writeScript("wait 0.5\n"
                                            "drag 300 400 40 400\nwait 0.5\n"
@@ -41,6 +41,9 @@ TEST_F(AppWindow, TheHomeTabShowsItsCategoriesAndSearchesABrand) {
                                            "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
                                            "tap 37 430\nwait 0.3\n"
                                            "tap 187 482\nwait 3\n"
+                                           // a trade on the role page and its confirmation
+                                           "tap 66 260\nwait 0.5\n"
+                                           "tap 187 741\nwait 2\n"
                                            "tap 62 752\nwait 5\n"
                                            "screenshot " +
                                            home +

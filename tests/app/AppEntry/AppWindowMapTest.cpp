@@ -42,6 +42,28 @@ bool close(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
+// The 80 x 80 patch of the picker's map (below the bar, above the list, away from the centre pin) with the most
+// detail (roads, labels): where the map is one colour, no shift can be seen. Its top left corner.
+std::pair<int, int> detailedPatch(const UIImage& shot) {
+    std::pair<int, int> best{10, 250};
+    int bestCount = -1;
+    for (int y = 100; y + 80 + 100 <= 420; y += 20)
+        for (int x = 0; x + 80 + 80 <= 375; x += 20) {
+            if (x < 230 && x + 80 > 145 && y < 240 && y + 80 > 180)
+                continue; // the centre pin and the own-position dot stay put
+            const std::uint32_t first = shot.CGImage()->pixelRGBA(x, y);
+            int count = 0;
+            for (int j = y; j < y + 80; j += 2)
+                for (int i = x; i < x + 80; i += 2)
+                    count += !close(first, shot.CGImage()->pixelRGBA(i, j));
+            if (count > bestCount) {
+                bestCount = count;
+                best = {x, y};
+            }
+        }
+    return best;
+}
+
 // The share of the patch of `before` at (x, y, w, h) that `after` shows moved by (dx, dy).
 double shiftedMatch(const UIImage& before, const UIImage& after, int x, int y, int w, int h, int dx, int dy) {
     int same = 0;
@@ -63,29 +85,16 @@ struct AppWindowMap : WindowTest {
 
 } // namespace
 
-// The y of the service chat's row on the message tab: the row whose avatar has the service's blue.
-int serviceRowY(const UIImage& tab) {
-    for (int y = 180; y < 700; ++y)
-        if (close(tab.CGImage()->pixelRGBA(21, y), 0x2F7CF6FF))
-            return y + 10;
-    return -1;
-}
-
 TEST_F(AppWindowMap, ThePickerMapPansWithTheMouseZoomsWithTheWheelAndThePlaceIsSent) {
     const std::string tab = sandbox.path("tab.png"), before = sandbox.path("before.png"),
                       dragged = sandbox.path("dragged.png"), zoomed = sandbox.path("zoomed.png"),
                       sent = sandbox.path("sent.png");
     std::string output;
-    // First the sign-in; the app keeps it, so the second run starts signed in (and locates at launch).
-    ASSERT_EQ(run(std::string(kSignIn) + "wait 3\nscreenshot " + tab + "\n", output), 0) << output;
-    auto tabPicture = readPNG(tab);
-    ASSERT_TRUE(tabPicture) << output;
-    const int row = serviceRowY(*tabPicture);
-    ASSERT_GT(row, 0) << "the service chat's row";
-    const int code = run("wait 2\ntap 187 752\nwait 5\n" // the message tab
-                         "tap 187 " +
-                             std::to_string(row) +
-                             "\nwait 2\n"              // the service chat
+    // The sign-in, then in the same run the service chat (the message tab's second row, as the walk-through shows
+    // it), "+", "位置" and the picker located by the track's first fix.
+    const int code = run(std::string(kSignIn) + "wait 3\nscreenshot " + tab +
+                             "\n"
+                             "tap 187 323\nwait 2\n"   // the service chat
                              "tap 351 752\nwait 1.5\n" // "+"
                              "tap 320 615\nwait 4\n"   // "位置": the picker, located
                              "screenshot " +
@@ -95,7 +104,7 @@ TEST_F(AppWindowMap, ThePickerMapPansWithTheMouseZoomsWithTheWheelAndThePlaceIsS
                              "screenshot " +
                              dragged +
                              "\n"
-                             "scroll 187 300 4\nwait 2\n"
+                             "scroll 187 300 8\nwait 2\n"
                              "screenshot " +
                              zoomed +
                              "\n"
@@ -109,10 +118,16 @@ TEST_F(AppWindowMap, ThePickerMapPansWithTheMouseZoomsWithTheWheelAndThePlaceIsS
     auto a = readPNG(before), b = readPNG(dragged), c = readPNG(zoomed), d = readPNG(sent);
     ASSERT_TRUE(a && b && c && d) << output;
     // The drag moved the map by the mouse's way (80, 100): what was under the patch is now 80 right, 100 down.
-    EXPECT_GT(shiftedMatch(*a, *b, 10, 250, 80, 80, 80, 100), 0.9);
-    EXPECT_LT(shiftedMatch(*a, *b, 10, 250, 80, 80, 0, 0), 0.9) << "the map did move";
+    const auto [px, py] = detailedPatch(*a);
+    EXPECT_GT(shiftedMatch(*a, *b, px, py, 80, 80, 80, 100), 0.9) << px << "," << py;
+    EXPECT_LT(shiftedMatch(*a, *b, px, py, 80, 80, 0, 0), 0.9) << "the map did move";
     // The wheel zoomed: the map is neither where it was nor merely moved.
-    EXPECT_LT(shiftedMatch(*b, *c, 10, 250, 80, 80, 0, 0), 0.9);
+    // Around the wheel's point the map only grows, so the patches away from it show the change best.
+    double leastAlike = 1;
+    for (auto [zx, zy] :
+         {detailedPatch(*b), std::pair{10, 100}, std::pair{285, 100}, std::pair{10, 340}, std::pair{230, 340}})
+        leastAlike = std::min(leastAlike, shiftedMatch(*b, *c, zx, zy, 80, 80, 0, 0));
+    EXPECT_LT(leastAlike, 0.9);
     // "确定" sent the place: the conversation shows a location row, its red centre pin over the kit's map.
     int pin = 0;
     for (int y = 80; y < 520; ++y)

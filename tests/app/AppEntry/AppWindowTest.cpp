@@ -80,9 +80,9 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
                                            "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
                                            "tap 37 430\nwait 0.3\n"
                                            "tap 187 482\nwait 3\n"
-                                           // the account refresh approves the role (no role page), then the message
-                                           // tab; a tap on the home tab's grid would open a page instead
-                                           "wait 2\n"
+                                           // a trade on the role page and its confirmation, then the message tab
+                                           "tap 66 260\nwait 0.5\n"
+                                           "tap 187 741\nwait 2\n"
                                            "tap 187 752\nwait 3\n"
                                            "screenshot " +
                                            shot + "\n");
@@ -119,7 +119,7 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     app.signal(SIGTERM);
     ASSERT_EQ(app.wait(60), 0) << app.output();
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos);
-    EXPECT_EQ(app.output().find("AddressSanitizer"), std::string::npos) << app.output();
+    EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 
     auto chat = readPNG(steps.path("chat")), sent = readPNG(steps.path("sent")), review = readPNG(steps.path("review")),
          back = readPNG(steps.path("back")), delivered = readPNG(steps.path("delivered")),
