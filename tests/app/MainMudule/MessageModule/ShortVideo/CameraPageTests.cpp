@@ -100,7 +100,7 @@ TEST_F(CameraPage, HoldingRecordsAVideoThatLoopsUntilConfirmedAndRetakeDeletesIt
     EXPECT_LE(item.duration, 3);
     EXPECT_EQ(item.resolution, CGSizeMake(752, 1632));
     // "/VideoRecorder/" then twelve hexadecimal digits and ".mp4".
-    const std::string tail = item.filePath.size() >= 36 ? item.filePath.substr(item.filePath.size() - 36) : "";
+    const std::string tail = item.filePath.size() >= 31 ? item.filePath.substr(item.filePath.size() - 31) : "";
     EXPECT_TRUE(tail.rfind("/VideoRecorder/", 0) == 0 && tail.substr(27) == ".mp4" &&
                 tail.substr(15, 12).find_first_not_of("0123456789abcdef") == std::string::npos)
         << item.filePath;
