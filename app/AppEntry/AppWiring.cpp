@@ -142,4 +142,3 @@ void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, s
     std::snprintf(detail, sizeof detail, "第 %zu / %zu 项", initialIndex + 1, items.size());
     push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
 }
-

@@ -35,8 +35,7 @@ bool closesItsOwnKind(std::string_view name) {
 
 // Block elements: their opening and closing tags end a line of the plain text.
 bool endsALine(std::string_view name) {
-    return isOneOf(name,
-                   {"p", "div", "li", "ul", "ol", "tr", "table", "h1", "h2", "h3", "h4", "h5", "h6", "dt", "dd"});
+    return isOneOf(name, {"p", "div", "li", "ul", "ol", "tr", "table", "h1", "h2", "h3", "h4", "h5", "h6", "dt", "dd"});
 }
 
 // Where "</name" (any case) starts at or after `from`; npos when the document never closes it.

@@ -6,7 +6,7 @@
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/NSObject+ATJSON.h"
@@ -59,15 +59,15 @@ std::optional<std::string> ATChatCache::applyContentStringWithContent(const std:
         return std::nullopt;
     std::string result;
     std::string tail;
-    for (const auto& p : ATMessageTextPieces::split(content, &tail)) {
-        if (ATMessageTextPieces::valueOf(p.object, "type") != "9")
+    for (const auto& p : ATMessageTextSegments::split(content, &tail)) {
+        if (ATMessageTextSegments::valueOf(p.object, "type") != "9")
             continue;
-        std::int64_t uid = std::strtoll(ATMessageTextPieces::valueOf(p.object, "uid").c_str(), nullptr, 10);
+        std::int64_t uid = std::strtoll(ATMessageTextSegments::valueOf(p.object, "uid").c_str(), nullptr, 10);
         if (uid <= 0)
             continue;
         result += "\u201c" + displayName(uid, disID < 1 ? 0 : disID) + " " +
-                  ATDateHelper::cellDisplayTime(ATMessageTextPieces::valueOf(p.object, "time")) + "\n" +
-                  ATMessageTextPieces::readableText(ATMessageTextPieces::valueOf(p.object, "msg"));
+                  ATDateHelper::cellDisplayTime(ATMessageTextSegments::valueOf(p.object, "time")) + "\n" +
+                  ATMessageTextSegments::readableText(ATMessageTextSegments::valueOf(p.object, "msg"));
     }
     return result;
 }

@@ -6,7 +6,7 @@
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "MainMudule/MessageModule/Model/ATMessageDigest.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
@@ -68,7 +68,7 @@ std::string pieceJson(const std::vector<std::pair<const char*, std::string>>& fi
         if (std::string(key) == "type" || !value.empty())
             object[key] = value;
     }
-    return ATMessageTextPieces::escapeValueBraces(
+    return ATMessageTextSegments::escapeValueBraces(
         object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

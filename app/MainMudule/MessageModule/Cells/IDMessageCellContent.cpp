@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 
 #include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "Shared/ATDateHelper.h"
 
 #include <nlohmann/json.hpp>
@@ -11,19 +11,19 @@
 
 namespace {
 
-using ATMessageTextPieces::valueOf;
+using ATMessageTextSegments::valueOf;
 
 } // namespace
 
 std::string IDMessageCellContent::readableText(const std::string& content) {
-    return ATMessageTextPieces::readableText(content);
+    return ATMessageTextSegments::readableText(content);
 }
 
 std::string IDMessageCellContent::quoteText(const std::string& content, std::int64_t groupId) {
     if (content.empty())
         return {};
     std::string tail, out;
-    for (const auto& p : ATMessageTextPieces::split(content, &tail)) {
+    for (const auto& p : ATMessageTextSegments::split(content, &tail)) {
         if (valueOf(p.object, "type") != "9")
             continue;
         std::string uidText = valueOf(p.object, "uid");
@@ -34,13 +34,13 @@ std::string IDMessageCellContent::quoteText(const std::string& content, std::int
         std::string name = services.displayName ? services.displayName(uid, groupId < 1 ? 0 : groupId) : "";
         std::string time = ATDateHelper::cellDisplayTime(valueOf(p.object, "time"));
         // A quote written before its text was made readable may hold pieces of its own.
-        out += "\u201C" + name + " " + time + "\n" + ATMessageTextPieces::readableText(valueOf(p.object, "msg"));
+        out += "\u201C" + name + " " + time + "\n" + ATMessageTextSegments::readableText(valueOf(p.object, "msg"));
     }
     return out;
 }
 
 std::int64_t IDMessageCellContent::quotedMessageId(const std::string& content) {
-    const std::size_t end = content.find("}" + ATMessageTextPieces::kDelimiter);
+    const std::size_t end = content.find("}" + ATMessageTextSegments::kDelimiter);
     std::string first = (end == std::string::npos ? content : content.substr(0, end)) + "}";
     auto parsed = nlohmann::json::parse(first, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object() || valueOf(parsed, "type") != "9")

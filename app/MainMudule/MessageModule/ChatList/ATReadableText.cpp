@@ -1,7 +1,7 @@
 #include "MainMudule/MessageModule/ChatList/ATReadableText.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 
 std::string ATReadableText::fromPieces(const std::string& content) {
-    return ATMessageTextPieces::readableText(content);
+    return ATMessageTextSegments::readableText(content);
 }

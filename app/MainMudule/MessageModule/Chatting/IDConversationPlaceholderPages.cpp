@@ -159,4 +159,3 @@ void ATPhotoPickerPreviewVC::sendEditedPhoto(const ATEditPhotoItem& item) {
         didTopPhotoPreviewSendEditPhotoBlock(item);
     close();
 }
-

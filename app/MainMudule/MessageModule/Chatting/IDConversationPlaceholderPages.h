@@ -86,4 +86,3 @@ private:
     ATPhotoItemList modelArray_;
     std::shared_ptr<ATPhotoPickerManager> manager_;
 };
-

@@ -1,7 +1,7 @@
 // Content strings of text messages.
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ void putIf(nlohmann::json& object, const char* key, const std::optional<std::str
 }
 
 std::string piece(const nlohmann::json& object) {
-    return ATMessageTextPieces::write(object);
+    return ATMessageTextSegments::write(object);
 }
 
 bool readsAsPiece(const std::string& text, bool pieceFollows) {
-    return text.find("}" + ATMessageTextPieces::kDelimiter) != std::string::npos ||
+    return text.find("}" + ATMessageTextSegments::kDelimiter) != std::string::npos ||
            (pieceFollows && text.find('{') != std::string::npos);
 }
 

@@ -1,5 +1,5 @@
 // Writing the content string of a text message: plain runs and JSON pieces (face "2", quote "9", mention "10"),
-// each piece followed by ".^|" and written by ATMessageTextPieces::write, so a "}" inside a value never ends it. A
+// each piece followed by ".^|" and written by ATMessageTextSegments::write, so a "}" inside a value never ends it. A
 // plain run that a reader could take for a piece (it holds "}.^|", or it holds "{" and a piece follows it) is written
 // as a plain piece {"type":"0","msg":...} so that it reads back as the same text.
 //

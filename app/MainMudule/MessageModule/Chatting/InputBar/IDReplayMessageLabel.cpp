@@ -3,7 +3,7 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiFaceItemCell.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "foundation/NSRegularExpression.h"
 #include "foundation/Utf16.h"
 
@@ -55,7 +55,7 @@ IDReplayMessageLabel::IDReplayMessageLabel(CGRect frame) : UILabel(frame) {
 std::string IDReplayMessageLabel::introductionOf(const ATMessageItem& m) {
     switch (m.msgType) {
         case 0:
-            return ATMessageTextPieces::readableText(m.content);
+            return ATMessageTextSegments::readableText(m.content);
         case 3:
             return "[图片]";
         case 4:

@@ -1,4 +1,4 @@
-// ATMessageTextPieces: the text-piece format of a text message's content, written and read in one place.
+// ATMessageTextSegments: the text-piece format of a text message's content, written and read in one place.
 //
 // A content is plain text runs and JSON pieces, each piece a flat object of text values followed by ".^|": a face
 // ("type" "2", "msg" the face name), a mention ("10", "uid", "name"), a quote ("9", "uid", "id", "time", "msg") and
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ATMessageTextPieces {
+namespace ATMessageTextSegments {
 
 inline const std::string kDelimiter = ".^|";
 
@@ -39,4 +39,4 @@ std::string valueOf(const nlohmann::json& object, const char* key);
 // text belongs to the quoted message), an object of another kind left out.
 std::string readableText(const std::string& content);
 
-} // namespace ATMessageTextPieces
+} // namespace ATMessageTextSegments

@@ -1,12 +1,12 @@
 // Writing and reading text pieces.
-#include "MainMudule/MessageModule/Model/ATMessageTextPieces.h"
+#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 
 namespace {
-const std::string kEnd = "}" + ATMessageTextPieces::kDelimiter;
+const std::string kEnd = "}" + ATMessageTextSegments::kDelimiter;
 } // namespace
 
 // A compact flat object holds "}" only inside its values, except for the closing brace.
-std::string ATMessageTextPieces::escapeValueBraces(const std::string& compact) {
+std::string ATMessageTextSegments::escapeValueBraces(const std::string& compact) {
     std::string out;
     out.reserve(compact.size() + 8);
     for (std::size_t i = 0; i < compact.size(); ++i)
@@ -14,15 +14,15 @@ std::string ATMessageTextPieces::escapeValueBraces(const std::string& compact) {
     return out;
 }
 
-std::string ATMessageTextPieces::write(const nlohmann::json& object) {
+std::string ATMessageTextSegments::write(const nlohmann::json& object) {
     return escapeValueBraces(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + kDelimiter;
 }
 
-std::string ATMessageTextPieces::write(const nlohmann::ordered_json& object) {
+std::string ATMessageTextSegments::write(const nlohmann::ordered_json& object) {
     return escapeValueBraces(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + kDelimiter;
 }
 
-std::vector<ATMessageTextPieces::Piece> ATMessageTextPieces::split(const std::string& content, std::string* tail) {
+std::vector<ATMessageTextSegments::Piece> ATMessageTextSegments::split(const std::string& content, std::string* tail) {
     std::vector<Piece> out;
     std::size_t at = 0;
     while (true) {
@@ -49,7 +49,7 @@ std::vector<ATMessageTextPieces::Piece> ATMessageTextPieces::split(const std::st
     return out;
 }
 
-std::string ATMessageTextPieces::valueOf(const nlohmann::json& object, const char* key) {
+std::string ATMessageTextSegments::valueOf(const nlohmann::json& object, const char* key) {
     if (!object.is_object())
         return {};
     auto it = object.find(key);
@@ -62,7 +62,7 @@ std::string ATMessageTextPieces::valueOf(const nlohmann::json& object, const cha
     return {};
 }
 
-std::string ATMessageTextPieces::readableText(const std::string& content) {
+std::string ATMessageTextSegments::readableText(const std::string& content) {
     std::string tail;
     std::string out;
     for (const auto& p : split(content, &tail)) {
