@@ -65,6 +65,10 @@ private:
 class ATPhotoPickerPicListVCDelegate {
 public:
     virtual ~ATPhotoPickerPicListVCDelegate() = default;
+    // Reference mode (isSendWithoutOperation): library references with a thumbnail file, in selection order.
     virtual void photoPickerFinishSelectPhotosWithoutOperation(const ATPhotoItemList&, bool /*isOriginal*/) {}
+    // File mode: every item already stored in the member's folders (filename, filepath, filesize set), in the order
+    // in which the items finished.
+    virtual void photoPickerFinishSelectPhotos(const ATPhotoItemList&) {}
     virtual void photoPickerFinishEditPhoto(const ATEditPhotoItem&) {}
 };
