@@ -27,6 +27,8 @@ public:
     ~ATEmbeddedService();
 
     std::uint16_t framePort() const;
+    // The frame service itself: app-level tests script its answers and read what it was asked.
+    fakeservice::FakeService& frameService() { return *frames_; }
     std::string httpBaseUrl() const;
     // Lines for the terminal: where the service listens and how to sign in.
     std::string summary() const;

@@ -1,7 +1,8 @@
-// ShellFixture: a fresh sandbox, the manual clock and one fake service per test process serving the app's
-// fixtures, which the request and IM channels reach through the environment (set before their first use).
+// ShellFixture: a fresh sandbox, the manual clock and the embedded fake service (one per test process, serving the
+// app's fixtures), which the request, upload and IM channels reach through the environment set before their first use.
 #pragma once
 
+#include "AppEntry/EmbeddedService.h"
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Database/ATAccountDBHelper.h"
 #include "Classes/Network/ATUdpConfig.h"
@@ -22,18 +23,17 @@
 #include <memory>
 #include <string>
 
+// The service the app runs against in `make run` (frames, HTTP commands, uploads and downloads, put together as in
+// the service program), started once per test process; tests script answers on its frame service.
 inline fakeservice::FakeService& shellService() {
-    static std::unique_ptr<fakeservice::FakeService> service = [] {
-        auto started = fakeservice::FakeService::start();
+    static std::unique_ptr<ATEmbeddedService> service = [] {
         const char* source = std::getenv("QUILLORY_SOURCE_DIR");
-        auto fixtures =
-            fakeservice::FakeFixtures::loadFolder(std::string(source ? source : ".") + "/resources/fake-service");
-        fixtures.applyTo(*started);
-        setenv("QUILLORY_SERVICE_HOST", "127.0.0.1", 1);
-        setenv("QUILLORY_SERVICE_PORT", std::to_string(started->port()).c_str(), 1);
-        return started;
+        auto started = ATEmbeddedService::start(std::string(source ? source : ".") + "/resources/fake-service");
+        if (!started)
+            ADD_FAILURE() << "the embedded fake service did not start: " << started.error();
+        return started ? std::move(started).value() : nullptr;
     }();
-    return *service;
+    return service->frameService();
 }
 
 class ShellFixture : public ::testing::Test {
