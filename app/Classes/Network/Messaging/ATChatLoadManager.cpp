@@ -40,6 +40,15 @@ std::string ATChatLoadManager::voiceFileNameForURL(const std::string& url) {
     return md5Hex(url).substr(0, 8) + "_" + safe;
 }
 
+namespace {
+
+// The server said no file is at the address: asking again cannot bring it.
+bool isMissingFile(const std::optional<ATNetworkError>& error) {
+    return error && error->domain == ATHttpStatusErrorDomain && (error->code == 404 || error->code == 410);
+}
+
+} // namespace
+
 void ATChatLoadManager::setDownloader(Downloader downloader) {
     std::lock_guard lock(hooksMutex_);
     downloader_ = std::move(downloader);
@@ -141,14 +150,15 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
         downloader = downloader_;
     }
     const std::uint64_t generation = generation_.load();
-    auto done = [this, item, generation](std::optional<std::vector<std::uint8_t>> data) {
+    auto done = [this, item, generation](std::optional<std::vector<std::uint8_t>> data, bool missing) {
         dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
-                       [this, item, generation, data = std::move(data)]() mutable {
-                           completed(item, std::move(data), generation);
+                       [this, item, generation, missing, data = std::move(data)]() mutable {
+                           completed(item, std::move(data), generation, missing);
                        });
     };
     if (downloader) {
-        downloader(item->fileUrl, savePath, done);
+        downloader(item->fileUrl, savePath,
+                   [done](std::optional<std::vector<std::uint8_t>> data) { done(std::move(data), false); });
         return;
     }
     auto start = [url = item->fileUrl, savePath, done] {
@@ -156,7 +166,7 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
         std::string part = savePath + ".download";
         ATNetwork::reqForDownloadWithUrl(url, part, nullptr,
                                          [done, part](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
-                                                      const std::optional<ATNetworkError>&) {
+                                                      const std::optional<ATNetworkError>& error) {
                                              auto& fm = NSFileManager::defaultManager();
                                              std::optional<std::vector<std::uint8_t>> bytes;
                                              if (ok && data && !data->empty()) {
@@ -167,7 +177,7 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
                                              }
                                              if (fm.fileExistsAtPath(part))
                                                  (void)fm.removeItemAtPath(part);
-                                             done(bytes);
+                                             done(bytes, isMissingFile(error));
                                          });
     };
     if (RunLoop::isMainThread())
@@ -177,7 +187,8 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
 }
 
 void ATChatLoadManager::completed(const std::shared_ptr<ATChatLoadItem>& item,
-                                  std::optional<std::vector<std::uint8_t>> data, std::uint64_t generation) {
+                                  std::optional<std::vector<std::uint8_t>> data, std::uint64_t generation,
+                                  bool missing) {
     if (generation != generation_.load())
         return;
     bool fileWritten = false;
@@ -220,7 +231,7 @@ void ATChatLoadManager::completed(const std::shared_ptr<ATChatLoadItem>& item,
     double delay = 0;
     {
         std::lock_guard lock(loadLock_);
-        if (!audioList_.empty() && audioList_.front() == item && item->retryCount < kMaxRetries) {
+        if (!missing && !audioList_.empty() && audioList_.front() == item && item->retryCount < kMaxRetries) {
             item->retryCount++;
             next = item;
             delay = std::pow(2.0, item->retryCount - 1);

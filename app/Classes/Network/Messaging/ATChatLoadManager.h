@@ -4,7 +4,8 @@
 // Callers queue on the main thread; completions work on a global queue. The lock
 // "com.tenvara.message.chatload.lock" guards the queue and the test-and-set of the running flag, and is never held
 // while downloading, writing or using the database. A failed download is tried again after 1, 2, 4, 8 and 16 s on the
-// current Clock (six attempts in all), then dropped. The file name is the address's last part made safe (letters,
+// current Clock (six attempts in all), then dropped; an address the server says has no file (HTTP 404 or 410) is
+// dropped at once. The file name is the address's last part made safe (letters,
 // digits, ".", "-", "_") behind a short digest of the whole address, so two addresses never share a file and no
 // name leaves the folder; a failed write leaves the row untouched. resetForSignOut empties the queue.
 #pragma once
@@ -62,8 +63,9 @@ public:
 
 private:
     ATChatLoadManager() = default;
+    // `missing`: the server answered that no file is at the address (HTTP 404 or 410); it is not tried again.
     void completed(const std::shared_ptr<ATChatLoadItem>& item, std::optional<std::vector<std::uint8_t>> data,
-                   std::uint64_t generation);
+                   std::uint64_t generation, bool missing);
     void startNext(std::shared_ptr<ATChatLoadItem> next, double delay);
     // Tells a plain file download's caller how it ended.
     void finishFile(const std::shared_ptr<ATChatLoadItem>& item, bool success);

@@ -238,6 +238,16 @@ TEST_F(ATMessageParserTest, VoiceDownloadsOneAtATimeWithSafeNamesAndRetries) {
     }));
     EXPECT_EQ(http.requestCount("/v/bad.amr"), 6u);
     EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid("vbad")->storedFilepath(), "");
+
+    // A file the server does not have is dropped after its first answer, with no retries waited for.
+    bool gone = false, goneResult = true;
+    loader.loadVoiceFile(http.baseUrl() + "/v/none.amr", sandbox.path("none.amr"), [&](bool ok) {
+        gone = true;
+        goneResult = ok;
+    });
+    ASSERT_TRUE(waitFor([&] { return gone; }));
+    EXPECT_FALSE(goneResult);
+    EXPECT_EQ(http.requestCount("/v/none.amr"), 1u);
     loader.setDurationReader({});
 }
 
