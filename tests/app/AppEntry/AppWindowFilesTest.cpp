@@ -41,37 +41,16 @@ int pixelsNear(const UIImage& image, int fromY, int toY, std::uint32_t rgb) {
 
 } // namespace
 
-TEST(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
-    if (!VirtualDisplay::isAvailable())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window tests need a virtual display";
-    TestSandbox sandbox;
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string chat = sandbox.home() + "/chat.png", page = sandbox.home() + "/file-page.png";
-    const std::string script = sandbox.path("steps.txt");
-    std::ofstream(script) << "wait 0.5\n"
-                             "drag 300 400 40 400\nwait 0.5\n"
-                             "drag 300 400 40 400\nwait 0.5\n"
-                             "drag 300 400 40 400\nwait 0.5\n"
-                             "tap 187 726\nwait 0.3\n"
-                             "tap 257 530\nwait 0.3\n"
-                             "tap 187 752\nwait 1\n"
-                             "tap 100 277\ntype 13800000000\nwait 0.3\n"
-                             "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
-                             "tap 37 430\nwait 0.3\n"
-                             "tap 187 482\nwait 3\n"
-                             "tap 66 260\nwait 0.5\n"
-                             "tap 187 741\nwait 2\n"
-                             "tap 187 752\nwait 3\n"
-                             // the service chat, then the row of "已过期的报价单.pdf", the second row from the top
-                             "tap 187 323\nwait 3\n"
-                             "screenshot " +
-                                 chat +
-                                 "\n"
-                                 "tap 150 205\nwait 2\n"
-                                 "screenshot " +
-                                 page + "\n";
-    AppProcess app(display.name(), sandbox.home(), {"--script", script});
+struct AppWindowFiles : WindowTest {};
+
+TEST_F(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
+    // The walk-through's sign-in to the message tab, the service chat, then the row of "已过期的报价单.pdf", the
+    // second row from the top.
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab().tap(187, 323, 3).shot("chat").tap(150, 205, 2).shot("file-page");
+    const std::string chat = steps.path("chat"), page = steps.path("file-page");
+    const std::string script = steps.write(sandbox.path("steps.txt"));
+    AppProcess app(display->name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(150), 0) << app.output();
     auto chatShot = readPNG(chat), pageShot = readPNG(page);
     ASSERT_TRUE(chatShot && pageShot) << app.output();

@@ -17,22 +17,6 @@
 
 namespace {
 
-// The sign-in of the window tests: the introduction, consent, the phone and its code, the trade, the message tab.
-const char* const kSignIn = "wait 0.5\n"
-                            "drag 300 400 40 400\nwait 0.5\n"
-                            "drag 300 400 40 400\nwait 0.5\n"
-                            "drag 300 400 40 400\nwait 0.5\n"
-                            "tap 187 726\nwait 0.3\n"
-                            "tap 257 530\nwait 0.3\n"
-                            "tap 187 752\nwait 1\n"
-                            "tap 100 277\ntype 13800000000\nwait 0.3\n"
-                            "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
-                            "tap 37 430\nwait 0.3\n"
-                            "tap 187 482\nwait 3\n"
-                            "tap 66 260\nwait 0.5\n"
-                            "tap 187 741\nwait 2\n"
-                            "tap 187 752\nwait 3\n";
-
 using namespace appwindow;
 
 bool close(std::uint32_t a, std::uint32_t b) {
@@ -92,28 +76,24 @@ TEST_F(AppWindowMap, ThePickerMapPansWithTheMouseZoomsWithTheWheelAndThePlaceIsS
     std::string output;
     // The sign-in, then in the same run the service chat (the message tab's second row, as the walk-through shows
     // it), "+", "位置" and the picker located by the track's first fix.
-    const int code = run(std::string(kSignIn) + "wait 3\nscreenshot " + tab +
-                             "\n"
-                             "tap 187 323\nwait 2\n"   // the service chat
-                             "tap 351 752\nwait 1.5\n" // "+"
-                             "tap 320 615\nwait 4\n"   // "位置": the picker, located
-                             "screenshot " +
-                             before +
-                             "\n"
-                             "drag 100 150 180 250 0.6\nwait 2\n"
-                             "screenshot " +
-                             dragged +
-                             "\n"
-                             "scroll 187 300 8\nwait 2\n"
-                             "screenshot " +
-                             zoomed +
-                             "\n"
-                             "tap 329 66\nwait 2\n" // "确定"
-                             "screenshot " +
-                             sent +
-                             "\n"
-                             "tap 18 66\nwait 1\n", // back to the message tab
-                         output);
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab()
+        .wait(3)
+        .line("screenshot " + tab)
+        .tap(187, 323, 2)   // the service chat
+        .tap(351, 752, 1.5) // "+"
+        .tap(320, 615, 4)   // "位置": the picker, located
+        .line("screenshot " + before)
+        .line("drag 100 150 180 250 0.6")
+        .wait(2)
+        .line("screenshot " + dragged)
+        .line("scroll 187 300 8")
+        .wait(2)
+        .line("screenshot " + zoomed)
+        .tap(329, 66, 2) // "确定"
+        .line("screenshot " + sent)
+        .tap(18, 66, 1); // back to the message tab
+    const int code = run(steps.text(), output);
     ASSERT_EQ(code, 0) << output;
     auto a = readPNG(before), b = readPNG(dragged), c = readPNG(zoomed), d = readPNG(sent);
     ASSERT_TRUE(a && b && c && d) << output;
