@@ -301,11 +301,20 @@ TEST_F(PlayerPageOverTheQueue, APeerVoiceDownloadsThroughTheQueueAndPlays) {
     EXPECT_EQ(ATChatLoadManager::shared().queuedCount(), 0u);
 }
 
-TEST_F(PlayerPageOverTheQueue, AnAddressThatNeverAnswersFailsAfterTheQueuesRetries) {
-    open("", http.baseUrl() + "/voice/missing.aac");
+TEST_F(PlayerPageOverTheQueue, AFailingAddressFailsAfterTheQueuesRetries) {
+    http.answerPath("/voice/broken.aac", {500, "no", "text/plain", {}});
+    open("", http.baseUrl() + "/voice/broken.aac");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return hudText() == "语音下载失败，请稍后重试"; }, 60));
-    EXPECT_EQ(http.requestCount("/voice/missing.aac"), 6u);
+    EXPECT_EQ(http.requestCount("/voice/broken.aac"), 6u);
     EXPECT_FALSE(controller->audioPlayer());
+    EXPECT_EQ(page->presentedViewController(), controller);
+}
+
+// The server has no such file: the failure shows after its first answer, not after the retries.
+TEST_F(PlayerPageOverTheQueue, AMissingFileFailsAtOnce) {
+    open("", http.baseUrl() + "/voice/missing.aac");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return hudText() == "语音下载失败，请稍后重试"; }, 5));
+    EXPECT_EQ(http.requestCount("/voice/missing.aac"), 1u);
     EXPECT_EQ(page->presentedViewController(), controller);
 }
 
