@@ -187,7 +187,7 @@ void BM_HistoryPageOfMillion(benchmark::State& state) {
             std::int64_t n = std::int64_t(batch) * 10000 + i;
             rows.push_back(message(n, n % 1000));
         }
-        if (!table->insert(rows).isOk())
+        if (!table->insert(rows).ok())
             state.SkipWithError("setup failed");
     }
     std::int64_t offset = 0;
@@ -206,9 +206,9 @@ void BM_HistoryPageOfMillion(benchmark::State& state) {
         auto stmt = db->prepare(
             "EXPLAIN QUERY PLAN SELECT * FROM MessageTable WHERE chatId = 500 ORDER BY status DESC, msgid DESC, "
             "msgTime DESC LIMIT 20 OFFSET 15");
-        if (stmt.isOk())
-            while (stmt.value.step() == orm::Statement::Step::Row)
-                plan += std::string(stmt.value.columnText(3)) + "; ";
+        if (stmt.ok())
+            while (stmt.value().step() == orm::Statement::Step::Row)
+                plan += std::string(stmt.value().columnText(3)) + "; ";
     }
     if (build)
         std::printf("history page query plan: %s\n", plan.c_str());

@@ -125,7 +125,7 @@ void BM_SyncInPagesOf20(benchmark::State& state) {
         RunLoop::main().runUntil([&] { return finished; }, 3600);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         NSNotificationCenter::defaultCenter().removeObserver(owner.get());
-        state.counters["stored"] = static_cast<double>(ATDatabaseManager::userTableOfMessage()->count().value);
+        state.counters["stored"] = static_cast<double>(ATDatabaseManager::userTableOfMessage()->count().valueOr(0));
         state.counters["wall_s"] = seconds;
         state.counters["us_per_message"] = seconds * 1e6 / static_cast<double>(waiting);
         state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;

@@ -49,8 +49,8 @@ std::shared_ptr<Database> Database::open(const std::string& path, const Options&
         SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &d->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        d->openStatus_ = Status::error(errorCodeFromSqlite(rc),
-                                       std::string(d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc)) + ": " + path);
+        d->openStatus_ = storeFailure(errorCodeFromSqlite(rc),
+                                      std::string(d->db_ ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc)) + ": " + path);
         sqlite3_close_v2(d->db_);
         d->db_ = nullptr;
         return d;
@@ -60,7 +60,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const Options&
     // Decide once whether this is a database we can read: a file of another kind keeps its bytes and the handle fails.
     rc = sqlite3_exec(d->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        d->openStatus_ = Status::error(errorCodeFromSqlite(rc), std::string(sqlite3_errmsg(d->db_)) + ": " + path);
+        d->openStatus_ = storeFailure(errorCodeFromSqlite(rc), std::string(sqlite3_errmsg(d->db_)) + ": " + path);
         sqlite3_close_v2(d->db_);
         d->db_ = nullptr;
         return d;
@@ -110,14 +110,14 @@ void Database::finalizeCache() {
 }
 
 Status Database::closedError() const {
-    if (!openStatus_.isOk())
+    if (!openStatus_.ok())
         return openStatus_;
-    return Status::error(ErrorCode::Closed, "database closed: " + path_);
+    return storeFailure(ErrorCode::Closed, "database closed: " + path_);
 }
 
 Status Database::lastError(const std::string& what) const {
     int code = sqlite3_errcode(db_);
-    return Status::error(errorCodeFromSqlite(code), std::string(sqlite3_errmsg(db_)) + " (in: " + what + ")");
+    return storeFailure(errorCodeFromSqlite(code), std::string(sqlite3_errmsg(db_)) + " (in: " + what + ")");
 }
 
 bool Database::transactionLost() const {
@@ -127,13 +127,13 @@ bool Database::transactionLost() const {
 Result<Statement> Database::prepare(const std::string& sql) {
     QUILLORY_ASSERT_HELD(mutex_);
     if (!db_)
-        return {closedError(), {}};
+        return failureOf(closedError());
     // NOTE: after a full disk or an I/O error SQLite may roll the whole transaction back on its own. Running further
     // statements would then write outside any transaction and outlive the batch's rollback, so they fail instead.
     if (transactionLost())
-        return {lostTransactionError(sql), {}};
+        return failureOf(lostTransactionError(sql));
     if (auto it = cache_.find(sql); it != cache_.end())
-        return {Status::ok(), Statement(it->second, true, sql)};
+        return Statement(it->second, true, sql);
     bool cache = cache_.size() < kMaxCachedStatements;
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
@@ -141,11 +141,11 @@ Result<Statement> Database::prepare(const std::string& sql) {
     if (rc != SQLITE_OK || !stmt) {
         if (stmt)
             sqlite3_finalize(stmt);
-        return {lastError(sql), {}};
+        return failureOf(lastError(sql));
     }
     if (cache)
         cache_.emplace(sql, stmt);
-    return {Status::ok(), Statement(stmt, cache, sql)};
+    return Statement(stmt, cache, sql);
 }
 
 std::int64_t Database::changes() const {
@@ -161,81 +161,81 @@ Status Database::executeScript(const std::string& sql) {
         return lostTransactionError(sql);
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return lastError(sql);
-    return Status::ok();
+    return Status{};
 }
 
 Status Database::execute(const std::string& sql, const std::vector<Value>& params) {
     auto guard = lock();
     auto prepared = prepare(sql);
-    if (!prepared.isOk())
-        return prepared.status;
-    Statement& stmt = prepared.value;
+    if (!prepared.ok())
+        return failure(prepared.error());
+    Statement& stmt = prepared.value();
     for (size_t i = 0; i < params.size(); ++i)
         stmt.bind(static_cast<int>(i + 1), params[i]);
     Statement::Step step;
     while ((step = stmt.step()) == Statement::Step::Row) {}
     if (step == Statement::Step::Error)
         return stmt.error();
-    return Status::ok();
+    return Status{};
 }
 
 Result<bool> Database::tableExists(const std::string& table) {
     auto guard = lock();
     auto prepared = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-    if (!prepared.isOk())
-        return {prepared.status, false};
-    prepared.value.bindText(1, table);
-    auto step = prepared.value.step();
+    if (!prepared.ok())
+        return failure(prepared.error());
+    prepared.value().bindText(1, table);
+    auto step = prepared.value().step();
     if (step == Statement::Step::Error)
-        return {prepared.value.error(), false};
-    return {Status::ok(), step == Statement::Step::Row};
+        return failureOf(prepared.value().error());
+    return step == Statement::Step::Row;
 }
 
 Result<std::vector<std::string>> Database::storedColumns(const std::string& table) {
     auto guard = lock();
     if (!isPlainIdentifier(table))
-        return {Status::error(ErrorCode::InvalidArgument, "bad table name"), {}};
+        return storeFailure(ErrorCode::InvalidArgument, "bad table name");
     auto prepared = prepare("PRAGMA table_info(" + quoteIdentifier(table) + ")");
-    if (!prepared.isOk())
-        return {prepared.status, {}};
+    if (!prepared.ok())
+        return failure(prepared.error());
     std::vector<std::string> names;
     Statement::Step step;
-    while ((step = prepared.value.step()) == Statement::Step::Row)
-        names.emplace_back(prepared.value.columnText(1));
+    while ((step = prepared.value().step()) == Statement::Step::Row)
+        names.emplace_back(prepared.value().columnText(1));
     if (step == Statement::Step::Error)
-        return {prepared.value.error(), {}};
-    return {Status::ok(), std::move(names)};
+        return failureOf(prepared.value().error());
+    return names;
 }
 
 Status Database::createOrAlterTable(const std::string& table, const TableSchema& schema) {
     if (!isPlainIdentifier(table))
-        return Status::error(ErrorCode::InvalidArgument, "bad table name: " + table);
+        return storeFailure(ErrorCode::InvalidArgument, "bad table name: " + table);
     for (const auto& c : schema.columns)
         if (!isPlainIdentifier(c.name))
-            return Status::error(ErrorCode::InvalidArgument, "bad column name: " + c.name);
+            return storeFailure(ErrorCode::InvalidArgument, "bad column name: " + c.name);
     for (const auto& k : schema.constraints) {
         if (!isPlainIdentifier(k.name))
-            return Status::error(ErrorCode::InvalidArgument, "bad constraint name: " + k.name);
+            return storeFailure(ErrorCode::InvalidArgument, "bad constraint name: " + k.name);
         for (const auto& c : k.primaryKey)
             if (schema.indexOf(c) < 0)
-                return Status::error(ErrorCode::InvalidArgument, "unknown key column: " + c);
+                return storeFailure(ErrorCode::InvalidArgument, "unknown key column: " + c);
     }
     for (const auto& ix : schema.indexes) {
         if (!isPlainIdentifier(table + ix.suffix))
-            return Status::error(ErrorCode::InvalidArgument, "bad index name: " + ix.suffix);
+            return storeFailure(ErrorCode::InvalidArgument, "bad index name: " + ix.suffix);
         for (const auto& c : ix.columns)
             if (schema.indexOf(c) < 0)
-                return Status::error(ErrorCode::InvalidArgument, "unknown index column: " + c);
+                return storeFailure(ErrorCode::InvalidArgument, "unknown index column: " + c);
     }
 
     Transaction tx(*this);
-    if (!tx.status().isOk())
+    if (!tx.status().ok())
         return tx.status();
 
     auto exists = tableExists(table);
-    if (!exists.isOk())
-        return exists.status;
-    if (!exists.value) {
+    if (!exists.ok())
+        return failure(exists.error());
+    if (!exists.value()) {
         std::string sql = "CREATE TABLE " + quoteIdentifier(table) + " (";
         for (size_t i = 0; i < schema.columns.size(); ++i) {
             const auto& c = schema.columns[i];
@@ -256,9 +256,9 @@ Status Database::createOrAlterTable(const std::string& table, const TableSchema&
             return s;
     } else {
         auto stored = storedColumns(table);
-        if (!stored.isOk())
-            return stored.status;
-        std::set<std::string> have(stored.value.begin(), stored.value.end());
+        if (!stored.ok())
+            return failure(stored.error());
+        std::set<std::string> have(stored.value().begin(), stored.value().end());
         for (const auto& c : schema.columns) {
             if (have.count(c.name))
                 continue;
@@ -283,16 +283,16 @@ Status Database::createOrAlterTable(const std::string& table, const TableSchema&
 
 Status Database::runTransaction(const std::function<bool()>& batch) {
     Transaction tx(*this);
-    if (!tx.status().isOk())
+    if (!tx.status().ok())
         return tx.status();
     if (!batch())
-        return Status::error(ErrorCode::Error, "transaction rolled back by its batch");
+        return storeFailure(ErrorCode::Error, "transaction rolled back by its batch");
     return tx.commit();
 }
 
 Status Database::lostTransactionError(const std::string& what) const {
-    return Status::error(ErrorCode::Error,
-                         "transaction already rolled back after an earlier failure (in: " + what + ")");
+    return storeFailure(ErrorCode::Error,
+                        "transaction already rolled back after an earlier failure (in: " + what + ")");
 }
 
 Status Database::beginTransaction() {
@@ -305,7 +305,7 @@ Status Database::beginTransaction() {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return lastError(sql);
     ++depth_;
-    return Status::ok();
+    return Status{};
 }
 
 Status Database::commitTransaction() {
@@ -313,7 +313,7 @@ Status Database::commitTransaction() {
     if (!db_)
         return closedError();
     if (depth_ <= 0)
-        return Status::error(ErrorCode::Error, "no transaction to commit");
+        return storeFailure(ErrorCode::Error, "no transaction to commit");
     if (transactionLost()) {
         Status s = lostTransactionError("commit");
         rollbackTransaction();
@@ -326,7 +326,7 @@ Status Database::commitTransaction() {
         return s;
     }
     --depth_;
-    return Status::ok();
+    return Status{};
 }
 
 void Database::rollbackTransaction() {

@@ -116,10 +116,10 @@ Statement::Step Statement::step() {
 
 Status Statement::error() const {
     if (lastCode_ == SQLITE_OK || lastCode_ == SQLITE_ROW || lastCode_ == SQLITE_DONE)
-        return Status::ok();
+        return Status{};
     sqlite3* db = stmt_ ? sqlite3_db_handle(stmt_) : nullptr;
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(lastCode_);
-    return Status::error(errorCodeFromSqlite(lastCode_), message + " (in: " + sql_ + ")");
+    return storeFailure(errorCodeFromSqlite(lastCode_), message + " (in: " + sql_ + ")");
 }
 
 bool Statement::columnIsNull(int index) const {

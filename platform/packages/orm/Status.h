@@ -1,6 +1,8 @@
 // The outcome of a store operation: success, or a code and a message that names what failed (the statement, the file).
-// Plain value type; no exception ever leaves this layer.
+// Plain value types; no exception ever leaves this layer.
 #pragma once
+
+#include "foundation/Result.h"
 
 #include <string>
 #include <utility>
@@ -19,29 +21,26 @@ enum class ErrorCode {
     Error,           // any other SQLite error
 };
 
-class [[nodiscard]] Status {
-public:
-    Status() = default;
-    static Status ok() { return Status(); }
-    static Status error(ErrorCode code, std::string message) { return Status(code, std::move(message)); }
-
-    bool isOk() const { return code_ == ErrorCode::Ok; }
-    explicit operator bool() const { return isOk(); }
-    ErrorCode code() const { return code_; }
-    const std::string& message() const { return message_; }
-
-private:
-    Status(ErrorCode code, std::string message) : code_(code), message_(std::move(message)) {}
-    ErrorCode code_ = ErrorCode::Ok;
-    std::string message_;
+// What a failed store operation met: its code and a message that names what failed (the statement, the file).
+struct StoreError {
+    ErrorCode code = ErrorCode::Error;
+    std::string message;
 };
 
-// A value together with the status of the operation that produced it; `value` is default-constructed on failure.
+// Success, or the error that prevented it; a value together with that outcome. The store speaks the code base's
+// one result type (foundation/Result.h): reading the value of a failed result asserts.
+using Status = ::Result<void, StoreError>;
 template <class T>
-struct [[nodiscard]] Result {
-    Status status;
-    T value{};
-    bool isOk() const { return status.isOk(); }
-};
+using Result = ::Result<T, StoreError>;
+
+inline Failure<StoreError> storeFailure(ErrorCode code, std::string message) {
+    return failure(StoreError{code, std::move(message)});
+}
+
+// A failed status as the failure of any result; one that did not fail (a step that ended without the row it was
+// expected to give) becomes ErrorCode::Error with `otherwise`.
+inline Failure<StoreError> failureOf(const Status& status, std::string otherwise = "the statement gave no row") {
+    return status ? storeFailure(ErrorCode::Error, std::move(otherwise)) : failure(status.error());
+}
 
 } // namespace orm

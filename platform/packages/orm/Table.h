@@ -57,17 +57,19 @@ public:
             out.push_back(std::move(record));
         });
         if (!s)
-            return {s, {}};
-        return {Status::ok(), std::move(out)};
+            return failure(s.error());
+        return out;
     }
 
     // The first record of the select, or null when none meets it.
     [[nodiscard]] Result<std::shared_ptr<T>> selectOne(Query query = {}) {
         query.limit(1);
         auto r = select(query);
-        if (!r.isOk() || r.value.empty())
-            return {r.status, nullptr};
-        return {Status::ok(), r.value.front()};
+        if (!r.ok())
+            return failure(r.error());
+        if (r.value().empty())
+            return std::shared_ptr<T>();
+        return r.value().front();
     }
 
     [[nodiscard]] Result<std::int64_t> count(const std::optional<Condition>& where = std::nullopt) {
@@ -85,10 +87,10 @@ private:
 
     Status write(const std::vector<const T*>& records, bool replace) {
         if (records.empty())
-            return Status::ok();
+            return Status{};
         for (const T* r : records)
             if (!r)
-                return Status::error(ErrorCode::InvalidArgument, "null record for " + core_.name());
+                return storeFailure(ErrorCode::InvalidArgument, "null record for " + core_.name());
         return core_.insertRows(records.size(), replace, [&](size_t row, Statement& s) {
             for (size_t c = 0; c < binding_->size(); ++c)
                 binding_->write(c, *records[row], s, static_cast<int>(c + 1));

@@ -21,15 +21,15 @@ TableCore::TableCore(std::shared_ptr<Database> db, std::string table, const Tabl
 
 Status TableCore::check(const std::optional<Condition>& where) const {
     if (!db_)
-        return Status::error(ErrorCode::Closed, "no database");
+        return storeFailure(ErrorCode::Closed, "no database");
     if (!isPlainIdentifier(table_))
-        return Status::error(ErrorCode::InvalidArgument, "bad table name: " + table_);
+        return storeFailure(ErrorCode::InvalidArgument, "bad table name: " + table_);
     if (where) {
         for (const auto& c : where->columns())
             if (schema_.indexOf(c) < 0)
-                return Status::error(ErrorCode::InvalidArgument, "unknown column " + c + " in table " + table_);
+                return storeFailure(ErrorCode::InvalidArgument, "unknown column " + c + " in table " + table_);
     }
-    return Status::ok();
+    return Status{};
 }
 
 std::string TableCore::whereClause(const std::optional<Condition>& where) const {
@@ -39,12 +39,12 @@ std::string TableCore::whereClause(const std::optional<Condition>& where) const 
 Status TableCore::runWrite(const std::string& sql, const std::function<int(Statement&)>& bind) {
     auto guard = db_->lock();
     auto prepared = db_->prepare(sql);
-    if (!prepared.isOk())
-        return prepared.status;
-    bind(prepared.value);
-    if (prepared.value.step() == Statement::Step::Error)
-        return prepared.value.error();
-    return Status::ok();
+    if (!prepared.ok())
+        return failure(prepared.error());
+    bind(prepared.value());
+    if (prepared.value().step() == Statement::Step::Error)
+        return prepared.value().error();
+    return Status{};
 }
 
 Status TableCore::insertRows(size_t count, bool replace, const BindRow& bind) {
@@ -58,7 +58,7 @@ Status TableCore::insertRows(size_t count, bool replace, const BindRow& bind) {
             return 0;
         });
     Transaction tx(*db_);
-    if (!tx.status().isOk())
+    if (!tx.status().ok())
         return tx.status();
     for (size_t row = 0; row < count; ++row) {
         if (Status s = runWrite(sql,
@@ -77,13 +77,13 @@ Status TableCore::update(const std::vector<std::string>& columns, const BindColu
     if (Status s = check(where); !s)
         return s;
     if (columns.empty())
-        return Status::error(ErrorCode::InvalidArgument, "update without columns in " + table_);
+        return storeFailure(ErrorCode::InvalidArgument, "update without columns in " + table_);
     std::vector<int> positions;
     std::string sql = "UPDATE " + quoteIdentifier(table_) + " SET ";
     for (size_t i = 0; i < columns.size(); ++i) {
         int pos = schema_.indexOf(columns[i]);
         if (pos < 0)
-            return Status::error(ErrorCode::InvalidArgument, "unknown column " + columns[i] + " in " + table_);
+            return storeFailure(ErrorCode::InvalidArgument, "unknown column " + columns[i] + " in " + table_);
         positions.push_back(pos);
         sql += (i ? ", " : "") + quoteIdentifier(columns[i]) + " = ?";
     }
@@ -120,7 +120,7 @@ Status TableCore::select(const Query& query, const ReadRow& row) {
     for (size_t i = 0; i < query.order().size(); ++i) {
         const auto& term = query.order()[i];
         if (schema_.indexOf(term.column) < 0)
-            return Status::error(ErrorCode::InvalidArgument, "unknown order column " + term.column + " in " + table_);
+            return storeFailure(ErrorCode::InvalidArgument, "unknown order column " + term.column + " in " + table_);
         sql += (i ? ", " : " ORDER BY ") + quoteIdentifier(term.column) + (term.descending ? " DESC" : " ASC");
     }
     std::vector<Value> params = query.condition() ? query.condition()->params() : std::vector<Value>{};
@@ -131,9 +131,9 @@ Status TableCore::select(const Query& query, const ReadRow& row) {
     }
     auto guard = db_->lock();
     auto prepared = db_->prepare(sql);
-    if (!prepared.isOk())
-        return prepared.status;
-    Statement& stmt = prepared.value;
+    if (!prepared.ok())
+        return failure(prepared.error());
+    Statement& stmt = prepared.value();
     for (size_t i = 0; i < params.size(); ++i)
         stmt.bind(static_cast<int>(i + 1), params[i]);
     Statement::Step step;
@@ -141,24 +141,24 @@ Status TableCore::select(const Query& query, const ReadRow& row) {
         row(stmt);
     if (step == Statement::Step::Error)
         return stmt.error();
-    return Status::ok();
+    return Status{};
 }
 
 Result<std::int64_t> TableCore::count(const std::optional<Condition>& where) {
     if (Status s = check(where); !s)
-        return {s, 0};
+        return failureOf(s);
     std::string sql = "SELECT count(*) FROM " + quoteIdentifier(table_) + whereClause(where);
     auto guard = db_->lock();
     auto prepared = db_->prepare(sql);
-    if (!prepared.isOk())
-        return {prepared.status, 0};
+    if (!prepared.ok())
+        return failure(prepared.error());
     int p = 1;
     if (where)
         for (const auto& v : where->params())
-            prepared.value.bind(p++, v);
-    if (prepared.value.step() != Statement::Step::Row)
-        return {prepared.value.error(), 0};
-    return {Status::ok(), prepared.value.columnInt64(0)};
+            prepared.value().bind(p++, v);
+    if (prepared.value().step() != Statement::Step::Row)
+        return failureOf(prepared.value().error());
+    return prepared.value().columnInt64(0);
 }
 
 } // namespace orm

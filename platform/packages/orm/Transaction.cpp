@@ -6,7 +6,7 @@ namespace orm {
 Transaction::Transaction(Database& db) : db_(&db) {
     lock_ = db_->lock();
     begin_ = db_->beginTransaction();
-    open_ = begin_.isOk();
+    open_ = begin_.ok();
 }
 
 Transaction::~Transaction() {
@@ -16,7 +16,7 @@ Transaction::~Transaction() {
 
 Status Transaction::commit() {
     if (!open_)
-        return begin_.isOk() ? Status::error(ErrorCode::Error, "transaction already ended") : begin_;
+        return begin_.ok() ? Status(storeFailure(ErrorCode::Error, "transaction already ended")) : begin_;
     open_ = false;
     Status s = db_->commitTransaction();
     return s;

@@ -25,10 +25,10 @@ struct AppWindowScreens : WindowTest {
                 continue;
             auto lock = db->lock();
             auto statement = db->prepare("SELECT content FROM MessageTable WHERE isMyMsg = 1 ORDER BY msgTime");
-            if (!statement.isOk())
+            if (!statement)
                 continue;
-            while (statement.value.step() == orm::Statement::Step::Row)
-                texts.emplace_back(statement.value.columnText(0));
+            while (statement->step() == orm::Statement::Step::Row)
+                texts.emplace_back(statement->columnText(0));
         }
         return texts;
     }

@@ -42,7 +42,7 @@ std::string ATAccountDBHelper::keychainAccount(std::int64_t uid) {
 bool ATAccountDBHelper::insertOrReplaceAccount(const ATAccount& account) {
     if (!storeToken(account))
         return false;
-    return ATDatabaseManager::commonTableOfAccount()->insertOrReplace(account).isOk();
+    return ATDatabaseManager::commonTableOfAccount()->insertOrReplace(account).ok();
 }
 
 bool ATAccountDBHelper::updateAccountInfo(const ATAccount& account) {
@@ -50,33 +50,33 @@ bool ATAccountDBHelper::updateAccountInfo(const ATAccount& account) {
         return false;
     return ATDatabaseManager::commonTableOfAccount()
         ->update(ATAccount::profileColumns(), account, Column("uid") == account.uid)
-        .isOk();
+        .ok();
 }
 
 std::shared_ptr<ATAccount> ATAccountDBHelper::selectLoginAccount() {
     auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(orm::Query().where(Column("isLogin") == 1));
-    return r.isOk() ? withToken(r.value) : nullptr;
+    return r.ok() ? withToken(r.value()) : nullptr;
 }
 
 std::shared_ptr<ATAccount> ATAccountDBHelper::selectLastLoginAccount() {
     auto r = ATDatabaseManager::commonTableOfAccount()->selectOne(orm::Query().orderBy({Column("loginTime").desc()}));
-    return r.isOk() ? withToken(r.value) : nullptr;
+    return r.ok() ? withToken(r.value()) : nullptr;
 }
 
 void ATAccountDBHelper::moveStoredTokensToKeychain(orm::Table<ATAccount>& table) {
     auto rows = table.select(orm::Query().where(Column("sessionId").isNotNull()));
-    if (!rows.isOk() || rows.value.empty())
+    if (!rows.ok() || rows.value().empty())
         return;
     auto& db = *table.database();
     // Freed space is zeroed, so the cleared token leaves no bytes behind in the pages it lived in (some SQLite builds
     // do so by default, not all).
     (void)db.executeScript("PRAGMA secure_delete=ON");
     bool moved = false;
-    for (const auto& account : rows.value) {
+    for (const auto& account : rows.value()) {
         // The column is cleared only once the keychain holds the token, so a failed move loses nothing.
         if (!storeToken(*account))
             continue;
-        moved = table.update({"sessionId"}, *account, Column("uid") == account->uid).isOk() || moved;
+        moved = table.update({"sessionId"}, *account, Column("uid") == account->uid).ok() || moved;
     }
     // The cleared pages go into the main file and the write-ahead log is emptied, so no copy of an old token stays
     // readable in either file.

@@ -58,7 +58,7 @@ bool batch(const List& list, Step step) {
                     return false;
             return true;
         })
-        .isOk();
+        .ok();
 }
 
 std::string defaultDigest(const ATMessageItem& m) {
@@ -132,7 +132,7 @@ ATChatListDBHelper::Rows ATChatListDBHelper::selectChatList() {
         return {};
     auto r =
         t->select(Query().orderBy({Column("sort").desc(), Column("lastMsgTime").desc(), Column("contactId").desc()}));
-    return r.isOk() ? std::move(r.value) : Rows{};
+    return std::move(r).valueOr(Rows{});
 }
 
 std::int32_t ATChatListDBHelper::selectUnReadMessageCount() {
@@ -163,7 +163,7 @@ bool ATChatListDBHelper::insertOrUpdateChatListItem(const ATChatListItem& row) {
     if (row.groupId == 0 && row.categoryType == 0)
         return false;
     auto t = Store::table();
-    return t && t->insertOrReplace(row).isOk();
+    return t && t->insertOrReplace(row).ok();
 }
 
 void ATChatListDBHelper::insertOrUpdateChatList(const ATContactProtocol& contact, const ATMessageItem& message) {
@@ -300,7 +300,7 @@ bool ATChatListDBHelper::updateChatlistUnReadCountZeroWithContactId(std::int64_t
 
 bool ATChatListDBHelper::updateAllChatlistUnReadCountZero() {
     auto t = Store::table();
-    return t && t->update({"unReadCount"}, ATChatListItem{}, std::nullopt).isOk();
+    return t && t->update({"unReadCount"}, ATChatListItem{}, std::nullopt).ok();
 }
 
 bool ATChatListDBHelper::updateChatlistReadStatusWithChatId(std::int64_t chatId,
@@ -312,7 +312,7 @@ bool ATChatListDBHelper::updateChatlistReadStatusWithChatId(std::int64_t chatId,
 }
 
 bool ATChatListDBHelper::insertChatListItems(const Rows& rows) {
-    return batch(rows, [](auto& t, const auto& r) { return r && t.insert(*r).isOk(); });
+    return batch(rows, [](auto& t, const auto& r) { return r && t.insert(*r).ok(); });
 }
 
 bool ATChatListDBHelper::updateChatListItems(const Rows& rows) {
@@ -321,13 +321,13 @@ bool ATChatListDBHelper::updateChatListItems(const Rows& rows) {
     static const std::vector<std::string> all = {"unReadCount", "content",   "msgid",   "lastMsgTime",
                                                  "guid",        "msgStatus", "isMyMsg", "isRead"};
     return batch(rows, [](auto& t, const auto& r) {
-        return r && t.update(r->remindState == 1 ? keepDraft : all, *r, rowKey(r->groupId, r->categoryType)).isOk();
+        return r && t.update(r->remindState == 1 ? keepDraft : all, *r, rowKey(r->groupId, r->categoryType)).ok();
     });
 }
 
 bool ATChatListDBHelper::updateChatlistUnReadCountWithChatlist(const Rows& rows) {
     return batch(rows, [](auto& t, const auto& r) {
-        return r && t.update({"unReadCount"}, *r, rowKey(r->groupId, r->categoryType)).isOk();
+        return r && t.update({"unReadCount"}, *r, rowKey(r->groupId, r->categoryType)).ok();
     });
 }
 
@@ -336,17 +336,17 @@ bool ATChatListDBHelper::updateChatlistInfos(const std::vector<ATContactProtocol
         ATChatListItem v;
         v.avatarUrl = c.avatarUrl;
         v.nickname = c.nickname;
-        return t.update({"avatarUrl", "nickname"}, v, rowKey(c.groupId, ATChatListItem::kCategoryChat)).isOk();
+        return t.update({"avatarUrl", "nickname"}, v, rowKey(c.groupId, ATChatListItem::kCategoryChat)).ok();
     });
 }
 
 bool ATChatListDBHelper::deleteChatListItems(const Rows& rows) {
     return batch(rows, [](auto& t, const auto& r) {
-        return r && t.deleteWhere(Column("contactId") == r->contactId && rowKey(r->groupId, r->categoryType)).isOk();
+        return r && t.deleteWhere(Column("contactId") == r->contactId && rowKey(r->groupId, r->categoryType)).ok();
     });
 }
 
 bool ATChatListDBHelper::deleteChatListWithContact(const ATChatListItem& row) {
     auto t = Store::table();
-    return t && t->deleteWhere(rowKey(row.groupId, row.categoryType)).isOk();
+    return t && t->deleteWhere(rowKey(row.groupId, row.categoryType)).ok();
 }

@@ -19,19 +19,19 @@ auto branches() {
 
 template <class Table, class Body>
 bool inTransaction(const Table& t, Body body) {
-    return t && t->database()->runTransaction(body).isOk();
+    return t && t->database()->runTransaction(body).ok();
 }
 
 } // namespace
 
 bool ATContactListDBHelper::insertOrReplaceContact(const ATContactItem& contact) {
     auto t = contacts();
-    return t && t->insertOrReplace(contact).isOk();
+    return t && t->insertOrReplace(contact).ok();
 }
 
 bool ATContactListDBHelper::insertContactList(const Contacts& list) {
     auto t = contacts();
-    return t && t->insertOrReplace(list).isOk();
+    return t && t->insertOrReplace(list).ok();
 }
 
 ATContactListDBHelper::Contacts ATContactListDBHelper::selectContactList() {
@@ -39,7 +39,7 @@ ATContactListDBHelper::Contacts ATContactListDBHelper::selectContactList() {
     if (!t)
         return {};
     auto r = t->select();
-    return r.isOk() ? std::move(r.value) : Contacts{};
+    return std::move(r).valueOr(Contacts{});
 }
 
 std::shared_ptr<ATContactItem> ATContactListDBHelper::selectContactWithGroupId(std::int64_t groupId,
@@ -48,19 +48,19 @@ std::shared_ptr<ATContactItem> ATContactListDBHelper::selectContactWithGroupId(s
     if (!t)
         return nullptr;
     auto r = t->selectOne(Query().where(Column("groupId") == groupId && Column("contactId") == contactId));
-    return r.isOk() ? r.value : nullptr;
+    return std::move(r).valueOr(nullptr);
 }
 
 bool ATContactListDBHelper::deleteContactList() {
     auto t = contacts();
-    return t && t->deleteAll().isOk();
+    return t && t->deleteAll().ok();
 }
 
 bool ATContactListDBHelper::deleteContactListWithList(const Contacts& list) {
     auto t = contacts();
     return inTransaction(t, [&] {
         for (const auto& c : list)
-            if (!c || !t->deleteWhere(Column("contactId") == c->contactId).isOk())
+            if (!c || !t->deleteWhere(Column("contactId") == c->contactId).ok())
                 return false;
         return true;
     });
@@ -69,20 +69,20 @@ bool ATContactListDBHelper::deleteContactListWithList(const Contacts& list) {
 bool ATContactListDBHelper::insertBranch(const ATContactListBranchItem& branch) {
     auto t = branches();
     return inTransaction(t, [&] {
-        return t->deleteWhere(Column("branchId") == branch.branchId).isOk() && t->insertOrReplace(branch).isOk();
+        return t->deleteWhere(Column("branchId") == branch.branchId).ok() && t->insertOrReplace(branch).ok();
     });
 }
 
 bool ATContactListDBHelper::insertContactBranchs(const Branches& list) {
     auto t = branches();
-    return inTransaction(t, [&] { return t->deleteAll().isOk() && t->insert(list).isOk(); });
+    return inTransaction(t, [&] { return t->deleteAll().ok() && t->insert(list).ok(); });
 }
 
 bool ATContactListDBHelper::updateBranchSelected(const ATContactListBranchItem& branch) {
     auto t = branches();
     return inTransaction(t, [&] {
-        return t->update({"isSelected"}, ATContactListBranchItem{}, std::nullopt).isOk() &&
-               t->update({"isSelected"}, branch, Column("branchId") == branch.branchId).isOk();
+        return t->update({"isSelected"}, ATContactListBranchItem{}, std::nullopt).ok() &&
+               t->update({"isSelected"}, branch, Column("branchId") == branch.branchId).ok();
     });
 }
 
@@ -91,7 +91,7 @@ ATContactListDBHelper::Branches ATContactListDBHelper::selectContactBranchs() {
     if (!t)
         return {};
     auto r = t->select(Query().orderBy({Column("sort").desc()}));
-    return r.isOk() ? std::move(r.value) : Branches{};
+    return std::move(r).valueOr(Branches{});
 }
 
 std::shared_ptr<ATContactListBranchItem> ATContactListDBHelper::selectBranchWithBranchId(std::int64_t branchId) {
@@ -99,15 +99,15 @@ std::shared_ptr<ATContactListBranchItem> ATContactListDBHelper::selectBranchWith
     if (!t)
         return nullptr;
     auto r = t->selectOne(Query().where(Column("branchId") == branchId));
-    return r.isOk() ? r.value : nullptr;
+    return std::move(r).valueOr(nullptr);
 }
 
 bool ATContactListDBHelper::deleteContactBranchs() {
     auto t = branches();
-    return t && t->deleteAll().isOk();
+    return t && t->deleteAll().ok();
 }
 
 bool ATContactListDBHelper::deleteBranchWithBranchId(std::int64_t branchId) {
     auto t = branches();
-    return t && t->deleteWhere(Column("branchId") == branchId).isOk();
+    return t && t->deleteWhere(Column("branchId") == branchId).ok();
 }

@@ -21,7 +21,7 @@ struct ATDBTable {
 
     static bool update(const std::vector<std::string>& columns, const T& values, const orm::Condition& where) {
         auto t = table();
-        return t && t->update(columns, values, where).isOk();
+        return t && t->update(columns, values, where).ok();
     }
 
     static Records select(const orm::Query& query) {
@@ -29,7 +29,7 @@ struct ATDBTable {
         if (!t)
             return {};
         auto r = t->select(query);
-        return r.isOk() ? std::move(r.value) : Records{};
+        return std::move(r).valueOr(Records{});
     }
     static Records select(const orm::Condition& where) { return select(orm::Query().where(where)); }
 
@@ -38,7 +38,7 @@ struct ATDBTable {
         if (!t)
             return nullptr;
         auto r = t->selectOne(std::move(query));
-        return r.isOk() ? r.value : nullptr;
+        return std::move(r).valueOr(nullptr);
     }
     static std::shared_ptr<T> first(const orm::Condition& where) { return first(orm::Query().where(where)); }
 };

@@ -29,15 +29,15 @@ bool ATEmojiDBHelper::insertOneEmoji(IDEmoji& emoji) {
     if (!t)
         return false;
     auto stored = t->selectOne(Query().where(Column("emojiName") == emoji.emojiName));
-    if (stored.isOk() && stored.value && !stored.value->emojiName.empty()) {
-        IDEmoji& row = *stored.value;
+    if (stored.ok() && stored.value() && !stored.value()->emojiName.empty()) {
+        IDEmoji& row = *stored.value();
         if (row.useCount < std::numeric_limits<std::int32_t>::max())
             row.useCount += 1; // a stored maximum stays
         row.addTime = nowSeconds();
-        return t->update({"useCount", "addTime"}, row, Column("emojiName") == emoji.emojiName).isOk();
+        return t->update({"useCount", "addTime"}, row, Column("emojiName") == emoji.emojiName).ok();
     }
     emoji.addTime = nowSeconds();
-    return t->insertOrReplace(emoji).isOk();
+    return t->insertOrReplace(emoji).ok();
 }
 
 ATEmojiDBHelper::Emojis ATEmojiDBHelper::selectRecentEmojis() {
@@ -45,10 +45,10 @@ ATEmojiDBHelper::Emojis ATEmojiDBHelper::selectRecentEmojis() {
     if (!t)
         return {};
     auto r = t->select(Query().orderBy({Column("useCount").desc(), Column("addTime").desc()}).limit(7));
-    return r.isOk() ? std::move(r.value) : Emojis{};
+    return std::move(r).valueOr(Emojis{});
 }
 
 bool ATEmojiDBHelper::clearAllEmojis() {
     auto t = Store::table();
-    return t && t->deleteAll().isOk();
+    return t && t->deleteAll().ok();
 }

@@ -21,27 +21,27 @@ orm::Condition received() {
 
 bool ATMessageDBHelper::insertMessage(const ATMessageItem& message) {
     auto t = Store::table();
-    return t && t->insert(message).isOk();
+    return t && t->insert(message).ok();
 }
 
 bool ATMessageDBHelper::insertMessages(const Messages& messages) {
     auto t = Store::table();
-    return t && t->insert(messages).isOk();
+    return t && t->insert(messages).ok();
 }
 
 bool ATMessageDBHelper::deleteAllMessages() {
     auto t = Store::table();
-    return t && t->deleteAll().isOk();
+    return t && t->deleteAll().ok();
 }
 
 bool ATMessageDBHelper::deleteMessageWithGuid(const std::string& guid) {
     auto t = Store::table();
-    return t && t->deleteWhere(Column("guid") == guid).isOk();
+    return t && t->deleteWhere(Column("guid") == guid).ok();
 }
 
 bool ATMessageDBHelper::deleteMessagesWithGuids(const std::string& guids) {
     auto t = Store::table();
-    return t && t->deleteWhere(Column("guid").in(ATDBIdList::guids(guids))).isOk();
+    return t && t->deleteWhere(Column("guid").in(ATDBIdList::guids(guids))).ok();
 }
 
 bool ATMessageDBHelper::updateMessageUrl(const std::string& url, const std::string& guid) {
@@ -81,11 +81,11 @@ bool ATMessageDBHelper::updateMessagesRead(const Messages& messages) {
     return t->database()
         ->runTransaction([&] {
             for (const auto& m : messages)
-                if (!m || !t->update({"isRead"}, *m, Column("guid") == m->guid).isOk())
+                if (!m || !t->update({"isRead"}, *m, Column("guid") == m->guid).ok())
                     return false;
             return true;
         })
-        .isOk();
+        .ok();
 }
 
 bool ATMessageDBHelper::updateVoiceTranslateText(const ATMessageItem& message) {

@@ -17,22 +17,22 @@ using Store = ATDBTable<ATNoticeMessageItem, &ATDatabaseManager::userTableOfNoti
 
 bool ATNoticeMessageDBHelper::insertMessage(const ATNoticeMessageItem& notice) {
     auto t = Store::table();
-    return t && t->insert(notice).isOk();
+    return t && t->insert(notice).ok();
 }
 
 bool ATNoticeMessageDBHelper::insertMessages(const Notices& notices) {
     auto t = Store::table();
-    return t && t->insert(notices).isOk();
+    return t && t->insert(notices).ok();
 }
 
 bool ATNoticeMessageDBHelper::deleteMessagesWithMessageIds(const std::string& messageIds) {
     auto t = Store::table();
-    return t && t->deleteWhere(Column("messageId").in(ATDBIdList::ids(messageIds))).isOk();
+    return t && t->deleteWhere(Column("messageId").in(ATDBIdList::ids(messageIds))).ok();
 }
 
 bool ATNoticeMessageDBHelper::deleteAllMessages() {
     auto t = Store::table();
-    return t && t->deleteAll().isOk();
+    return t && t->deleteAll().ok();
 }
 
 std::int64_t ATNoticeMessageDBHelper::selectLocalMaxVersion() {
@@ -60,5 +60,5 @@ ATNoticeMessageDBHelper::Notices ATNoticeMessageDBHelper::selectMessageItemsWith
                            .orderBy({Column("messageId").desc()})
                            .limit(kPageSize)
                            .offset(offset));
-    return r.isOk() ? std::move(r.value) : Notices{};
+    return std::move(r).valueOr(Notices{});
 }

@@ -27,7 +27,7 @@ orm::Condition acknowledgement(std::int64_t contactId, std::uint64_t code) {
 
 bool ATReadRecordDBHelper::insertReadRecord(const ATMessageReadRecordItem& record) {
     auto t = Store::table();
-    return t && t->insert(record).isOk();
+    return t && t->insert(record).ok();
 }
 
 bool ATReadRecordDBHelper::insertReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
@@ -39,24 +39,24 @@ bool ATReadRecordDBHelper::insertReadRecordWithChatId(std::int64_t chatId, const
     return t->database()
         ->runTransaction([&] {
             // Replacing inside the same transaction: a failed insert keeps the receipts stored before.
-            if (!t->deleteWhere(readReceipts(chatId, recordIds)).isOk())
+            if (!t->deleteWhere(readReceipts(chatId, recordIds)).ok())
                 return false;
             for (const auto& id : ATDBIdList::ids(recordIds)) {
                 R row;
                 row.contactId = chatId;
                 row.recordType = R::kRead;
                 row.messageId = std::get<std::int64_t>(id);
-                if (!t->insert(row).isOk())
+                if (!t->insert(row).ok())
                     return false;
             }
             return true;
         })
-        .isOk();
+        .ok();
 }
 
 bool ATReadRecordDBHelper::deleteReadRecordWithChatId(std::int64_t chatId, const std::string& recordIds) {
     auto t = Store::table();
-    return t && t->deleteWhere(readReceipts(chatId, recordIds)).isOk();
+    return t && t->deleteWhere(readReceipts(chatId, recordIds)).ok();
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReadRecords() {
@@ -77,17 +77,17 @@ bool ATReadRecordDBHelper::insertReceiveMessageWithContactId(std::int64_t contac
     return t->database()
         ->runTransaction([&] {
             auto stored = t->selectOne(orm::Query().where(acknowledgement(contactId, messageCode)));
-            if (!stored.isOk())
+            if (!stored.ok())
                 return false;
-            if (const auto& held = stored.value) {
+            if (const auto& held = stored.value()) {
                 if (held->messageId > messageId)
                     return true;
                 if (held->messageId == messageId)
                     row.isSuccess = row.isSuccess || held->isSuccess;
             }
-            return t->deleteWhere(acknowledgement(contactId, messageCode)).isOk() && t->insert(row).isOk();
+            return t->deleteWhere(acknowledgement(contactId, messageCode)).ok() && t->insert(row).ok();
         })
-        .isOk();
+        .ok();
 }
 
 std::shared_ptr<ATMessageReadRecordItem>
@@ -96,7 +96,7 @@ ATReadRecordDBHelper::selectReceiveMessageWithContactId(std::int64_t contactId, 
     if (!t)
         return nullptr;
     auto r = t->selectOne(Query().where(acknowledgement(contactId, messageCode)));
-    return r.isOk() ? r.value : nullptr;
+    return std::move(r).valueOr(nullptr);
 }
 
 bool ATReadRecordDBHelper::updateReceiveMessageSuccess(const Records& records) {
@@ -111,12 +111,12 @@ bool ATReadRecordDBHelper::updateReceiveMessageSuccess(const Records& records) {
                 r->isSuccess = true;
                 if (!t->update({"isSuccess"}, *r,
                                acknowledgement(r->contactId, r->messageCode) && Column("messageId") <= r->messageId)
-                         .isOk())
+                         .ok())
                     return false;
             }
             return true;
         })
-        .isOk();
+        .ok();
 }
 
 ATReadRecordDBHelper::Records ATReadRecordDBHelper::selectAllFailReceiveMessages() {

@@ -59,7 +59,7 @@ bool storeWithItsRow(const std::shared_ptr<ATAccount>& account, const std::funct
         wrote = write();
         return wrote;
     });
-    return wrote && status.isOk();
+    return wrote && status.ok();
 }
 
 } // namespace

@@ -386,7 +386,7 @@ bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const P
             }
             return true;
         })
-        .isOk();
+        .ok();
 }
 
 std::unordered_set<std::string>
@@ -559,7 +559,7 @@ void ATMessagePreloadManager::finishRun(const std::shared_ptr<Run>& run) {
                                return false;
                            return true;
                        })
-                       .isOk();
+                       .ok();
     if (!written)
         return failRun(run);
     auto& defaults = NSUserDefaults::standardUserDefaults();

@@ -43,15 +43,15 @@ protected:
     void SetUp() override { openFile(); }
     void openFile() {
         db = Database::open(folder.file("test.db"));
-        ASSERT_TRUE(db->openStatus().isOk()) << db->openStatus().message();
-        ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+        ASSERT_TRUE(db->openStatus().ok()) << db->openStatus().error().message;
+        ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
         table = std::make_shared<Table<Sample>>(db, "SampleTable", Sample::binding());
     }
     std::vector<std::int64_t> ids(const orm::Query& q = {}) {
         auto r = table->select(q);
-        EXPECT_TRUE(r.isOk()) << r.status.message();
+        EXPECT_TRUE(r.ok()) << r.error().message;
         std::vector<std::int64_t> out;
-        for (auto& s : r.value)
+        for (auto& s : r.value())
             out.push_back(s->id);
         return out;
     }
@@ -70,15 +70,15 @@ TEST(OrmDatabaseFiles, AreTheAppsAloneWhateverTheUmask) {
     };
     const std::string path = folder.file("private.db");
     auto db = Database::open(path);
-    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
-    ASSERT_TRUE(Table<Sample>(db, "SampleTable", Sample::binding()).insert(*sample(1)).isOk());
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
+    ASSERT_TRUE(Table<Sample>(db, "SampleTable", Sample::binding()).insert(*sample(1)).ok());
     for (const char* suffix : {"", "-wal", "-shm"})
         EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
     // Files left open to others are closed again when the database is next opened for writing.
     for (const char* suffix : {"", "-wal", "-shm"})
         ::chmod((path + suffix).c_str(), 0644);
     auto again = Database::open(path);
-    ASSERT_TRUE(again->openStatus().isOk());
+    ASSERT_TRUE(again->openStatus().ok());
     for (const char* suffix : {"", "-wal", "-shm"})
         EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
 }
@@ -93,100 +93,100 @@ TEST_F(OrmTable, EveryKindOfValueRoundTripsUnchanged) {
     s.text = std::string("a'b\"c; DROP TABLE SampleTable; --\0tail", 38);
     s.maybe = std::string();
     s.payload = std::string(1 << 20, 'x') + std::string("\0\xff", 2);
-    ASSERT_TRUE(table->insert(s).isOk());
+    ASSERT_TRUE(table->insert(s).ok());
 
     auto back = table->selectOne(orm::Query().where(Column("id") == s.id));
-    ASSERT_TRUE(back.isOk());
-    ASSERT_TRUE(back.value);
-    EXPECT_EQ(back.value->small, s.small);
-    EXPECT_EQ(back.value->big, s.big);
-    EXPECT_TRUE(back.value->flag);
-    EXPECT_EQ(back.value->real, s.real);
-    EXPECT_EQ(back.value->text, s.text);
-    EXPECT_EQ(back.value->maybe, std::optional<std::string>(""));
-    EXPECT_EQ(back.value->payload, s.payload);
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(back.value());
+    EXPECT_EQ(back.value()->small, s.small);
+    EXPECT_EQ(back.value()->big, s.big);
+    EXPECT_TRUE(back.value()->flag);
+    EXPECT_EQ(back.value()->real, s.real);
+    EXPECT_EQ(back.value()->text, s.text);
+    EXPECT_EQ(back.value()->maybe, std::optional<std::string>(""));
+    EXPECT_EQ(back.value()->payload, s.payload);
     // The text with quotes and keywords was a value, not SQL: the table is still there with its one row.
-    EXPECT_EQ(table->count().value, 1);
+    EXPECT_EQ(table->count().value(), 1);
     // Lookups by such a text find it too.
     EXPECT_EQ(ids(orm::Query().where(Column("text") == s.text)).size(), 1u);
 }
 
 TEST_F(OrmTable, NullColumnsReadAsEmptyValues) {
-    ASSERT_TRUE(db->execute("INSERT INTO SampleTable (id) VALUES (5)").isOk());
+    ASSERT_TRUE(db->execute("INSERT INTO SampleTable (id) VALUES (5)").ok());
     auto back = table->selectOne();
-    ASSERT_TRUE(back.value);
-    EXPECT_EQ(back.value->small, 0);
-    EXPECT_FALSE(back.value->flag);
-    EXPECT_EQ(back.value->text, "");
-    EXPECT_FALSE(back.value->maybe.has_value());
-    EXPECT_EQ(back.value->payload, "");
+    ASSERT_TRUE(back.value());
+    EXPECT_EQ(back.value()->small, 0);
+    EXPECT_FALSE(back.value()->flag);
+    EXPECT_EQ(back.value()->text, "");
+    EXPECT_FALSE(back.value()->maybe.has_value());
+    EXPECT_EQ(back.value()->payload, "");
 }
 
 TEST_F(OrmTable, BlobThatDoesNotDecodeReadsAsEmptyAndKeepsTheRow) {
     ASSERT_TRUE(db->execute("INSERT INTO SampleTable (id, text, payload) VALUES (1, 'kept', ?)",
                             {orm::Value(orm::Blob{'B', 'A', 'D'})})
-                    .isOk());
+                    .ok());
     auto back = table->selectOne();
-    ASSERT_TRUE(back.value);
-    EXPECT_EQ(back.value->payload, "");
-    EXPECT_EQ(back.value->text, "kept");
+    ASSERT_TRUE(back.value());
+    EXPECT_EQ(back.value()->payload, "");
+    EXPECT_EQ(back.value()->text, "kept");
 }
 
 TEST_F(OrmTable, PlainInsertNeverOverwritesAndReplaceDoes) {
-    ASSERT_TRUE(table->insert(*sample(1, "first")).isOk());
+    ASSERT_TRUE(table->insert(*sample(1, "first")).ok());
     auto dup = table->insert(*sample(1, "second"));
-    EXPECT_EQ(dup.code(), ErrorCode::Constraint);
-    EXPECT_EQ(table->selectOne().value->text, "first");
+    EXPECT_EQ(dup.error().code, ErrorCode::Constraint);
+    EXPECT_EQ(table->selectOne().value()->text, "first");
 
-    ASSERT_TRUE(table->insertOrReplace(*sample(1, "second")).isOk());
-    EXPECT_EQ(table->selectOne().value->text, "second");
-    EXPECT_EQ(table->count().value, 1);
+    ASSERT_TRUE(table->insertOrReplace(*sample(1, "second")).ok());
+    EXPECT_EQ(table->selectOne().value()->text, "second");
+    EXPECT_EQ(table->count().value(), 1);
 }
 
 TEST_F(OrmTable, ListInsertLandsWholeOrNotAtAll) {
-    ASSERT_TRUE(table->insert(*sample(2, "stored")).isOk());
+    ASSERT_TRUE(table->insert(*sample(2, "stored")).ok());
     Table<Sample>::Records batch = {sample(1), sample(2, "dup"), sample(3)};
-    EXPECT_EQ(table->insert(batch).code(), ErrorCode::Constraint);
+    EXPECT_EQ(table->insert(batch).error().code, ErrorCode::Constraint);
     EXPECT_EQ(ids(), std::vector<std::int64_t>{2});
-    EXPECT_EQ(table->selectOne().value->text, "stored");
+    EXPECT_EQ(table->selectOne().value()->text, "stored");
 
     Table<Sample>::Records good = {sample(1), sample(3)};
-    ASSERT_TRUE(table->insert(good).isOk());
+    ASSERT_TRUE(table->insert(good).ok());
     EXPECT_EQ(ids(orm::Query().orderBy({Column("id").asc()})), (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_TRUE(table->insert(Table<Sample>::Records{}).isOk());
+    EXPECT_TRUE(table->insert(Table<Sample>::Records{}).ok());
 }
 
 TEST_F(OrmTable, UpdateSetsOnlyTheListedColumns) {
-    ASSERT_TRUE(table->insert(Table<Sample>::Records{sample(1, "a"), sample(2, "b")}).isOk());
+    ASSERT_TRUE(table->insert(Table<Sample>::Records{sample(1, "a"), sample(2, "b")}).ok());
     Sample change = *sample(99, "changed");
     change.flag = true;
-    ASSERT_TRUE(table->update({"text"}, change, Column("id") == 1).isOk());
-    auto rows = table->select(orm::Query().orderBy({Column("id").asc()})).value;
+    ASSERT_TRUE(table->update({"text"}, change, Column("id") == 1).ok());
+    auto rows = table->select(orm::Query().orderBy({Column("id").asc()})).value();
     EXPECT_EQ(rows[0]->text, "changed");
     EXPECT_FALSE(rows[0]->flag); // not listed
     EXPECT_EQ(rows[0]->id, 1);   // not listed
     EXPECT_EQ(rows[1]->text, "b");
 
-    EXPECT_TRUE(table->update({"flag"}, change, Column("id") == 42).isOk()); // meets no row: success
-    ASSERT_TRUE(table->update({"flag"}, change, std::nullopt).isOk());       // every row
-    EXPECT_EQ(table->count(Column("flag") == true).value, 2);
+    EXPECT_TRUE(table->update({"flag"}, change, Column("id") == 42).ok()); // meets no row: success
+    ASSERT_TRUE(table->update({"flag"}, change, std::nullopt).ok());       // every row
+    EXPECT_EQ(table->count(Column("flag") == true).value(), 2);
 }
 
 TEST_F(OrmTable, NamesOutsideTheBindingAreRefused) {
     Sample s;
-    EXPECT_EQ(table->update({"id; DROP TABLE x"}, s, std::nullopt).code(), ErrorCode::InvalidArgument);
-    EXPECT_EQ(table->select(orm::Query().where(Column("nope") == 1)).status.code(), ErrorCode::InvalidArgument);
-    EXPECT_EQ(table->select(orm::Query().orderBy({Column("1=1").desc()})).status.code(), ErrorCode::InvalidArgument);
-    EXPECT_EQ(table->deleteWhere(Column("x\"y") == 1).code(), ErrorCode::InvalidArgument);
+    EXPECT_EQ(table->update({"id; DROP TABLE x"}, s, std::nullopt).error().code, ErrorCode::InvalidArgument);
+    EXPECT_EQ(table->select(orm::Query().where(Column("nope") == 1)).error().code, ErrorCode::InvalidArgument);
+    EXPECT_EQ(table->select(orm::Query().orderBy({Column("1=1").desc()})).error().code, ErrorCode::InvalidArgument);
+    EXPECT_EQ(table->deleteWhere(Column("x\"y") == 1).error().code, ErrorCode::InvalidArgument);
     Table<Sample> badName(db, "Sample; DROP", Sample::binding());
-    EXPECT_EQ(badName.insert(s).code(), ErrorCode::InvalidArgument);
+    EXPECT_EQ(badName.insert(s).error().code, ErrorCode::InvalidArgument);
 }
 
 TEST_F(OrmTable, SelectAppliesConditionOrderLimitAndOffset) {
     Table<Sample>::Records rows;
     for (int i = 1; i <= 10; ++i)
         rows.push_back(sample(i, i % 2 ? "odd" : "even"));
-    ASSERT_TRUE(table->insert(rows).isOk());
+    ASSERT_TRUE(table->insert(rows).ok());
 
     struct Case {
         const char* name;
@@ -217,36 +217,36 @@ TEST_F(OrmTable, SelectAppliesConditionOrderLimitAndOffset) {
 }
 
 TEST_F(OrmTable, DeleteWhereAndDeleteAll) {
-    ASSERT_TRUE(table->insert(Table<Sample>::Records{sample(1), sample(2), sample(3)}).isOk());
-    ASSERT_TRUE(table->deleteWhere(Column("id") == 2).isOk());
+    ASSERT_TRUE(table->insert(Table<Sample>::Records{sample(1), sample(2), sample(3)}).ok());
+    ASSERT_TRUE(table->deleteWhere(Column("id") == 2).ok());
     EXPECT_EQ(ids(orm::Query().orderBy({Column("id").asc()})), (std::vector<std::int64_t>{1, 3}));
-    ASSERT_TRUE(table->deleteAll().isOk());
+    ASSERT_TRUE(table->deleteAll().ok());
     EXPECT_TRUE(ids().empty());
 }
 
 TEST_F(OrmTable, TransactionCommitsOnlyWhenTheBatchSaysSo) {
-    EXPECT_FALSE(db->runTransaction([&] { return table->insert(*sample(1)).isOk() && false; }).isOk());
+    EXPECT_FALSE(db->runTransaction([&] { return table->insert(*sample(1)).ok() && false; }).ok());
     EXPECT_TRUE(ids().empty());
     EXPECT_TRUE(db->runTransaction([&] {
                       // A list write inside a transaction nests as a savepoint and fails alone.
-                      EXPECT_FALSE(table->insert(Table<Sample>::Records{sample(5), sample(5)}).isOk());
-                      return table->insert(*sample(1)).isOk();
-                  }).isOk());
+                      EXPECT_FALSE(table->insert(Table<Sample>::Records{sample(5), sample(5)}).ok());
+                      return table->insert(*sample(1)).ok();
+                  }).ok());
     EXPECT_EQ(ids(), std::vector<std::int64_t>{1});
     {
         orm::Transaction tx(*db);
-        ASSERT_TRUE(table->insert(*sample(2)).isOk());
+        ASSERT_TRUE(table->insert(*sample(2)).ok());
     } // not committed: rolled back
     EXPECT_EQ(ids(), std::vector<std::int64_t>{1});
 }
 
 TEST_F(OrmTable, ClosedHandleFailsEveryOperation) {
-    ASSERT_TRUE(table->insert(*sample(1)).isOk());
+    ASSERT_TRUE(table->insert(*sample(1)).ok());
     db->close();
     db->close(); // harmless twice
-    EXPECT_EQ(table->insert(*sample(2)).code(), ErrorCode::Closed);
-    EXPECT_EQ(table->select().status.code(), ErrorCode::Closed);
-    EXPECT_FALSE(db->runTransaction([] { return true; }).isOk());
+    EXPECT_EQ(table->insert(*sample(2)).error().code, ErrorCode::Closed);
+    EXPECT_EQ(table->select().error().code, ErrorCode::Closed);
+    EXPECT_FALSE(db->runTransaction([] { return true; }).ok());
     openFile();
     EXPECT_EQ(ids(), std::vector<std::int64_t>{1});
 }
@@ -255,23 +255,23 @@ TEST_F(OrmTable, CloseWhileAnotherThreadQueriesIsSafe) {
     Table<Sample>::Records rows;
     for (int i = 0; i < 200; ++i)
         rows.push_back(sample(i));
-    ASSERT_TRUE(table->insert(rows).isOk());
+    ASSERT_TRUE(table->insert(rows).ok());
     std::atomic<bool> sawClosed{false};
     std::thread reader([&] {
         for (int i = 0; i < 2000 && !sawClosed; ++i) {
             auto r = table->select(orm::Query().where(Column("id") >= 0));
-            if (!r.isOk()) {
-                EXPECT_EQ(r.status.code(), ErrorCode::Closed);
+            if (!r.ok()) {
+                EXPECT_EQ(r.error().code, ErrorCode::Closed);
                 sawClosed = true;
             } else {
-                EXPECT_EQ(r.value.size(), 200u); // a query sees the whole table or fails; never half
+                EXPECT_EQ(r.value().size(), 200u); // a query sees the whole table or fails; never half
             }
         }
     });
     std::this_thread::yield();
     db->close();
     reader.join();
-    EXPECT_EQ(table->count().status.code(), ErrorCode::Closed);
+    EXPECT_EQ(table->count().error().code, ErrorCode::Closed);
 }
 
 TEST_F(OrmTable, ConcurrentWritersAllLand) {
@@ -280,13 +280,13 @@ TEST_F(OrmTable, ConcurrentWritersAllLand) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 50; ++i) {
                 Table<Sample>::Records page = {sample(t * 1000 + i * 2), sample(t * 1000 + i * 2 + 1)};
-                EXPECT_TRUE(table->insert(page).isOk());
+                EXPECT_TRUE(table->insert(page).ok());
             }
         });
     }
     for (auto& th : threads)
         th.join();
-    EXPECT_EQ(table->count().value, 400);
+    EXPECT_EQ(table->count().value(), 400);
 }
 
 TEST(OrmOpen, OldFileGainsMissingColumnsAndKeepsItsRows) {
@@ -296,28 +296,28 @@ TEST(OrmOpen, OldFileGainsMissingColumnsAndKeepsItsRows) {
         auto db = Database::open(path);
         ASSERT_TRUE(db->executeScript("CREATE TABLE SampleTable (id INTEGER PRIMARY KEY, text TEXT, retired TEXT);"
                                       "INSERT INTO SampleTable VALUES (7, 'old', 'gone');")
-                        .isOk());
+                        .ok());
     }
     auto db = Database::open(path);
-    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
-    auto columns = db->storedColumns("SampleTable").value;
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
+    auto columns = db->storedColumns("SampleTable").value();
     EXPECT_EQ(columns.size(), Sample::binding().schema().columns.size() + 1); // "retired" stays
     Table<Sample> table(db, "SampleTable", Sample::binding());
-    auto row = table.selectOne().value;
+    auto row = table.selectOne().value();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->id, 7);
     EXPECT_EQ(row->text, "old");
     EXPECT_EQ(row->big, 0u);
-    EXPECT_TRUE(table.insert(*sample(8)).isOk());
+    EXPECT_TRUE(table.insert(*sample(8)).ok());
     // Opening again changes nothing.
-    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
-    EXPECT_EQ(table.count().value, 2);
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
+    EXPECT_EQ(table.count().value(), 2);
 }
 
 TEST(OrmOpen, ConstraintsAndIndexesCarryTheDeclaredNames) {
     TempFolder folder;
     auto db = Database::open(folder.file("names.db"));
-    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
     sqlite3* raw = nullptr;
     db->close();
     ASSERT_EQ(sqlite3_open(folder.file("names.db").c_str(), &raw), SQLITE_OK);
@@ -346,11 +346,11 @@ TEST(OrmOpen, ConstraintsAndIndexesCarryTheDeclaredNames) {
         }
     };
     auto db2 = Database::open(folder.file("pair.db"));
-    ASSERT_TRUE(db2->createOrAlterTable("PairTable", Pair::binding().schema()).isOk());
+    ASSERT_TRUE(db2->createOrAlterTable("PairTable", Pair::binding().schema()).ok());
     Table<Pair> pairs(db2, "PairTable", Pair::binding());
-    EXPECT_TRUE(pairs.insert(Pair{1, 2}).isOk());
-    EXPECT_TRUE(pairs.insert(Pair{1, 3}).isOk());
-    EXPECT_EQ(pairs.insert(Pair{1, 2}).code(), ErrorCode::Constraint);
+    EXPECT_TRUE(pairs.insert(Pair{1, 2}).ok());
+    EXPECT_TRUE(pairs.insert(Pair{1, 3}).ok());
+    EXPECT_EQ(pairs.insert(Pair{1, 2}).error().code, ErrorCode::Constraint);
 }
 
 TEST(OrmOpen, FileThatIsNotADatabaseFailsAndIsKept) {
@@ -361,11 +361,11 @@ TEST(OrmOpen, FileThatIsNotADatabaseFailsAndIsKept) {
         bytes += bytes;
     std::ofstream(path, std::ios::binary) << bytes;
     auto db = Database::open(path);
-    EXPECT_EQ(db->openStatus().code(), ErrorCode::Corrupt);
-    EXPECT_FALSE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+    EXPECT_EQ(db->openStatus().error().code, ErrorCode::Corrupt);
+    EXPECT_FALSE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
     Table<Sample> table(db, "SampleTable", Sample::binding());
-    EXPECT_FALSE(table.insert(Sample{}).isOk());
-    EXPECT_FALSE(table.select().isOk());
+    EXPECT_FALSE(table.insert(Sample{}).ok());
+    EXPECT_FALSE(table.select().ok());
     std::ifstream in(path, std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, bytes);
@@ -376,65 +376,65 @@ TEST(OrmOpen, ReadOnlyHandleServesReadsAndRefusesWrites) {
     std::string path = folder.file("ro.db");
     {
         auto db = Database::open(path);
-        ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+        ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
         Table<Sample> t(db, "SampleTable", Sample::binding());
-        ASSERT_TRUE(t.insert(*sample(1)).isOk());
+        ASSERT_TRUE(t.insert(*sample(1)).ok());
     }
     Database::Options options;
     options.readOnly = true;
     auto db = Database::open(path, options);
-    ASSERT_TRUE(db->openStatus().isOk()) << db->openStatus().message();
+    ASSERT_TRUE(db->openStatus().ok()) << db->openStatus().error().message;
     Table<Sample> t(db, "SampleTable", Sample::binding());
-    EXPECT_EQ(t.count().value, 1);
-    EXPECT_EQ(t.insert(*sample(2)).code(), ErrorCode::ReadOnly);
-    EXPECT_EQ(t.insert(Table<Sample>::Records{sample(3), sample(4)}).code(), ErrorCode::ReadOnly);
-    EXPECT_EQ(t.count().value, 1);
+    EXPECT_EQ(t.count().value(), 1);
+    EXPECT_EQ(t.insert(*sample(2)).error().code, ErrorCode::ReadOnly);
+    EXPECT_EQ(t.insert(Table<Sample>::Records{sample(3), sample(4)}).error().code, ErrorCode::ReadOnly);
+    EXPECT_EQ(t.count().value(), 1);
 }
 
 TEST_F(OrmTable, FullDiskFailsTheWriteAndKeepsWhatWasStored) {
-    ASSERT_TRUE(table->insert(*sample(1, "kept")).isOk());
-    ASSERT_TRUE(db->executeScript("PRAGMA max_page_count = 20").isOk()); // a disk that fills up
-    orm::Status last = orm::Status::ok();
+    ASSERT_TRUE(table->insert(*sample(1, "kept")).ok());
+    ASSERT_TRUE(db->executeScript("PRAGMA max_page_count = 20").ok()); // a disk that fills up
+    orm::Status last = orm::Status();
     std::int64_t id = 2;
-    while (last.isOk() && id < 1000) {
+    while (last.ok() && id < 1000) {
         auto big = sample(id++, std::string(4096, 'z'));
         last = table->insert(Table<Sample>::Records{big, sample(id++ + 5000)});
     }
-    EXPECT_EQ(last.code(), ErrorCode::Full);
+    EXPECT_EQ(last.error().code, ErrorCode::Full);
     auto kept = table->selectOne(orm::Query().where(Column("id") == 1));
-    ASSERT_TRUE(kept.value);
-    EXPECT_EQ(kept.value->text, "kept");
+    ASSERT_TRUE(kept.value());
+    EXPECT_EQ(kept.value()->text, "kept");
     // The failed batch left none of its rows.
-    EXPECT_EQ(table->count(Column("id") == id - 2 || Column("id") == id - 1 + 5000).value, 0);
+    EXPECT_EQ(table->count(Column("id") == id - 2 || Column("id") == id - 1 + 5000).value(), 0);
 }
 
 // A full disk can make SQLite roll the whole transaction back by itself; a batch that goes on after such a failure
 // must not write its later statements outside the transaction, where the batch's rollback cannot undo them.
 TEST_F(OrmTable, BatchThatGoesOnAfterAFullDiskLandsNothing) {
-    ASSERT_TRUE(table->insert(*sample(1, "kept")).isOk());
-    ASSERT_TRUE(db->executeScript("PRAGMA max_page_count = 20").isOk());
+    ASSERT_TRUE(table->insert(*sample(1, "kept")).ok());
+    ASSERT_TRUE(db->executeScript("PRAGMA max_page_count = 20").ok());
     Table<Sample>::Records tooBig;
     for (int i = 0; i < 40; ++i)
         tooBig.push_back(sample(100 + i, std::string(4096, 'z')));
-    orm::Status inner = orm::Status::ok();
-    orm::Status after = orm::Status::ok();
+    orm::Status inner = orm::Status();
+    orm::Status after = orm::Status();
     orm::Status batch = db->runTransaction([&] {
         inner = table->insert(tooBig); // a savepoint inside the batch; fails for want of space
         after = table->insert(*sample(2, "late"));
         return true; // the batch ignores the failure and asks to commit
     });
-    EXPECT_EQ(inner.code(), ErrorCode::Full) << inner.message();
-    EXPECT_FALSE(after.isOk());
-    EXPECT_FALSE(batch.isOk());
+    EXPECT_EQ(inner.error().code, ErrorCode::Full) << inner.error().message;
+    EXPECT_FALSE(after.ok());
+    EXPECT_FALSE(batch.ok());
     EXPECT_EQ(ids(), std::vector<std::int64_t>{1});
     // The handle is usable again once the batch has ended.
-    EXPECT_TRUE(table->insert(*sample(3)).isOk());
+    EXPECT_TRUE(table->insert(*sample(3)).ok());
 }
 
 TEST(OrmOpen, MissingFolderFailsClearly) {
     TempFolder folder;
     auto db = Database::open(folder.file("no/such/folder/x.db"));
-    EXPECT_FALSE(db->openStatus().isOk());
+    EXPECT_FALSE(db->openStatus().ok());
     EXPECT_FALSE(db->isOpen());
 }
 
@@ -447,37 +447,37 @@ TEST(OrmDifferential, MatchesAnInMemoryModel) {
     std::mt19937 rng(seed);
     std::map<std::int64_t, std::string> model;
     auto db = Database::open(folder.file("diff.db"));
-    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+    ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
     auto table = std::make_shared<Table<Sample>>(db, "SampleTable", Sample::binding());
     for (int step = 0; step < 600; ++step) {
         std::int64_t id = rng() % 40;
         std::string text = "v" + std::to_string(rng() % 1000);
         switch (rng() % 6) {
             case 0: {
-                bool ok = table->insert(*sample(id, text)).isOk();
+                bool ok = table->insert(*sample(id, text)).ok();
                 EXPECT_EQ(ok, !model.count(id));
                 if (ok)
                     model[id] = text;
                 break;
             }
             case 1:
-                ASSERT_TRUE(table->insertOrReplace(*sample(id, text)).isOk());
+                ASSERT_TRUE(table->insertOrReplace(*sample(id, text)).ok());
                 model[id] = text;
                 break;
             case 2:
-                ASSERT_TRUE(table->deleteWhere(Column("id") == id).isOk());
+                ASSERT_TRUE(table->deleteWhere(Column("id") == id).ok());
                 model.erase(id);
                 break;
             case 3: {
                 Sample s = *sample(id, text);
-                ASSERT_TRUE(table->update({"text"}, s, Column("id") == id).isOk());
+                ASSERT_TRUE(table->update({"text"}, s, Column("id") == id).ok());
                 if (model.count(id))
                     model[id] = text;
                 break;
             }
             case 4: {
                 Table<Sample>::Records batch = {sample(id, text), sample((id + 1) % 40, text)};
-                bool ok = table->insert(batch).isOk();
+                bool ok = table->insert(batch).ok();
                 bool expect = !model.count(id) && !model.count((id + 1) % 40) && (id + 1) % 40 != id;
                 EXPECT_EQ(ok, expect);
                 if (ok)
@@ -485,20 +485,20 @@ TEST(OrmDifferential, MatchesAnInMemoryModel) {
                 break;
             }
             case 5:
-                ASSERT_TRUE(table->deleteWhere(Column("id") > id).isOk());
+                ASSERT_TRUE(table->deleteWhere(Column("id") > id).ok());
                 std::erase_if(model, [&](const auto& kv) { return kv.first > id; });
                 break;
         }
         if (step % 50 == 49) { // close and reopen the file on a fixed beat, so every run crosses a reopen
             db->close();
             db = Database::open(folder.file("diff.db"));
-            ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).isOk());
+            ASSERT_TRUE(db->createOrAlterTable("SampleTable", Sample::binding().schema()).ok());
             table = std::make_shared<Table<Sample>>(db, "SampleTable", Sample::binding());
         }
         auto rows = table->select(orm::Query().orderBy({Column("id").asc()}));
-        ASSERT_TRUE(rows.isOk());
+        ASSERT_TRUE(rows.ok());
         std::map<std::int64_t, std::string> stored;
-        for (auto& r : rows.value)
+        for (auto& r : rows.value())
             stored[r->id] = r->text;
         ASSERT_EQ(stored, model) << "after step " << step;
     }

@@ -138,7 +138,7 @@ TEST_F(ATDatabaseManagerTest, SignOutWhileAnotherThreadQueriesNeverReopensTheClo
     }
     stop = true;
     worker.join();
-    EXPECT_EQ(held->select().status.code(), orm::ErrorCode::Closed);
+    EXPECT_EQ(held->select().error().code, orm::ErrorCode::Closed);
     // Nothing was written after the close, and a new sign-in of the same user opens the file again.
     signIn(1234);
     EXPECT_EQ(ATMessageDBHelper::selectMessageWithGuid("late"), nullptr);

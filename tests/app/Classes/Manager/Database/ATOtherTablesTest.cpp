@@ -111,7 +111,7 @@ TEST_F(Tables, NoticeDictionariesRoundTripAndUnreadableBlobsReadEmpty) {
     EXPECT_FALSE(back[0]->viewed);
 
     auto db = ATDatabaseManager::userDatabaseForTransactionUse();
-    ASSERT_TRUE(db->execute("UPDATE NoticeTable SET tplParamer = ?", {orm::Value(orm::Blob{0xde, 0xad})}).isOk());
+    ASSERT_TRUE(db->execute("UPDATE NoticeTable SET tplParamer = ?", {orm::Value(orm::Blob{0xde, 0xad})}).ok());
     back = ATNoticeMessageDBHelper::selectMessageItemsWithMsgtype(4, 0);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_TRUE(back[0]->tplParamer.is_null());

@@ -26,7 +26,7 @@ namespace {
 
 std::int64_t storedCount() {
     auto table = ATDatabaseManager::userTableOfMessage();
-    return table ? table->count().value : -1;
+    return table ? table->count().valueOr(-1) : -1;
 }
 
 class Recorder : public IDSendMessageManagerDelegate {

@@ -313,7 +313,7 @@ TEST_F(Forwarding, BadInputGetsAClearOutcome) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0]->chatId, zhang->groupId);
     EXPECT_EQ(copies[0]->content, "文字");
-    EXPECT_EQ(ATDatabaseManager::userTableOfMessage()->count().value, 1) << "nothing else was stored";
+    EXPECT_EQ(ATDatabaseManager::userTableOfMessage()->count().value(), 1) << "nothing else was stored";
     EXPECT_FALSE(ATChatListDBHelper::selectChatListItemWithContactId(me->groupId));
     EXPECT_FALSE(page->successAlertView());
     EXPECT_EQ(hudText(), ATForwardMessageController::kPartlyFailedText);
