@@ -167,6 +167,21 @@ const nlohmann::json* findPath(const nlohmann::json& value, std::string_view pat
     return current;
 }
 
+std::string textField(const nlohmann::json& object, std::string_view key, std::string fallback) {
+    const nlohmann::json* member = find(object, key);
+    return member ? toText(*member).value_or(std::move(fallback)) : fallback;
+}
+
+int64_t int64Field(const nlohmann::json& object, std::string_view key, int64_t fallback) {
+    const nlohmann::json* member = find(object, key);
+    return member ? toInt64(*member).value_or(fallback) : fallback;
+}
+
+double doubleField(const nlohmann::json& object, std::string_view key, double fallback) {
+    const nlohmann::json* member = find(object, key);
+    return member ? toDouble(*member).value_or(fallback) : fallback;
+}
+
 std::optional<std::string> getString(const nlohmann::json& object, std::string_view key) {
     const nlohmann::json* v = find(object, key);
     if (!v || !v->is_string())

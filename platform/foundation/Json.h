@@ -47,6 +47,12 @@ std::optional<bool> getBool(const nlohmann::json& object, std::string_view key);
 const nlohmann::json* getObject(const nlohmann::json& object, std::string_view key);
 const nlohmann::json* getArray(const nlohmann::json& object, std::string_view key);
 
+// Lenient reads of an object member through the coercions below: `fallback` when `object` is no object, the member
+// is missing, or it cannot stand for the type.
+std::string textField(const nlohmann::json& object, std::string_view key, std::string fallback = {});
+int64_t int64Field(const nlohmann::json& object, std::string_view key, int64_t fallback = 0);
+double doubleField(const nlohmann::json& object, std::string_view key, double fallback = 0);
+
 // Lenient coercions of one value; std::nullopt when the value cannot stand for the type.
 //  toText:   a text as it is; a number as its decimal text (integers without ".0", other doubles by numberText).
 //  toInt64, toInt32, toUInt64: an integer number, a finite double (cut toward zero), or a text that is such a

@@ -158,6 +158,22 @@ TEST(Json, CoercionRules) {
     }
 }
 
+// Member reads use the coercions, with the caller's fallback for a missing member, a value of no use and a
+// value that is no object.
+TEST(Json, FieldReadsCoerceOrFallBack) {
+    const auto object = Json::parse(R"({"n": 7, "t": "12", "d": "2.5", "x": [1], "s": "王"})").value();
+    EXPECT_EQ(Json::int64Field(object, "n"), 7);
+    EXPECT_EQ(Json::int64Field(object, "t"), 12);
+    EXPECT_EQ(Json::int64Field(object, "x", -1), -1);
+    EXPECT_EQ(Json::int64Field(object, "missing", -2), -2);
+    EXPECT_EQ(Json::textField(object, "n"), "7");
+    EXPECT_EQ(Json::textField(object, "s"), "王");
+    EXPECT_EQ(Json::textField(object, "x", "none"), "none");
+    EXPECT_DOUBLE_EQ(Json::doubleField(object, "d"), 2.5);
+    EXPECT_EQ(Json::int64Field(nlohmann::json::array({1}), "n", 3), 3);
+    EXPECT_EQ(Json::textField(nlohmann::json("text"), "n"), "");
+}
+
 TEST(Json, NumberTextIsShortestWithoutTrailingZero) {
     std::pair<double, const char*> rows[] = {
         {3.0, "3"},         {0.1, "0.1"},         {0.1 + 0.2, "0.30000000000000004"},

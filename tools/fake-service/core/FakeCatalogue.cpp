@@ -16,21 +16,6 @@ namespace {
 constexpr std::size_t kLatestReports = 4;
 constexpr const char* kPicturePrefix = "${http}/catalogue/";
 
-std::int64_t numberOf(const nlohmann::json& object, const char* key, std::int64_t fallback) {
-    auto it = object.find(key);
-    return it == object.end() ? fallback : Json::toInt64(*it).value_or(fallback);
-}
-
-std::string textOf(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : Json::toText(*it).value_or("");
-}
-
-double figureOf(const nlohmann::json& brand, const char* key) {
-    auto it = brand.find(key);
-    return it == brand.end() ? 0 : Json::toDouble(*it).value_or(0);
-}
-
 const char* const kColours[] = {"#E0533D", "#3C8CE7", "#2BAE66", "#F0A30A", "#8E5BD8", "#13A8A8", "#D9467F"};
 
 // A picture entry for a path under "${http}/catalogue/", named after `text`.
@@ -78,7 +63,7 @@ nlohmann::json FakeCatalogue::makeBrand(const nlohmann::json& rule, int i) {
     static const char* const kTypes[] = {"瓷砖地砖", "定制橱柜", "木门", "卫浴洁具"};
     static const char* const kStyles[] = {"现代简约", "新中式", "北欧"};
     const nlohmann::json names = rule.value("names", nlohmann::json::array());
-    const std::int64_t id = numberOf(rule, "first_id", 1000) + i;
+    const std::int64_t id = Json::int64Field(rule, "first_id", 1000) + i;
     std::string name = names.is_array() && !names.empty() && names[std::size_t(i) % names.size()].is_string()
                            ? names[std::size_t(i) % names.size()].get<std::string>()
                            : "品牌" + std::to_string(id);
@@ -90,8 +75,8 @@ nlohmann::json FakeCatalogue::makeBrand(const nlohmann::json& rule, int i) {
     const int minRatio = 1 + i % 5;
     nlohmann::json cates = nlohmann::json::array();
     for (const auto& span : rule.value("spans", nlohmann::json::array()))
-        if (span.is_object() && i >= numberOf(span, "from", 0) && i < numberOf(span, "to", 0))
-            cates.push_back(textOf(span, "cate"));
+        if (span.is_object() && i >= Json::int64Field(span, "from", 0) && i < Json::int64Field(span, "to", 0))
+            cates.push_back(Json::textField(span, "cate"));
     return {{"data_id", std::to_string(id)},
             {"brand_id", std::to_string(id)},
             {"brand_name", name},
@@ -136,14 +121,15 @@ void FakeCatalogue::loadFixture(const nlohmann::json& object, std::vector<std::s
                 }
                 for (const auto& grid : set->value("ico_list", nlohmann::json::array()))
                     if (grid.is_object())
-                        notePicture(pictures_, grid.value("pic", nlohmann::json()), textOf(grid, "title"), "circle");
+                        notePicture(pictures_, grid.value("pic", nlohmann::json()), Json::textField(grid, "title"),
+                                    "circle");
                 sets_[set.key()] = finish(*set);
             }
             if (auto members = home->find("members"); members != home->end() && members->is_object())
                 for (auto m = members->begin(); m != members->end(); ++m)
                     if (m->is_string())
                         memberSets_[std::strtoll(m.key().c_str(), nullptr, 10)] = m->get<std::string>();
-            defaultSet_ = textOf(*home, "default");
+            defaultSet_ = Json::textField(*home, "default");
         }
     }
     if (auto reports = c.find("reports"); reports != c.end() && reports->is_object()) {
@@ -164,7 +150,8 @@ void FakeCatalogue::loadFixture(const nlohmann::json& object, std::vector<std::s
             fail("\"categories\" is not a list");
     }
     auto addBrand = [&](nlohmann::json brand) {
-        notePicture(pictures_, brand.value("brand_logo", nlohmann::json()), textOf(brand, "brand_name"), "rounded");
+        notePicture(pictures_, brand.value("brand_logo", nlohmann::json()), Json::textField(brand, "brand_name"),
+                    "rounded");
         brands_.push_back(finish(std::move(brand)));
     };
     for (const auto& brand : c.value("brands", nlohmann::json::array())) {
@@ -174,7 +161,7 @@ void FakeCatalogue::loadFixture(const nlohmann::json& object, std::vector<std::s
             fail("a brand is not an object");
     }
     if (auto rule = c.find("generated"); rule != c.end() && rule->is_object()) {
-        const std::int64_t count = std::clamp<std::int64_t>(numberOf(*rule, "count", 0), 0, 10000);
+        const std::int64_t count = std::clamp<std::int64_t>(Json::int64Field(*rule, "count", 0), 0, 10000);
         for (int i = 0; i < count; ++i)
             addBrand(makeBrand(*rule, i));
     }
@@ -248,7 +235,7 @@ nlohmann::json FakeCatalogue::homeContent(std::int64_t member) const {
         if (auto it = reports_.find(member); it != reports_.end())
             mine = it->second;
         std::stable_sort(mine.begin(), mine.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-            return numberOf(a, "ctime", 0) > numberOf(b, "ctime", 0);
+            return Json::int64Field(a, "ctime", 0) > Json::int64Field(b, "ctime", 0);
         });
         if (mine.size() > kLatestReports)
             mine.resize(kLatestReports);
@@ -261,33 +248,34 @@ nlohmann::json FakeCatalogue::brandPage(const nlohmann::json& params, const std:
     std::vector<nlohmann::json> rows;
     {
         std::lock_guard lock(mutex_);
-        const std::string cate = textOf(params, "cate_id");
-        const std::string title = textOf(params, "title");
+        const std::string cate = Json::textField(params, "cate_id");
+        const std::string title = Json::textField(params, "title");
         for (const auto& brand : brands_) {
             if (method == "qly.indexBrand.getCateForBrand") {
                 const auto cates = brand.value("cate", nlohmann::json::array());
                 if (std::find(cates.begin(), cates.end(), nlohmann::json(cate)) == cates.end())
                     continue;
             } else if (method == "qly.indexBrand.searchBrand") {
-                if (textOf(brand, "brand_name").find(title) == std::string::npos)
+                if (Json::textField(brand, "brand_name").find(title) == std::string::npos)
                     continue;
             }
             rows.push_back(brand);
         }
     }
     static const char* const kSortFields[] = {"keep_max_ratio", "keep_ratio", "store_count"};
-    const std::int64_t key = numberOf(params, "sort_key", 0);
+    const std::int64_t key = Json::int64Field(params, "sort_key", 0);
     if (key >= 1 && key <= 3) {
         const char* field = kSortFields[key - 1];
-        const bool descending = textOf(params, "sort_val") == "2";
+        const bool descending = Json::textField(params, "sort_val") == "2";
         std::stable_sort(rows.begin(), rows.end(), [&](const nlohmann::json& a, const nlohmann::json& b) {
-            return descending ? figureOf(a, field) > figureOf(b, field) : figureOf(a, field) < figureOf(b, field);
+            return descending ? Json::doubleField(a, field) > Json::doubleField(b, field)
+                              : Json::doubleField(a, field) < Json::doubleField(b, field);
         });
     }
-    std::int64_t rowCount = numberOf(params, "rowCount", 20);
+    std::int64_t rowCount = Json::int64Field(params, "rowCount", 20);
     if (rowCount < 1 || rowCount > 100)
         rowCount = 20;
-    const std::int64_t current = std::max<std::int64_t>(1, numberOf(params, "current", 1));
+    const std::int64_t current = std::max<std::int64_t>(1, Json::int64Field(params, "current", 1));
     nlohmann::json list = nlohmann::json::array();
     const std::size_t from = std::size_t(std::min<std::int64_t>((current - 1) * rowCount, std::int64_t(rows.size())));
     for (std::size_t i = from; i < rows.size() && i < from + std::size_t(rowCount); ++i) {

@@ -17,12 +17,7 @@ namespace fakeservice {
 
 namespace {
 
-// A field given as a number or as decimal text (0 when missing or of another kind), and as text.
-std::int64_t numberOf(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? 0 : Json::toInt64(*it).value_or(0);
-}
-
+// A field given as a number or as decimal text, as text (empty when missing or of another kind).
 std::string textOf(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     return it == object.end() || !(it->is_string() || it->is_number_integer()) ? std::string()
@@ -51,16 +46,16 @@ FakeMessaging::FakeMessaging(FakeService& service) : service_(service) {
     service_.answerWith("msg.member.msg.arrive", [this](const FakeRequest& r) {
         if (takeFailure("msg.member.msg.arrive"))
             return busy();
-        noteChat(r.member, numberOf(r.params(), "srcid"));
+        noteChat(r.member, Json::int64Field(r.params(), "srcid"));
         return FakeAnswer::ok(nullptr);
     });
     service_.answerWith("msg.member.msg.record", [this](const FakeRequest& r) {
         if (takeFailure("msg.member.msg.record"))
             return busy();
         const nlohmann::json params = r.params();
-        noteChat(r.member, numberOf(params, "srcid"));
-        return FakeAnswer::ok(
-            recordPage(r.member, numberOf(params, "srcid"), numberOf(params, "msgid"), numberOf(params, "num")));
+        noteChat(r.member, Json::int64Field(params, "srcid"));
+        return FakeAnswer::ok(recordPage(r.member, Json::int64Field(params, "srcid"), Json::int64Field(params, "msgid"),
+                                         Json::int64Field(params, "num")));
     });
     service_.answerWith("msg.member.msg.arriveBatch", [this](const FakeRequest& r) {
         if (takeFailure("msg.member.msg.arriveBatch"))
@@ -182,15 +177,16 @@ void FakeMessaging::addToHistory(const nlohmann::json& packet) {
 }
 
 void FakeMessaging::insertLocked(Entry entry) {
-    auto version = numberOf(entry.packet, "version");
-    auto at = std::upper_bound(history_.begin(), history_.end(), version,
-                               [](std::int64_t v, const Entry& e) { return v < numberOf(e.packet, "version"); });
+    auto version = Json::int64Field(entry.packet, "version");
+    auto at = std::upper_bound(history_.begin(), history_.end(), version, [](std::int64_t v, const Entry& e) {
+        return v < Json::int64Field(e.packet, "version");
+    });
     history_.insert(at, std::move(entry));
     ++historyGeneration_;
 }
 
 std::int64_t FakeMessaging::nextVersionLocked() const {
-    return history_.empty() ? 1 : numberOf(history_.back().packet, "version") + 1;
+    return history_.empty() ? 1 : Json::int64Field(history_.back().packet, "version") + 1;
 }
 
 void FakeMessaging::reversionLocked(std::size_t index) {
@@ -264,7 +260,9 @@ nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params, std::int64_
     } else {
         version = std::strtoll(params.value("max_ver", std::string("0")).c_str(), nullptr, 10);
     }
-    auto counted = [&](const Entry& e) { return numberOf(e.packet, "version") > version && visibleLocked(e, member); };
+    auto counted = [&](const Entry& e) {
+        return Json::int64Field(e.packet, "version") > version && visibleLocked(e, member);
+    };
     std::size_t i = 0;
     if (index) {
         i = *index;
@@ -272,7 +270,7 @@ nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params, std::int64_
         // The history is sorted by version: skip the older part at once, then `offset` visible packets.
         i = static_cast<std::size_t>(
             std::upper_bound(history_.begin(), history_.end(), version,
-                             [](std::int64_t v, const Entry& e) { return v < numberOf(e.packet, "version"); }) -
+                             [](std::int64_t v, const Entry& e) { return v < Json::int64Field(e.packet, "version"); }) -
             history_.begin());
         for (std::size_t skipped = 0; i < history_.size() && skipped < offset; ++i)
             skipped += counted(history_[i]) ? 1 : 0;
@@ -356,7 +354,7 @@ nlohmann::json FakeMessaging::renderLocked(const Entry& entry, std::int64_t view
     nlohmann::json packet = entry.packet;
     if (entry.chat == 0)
         return packet;
-    const bool mine = numberOf(packet, "guid") == viewer;
+    const bool mine = Json::int64Field(packet, "guid") == viewer;
     if (mine)
         packet["state"] = 1; // the sender has seen its own message
     if (entry.revokedBy != 0) {
@@ -380,8 +378,8 @@ void FakeMessaging::markRead(std::int64_t member, const std::string& msgids) {
             continue;
         for (std::size_t i = 0; i < history_.size(); ++i) {
             Entry& e = history_[i];
-            if (e.chat == 0 || numberOf(e.packet, "msgid") != id || !visibleLocked(e, member) ||
-                numberOf(e.packet, "guid") == member || numberOf(e.packet, "read_state") == 1)
+            if (e.chat == 0 || Json::int64Field(e.packet, "msgid") != id || !visibleLocked(e, member) ||
+                Json::int64Field(e.packet, "guid") == member || Json::int64Field(e.packet, "read_state") == 1)
                 continue;
             e.packet["read_state"] = 1;
             e.packet["read_time"] = now;
@@ -395,13 +393,13 @@ FakeMessaging::Revoke FakeMessaging::revoke(std::int64_t member, std::int64_t ms
     std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < history_.size(); ++i) {
         Entry& e = history_[i];
-        if (e.chat == 0 || msgid <= 0 || numberOf(e.packet, "msgid") != msgid)
+        if (e.chat == 0 || msgid <= 0 || Json::int64Field(e.packet, "msgid") != msgid)
             continue;
-        if (member == 0 || numberOf(e.packet, "guid") != member)
+        if (member == 0 || Json::int64Field(e.packet, "guid") != member)
             return Revoke::NotSender;
         if (e.revokedBy != 0)
             return Revoke::Done;
-        if (nowLocked() - numberOf(e.packet, "time") >= kRevokeSeconds)
+        if (nowLocked() - Json::int64Field(e.packet, "time") >= kRevokeSeconds)
             return Revoke::TooLate;
         e.revokedBy = member;
         reversionLocked(i);
@@ -430,11 +428,11 @@ nlohmann::json FakeMessaging::recordPage(std::int64_t member, std::int64_t gid, 
     std::vector<const Entry*> older;
     for (const auto& entry : history_) {
         if (entry.chat != 0 && entry.chat == gid && visibleLocked(entry, member) &&
-            (beforeMsgid <= 0 || numberOf(entry.packet, "msgid") < beforeMsgid))
+            (beforeMsgid <= 0 || Json::int64Field(entry.packet, "msgid") < beforeMsgid))
             older.push_back(&entry);
     }
     std::stable_sort(older.begin(), older.end(), [](const Entry* a, const Entry* b) {
-        return numberOf(a->packet, "msgid") < numberOf(b->packet, "msgid");
+        return Json::int64Field(a->packet, "msgid") < Json::int64Field(b->packet, "msgid");
     });
     const std::size_t take = count > 0 ? static_cast<std::size_t>(count) : 15;
     const std::size_t first = older.size() > take ? older.size() - take : 0;
@@ -549,11 +547,11 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
                 if (m.is_object()) {
                     member.phone = textOf(m, "tel");
                     member.code = textOf(m, "code");
-                    member.uid = numberOf(m, "uid");
+                    member.uid = Json::int64Field(m, "uid");
                     member.name = textOf(m, "name");
                     member.avatar = textOf(m, "avatar");
                     if (m.contains("profession_state"))
-                        member.professionState = numberOf(m, "profession_state");
+                        member.professionState = Json::int64Field(m, "profession_state");
                 }
                 if (member.phone.empty() || member.uid <= 0) {
                     skip("a member without \"tel\" and \"uid\"");
@@ -569,7 +567,7 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
         } else {
             for (const auto& c : *chats) {
                 const nlohmann::json members = c.is_object() ? c.value("members", nlohmann::json()) : nlohmann::json();
-                std::int64_t gid = c.is_object() ? numberOf(c, "gid") : 0;
+                std::int64_t gid = c.is_object() ? Json::int64Field(c, "gid") : 0;
                 if (gid == 0 || !members.is_array() || members.size() != 2) {
                     skip("a chat without \"gid\" and two \"members\"");
                     continue;
@@ -613,7 +611,7 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
             for (const auto& packet : list) {
                 if (!packet.is_object())
                     continue;
-                std::int64_t gid = numberOf(packet, "code") == 5 ? numberOf(packet, "gid") : 0;
+                std::int64_t gid = Json::int64Field(packet, "code") == 5 ? Json::int64Field(packet, "gid") : 0;
                 bool known = std::any_of(chats_.begin(), chats_.end(), [gid](const Chat& c) { return c.gid == gid; });
                 insertLocked({packet, known ? gid : 0, 0});
             }
