@@ -66,6 +66,13 @@ void ATHomePageController::viewWillAppear(bool animated) {
     }
 }
 
+void ATHomePageController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    // The bar is hidden for this screen only: the screens it pushes (the categories, the link targets) show theirs.
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}
+
 void ATHomePageController::buildViews() {
     UIView& root = *view();
     root.setBackgroundColor(UIColor_commonBackgroundColor());

@@ -38,6 +38,7 @@ public:
     const char* className() const override { return "ATHomePageController"; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     void readCacheData();

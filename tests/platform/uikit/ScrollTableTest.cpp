@@ -275,3 +275,35 @@ TEST(UITableViewHeights, RowTopsFollowInsertsDeletesAndHeightChanges) {
     table->reloadRowsAtIndexPaths({{0, 0}, {2, 0}}, UITableViewRowAnimation::none);
     expectRunningSums("height changes");
 }
+
+TEST(UITableViewHeights, AContentViewWithItsOwnHeightStaysInItsCell) {
+    // Rows that give their content view a height constraint: the first row's height comes from the delegate (never
+    // measured), the second is measured. Both content views fill their cell, so their contents show.
+    FixedTextScope text;
+    TestClock clock;
+    struct Model : UITableViewDataSource, UITableViewDelegate {
+        long numberOfRowsInSection(UITableView&, long) override { return 2; }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath) override {
+            auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "");
+            cell->contentView()->mas_makeConstraints([](ConstraintMaker& make) { make.height().equalTo(90.0); });
+            return cell;
+        }
+        std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+            return p.row == 0 ? std::optional<double>(90) : std::nullopt;
+        }
+    };
+    auto model = std::make_shared<Model>();
+    auto window = UIWindow::create();
+    auto table = UITableView::create(CGRectMake(0, 42, 375, 600));
+    table->rowHeight = UITableViewAutomaticDimension;
+    table->dataSource = model;
+    table->setDelegate(model);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+    for (long row : {0L, 1L}) {
+        auto cell = table->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->frame(), CGRectMake(0, 90.0 * double(row), 375, 90)) << row;
+        EXPECT_EQ(cell->contentView()->frame(), CGRectMake(0, 0, 375, 90)) << row;
+    }
+}

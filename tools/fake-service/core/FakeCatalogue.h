@@ -62,6 +62,8 @@ public:
     void failNext(const std::string& method, int count);
 
     std::size_t brandCount() const;
+    // The summary of the brand with that "brand_id" as the brand lists give it; null when there is none.
+    nlohmann::json brandSummary(const std::string& brandId) const;
     // Generated brand `index` (from 0) of the rule: a name from `names`, figures that vary with the index.
     static nlohmann::json makeBrand(const nlohmann::json& rule, int index);
 

@@ -25,6 +25,11 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->catalogue->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->catalogue->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+
+    services->brandDetail = std::make_unique<FakeBrandDetail>(frames, *services->catalogue);
+    services->brandDetail->loadFixtureFolder(folder, &services->errors, base);
+    for (const auto& [path, entry] : services->brandDetail->pictures())
+        http.servePicture(path, fakePicturePNG(entry));
     return services;
 }
 

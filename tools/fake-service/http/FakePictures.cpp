@@ -37,8 +37,22 @@ double sizeOf(const nlohmann::json& entry) {
     return std::clamp(it->get<double>(), 16.0, 1024.0);
 }
 
+// A landscape: the colour as sky, a pale sun, a white hill and a darker one in front.
+void drawPhoto(CGContext& context, CGRect bounds) {
+    const double w = bounds.size.width, h = bounds.size.height;
+    context.fillRect(bounds);
+    context.setFillColor(UIColor::whiteColor().colorWithAlphaComponent(0.7));
+    context.fillEllipseInRect(CGRectMake(w * 0.68, h * 0.12, w * 0.16, w * 0.16));
+    context.setFillColor(UIColor::whiteColor().colorWithAlphaComponent(0.35));
+    context.fillEllipseInRect(CGRectMake(-w * 0.2, h * 0.55, w * 0.9, h * 0.9));
+    context.setFillColor(UIColor::blackColor().colorWithAlphaComponent(0.25));
+    context.fillEllipseInRect(CGRectMake(w * 0.35, h * 0.65, w * 0.9, h * 0.8));
+}
+
 void drawShape(CGContext& context, const std::string& shape, CGRect bounds) {
-    if (shape == "rounded" || shape == "banner") {
+    if (shape == "photo") {
+        drawPhoto(context, bounds);
+    } else if (shape == "rounded" || shape == "banner") {
         CGPath path;
         path.addRoundedRect(bounds, std::min(bounds.size.width, bounds.size.height) * 0.18);
         context.addPath(path);
@@ -69,7 +83,9 @@ std::string fakePicturePNG(const nlohmann::json& entry) {
     const nlohmann::json spec = entry.is_object() ? entry : nlohmann::json::object();
     const std::string shape = spec.value("shape", std::string("circle"));
     const double width = sizeOf(spec);
-    const double height = shape == "banner" ? std::max(8.0, width * 29 / 67) : width;
+    const double height = shape == "banner"  ? std::max(8.0, width * 29 / 67)
+                          : shape == "photo" ? std::max(8.0, width * 0.84)
+                                             : width;
     const CGRect bounds = CGRectMake(0, 0, width, height);
 
     UIGraphicsBeginImageContextWithOptions(bounds.size, false, 1);
