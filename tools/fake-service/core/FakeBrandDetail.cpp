@@ -18,16 +18,6 @@ namespace {
 constexpr const char* kPictures = "${http}/catalogue/";
 const char* const kColours[] = {"#5B8FD9", "#E0833D", "#3DAE8C", "#C05BD8", "#D9B13C", "#4C6FA8", "#D9465F"};
 
-std::string textOf(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? std::string() : Json::toText(*it).value_or("");
-}
-
-std::int64_t numberOf(const nlohmann::json& object, const char* key, std::int64_t fallback) {
-    auto it = object.find(key);
-    return it == object.end() ? fallback : Json::toInt64(*it).value_or(fallback);
-}
-
 std::optional<double> coordinateOf(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end())
@@ -54,10 +44,10 @@ double kilometres(double lat1, double lng1, double lat2, double lng2) {
 
 // Rows `current` of a list in pages of `rowCount`, with the total.
 nlohmann::json page(const std::vector<nlohmann::json>& rows, const nlohmann::json& params) {
-    std::int64_t rowCount = numberOf(params, "rowCount", 20);
+    std::int64_t rowCount = Json::int64Field(params, "rowCount", 20);
     if (rowCount < 1 || rowCount > 100)
         rowCount = 20;
-    const std::int64_t current = std::max<std::int64_t>(1, numberOf(params, "current", 1));
+    const std::int64_t current = std::max<std::int64_t>(1, Json::int64Field(params, "current", 1));
     nlohmann::json list = nlohmann::json::array();
     const auto from = std::size_t(std::min<std::int64_t>((current - 1) * rowCount, std::int64_t(rows.size())));
     for (std::size_t i = from; i < rows.size() && i < from + std::size_t(rowCount); ++i)
@@ -128,7 +118,7 @@ void FakeBrandDetail::loadFixtureFolder(const std::string& folder, std::vector<s
                 errors->push_back("brand_detail: not an object");
             continue;
         }
-        detail_ = textOf(d, "detail");
+        detail_ = Json::textField(d, "detail");
         const nlohmann::json counts = d.value("pictures", nlohmann::json::object());
         for (const auto& [key, count] : counts.items())
             pictureCounts_[key] = int(std::clamp<std::int64_t>(Json::toInt64(count).value_or(0), 0, 500));
@@ -141,8 +131,8 @@ void FakeBrandDetail::loadFixtureFolder(const std::string& folder, std::vector<s
             sellers_.push_back(seller);
             for (const auto& store : seller.value("store", nlohmann::json::array()))
                 if (store.is_object())
-                    notePicture(pictures_, "/catalogue/stores/" + textOf(store, "store_id") + ".png",
-                                textOf(store, "store_name"), "photo", 240);
+                    notePicture(pictures_, "/catalogue/stores/" + Json::textField(store, "store_id") + ".png",
+                                Json::textField(store, "store_name"), "photo", 240);
         }
         seed_ = d.value("seed", nlohmann::json::object());
     }
@@ -211,32 +201,32 @@ FakeBrandDetail::Member& FakeBrandDetail::memberLocked(std::int64_t member) {
     for (const auto& visit : seed_.value("history", nlohmann::json::array())) {
         if (!visit.is_object())
             continue;
-        const std::string time = textOf(visit, "time");
+        const std::string time = Json::textField(visit, "time");
         std::tm at = day;
-        at.tm_mday -= int(numberOf(visit, "days_ago", 0));
+        at.tm_mday -= int(Json::int64Field(visit, "days_ago", 0));
         at.tm_hour = time.size() == 5 ? std::atoi(time.substr(0, 2).c_str()) : 12;
         at.tm_min = time.size() == 5 ? std::atoi(time.substr(3, 2).c_str()) : 0;
         at.tm_sec = 0;
         at.tm_isdst = -1;
-        state.history.push_back({nextIdLocked(), textOf(visit, "brand_id"), std::int64_t(std::mktime(&at))});
+        state.history.push_back({nextIdLocked(), Json::textField(visit, "brand_id"), std::int64_t(std::mktime(&at))});
     }
     return state;
 }
 
 const nlohmann::json* FakeBrandDetail::sellerNamed(const std::string& sellerId) const {
     for (const auto& seller : sellers_)
-        if (textOf(seller, "seller_id") == sellerId)
+        if (Json::textField(seller, "seller_id") == sellerId)
             return &seller;
     return nullptr;
 }
 
 nlohmann::json FakeBrandDetail::sellerLocked(const nlohmann::json& brand, const nlohmann::json& seller,
                                              const Member& state, const nlohmann::json& params) const {
-    const std::string brandId = textOf(brand, "brand_id"), sellerId = textOf(seller, "seller_id");
+    const std::string brandId = Json::textField(brand, "brand_id"), sellerId = Json::textField(seller, "seller_id");
     nlohmann::json out = seller;
     out["data_id"] = brandId + "-" + sellerId;
     out["brand_id"] = brandId;
-    out["title"] = replaced(textOf(seller, "title"), textOf(brand, "brand_name"));
+    out["title"] = replaced(Json::textField(seller, "title"), Json::textField(brand, "brand_name"));
     out["brand_logo"] = brand.value("brand_logo", "");
     out["collect"] = std::any_of(state.shops.begin(), state.shops.end(),
                                  [&](const Favourite& f) { return f.brandId == brandId && f.sellerId == sellerId; });
@@ -245,7 +235,7 @@ nlohmann::json FakeBrandDetail::sellerLocked(const nlohmann::json& brand, const 
     for (auto store : seller.value("store", nlohmann::json::array())) {
         if (!store.is_object())
             continue;
-        store["store_logo"] = baseUrl_ + "/catalogue/stores/" + textOf(store, "store_id") + ".png";
+        store["store_logo"] = baseUrl_ + "/catalogue/stores/" + Json::textField(store, "store_id") + ".png";
         const auto storeLat = coordinateOf(store, "lat"), storeLng = coordinateOf(store, "lng");
         char distance[32] = "";
         if (lat && lng && storeLat && storeLng)
@@ -258,7 +248,7 @@ nlohmann::json FakeBrandDetail::sellerLocked(const nlohmann::json& brand, const 
 }
 
 nlohmann::json FakeBrandDetail::brandInfo(std::int64_t member, const nlohmann::json& params) {
-    const std::string brandId = textOf(params, "brand_id");
+    const std::string brandId = Json::textField(params, "brand_id");
     const nlohmann::json brand = catalogue_.brandSummary(brandId);
     if (brand.is_null())
         return notFound("品牌不存在");
@@ -274,14 +264,14 @@ nlohmann::json FakeBrandDetail::brandInfo(std::int64_t member, const nlohmann::j
     const bool collected =
         std::any_of(state.brands.begin(), state.brands.end(), [&](const Favourite& f) { return f.brandId == brandId; });
     return {{"store_list", sellers},
-            {"detail", replaced(detail_, textOf(brand, "brand_name"))},
+            {"detail", replaced(detail_, Json::textField(brand, "brand_name"))},
             {"collect", collected ? 1 : 0},
             {"pic", pictures}};
 }
 
 nlohmann::json FakeBrandDetail::setCollect(std::int64_t member, const nlohmann::json& params) {
-    const std::string type = textOf(params, "type"), brandId = textOf(params, "brand_id"),
-                      sellerId = textOf(params, "seller_id"), stateText = textOf(params, "state");
+    const std::string type = Json::textField(params, "type"), brandId = Json::textField(params, "brand_id"),
+                      sellerId = Json::textField(params, "seller_id"), stateText = Json::textField(params, "state");
     if (catalogue_.brandSummary(brandId).is_null())
         return notFound("品牌不存在");
     if ((type != "1" && type != "2") || (stateText != "0" && stateText != "1"))
@@ -299,7 +289,7 @@ nlohmann::json FakeBrandDetail::setCollect(std::int64_t member, const nlohmann::
 }
 
 nlohmann::json FakeBrandDetail::collectList(std::int64_t member, const nlohmann::json& params) {
-    const bool shops = textOf(params, "type") == "2";
+    const bool shops = Json::textField(params, "type") == "2";
     std::vector<nlohmann::json> rows;
     std::vector<Favourite> list;
     {
@@ -328,7 +318,7 @@ nlohmann::json FakeBrandDetail::collectList(std::int64_t member, const nlohmann:
 }
 
 nlohmann::json FakeBrandDetail::cancelCollect(std::int64_t member, const nlohmann::json& params) {
-    const std::string dataId = textOf(params, "data_id");
+    const std::string dataId = Json::textField(params, "data_id");
     std::lock_guard lock(mutex_);
     Member& state = memberLocked(member);
     const auto removed =
@@ -337,7 +327,7 @@ nlohmann::json FakeBrandDetail::cancelCollect(std::int64_t member, const nlohman
 }
 
 nlohmann::json FakeBrandDetail::material(const nlohmann::json& params) const {
-    const std::string type = textOf(params, "type");
+    const std::string type = Json::textField(params, "type");
     std::vector<nlohmann::json> rows;
     std::lock_guard lock(mutex_);
     const auto count = pictureCounts_.find(type);
@@ -349,11 +339,11 @@ nlohmann::json FakeBrandDetail::material(const nlohmann::json& params) const {
 }
 
 nlohmann::json FakeBrandDetail::storeList(std::int64_t member, const nlohmann::json& params) {
-    const nlohmann::json brand = catalogue_.brandSummary(textOf(params, "brand_id"));
+    const nlohmann::json brand = catalogue_.brandSummary(Json::textField(params, "brand_id"));
     if (brand.is_null())
         return notFound("品牌不存在");
     std::lock_guard lock(mutex_);
-    const nlohmann::json* seller = sellerNamed(textOf(params, "seller_id"));
+    const nlohmann::json* seller = sellerNamed(Json::textField(params, "seller_id"));
     if (!seller)
         return notFound("商家不存在");
     return sellerLocked(brand, *seller, memberLocked(member), params);
@@ -378,7 +368,7 @@ nlohmann::json FakeBrandDetail::browsingList(std::int64_t member, const nlohmann
 }
 
 nlohmann::json FakeBrandDetail::delBrowsing(std::int64_t member, const nlohmann::json& params) {
-    const std::string id = textOf(params, "id");
+    const std::string id = Json::textField(params, "id");
     std::lock_guard lock(mutex_);
     const auto removed =
         std::erase_if(memberLocked(member).history, [&](const Visit& v) { return !id.empty() && v.dataId == id; });

@@ -227,7 +227,7 @@ std::size_t FakeCatalogue::brandCount() const {
 nlohmann::json FakeCatalogue::brandSummary(const std::string& brandId) const {
     std::lock_guard lock(mutex_);
     for (const auto& brand : brands_) {
-        if (textOf(brand, "brand_id") == brandId) {
+        if (Json::textField(brand, "brand_id") == brandId) {
             nlohmann::json summary = brand;
             summary.erase("cate");
             return summary;
