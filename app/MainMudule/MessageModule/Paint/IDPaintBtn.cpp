@@ -1,0 +1,1 @@
+#include "MainMudule/MessageModule/Paint/IDPaintBtn.h"
