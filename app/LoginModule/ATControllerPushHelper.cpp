@@ -15,6 +15,10 @@
 #include "LoginModule/ATRoleChooseDoneController.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIView+ATHUD.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
+#include "WorkTasks/Employer/ATRecruitWorkerDetailController.h"
+#include "WorkTasks/Employer/ATRecruitWorkerRecordController.h"
+#include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "foundation/Contract.h"
 #include "foundation/Log.h"
 #include "uikit/UIApplication.h"
@@ -78,6 +82,7 @@ const std::map<std::string, Factory>& screenRegistry() {
         {"ATCollectContainerController", make<ATCollectContainerController>},
         {"ATRecommendContainerController", make<ATRecommendContainerController>},
         {"ATBothWorkContainerController", make<ATBothWorkContainerController>},
+        {"ATRecruitWorkerRecordController", make<ATRecruitWorkerRecordController>},
         {"ATVideoPlayListController", make<ATVideoPlayListController>},
         {"ATAuthCardController", make<ATAuthCardController>},
         {"ATWithdrawController", make<ATWithdrawController>},
@@ -162,11 +167,13 @@ const std::map<std::string, Route>& routeTable() {
          [](const std::string& key1, const std::string& key2) -> std::shared_ptr<UIViewController> {
              if (ATUdpNetwork::leadingInteger(key2) == 1) {
                  auto screen = std::make_shared<ATRecruitWorkerDetailController>();
-                 screen->detailItem = std::make_shared<ATOrderDetailItem>(ATOrderDetailItem{key1});
+                 screen->detailItem = std::make_shared<ATOrderDetailItem>();
+                 screen->detailItem->taskId = key1;
                  return screen;
              }
              auto screen = std::make_shared<ATGrabOrderDetailController>();
-             screen->orderItem = std::make_shared<ATGrabOrderItem>(ATGrabOrderItem{key1});
+             screen->orderItem = std::make_shared<ATGrabOrderItem>();
+             screen->orderItem->taskId = key1;
              return screen;
          }},
         {"qly://personal/bookmarks/brand", onTab<ATCollectContainerController, 0>},

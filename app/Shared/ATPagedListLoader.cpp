@@ -83,6 +83,8 @@ void ATPagedListLoader::answered(std::uint64_t generation, int page, bool append
         else if (!append)
             yf_removePlaceholderView(host);
     }
+    if (!append && didLoadFirstPage)
+        didLoadFirstPage(data ? *data : nlohmann::json());
     if (didChange)
         didChange();
     if (hasFooter()) {

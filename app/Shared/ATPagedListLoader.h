@@ -60,6 +60,9 @@ public:
     EmptyPlaceholder emptyPlaceholder;
     // Runs after every applied answer (the list reloads its table here).
     std::function<void()> didChange;
+    // Runs with the answer's data (null when it had none) after a successful first page was applied, before
+    // didChange: the figures a list reads beside its rows.
+    std::function<void(const nlohmann::json& data)> didLoadFirstPage;
 
     void loadFirstPage();
     // The footer's action: the next page, appended.

@@ -6,22 +6,16 @@
 // Main thread only, like every controller.
 #pragma once
 
+#include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
-
-// The records the router makes with only their id set; the screens load the rest.
-struct ATGrabOrderItem {
-    std::string taskId;
-};
-struct ATOrderDetailItem {
-    std::string taskId;
-};
 
 class ATPlaceholderScreen : public UIViewController {
 public:
@@ -99,24 +93,6 @@ public:
     std::shared_ptr<ATRecommendListItem> listItem;
     std::string settingsLine() const override { return listItem ? "reportId " + listItem->reportId : ""; }
 };
-class ATBothWorkContainerController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBothWorkContainerController, "工作任务")
-    long defalutSelectIndex = 0;
-    std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
-};
-class ATRecruitWorkerDetailController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATRecruitWorkerDetailController, "招工详情")
-    std::shared_ptr<ATOrderDetailItem> detailItem;
-    std::string settingsLine() const override { return detailItem ? "taskId " + detailItem->taskId : ""; }
-};
-class ATGrabOrderDetailController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATGrabOrderDetailController, "抢活详情")
-    std::shared_ptr<ATGrabOrderItem> orderItem;
-    std::string settingsLine() const override { return orderItem ? "taskId " + orderItem->taskId : ""; }
-};
 class ATVideoPlayListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATVideoPlayListController, "新手学院")
@@ -125,6 +101,22 @@ public:
 class ATAuthCardController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATAuthCardController, "实名认证")
+};
+// The reminder before real-name verification, presented over the screen that asks: "立即认证" dismisses it and
+// then runs the action set with setAuthBtnClickBlock; "关闭" only dismisses it.
+class ATAuthRemindController : public ATPlaceholderScreen {
+public:
+    AT_PLACEHOLDER_SCREEN(ATAuthRemindController, "实名认证")
+    ATAuthRemindController() { modalPresentationStyle = UIModalPresentationStyle::custom; }
+    void setAuthBtnClickBlock(std::function<void()> block) { authBtnClickBlock = std::move(block); }
+    std::function<void()> authBtnClickBlock;
+    void viewDidLoad() override;
+    void authBtnClicked();
+    void navCloseClick();
+    std::shared_ptr<UIButton> authButton() const { return authButton_; }
+
+private:
+    std::shared_ptr<UIButton> authButton_;
 };
 class ATWithdrawController : public ATPlaceholderScreen {
 public:

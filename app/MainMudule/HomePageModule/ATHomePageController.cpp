@@ -14,6 +14,7 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+YFPlaceholder.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"

@@ -10,6 +10,9 @@
 #include "LoginModule/ATRoleChooseDoneController.h"
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
+#include "WorkTasks/Employer/ATRecruitWorkerDetailController.h"
+#include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "foundation/NSUserDefaults.h"
 #include "uikit/UIApplication.h"
 
@@ -153,6 +156,16 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         }
         if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target)) {
             EXPECT_EQ(web->url, "https://h5.example/a");
+        }
+        // The work-task screens: the page they open on, or the task they load.
+        if (auto work = std::dynamic_pointer_cast<ATBothWorkContainerController>(target)) {
+            EXPECT_EQ("tab " + std::to_string(work->defalutSelectIndex), c.setting);
+        }
+        if (auto employer = std::dynamic_pointer_cast<ATRecruitWorkerDetailController>(target)) {
+            EXPECT_EQ("taskId " + employer->detailItem->taskId, c.setting);
+        }
+        if (auto worker = std::dynamic_pointer_cast<ATGrabOrderDetailController>(target)) {
+            EXPECT_EQ("taskId " + worker->orderItem->taskId, c.setting);
         }
     }
 }

@@ -30,6 +30,8 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->brandDetail->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->brandDetail->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+    services->workMarket = std::make_unique<FakeWorkMarket>(frames);
+    services->workMarket->loadFixtureFolder(folder, &services->errors, base);
     return services;
 }
 
@@ -37,7 +39,8 @@ std::string FakeServices::summary() const {
     return std::to_string(fixtures.methods.size()) + " methods, " + std::to_string(fixtures.commands.size()) +
            " commands, " + std::to_string(fixtures.files.size()) + " files, " +
            std::to_string(fixtures.pictures.size()) + " pictures, " +
-           std::to_string(catalogue ? catalogue->brandCount() : 0) + " brands";
+           std::to_string(catalogue ? catalogue->brandCount() : 0) + " brands, " +
+           std::to_string(workMarket ? workMarket->taskCount() : 0) + " work tasks";
 }
 
 } // namespace fakeservice

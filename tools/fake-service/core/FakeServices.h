@@ -2,9 +2,9 @@
 // embedded service alike. assemble() reads a fixture folder and installs, in this order: the fixed answers
 // (FakeFixtures: methods on the frame service, commands, files and pictures on the HTTP server, "${http}" made the
 // HTTP server's address), then the stateful services that answer per member and win over fixed answers of the same
-// names: relaying between members (FakeMessaging, with its HTTP commands) and the brand catalogue (FakeCatalogue,
-// whose logos the HTTP server draws) and the brand pages with favourites and history (FakeBrandDetail, whose photos
-// it draws too). A later stateful service is added here and nowhere else.
+// names: relaying between members (FakeMessaging, with its HTTP commands), the brand catalogue (FakeCatalogue,
+// whose logos the HTTP server draws), the brand pages with favourites and history (FakeBrandDetail, whose photos it
+// draws too) and the work market (FakeWorkMarket). A later stateful service is added here and nowhere else.
 //
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
@@ -13,6 +13,7 @@
 #include "fake-service/core/FakeCatalogue.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
+#include "fake-service/core/FakeWorkMarket.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct FakeServices {
     std::unique_ptr<FakeMessaging> messaging;     // relaying between the fixtures' members
     std::unique_ptr<FakeCatalogue> catalogue;     // home content and brands
     std::unique_ptr<FakeBrandDetail> brandDetail; // brand pages, stores, favourites and history per member
+    std::unique_ptr<FakeWorkMarket> workMarket;   // work tasks, ratings, complaints, masked calls
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,

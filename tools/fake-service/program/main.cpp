@@ -9,7 +9,9 @@
 //
 // The fixtures' "chats" and "peers" make it relay between members (FakeMessaging): a message from one member of a
 // chat reaches the other, a scripted peer answers, and a line "say UID TEXT" typed on standard input sends TEXT as
-// member UID into its chat, so a person can play the other member.
+// member UID into its chat, so a person can play the other member. On the work market (FakeWorkMarket) the line
+// "grab TASK UID" grabs task TASK as member UID (its poster gets the grab notice) and "finish TASK" reports the
+// taken task finished, so a person can play the other side of a task.
 #include "fake-service/core/FakeService.h"
 #include "fake-service/core/FakeServices.h"
 
@@ -109,21 +111,40 @@ int main(int argc, char** argv) {
     for (const auto& e : services->errors)
         std::cerr << "quillory-fake-service: skipped " << e << "\n";
     fakeservice::FakeMessaging& messaging = *services->messaging;
+    fakeservice::FakeWorkMarket& market = *services->workMarket;
     std::cout << "quillory-fake-service: " << services->summary() << " from " << fixturesFolder << "\n";
     std::cout << "  frames  127.0.0.1:" << service->port()
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
-    std::cout << "Type \"say UID TEXT\" to send TEXT as member UID. Press Ctrl-C to stop." << std::endl;
+    std::cout
+        << "Type \"say UID TEXT\" to send TEXT as member UID, \"grab TASK UID\" to grab a work task as member UID,"
+        << " \"finish TASK\" to finish it. Press Ctrl-C to stop." << std::endl;
 
     // Lines from the terminal: a person speaking as one member. The thread ends with the process.
-    std::thread([&messaging] {
+    std::thread([&messaging, &market] {
         std::string line;
         while (std::getline(std::cin, line)) {
             std::istringstream words(line);
             std::string verb;
+            words >> verb;
+            if (verb == "grab" || verb == "finish") {
+                std::string task;
+                long long uid = 0;
+                words >> task;
+                if (verb == "grab")
+                    words >> uid;
+                if (task.empty() || (verb == "grab" && uid <= 0)) {
+                    std::cout << "usage: grab TASK UID | finish TASK" << std::endl;
+                    continue;
+                }
+                const std::string refusal = verb == "grab" ? market.grabAs(uid, task) : market.finish(task);
+                std::cout << (refusal.empty() ? verb + " " + task + ": done" : verb + " " + task + ": " + refusal)
+                          << std::endl;
+                continue;
+            }
             long long uid = 0;
-            words >> verb >> uid;
+            words >> uid;
             std::string text;
             std::getline(words >> std::ws, text);
             if (verb != "say" || uid <= 0 || text.empty()) {

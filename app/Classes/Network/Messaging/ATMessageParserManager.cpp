@@ -340,9 +340,13 @@ void ATMessageParserManager::msessageTypeOfRefreshNotice(const nlohmann::json& p
                                                       : ATMessageCenterOfAuthChecked);
                 break;
             case 3: {
+                // The task id travels as text: a number becomes its decimal text; any other value is no id.
                 NSNotificationObject object;
-                if (!taskId.is_null())
-                    object = NSNotificationObject(std::make_shared<nlohmann::json>(taskId));
+                if (taskId.is_string() && !taskId.get_ref<const std::string&>().empty())
+                    object = NSNotificationObject(std::make_shared<std::string>(taskId.get<std::string>()));
+                else if (taskId.is_number_integer())
+                    object =
+                        NSNotificationObject(std::make_shared<std::string>(std::to_string(taskId.get<long long>())));
                 center.postNotificationName(ATMessageCenterOfOrderGrabbed, object);
                 break;
             }

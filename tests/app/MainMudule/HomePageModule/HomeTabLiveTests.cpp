@@ -7,6 +7,7 @@
 #include "MainMudule/HomePageModule/ATBrandCategoryContainerController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/HomePageModule/ATHomePageListCell.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
 #include "foundation/NSUserDefaults.h"
 
 namespace {

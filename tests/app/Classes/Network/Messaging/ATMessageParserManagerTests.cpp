@@ -146,14 +146,16 @@ TEST_F(ATMessageParserTest, RefreshCommandsAndShortLogForm) {
     int refreshed = 0;
     parser.setAccountRefresh([&] { refreshed++; });
     std::vector<std::string> posts;
-    std::shared_ptr<nlohmann::json> task;
+    std::vector<std::string> tasks;
     auto owner = std::make_shared<int>(0);
     for (const char* name :
          {ATMessageCenterOfSignUpCheckedNoti, ATMessageCenterOfAuthChecked, ATMessageCenterOfOrderGrabbed}) {
         NSNotificationCenter::defaultCenter().addObserver(owner, name, [&](const NSNotification& n) {
             posts.push_back(n.name);
-            if (n.name == ATMessageCenterOfOrderGrabbed)
-                task = n.object.as<nlohmann::json>();
+            if (n.name == ATMessageCenterOfOrderGrabbed) {
+                auto id = n.object.as<std::string>();
+                tasks.push_back(id ? *id : "<none>");
+            }
         });
     }
     for (const char* packet : {
@@ -161,16 +163,22 @@ TEST_F(ATMessageParserTest, RefreshCommandsAndShortLogForm) {
              R"({"code": 1, "content": {"type": "1", "command": {"page": "2"}}})",
              R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": 88}}})",
              R"({"code": 1, "content": {"type": 1, "command": {"page": 3}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": "70001"}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": {"id": 1}}}})",
+             R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": 1.5}}})",
              R"({"code": 1, "content": {"type": 2, "command": {"page": 1}}})",
              R"({"code": 1, "content": {"type": 1, "command": {"page": 4}}})",
          })
         parser.parsePacket(packet);
-    ASSERT_TRUE(waitFor([&] { return posts.size() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return posts.size() == 7; }));
     waitFor([] { return false; }, 0.05);
     EXPECT_EQ(posts, (std::vector<std::string>{ATMessageCenterOfSignUpCheckedNoti, ATMessageCenterOfAuthChecked,
-                                               ATMessageCenterOfOrderGrabbed, ATMessageCenterOfOrderGrabbed}));
+                                               ATMessageCenterOfOrderGrabbed, ATMessageCenterOfOrderGrabbed,
+                                               ATMessageCenterOfOrderGrabbed, ATMessageCenterOfOrderGrabbed,
+                                               ATMessageCenterOfOrderGrabbed}));
+    // The grab notice names its task as text; a number becomes text, anything else names no task.
+    EXPECT_EQ(tasks, (std::vector<std::string>{"88", "<none>", "70001", "<none>", "<none>"}));
     EXPECT_EQ(refreshed, 2);
-    EXPECT_FALSE(task) << "the last grab carried no task id";
     parser.setAccountRefresh({});
 
     std::string secret = R"({"code":5,"content":"{\"content\":\"my bank pin is 1234\"}"})";

@@ -1,0 +1,214 @@
+// What the work-task screens share.
+#include "WorkTasks/Employer/ATWorkTaskHelper.h"
+
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Network/ATUdpNetwork.h"
+#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "LoginModule/ATAccountManager.h"
+#include "LoginModule/ATControllerPushHelper.h"
+#include "Shared/ATNavigationController.h"
+#include "Shared/AlertSheetController+ATCommon.h"
+#include "Shared/UIColor+ATAdditions.h"
+#include "Shared/UIImage+ATAdditions.h"
+#include "Shared/UIView+ATHUD.h"
+#include "WorkTasks/Records/ATWorkUserInfoItem.h"
+#include "foundation/Utf16.h"
+#include "foundation/WeakSelf.h"
+#include "packages/webimage/UIImageView+WebCache.h"
+#include "uikit/UIScreen.h"
+
+#include <algorithm>
+#include <climits>
+
+std::shared_ptr<UILabel> ATWorkTaskHelper::label(const UIFont& font, const UIColor& colour, int lines) {
+    auto l = std::make_shared<UILabel>();
+    l->setFont(font);
+    l->setTextColor(colour);
+    l->setNumberOfLines(lines);
+    return l;
+}
+
+UIColor ATWorkTaskHelper::hex(const char* text) {
+    return UIColor_colorWithHexString(text, 1);
+}
+
+double ATWorkTaskHelper::hairline() {
+    const double scale = UIScreen::mainScreen().scale();
+    return scale > 0 ? 1 / scale : 1;
+}
+
+void ATWorkTaskHelper::setAvatar(const std::shared_ptr<UIImageView>& view, const std::string& url) {
+    static const UIImagePtr placeholder = UIImage_imageWithColor(UIColor_commonBackgroundColor());
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (web) {
+        sd_setImageWithURL(view, url, placeholder);
+        return;
+    }
+    sd_setImageWithURL(view, std::string(), placeholder);
+    view->setImage(placeholder);
+}
+
+nlohmann::json ATWorkTaskHelper::profileTagStyle(const std::string& title) {
+    return {{"title", title},
+            {"fontSize", "14"},
+            {"itemColor", "#FFFFFF"},
+            {"titleColor", "#666666"},
+            {"itemSelectColor", "#FFFFFF"},
+            {"titleSelectColor", "#666666"},
+            {"itemBorderColor", "#B2B2B2"},
+            {"itemBorderWidth", "0.5"},
+            {"itemRadius", "12"}};
+}
+
+nlohmann::json ATWorkTaskHelper::ratingTagStyle(const std::string& title, bool rated) {
+    return {{"title", title},
+            {"fontSize", "13"},
+            {"itemColor", "#FFFFFF"},
+            {"titleColor", rated ? "#FF7800" : "#999999"},
+            {"itemSelectColor", "#FFFFFF"},
+            {"titleSelectColor", "#FF7800"},
+            {"itemBorderColor", rated ? "#FF7800" : "#B2B2B2"},
+            {"selectItemBorderColor", "#FF7800"},
+            {"itemBorderWidth", "0.5"},
+            {"itemRadius", "2"}};
+}
+
+std::string ATWorkTaskHelper::selectedTagText(const std::vector<std::shared_ptr<ATEvaluateTagItem>>& tags) {
+    std::string text;
+    for (const auto& tag : tags)
+        if (tag && tag->isSelected)
+            text += tag->title + "#";
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::shared_ptr<ATEvaluateTagItem>> ATWorkTaskHelper::tagsFromText(const std::string& joined) {
+    std::vector<std::shared_ptr<ATEvaluateTagItem>> tags;
+    for (auto& piece : ATWorkUserInfoItem::tagsOf(joined)) {
+        auto tag = std::make_shared<ATEvaluateTagItem>();
+        tag->title = std::move(piece);
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+void ATWorkTaskHelper::presentCallAlert(UIViewController& presenter, const std::string& contactId,
+                                        const std::shared_ptr<UIView>& hudView) {
+    auto account = ATAccountManager::currentAccount();
+    const std::string phone = account && account->phone ? *account->phone : std::string();
+    auto alert = AlertSheetController_factoryCommonAlertCtl("请使用当前登录手机号(" + phone +
+                                                            ")进行拨打，其他手机号拨打将无法接通。");
+    auto style = [](std::shared_ptr<AlertSheetAction> action) {
+        action->titleColor = UIColor_colorWithHex(0x5B6A91);
+        action->titleFont = UIFont::boldSystemFontOfSize(16);
+        return action;
+    };
+    alert->addAction(style(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::defaultStyle)));
+    std::weak_ptr<UIView> weakHud = hudView;
+    alert->addAction(style(AlertSheetAction::actionWithTitle(
+        "确定", AlertSheetActionStyle::defaultStyle, [contactId, weakHud](AlertSheetAction&) {
+            if (auto hud = weakHud.lock())
+                ATControllerPushHelper::reqForVirtualPhoneWithContactId(contactId, hud);
+        })));
+    presenter.presentViewController(alert, true);
+}
+
+bool ATWorkTaskHelper::isVerified() {
+    auto account = ATAccountManager::currentAccount();
+    return account && account->authStatus == 1;
+}
+
+void ATWorkTaskHelper::authClick(UIViewController& host) {
+    auto account = ATAccountManager::currentAccount();
+    const auto status = account ? account->authStatus : 0;
+    if (status == 2) {
+        at_showMessageWithGestureEnable(host.view(), "等待审核中", 1.2);
+        return;
+    }
+    if (status != 0)
+        return;
+    auto remind = std::make_shared<ATAuthRemindController>();
+    std::weak_ptr<UIViewController> weakHost = strongSelf(&host);
+    remind->setAuthBtnClickBlock([weakHost] {
+        if (auto h = weakHost.lock())
+            h->presentViewController(ATNavigationController::create(std::make_shared<ATAuthCardController>()), true);
+    });
+    host.presentViewController(remind, false);
+}
+
+ATWorkTaskHelper::StateLook ATWorkTaskHelper::recentTaskState(int status, bool bossEvaluated) {
+    switch (status) {
+        case -2:
+            return {"已超时", UIColor_textLightGrayColor()};
+        case -1:
+            return {"已取消", UIColor_textLightGrayColor()};
+        case 0:
+            return {"待接单", hex("#5B6A91")};
+        case 1:
+            return {"待完工", hex("#EC5132")};
+        case 2:
+            if (!bossEvaluated)
+                return {"待评价", hex("#FF7800")};
+            [[fallthrough]];
+        default:
+            return {"已完成", hex("#4BB435")};
+    }
+}
+
+ATWorkTaskHelper::StateLook ATWorkTaskHelper::employerRecordState(int status) {
+    switch (status) {
+        case -2:
+        case -1:
+            return {"已取消", UIColor_textLightGrayColor()};
+        case 0:
+            return {"待接单", hex("#5B6A91")};
+        case 1:
+            return {"待完工", hex("#EC5132")};
+        case 2:
+            return {"待评价", hex("#FF7800")};
+        default:
+            return {"已完成", hex("#4BB435")};
+    }
+}
+
+ATWorkTaskHelper::StateLook ATWorkTaskHelper::workerRecordState(int status, bool workerEvaluated) {
+    switch (status) {
+        case -2:
+            return {"已超时", UIColor_textLightGrayColor()};
+        case -1:
+            return {"已取消", UIColor_textLightGrayColor()};
+        case 1:
+            return {"待完工", hex("#EC5132")};
+        case 2:
+            if (!workerEvaluated)
+                return {"待评价", hex("#FF7800")};
+            [[fallthrough]];
+        default:
+            return {"已完成", hex("#4BB435")};
+    }
+}
+
+ATPagedListLoader::Sender ATWorkTaskHelper::sender() {
+    return [](const std::string& method, const nlohmann::json& parameters, ATPagedListLoader::Completion done) {
+        ATUdpNetwork::shared()->reqWithInterface(method, parameters, std::move(done));
+    };
+}
+
+std::string ATWorkTaskHelper::limitUTF16(const std::string& text, std::size_t units) {
+    return Utf16::truncate(text, units);
+}
+
+std::pair<int, int> ATWorkTaskHelper::statisticsOf(const nlohmann::json& data) {
+    if (!data.is_object())
+        return {0, 0};
+    auto it = data.find("statistics");
+    if (it == data.end() || !it->is_object())
+        return {0, 0};
+    auto count = [&](const char* key) {
+        auto v = it->find(key);
+        const auto n = v == it->end() ? std::nullopt : Json::toInt64(*v);
+        return int(std::clamp<std::int64_t>(n.value_or(0), 0, INT_MAX));
+    };
+    return {count("accept_evaluate_num"), count("accept_finished_num")};
+}
