@@ -15,6 +15,10 @@
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 
+// The real-name flow's first step and its reminder are the app's own pages.
+#include "MainMudule/AuthModule/ATAuthCardController.h"
+#include "MainMudule/AuthModule/ATAuthRemindController.h"
+
 // The records the router makes with only their id set; the screens load the rest.
 struct ATGrabOrderItem {
     std::string taskId;
@@ -121,10 +125,6 @@ class ATVideoPlayListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATVideoPlayListController, "新手学院")
     bool shouldDisplayBackView = false;
-};
-class ATAuthCardController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATAuthCardController, "实名认证")
 };
 class ATWithdrawController : public ATPlaceholderScreen {
 public:

@@ -25,6 +25,8 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->catalogue->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->catalogue->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+
+    services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     return services;
 }
 

@@ -11,6 +11,7 @@
 #include "fake-service/core/FakeCatalogue.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
+#include "fake-service/core/FakeRealName.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ struct FakeServices {
     FakeFixtures fixtures;                    // the fixed answers as read (with their errors)
     std::unique_ptr<FakeMessaging> messaging; // relaying between the fixtures' members
     std::unique_ptr<FakeCatalogue> catalogue; // home content and brands
+    std::unique_ptr<FakeRealName> realName;   // the real-name review and the member's state in its answers
     std::vector<std::string> errors;          // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,
