@@ -39,6 +39,7 @@ endif()
 # and the definitions that shape its types; its own compile options stay out); routino is a plain library.
 pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)
 find_program(MAPNIK_CONFIG mapnik-config REQUIRED)
 execute_process(COMMAND ${MAPNIK_CONFIG} --cflags OUTPUT_VARIABLE mapnik_cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${MAPNIK_CONFIG} --libs --dep-libs OUTPUT_VARIABLE mapnik_libs OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -21,9 +21,14 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
+#include "kits/faceliveness/FaceLiveness.h"
+#include "kits/idcard/IDCardRecognition.h"
+#include "kits/idcard/IDCardTesseract.h"
 #include "uikit/UINavigationController.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -68,6 +73,7 @@ void AppWiring::installAll() {
     installRowPages();
     installLocation();
     installPageLinks();
+    installRealName();
 }
 
 void AppWiring::installImageService() {
@@ -141,4 +147,28 @@ void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, s
     char detail[64];
     std::snprintf(detail, sizeof detail, "第 %zu / %zu 项", initialIndex + 1, items.size());
     push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
+}
+
+void AppWiring::installRealName() {
+    std::shared_ptr<IDCardRecognizer> recognizer;
+    if (const char* script = std::getenv("QUILLORY_IDCARD_SCRIPT"); script && *script) {
+        auto scripted = std::make_shared<ScriptedIDCardRecognizer>();
+        std::ifstream in(script);
+        const auto answers = nlohmann::json::parse(in, nullptr, false);
+        if (answers.is_array())
+            for (const auto& answer : answers) {
+                if (answer.is_string() && answer.get<std::string>() == "fail")
+                    scripted->fail();
+                else
+                    scripted->answer(answer);
+            }
+        recognizer = scripted;
+    } else {
+        recognizer = std::make_shared<TesseractIDCardRecognizer>();
+    }
+    IDCardRecognitionService::shared().setRecognizer(recognizer);
+    const char* face = std::getenv("QUILLORY_FACE_SCRIPT");
+    // The demonstration judge: each action is asked for 30 frames (two seconds of the camera), then passes.
+    const std::string script = face && *face ? face : "a*30,27,a*30,27,a*30,27,a*30,27,a*30,27,a*30,27,a*30,27";
+    FaceLivenessConfig::shared().setJudge(std::make_shared<ScriptedFaceJudge>(ScriptedFaceJudge::parseScript(script)));
 }

@@ -12,6 +12,9 @@
 //   the media browser, the received-file page).
 // - location: fixes with their city, the place map behind location rows, the conversation's location picker.
 // - page links: the page-link router of notice rows and template links.
+// - real name: the ID-card kit's recogniser (Tesseract's simplified-Chinese model, or the answers of the JSON list
+//   in QUILLORY_IDCARD_SCRIPT) and the face-liveness kit's judge (the codes of QUILLORY_FACE_SCRIPT, else a
+//   demonstration judge that passes each action after two seconds of frames and says so on the face screen).
 //
 // The media browser is a stand-in page that says so on screen, opened by the one function below.
 //
@@ -37,6 +40,7 @@ void installVoice();
 void installRowPages();
 void installLocation();
 void installPageLinks();
+void installRealName();
 
 // The page behind the picture and video rows.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,

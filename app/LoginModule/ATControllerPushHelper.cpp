@@ -85,6 +85,16 @@ const std::map<std::string, Factory>& screenRegistry() {
         {"ATRecruitWorkerRecordController", make<ATRecruitWorkerRecordController>},
         {"ATVideoPlayListController", make<ATVideoPlayListController>},
         {"ATAuthCardController", make<ATAuthCardController>},
+        {"ATAuthRemindController",
+         []() -> std::shared_ptr<UIViewController> {
+             // A reminder opened by name leads on to the ID-card step from the page on top when it closes.
+             auto remind = std::make_shared<ATAuthRemindController>();
+             remind->setAuthBtnClickBlock([] {
+                 if (auto top = ATControllerPushHelper::getTopDisplayCtl())
+                     ATAuthRemindController::presentAuthCardFrom(*top);
+             });
+             return remind;
+         }},
         {"ATWithdrawController", make<ATWithdrawController>},
         {"ATWithdrawRecordController", make<ATWithdrawRecordController>},
         {"ATPrizeRecordController", make<ATPrizeRecordController>},

@@ -21,17 +21,7 @@
 #include <cmath>
 
 std::string ATRoleChooseController::roleParameter(const std::vector<ATRoleChooseItem>& roles) {
-    std::string out;
-    for (const auto& role : roles) {
-        if (role.isSelected)
-            out += role.roleId + ",";
-        for (const auto& sub : role.subList)
-            if (sub.isSelected)
-                out += sub.roleId + ",";
-    }
-    if (!out.empty())
-        out.pop_back();
-    return out;
+    return ATRoleChooseItem::roleText(roles);
 }
 
 long ATRoleChooseController::subCodeOf(const std::optional<nlohmann::json>& data) {

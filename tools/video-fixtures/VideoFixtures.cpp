@@ -103,7 +103,9 @@ Result<void, MediaError> VideoFixtures::writeClip(const std::string& path, const
         double pictureAt = f < frames ? f / spec.frameRate : 1e18;
         double soundAt = c < chunks ? c / 10.0 : 1e18;
         if (pictureAt <= soundAt) {
-            auto buffer = CMSampleBufferCreateForImage(picture(spec, f), CMTimeMakeWithSeconds(pictureAt, 600000));
+            auto frame = spec.frames ? spec.frames(f) : nullptr;
+            auto buffer = CMSampleBufferCreateForImage(frame ? frame : picture(spec, f),
+                                                       CMTimeMakeWithSeconds(pictureAt, 600000));
             if (!buffer || !video->appendSampleBuffer(buffer))
                 return failure(writer->error().value_or(makeMediaError(AVErrorUnknown, "fixture picture")));
             ++f;

@@ -8,6 +8,7 @@
 #include "media/video/CMSampleBuffer.h"
 #include "uikit/CGAffineTransform.h"
 
+#include <functional>
 #include <string>
 
 struct VideoClipSpec {
@@ -21,6 +22,8 @@ struct VideoClipSpec {
     CGAffineTransform transform = CGAffineTransformIdentity;
     std::int64_t bitRate = 0; // 0: the encoder's choice for the size
     bool noise = false;       // grain over the picture (a clip that compresses badly, for large files)
+    // Pictures of our own in place of the bands: frame index -> picture of width x height (null: the bands).
+    std::function<CVPixelBufferRef(int index)> frames;
 };
 
 class VideoFixtures {

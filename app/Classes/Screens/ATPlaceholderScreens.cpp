@@ -31,39 +31,3 @@ void ATPlaceholderScreen::viewDidLoad() {
     root.addSubview(standInLabel_);
 }
 
-void ATAuthRemindController::viewDidLoad() {
-    ATPlaceholderScreen::viewDidLoad();
-    const double width = UIScreen::mainScreen().bounds().size.width;
-    std::weak_ptr<ATAuthRemindController> weak = strongSelf(this);
-    auto button = [&](const char* title, double y, void (ATAuthRemindController::*action)()) {
-        auto b = UIButton::buttonWithType(UIButtonType::custom);
-        b->setFrame(CGRectMake(31, y, width - 62, 44));
-        b->setTitle(std::string(title), UIControlStateNormal);
-        b->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-        b->setBackgroundColor(UIColor_mainColor());
-        b->layer().setCornerRadius(22);
-        b->addAction(
-            [weak, action](UIControl&) {
-                if (auto self = weak.lock())
-                    ((*self).*action)();
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(b);
-        return b;
-    };
-    authButton_ = button("立即认证", 260, &ATAuthRemindController::authBtnClicked);
-    button("关闭", 316, &ATAuthRemindController::navCloseClick);
-}
-
-void ATAuthRemindController::authBtnClicked() {
-    auto block = authBtnClickBlock;
-    auto self = strongSelf(this); // alive until the block has run
-    dismissViewControllerAnimated(false, [self, block] {
-        if (block)
-            block();
-    });
-}
-
-void ATAuthRemindController::navCloseClick() {
-    dismissViewControllerAnimated(false);
-}

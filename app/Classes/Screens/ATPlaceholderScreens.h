@@ -17,6 +17,10 @@
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 
+// The real-name flow's first step and its reminder are the app's own pages.
+#include "MainMudule/AuthModule/ATAuthCardController.h"
+#include "MainMudule/AuthModule/ATAuthRemindController.h"
+
 class ATPlaceholderScreen : public UIViewController {
 public:
     void viewDidLoad() override;
@@ -97,26 +101,6 @@ class ATVideoPlayListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATVideoPlayListController, "新手学院")
     bool shouldDisplayBackView = false;
-};
-class ATAuthCardController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATAuthCardController, "实名认证")
-};
-// The reminder before real-name verification, presented over the screen that asks: "立即认证" dismisses it and
-// then runs the action set with setAuthBtnClickBlock; "关闭" only dismisses it.
-class ATAuthRemindController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATAuthRemindController, "实名认证")
-    ATAuthRemindController() { modalPresentationStyle = UIModalPresentationStyle::custom; }
-    void setAuthBtnClickBlock(std::function<void()> block) { authBtnClickBlock = std::move(block); }
-    std::function<void()> authBtnClickBlock;
-    void viewDidLoad() override;
-    void authBtnClicked();
-    void navCloseClick();
-    std::shared_ptr<UIButton> authButton() const { return authButton_; }
-
-private:
-    std::shared_ptr<UIButton> authButton_;
 };
 class ATWithdrawController : public ATPlaceholderScreen {
 public:

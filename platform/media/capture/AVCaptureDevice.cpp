@@ -1,12 +1,15 @@
 #include "media/capture/AVCaptureDevice.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "media/video/AVAsset.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -60,6 +63,15 @@ CaptureDeviceSettings AVCaptureDevice::settingsFromEnvironment() {
 #endif
     s.backCameraFile = envOr("QUILLORY_CAMERA_BACK", folder + "/camera_back.mp4");
     s.frontCameraFile = envOr("QUILLORY_CAMERA_FRONT", folder + "/camera_front.mp4");
+    const std::string permission = envOr("QUILLORY_CAMERA_PERMISSION", "authorized");
+    if (permission == "denied")
+        s.cameraAuthorization = AVAuthorizationStatus::denied;
+    else if (permission == "restricted")
+        s.cameraAuthorization = AVAuthorizationStatus::restricted;
+    else if (permission == "undetermined" || permission == "undetermined-deny") {
+        s.cameraAuthorization = AVAuthorizationStatus::notDetermined;
+        s.promptGrants = permission == "undetermined";
+    }
     return s;
 }
 
@@ -106,6 +118,47 @@ AVCaptureDeviceRef AVCaptureDevice::defaultDeviceWithMediaType(const AVMediaType
         if (mediaType != AVMediaTypeVideo || d->position_ == AVCaptureDevicePosition::back)
             return d;
     return all.empty() ? nullptr : all.front();
+}
+
+AVAuthorizationStatus AVCaptureDevice::authorizationStatusForMediaType(const AVMediaTypeName& mediaType) {
+    if (mediaType != AVMediaTypeVideo)
+        return AVAuthorizationStatus::authorized;
+    devicesWithMediaType(mediaType); // reads the settings on first use
+    std::lock_guard lock(listMutex);
+    return current.cameraAuthorization;
+}
+
+void AVCaptureDevice::requestAccessForMediaType(const AVMediaTypeName& mediaType,
+                                                std::function<void(bool granted)> handler) {
+    AVAuthorizationStatus status = authorizationStatusForMediaType(mediaType);
+    double delay = 0;
+    {
+        std::lock_guard lock(listMutex);
+        if (mediaType == AVMediaTypeVideo && status == AVAuthorizationStatus::notDetermined) {
+            status = current.promptGrants ? AVAuthorizationStatus::authorized : AVAuthorizationStatus::denied;
+            current.cameraAuthorization = status;
+            delay = current.promptDelaySeconds;
+        }
+    }
+    const bool granted = status == AVAuthorizationStatus::authorized;
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
+                   [handler = std::move(handler), granted, delay] {
+                       if (delay > 0)
+                           std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+                       if (handler)
+                           handler(granted);
+                   });
+}
+
+AVCaptureTorchMode AVCaptureDevice::torchMode() const {
+    std::lock_guard lock(mutex_);
+    return torchMode_;
+}
+
+void AVCaptureDevice::setTorchMode(AVCaptureTorchMode mode) {
+    std::lock_guard lock(mutex_);
+    if (locked() && isTorchModeSupported(mode))
+        torchMode_ = mode;
 }
 
 Result<void, MediaError> AVCaptureDevice::lockForConfiguration() {

@@ -15,6 +15,7 @@
 #include "media/video/CMSampleBuffer.h"
 #include "uikit/CGGeometry.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,12 +23,21 @@
 
 enum class AVCaptureDevicePosition : long { unspecified = 0, back = 1, front = 2 };
 enum class AVCaptureFocusMode : long { locked = 0, autoFocus = 1, continuousAutoFocus = 2 };
+enum class AVCaptureTorchMode : long { off = 0, on = 1, automatic = 2 };
+// The app's permission to use the camera, in the platform's values.
+enum class AVAuthorizationStatus : long { notDetermined = 0, restricted = 1, denied = 2, authorized = 3 };
 
 struct CaptureDeviceSettings {
     std::string backCameraFile;
     std::string frontCameraFile;
     bool microphone = true;
     double maxZoomFactor = 16;
+    // The camera permission and what the system prompt answers while it is not determined (the answer comes after
+    // `promptDelaySeconds` of real time on a thread of its own). Environment: QUILLORY_CAMERA_PERMISSION is one of
+    // "authorized", "denied", "restricted", "undetermined" (the prompt then grants) or "undetermined-deny".
+    AVAuthorizationStatus cameraAuthorization = AVAuthorizationStatus::authorized;
+    bool promptGrants = true;
+    double promptDelaySeconds = 0;
 };
 
 class AVCaptureDeviceFormat {
@@ -63,6 +73,17 @@ public:
     bool isRampingVideoZoom() const;
     void cancelVideoZoomRamp();
 
+    // The camera's permission; the request asks once (a later request answers with the stored decision). The handler
+    // runs on a thread of its own, never on the caller's.
+    static AVAuthorizationStatus authorizationStatusForMediaType(const AVMediaTypeName& mediaType);
+    static void requestAccessForMediaType(const AVMediaTypeName& mediaType, std::function<void(bool granted)> handler);
+
+    // The torch: the back camera has one. The mode is recorded (tests and the window read it); it needs the lock.
+    bool hasTorch() const { return position_ == AVCaptureDevicePosition::back; }
+    bool isTorchModeSupported(AVCaptureTorchMode mode) const { return hasTorch() || mode == AVCaptureTorchMode::off; }
+    AVCaptureTorchMode torchMode() const;
+    void setTorchMode(AVCaptureTorchMode mode);
+
     bool isFocusPointOfInterestSupported() const { return position_ == AVCaptureDevicePosition::back; }
     CGPoint focusPointOfInterest() const;
     void setFocusPointOfInterest(CGPoint point);
@@ -89,6 +110,7 @@ private:
     double zoomFrom_ = 1, zoomTo_ = 1, rampRate_ = 0, rampStart_ = 0;
     CGPoint focusPoint_{0.5, 0.5};
     AVCaptureFocusMode focusMode_ = AVCaptureFocusMode::continuousAutoFocus;
+    AVCaptureTorchMode torchMode_ = AVCaptureTorchMode::off;
 };
 using AVCaptureDeviceRef = std::shared_ptr<AVCaptureDevice>;
 

@@ -1,5 +1,7 @@
 #include "media/capture/AVCaptureSession.h"
 
+#include "media/capture/AVCaptureMetadataOutput.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Contract.h"
 #include "foundation/Log.h"
@@ -498,6 +500,8 @@ void AVCaptureSession::tick() {
             for (const auto& o : outputs)
                 if (auto v = std::dynamic_pointer_cast<AVCaptureVideoDataOutput>(o))
                     v->deliver(buffer);
+                else if (auto m = std::dynamic_pointer_cast<AVCaptureMetadataOutput>(o))
+                    m->deliver(buffer);
             for (auto* layer : previews_)
                 layer->show(buffer, s.camera->position());
         }
@@ -594,4 +598,13 @@ CGPoint AVCaptureVideoPreviewLayer::captureDevicePointOfInterestForPoint(CGPoint
         u = 1 - u;
     double x = std::clamp(v, 0.0, 1.0), y = std::clamp(1 - u, 0.0, 1.0);
     return CGPointMake(x, y);
+}
+
+UIImagePtr CMSampleBufferCopyImage(const CMSampleBufferRef& buffer, const AVCaptureConnection* connection, int maxWidth,
+                                   int maxHeight) {
+    auto picture = CMSampleBufferGetImageBuffer(buffer);
+    if (!picture)
+        return nullptr;
+    const CGAffineTransform turn = connection ? connection->pictureTransform() : CGAffineTransformIdentity;
+    return ffmedia::imageFromPixelBuffer(*picture, &turn, maxWidth, maxHeight);
 }

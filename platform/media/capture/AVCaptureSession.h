@@ -15,6 +15,7 @@
 #include "media/video/CMSampleBuffer.h"
 #include "uikit/CALayer.h"
 #include "uikit/CGAffineTransform.h"
+#include "uikit/UIImage.h"
 
 #include "foundation/Dispatch.h"
 
@@ -238,3 +239,9 @@ private:
     AVCaptureDevicePosition position_ = AVCaptureDevicePosition::back;
     CGSize pictureSize_{0, 0}; // the picture as shown (portrait)
 };
+
+// A camera picture as an image, turned as `connection` asks (orientation and mirroring; the camera's own pictures
+// are landscape right) and scaled to fit `maxWidth` x `maxHeight` (0: no limit). Null for a buffer without a
+// picture. Any thread.
+UIImagePtr CMSampleBufferCopyImage(const CMSampleBufferRef& buffer, const AVCaptureConnection* connection,
+                                   int maxWidth = 0, int maxHeight = 0);

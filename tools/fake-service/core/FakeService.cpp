@@ -410,6 +410,12 @@ void FakeService::answerWith(const std::string& method, AnswerHandler handler) {
     impl_->scripts[method].handler = std::move(handler);
 }
 
+FakeService::AnswerHandler FakeService::answerHandler(const std::string& method) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->scripts.find(method);
+    return it == impl_->scripts.end() ? nullptr : it->second.handler;
+}
+
 void FakeService::setDefaultAnswer(AnswerHandler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->defaultAnswer = std::move(handler);

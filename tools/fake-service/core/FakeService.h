@@ -68,6 +68,8 @@ public:
     // Every call of `method` gets this transport code and body text as they stand (bodies need not be JSON).
     void answerRaw(const std::string& method, std::uint32_t code, const std::string& body);
     void answerWith(const std::string& method, AnswerHandler handler);
+    // The handler that answers `method` now (null when none was set): a later service can wrap it.
+    AnswerHandler answerHandler(const std::string& method) const;
     // The answer for methods without a script; by default the envelope {"code": "404", "msg": "未知方法 <cmd>"}.
     void setDefaultAnswer(AnswerHandler handler);
 

@@ -32,6 +32,7 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
         http.servePicture(path, fakePicturePNG(entry));
     services->workMarket = std::make_unique<FakeWorkMarket>(frames);
     services->workMarket->loadFixtureFolder(folder, &services->errors, base);
+    services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     return services;
 }
 

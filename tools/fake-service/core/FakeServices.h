@@ -13,6 +13,7 @@
 #include "fake-service/core/FakeCatalogue.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
+#include "fake-service/core/FakeRealName.h"
 #include "fake-service/core/FakeWorkMarket.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ struct FakeServices {
     std::unique_ptr<FakeCatalogue> catalogue;     // home content and brands
     std::unique_ptr<FakeBrandDetail> brandDetail; // brand pages, stores, favourites and history per member
     std::unique_ptr<FakeWorkMarket> workMarket;   // work tasks, ratings, complaints, masked calls
+    std::unique_ptr<FakeRealName> realName;       // the real-name review and the member's state in its answers
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,

@@ -1,4 +1,5 @@
-// Writes the standard fixture movies into the folder named on the command line.
+// Writes the standard fixture movies and the code scanner's camera movies into the folder named on the command line.
+#include "video-fixtures/CodeFixtures.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     auto written = VideoFixtures::writeStandardSet(argv[1]);
+    if (written)
+        written = CodeFixtures::writeCodeSet(argv[1]);
     if (!written) {
         std::fprintf(stderr, "video fixtures: %s (%s)\n", written.error().localizedDescription.c_str(),
                      written.error().localizedFailureReason.c_str());

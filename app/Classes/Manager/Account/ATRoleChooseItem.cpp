@@ -38,3 +38,17 @@ std::vector<ATRoleChooseItem> ATRoleChooseItem::listWithJson(const nlohmann::jso
     }
     return list;
 }
+
+std::string ATRoleChooseItem::roleText(const std::vector<ATRoleChooseItem>& roles) {
+    std::string out;
+    for (const auto& role : roles) {
+        if (role.isSelected)
+            out += role.roleId + ",";
+        for (const auto& sub : role.subList)
+            if (sub.isSelected)
+                out += sub.roleId + ",";
+    }
+    if (!out.empty())
+        out.pop_back();
+    return out;
+}

@@ -22,4 +22,6 @@ struct ATRoleChooseItem {
     // The roles of a role-list answer's `data`; an empty list when it is not an array. Elements (and sub-roles)
     // that are not objects are skipped; ids given as numbers read as their digits.
     static std::vector<ATRoleChooseItem> listWithJson(const nlohmann::json& data);
+    // The role text the service takes: each selected role's id, then its selected sub-roles' ids, comma separated.
+    static std::string roleText(const std::vector<ATRoleChooseItem>& roles);
 };

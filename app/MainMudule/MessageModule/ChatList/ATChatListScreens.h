@@ -2,7 +2,7 @@
 // - the conversation itself is IDMT_BaseChatController (Chatting), reached through
 //   ATControllerPushHelper::chatViewCtlWithContactItem; the notification names it shares come with it.
 // - ATForwardMessageController (ATForwardMessageController.h): the page that forwards a list of messages.
-// - ATCodeScanController: the code scanning page, titled "扫一扫".
+// - ATCodeScanController (Scan/ATCodeScanController.h): the code scanner page, titled "扫一扫".
 // - ATControllerPushHelper::chatViewCtlWithContactItem (LoginModule/ATControllerPushHelper.h) is defined with them.
 // Main thread only.
 #pragma once
@@ -11,6 +11,7 @@
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "MainMudule/MessageModule/Scan/ATCodeScanController.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIViewController.h"
 
@@ -19,11 +20,3 @@
 #include <vector>
 
 inline constexpr const char* ATMessageCenterUpdateUnReadCountNoti = "ATMessageCenterUpdateUnReadCountNoti";
-
-class ATCodeScanController : public UIViewController {
-public:
-    const char* className() const override { return "ATCodeScanController"; }
-
-protected:
-    void viewDidLoad() override;
-};

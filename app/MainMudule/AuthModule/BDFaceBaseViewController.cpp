@@ -1,0 +1,343 @@
+#include "MainMudule/AuthModule/BDFaceBaseViewController.h"
+
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSUserDefaults.h"
+#include "foundation/RunLoop.h"
+#include "foundation/WeakSelf.h"
+#include "kits/faceliveness/FaceLiveness.h"
+#include "uikit/CAShapeLayer.h"
+#include "uikit/CGContext.h"
+#include "uikit/UIAlertController.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIGraphics.h"
+#include "uikit/UIImage.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UITapGestureRecognizer.h"
+
+#include <cmath>
+
+// --- camera -------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<BDFaceVideoCaptureDevice> BDFaceVideoCaptureDevice::create() {
+    return std::shared_ptr<BDFaceVideoCaptureDevice>(new BDFaceVideoCaptureDevice);
+}
+
+BDFaceVideoCaptureDevice::~BDFaceVideoCaptureDevice() {
+    if (session_)
+        session_->stopRunning();
+}
+
+void BDFaceVideoCaptureDevice::setDelegate(std::weak_ptr<CaptureDataOutputProtocol> delegate) {
+    std::lock_guard lock(mutex_);
+    delegate_ = std::move(delegate);
+}
+
+std::shared_ptr<CaptureDataOutputProtocol> BDFaceVideoCaptureDevice::delegate() const {
+    std::lock_guard lock(mutex_);
+    return delegate_.lock();
+}
+
+void BDFaceVideoCaptureDevice::startSession() {
+    std::weak_ptr<BDFaceVideoCaptureDevice> weak = weak_from_this();
+    dispatch_async(queue_, [weak] {
+        if (auto self = weak.lock())
+            self->startOnQueue();
+    });
+}
+
+void BDFaceVideoCaptureDevice::stopSession() {
+    std::weak_ptr<BDFaceVideoCaptureDevice> weak = weak_from_this();
+    dispatch_async(queue_, [weak] {
+        if (auto self = weak.lock())
+            self->stopOnQueue();
+    });
+}
+
+void BDFaceVideoCaptureDevice::startOnQueue() {
+    if (isSessionBegin_)
+        return;
+    isSessionBegin_ = true;
+    AVCaptureDeviceRef device;
+    for (const auto& d : AVCaptureDevice::devicesWithMediaType(AVMediaTypeVideo))
+        if (d->position() == AVCaptureDevicePosition::front)
+            device = d;
+    const auto permission = AVCaptureDevice::authorizationStatusForMediaType(AVMediaTypeVideo);
+    auto input = device && permission == AVAuthorizationStatus::authorized
+                     ? AVCaptureDeviceInput::deviceInputWithDevice(device)
+                     : Result<std::shared_ptr<AVCaptureDeviceInput>, MediaError>(
+                           failure(makeMediaError(AVErrorNoDataCaptured, "no front camera")));
+    session_ = AVCaptureSession::create();
+    if (!input) {
+        if (auto d = delegate())
+            d->captureError();
+    } else {
+        input_ = input.value();
+        session_->addInput(input_);
+    }
+    output_ = AVCaptureVideoDataOutput::create();
+    output_->setSampleBufferDelegate(weak_from_this(), queue_);
+    session_->addOutput(output_);
+    if (auto connection = output_->connectionWithMediaType(AVMediaTypeVideo)) {
+        connection->videoOrientation = AVCaptureVideoOrientation::portrait;
+        connection->videoMirrored = true;
+    }
+    session_->startRunning();
+}
+
+void BDFaceVideoCaptureDevice::stopOnQueue() {
+    if (!isSessionBegin_ || !session_)
+        return;
+    isSessionBegin_ = false;
+    session_->stopRunning();
+    session_.reset();
+    input_.reset();
+    output_.reset();
+}
+
+void BDFaceVideoCaptureDevice::captureOutputDidOutputSampleBuffer(AVCaptureOutput&, const CMSampleBufferRef& buffer,
+                                                                  AVCaptureConnection& connection) {
+    if (!runningStatus_)
+        return;
+    auto d = delegate();
+    if (!d)
+        return;
+    if (auto image = CMSampleBufferCopyImage(buffer, &connection, 480, 640))
+        d->captureOutputSampleBuffer(image);
+}
+
+// --- ring ---------------------------------------------------------------------------------------------------------
+
+void BDFaceCycleProgressView::setPercent(double percent) {
+    percent_ = std::clamp(percent, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+int BDFaceCycleProgressView::colouredTicks() const {
+    return static_cast<int>(std::floor(60 * percent_ + 1e-9));
+}
+
+void BDFaceCycleProgressView::drawRect(CGRect) {
+    CGContext* ctx = UIGraphicsGetCurrentContext();
+    if (!ctx)
+        return;
+    const double side = bounds().size.width;
+    const double r = side / 2, c = side / 2;
+    auto ticks = [&](int count, double startAngle, const UIColor& colour) {
+        ctx->setLineWidth(2);
+        ctx->setStrokeColor(colour);
+        for (int i = 0; i < count; ++i) {
+            const double a = startAngle + i * 2 * M_PI / 60;
+            ctx->beginPath();
+            ctx->moveToPoint(c + (r - 10) * std::cos(a), c + (r - 10) * std::sin(a));
+            ctx->addLineToPoint(c + r * std::cos(a), c + r * std::sin(a));
+            ctx->strokePath();
+        }
+    };
+    ticks(60, 0, lineBgColor);
+    ticks(colouredTicks(), -M_PI / 2, scaleColor);
+}
+
+// --- the screen ---------------------------------------------------------------------------------------------------
+
+BDFaceBaseViewController::BDFaceBaseViewController() {
+    videoCapture_ = BDFaceVideoCaptureDevice::create();
+}
+
+BDFaceBaseViewController::~BDFaceBaseViewController() {
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+    videoCapture_->setDelegate({});
+    videoCapture_->stopSession();
+}
+
+void BDFaceBaseViewController::viewDidLoad() {
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setTitle("实名认证");
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    const double W = screen.size.width, H = screen.size.height;
+    const double s = 0.7;
+    detectRect_ = CGRectMake(W * (1 - s) / 2, H * (1 - s) / 2, W * s, H * s);
+    const CGRect circle = CGRectMake(W * (1 - s) / 2, H * 175 / 667, W * s, W * s);
+    previewRect_ = CGRectMake(0, H * 175 / 667 - W * (1 - s) / 2, W, W);
+    displayImageView_ = UIImageView::create();
+    displayImageView_->setFrame(circle);
+    displayImageView_->setContentMode(UIViewContentMode::scaleAspectFill);
+    displayImageView_->layer().setCornerRadius(circle.size.width / 2);
+    displayImageView_->setClipsToBounds(true);
+    view()->addSubview(displayImageView_);
+
+    auto cover = UIView::create(screen);
+    cover->setBackgroundColor(UIColor::whiteColor());
+    auto hole = CAShapeLayer::layer();
+    CGPath path;
+    path.addRect(screen);
+    path.addEllipseInRect(circle);
+    hole->setPath(path);
+    hole->setFillRule(kCAFillRuleEvenOdd);
+    cover->layer().setMask(hole);
+    cover->setUserInteractionEnabled(false);
+    view()->addSubview(cover);
+
+    circleProgressView_ = std::make_shared<BDFaceCycleProgressView>(CGRectInset(circle, -17, -17));
+    remindLabel_ = UILabel::create(CGRectMake(0, H * 103.3 / 667, W, 22));
+    remindLabel_->setFont(UIFont::boldSystemFontOfSize(22));
+    remindLabel_->setTextAlignment(NSTextAlignment::center);
+    view()->addSubview(remindLabel_);
+    remindDetailLabel_ = UILabel::create(CGRectMake(0, H * 139.3 / 667, W, 16));
+    remindDetailLabel_->setFont(UIFont::systemFontOfSize(16));
+    remindDetailLabel_->setTextColor(UIColor::colorWithWhite(0.4, 1));
+    remindDetailLabel_->setTextAlignment(NSTextAlignment::center);
+    remindDetailLabel_->setHidden(true);
+    view()->addSubview(remindDetailLabel_);
+    createVoiceSwitch();
+    auto pattern = UIImageView::create(UIImage::imageNamed("bg_bottom_pattern"));
+    pattern->setFrame(CGRectMake(0, view()->frame().size.height - 221, W, 221));
+    view()->addSubview(pattern);
+    auto credit = UILabel::create(CGRectMake(0, view()->frame().size.height - 27, W, 12));
+    auto judge = FaceLivenessConfig::shared().judge();
+    credit->setText(judge && judge->isScripted() ? "演示判定：人脸动作按脚本通过，未分析画面"
+                                                 : "人脸核验由 Quillory 提供");
+    credit->setFont(UIFont::systemFontOfSize(12));
+    credit->setTextColor(UIColor::colorWithWhite(0.8, 1));
+    credit->setTextAlignment(NSTextAlignment::center);
+    view()->addSubview(credit);
+    auto guide = UIImageView::create(UIImage::imageNamed("icon_auth_step_3_guide"));
+    guide->setFrame(CGRectMake(W / 2 - 142, 12, 286, 47));
+    view()->addSubview(guide);
+
+    auto weak = weakSelf(this);
+    auto& centre = NSNotificationCenter::defaultCenter();
+    centre.addObserver(weak, UIApplicationWillResignActiveNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->onAppWillResignAction();
+    });
+    centre.addObserver(weak, UIApplicationDidBecomeActiveNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->onAppBecomeActive();
+    });
+}
+
+void BDFaceBaseViewController::createVoiceSwitch() {
+    auto container = UIView::create(CGRectMake(0, 0, 44, 44));
+    voiceImageView_ = UIImageView::create();
+    voiceImageView_->setFrame(CGRectMake(11, 11, 22, 22));
+    voiceImageView_->setAnimationImages(
+        {UIImage::imageNamed("icon_titlebar_voice1"), UIImage::imageNamed("icon_titlebar_voice2")});
+    voiceImageView_->setAnimationDuration(2);
+    container->addSubview(voiceImageView_);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    auto weak = weakSelf(this);
+    tap->addTarget(strongSelf(this), [weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->changeVoidceSet();
+    });
+    container->addGestureRecognizer(tap);
+    auto item = std::make_shared<UIBarButtonItem>();
+    item->customView = container;
+    navigationItem().setRightBarButtonItem(item);
+    showVoice(NSUserDefaults::standardUserDefaults().boolForKey("SoundMode"));
+}
+
+void BDFaceBaseViewController::showVoice(bool on) {
+    if (on) {
+        voiceImageView_->setImage(nullptr);
+        voiceImageView_->startAnimating();
+    } else {
+        voiceImageView_->stopAnimating();
+        voiceImageView_->setImage(UIImage::imageNamed("icon_titlebar_voice_close"));
+    }
+}
+
+void BDFaceBaseViewController::changeVoidceSet() {
+    const bool on = !(NSUserDefaults::standardUserDefaults().boolForKey("SoundMode") && voiceImageView_->isAnimating());
+    showVoice(on);
+    NSUserDefaults::standardUserDefaults().setBool(on, "SoundMode");
+    FaceLivenessAction::shared().setSoundEnabled(on);
+    FaceStillDetection::shared().setSoundEnabled(on);
+}
+
+void BDFaceBaseViewController::viewWillAppear(bool) {
+    hasFinished_ = false;
+    videoCapture_->setDelegate(std::static_pointer_cast<CaptureDataOutputProtocol>(strongSelf(this)));
+    videoCapture_->setRunningStatus(true);
+    videoCapture_->startSession();
+}
+
+void BDFaceBaseViewController::viewDidDisappear(bool) {
+    videoCapture_->setRunningStatus(false);
+    videoCapture_->setDelegate({});
+    videoCapture_->stopSession();
+}
+
+void BDFaceBaseViewController::captureOutputSampleBuffer(const UIImagePtr& image) {
+    if (hasFinished_)
+        return;
+    auto weak = weakSelf(this);
+    dispatch_async(dispatch_get_main_queue(), [weak, image] {
+        if (auto self = weak.lock())
+            self->displayImageView_->setImage(image);
+    });
+    faceProcesss(image);
+}
+
+void BDFaceBaseViewController::captureError() {
+    const auto status = AVCaptureDevice::authorizationStatusForMediaType(AVMediaTypeVideo);
+    const std::string message = status == AVAuthorizationStatus::denied || status == AVAuthorizationStatus::restricted
+                                    ? "相机权限受限,请在设置中启用"
+                                    : "出现未知错误，请检查相机设置";
+    auto weak = weakSelf(this);
+    dispatch_async(dispatch_get_main_queue(), [weak, message] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto alert = UIAlertController::alertControllerWithTitle(std::nullopt, message, UIAlertControllerStyle::alert);
+        alert->addAction(UIAlertAction::actionWithTitle("知道啦", UIAlertActionStyle::cancel));
+        UIViewController* flow =
+            self->navigationController() ? static_cast<UIViewController*>(self->navigationController()) : self.get();
+        auto presenter = flow->presentingViewController();
+        flow->dismissViewControllerAnimated(true, [presenter, alert] {
+            if (presenter)
+                presenter->presentViewController(alert, true);
+        });
+    });
+}
+
+void BDFaceBaseViewController::warningStatus(unsigned status, const std::string& warning) {
+    auto weak = weakSelf(this);
+    auto apply = [weak, status, warning] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->remindLabel_->setHidden(false);
+        if (status == 1) {
+            self->remindDetailLabel_->setHidden(false);
+            self->remindDetailLabel_->setText(warning);
+        } else if (status == 2) {
+            self->remindLabel_->setText("脸部有遮挡");
+            self->remindDetailLabel_->setHidden(false);
+            self->remindDetailLabel_->setText(warning);
+        } else {
+            self->remindLabel_->setText(warning);
+            self->remindDetailLabel_->setHidden(true);
+        }
+    };
+    dispatch_async(dispatch_get_main_queue(), apply);
+}
+
+void BDFaceBaseViewController::singleActionSuccess(bool) {
+    dispatch_async(dispatch_get_main_queue(), [] {});
+}
+
+void BDFaceBaseViewController::setHasFinished(bool finished) {
+    hasFinished_ = finished;
+    if (finished) {
+        videoCapture_->setDelegate({});
+        videoCapture_->stopSession();
+    }
+}
+
+void BDFaceBaseViewController::closeAction() {
+    hasFinished_ = true;
+    videoCapture_->setRunningStatus(false);
+}

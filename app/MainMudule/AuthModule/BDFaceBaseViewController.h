@@ -1,0 +1,128 @@
+// The face capture screen of step 3: the front camera's picture in a circle on a white screen, a ring of 60 ticks
+// around it that fills as actions pass, the prompts in two lines above it and a voice switch in the navigation
+// bar. It judges no frame itself: every frame goes to faceProcesss(), which the liveness step overrides.
+//
+// - BDFaceVideoCaptureDevice: the front camera over the capture core; frames become upright, mirrored images on
+//   its serial queue "video_buffer_handle_queue" while runningStatus is on; a camera that cannot be opened is
+//   reported once (captureError). Start and stop run on that queue.
+// - BDFaceCycleProgressView: the ring (percent 0..1 colours that many of its 60 ticks from 12 o'clock).
+//
+// Threads: main thread, except the frame path (camera queue) and warningStatus (any thread: it hops to main).
+// hasFinished and runningStatus are atomics, read on the camera queue.
+#pragma once
+
+#include "media/capture/AVCaptureSession.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIViewController.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class CaptureDataOutputProtocol {
+public:
+    virtual ~CaptureDataOutputProtocol() = default;
+    virtual void captureOutputSampleBuffer(const UIImagePtr& image) = 0;
+    virtual void captureError() {}
+};
+
+class BDFaceVideoCaptureDevice : public std::enable_shared_from_this<BDFaceVideoCaptureDevice>,
+                                 public AVCaptureVideoDataOutputSampleBufferDelegate {
+public:
+    static std::shared_ptr<BDFaceVideoCaptureDevice> create();
+    ~BDFaceVideoCaptureDevice() override;
+    void startSession();
+    void stopSession();
+    void setRunningStatus(bool on) { runningStatus_ = on; }
+    bool runningStatus() const { return runningStatus_.load(); }
+    void setDelegate(std::weak_ptr<CaptureDataOutputProtocol> delegate);
+    const AVCaptureSessionRef& captureSession() const { return session_; }
+    const dispatch_queue_t& videoBufferQueue() const { return queue_; }
+
+    void captureOutputDidOutputSampleBuffer(AVCaptureOutput& output, const CMSampleBufferRef& buffer,
+                                            AVCaptureConnection& connection) override;
+
+private:
+    BDFaceVideoCaptureDevice() = default;
+    void startOnQueue();
+    void stopOnQueue();
+    std::shared_ptr<CaptureDataOutputProtocol> delegate() const;
+
+    dispatch_queue_t queue_ = dispatch_queue_create("video_buffer_handle_queue");
+    std::atomic<bool> runningStatus_{false};
+    bool isSessionBegin_ = false; // the queue's
+    AVCaptureSessionRef session_;
+    std::shared_ptr<AVCaptureDeviceInput> input_;
+    std::shared_ptr<AVCaptureVideoDataOutput> output_;
+    mutable std::mutex mutex_;
+    std::weak_ptr<CaptureDataOutputProtocol> delegate_;
+};
+
+class BDFaceCycleProgressView : public UIView {
+public:
+    explicit BDFaceCycleProgressView(CGRect frame) : UIView(frame) { setBackgroundColor(UIColor::clearColor()); }
+    const char* className() const override { return "BDFaceCycleProgressView"; }
+    void setPercent(double percent);
+    double percent() const { return percent_; }
+    // The ticks the progress colours (the whole part of 60 x percent).
+    int colouredTicks() const;
+    void drawRect(CGRect rect) override;
+    UIColor lineBgColor = UIColor::colorWithRed(0.8, 0.8, 0.8, 1);
+    UIColor scaleColor = UIColor::colorWithRed(0, 186.0 / 255, 242.0 / 255, 1);
+
+private:
+    double percent_ = 0;
+};
+
+class BDFaceBaseViewController : public UIViewController, public CaptureDataOutputProtocol {
+public:
+    BDFaceBaseViewController();
+    ~BDFaceBaseViewController() override;
+    const char* className() const override { return "BDFaceBaseViewController"; }
+
+    // Per frame, on the camera queue, while hasFinished is off.
+    virtual void faceProcesss(const UIImagePtr& image) { (void)image; }
+    // Status 1 (pose): the second line shows the prompt; 2 (occlusion): "脸部有遮挡" and the prompt; other: the
+    // first line shows the prompt alone. Any thread.
+    void warningStatus(unsigned status, const std::string& warning);
+    void singleActionSuccess(bool success);
+    // On also stops the camera and lets go of it.
+    void setHasFinished(bool finished);
+    bool hasFinished() const { return hasFinished_.load(); }
+    void closeAction();
+    virtual void selfReplayFunction() {}
+    virtual void onAppWillResignAction() { hasFinished_ = true; }
+    virtual void onAppBecomeActive() { hasFinished_ = false; }
+    void isTimeOut(bool timeOut) { (void)timeOut; }
+    void changeVoidceSet();
+
+    CGRect previewRect() const { return previewRect_; }
+    CGRect detectRect() const { return detectRect_; }
+    const std::shared_ptr<BDFaceCycleProgressView>& circleProgressView() const { return circleProgressView_; }
+    const std::shared_ptr<BDFaceVideoCaptureDevice>& videoCapture() const { return videoCapture_; }
+    const std::shared_ptr<UIImageView>& displayImageView() const { return displayImageView_; }
+    const std::shared_ptr<UILabel>& remindLabel() const { return remindLabel_; }
+    const std::shared_ptr<UILabel>& remindDetailLabel() const { return remindDetailLabel_; }
+    const std::shared_ptr<UIImageView>& voiceImageView() const { return voiceImageView_; }
+
+    void captureOutputSampleBuffer(const UIImagePtr& image) override;
+    void captureError() override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    std::shared_ptr<BDFaceCycleProgressView> circleProgressView_;
+
+private:
+    void createVoiceSwitch();
+    void showVoice(bool on);
+
+    std::atomic<bool> hasFinished_{false};
+    std::shared_ptr<BDFaceVideoCaptureDevice> videoCapture_;
+    std::shared_ptr<UIImageView> displayImageView_, voiceImageView_;
+    std::shared_ptr<UILabel> remindLabel_, remindDetailLabel_;
+    CGRect previewRect_{}, detectRect_{};
+};

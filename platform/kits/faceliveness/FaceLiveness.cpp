@@ -1,0 +1,213 @@
+#include "kits/faceliveness/FaceLiveness.h"
+
+#include "foundation/Clock.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+// --- scripted judge -----------------------------------------------------------------------------------------------
+
+void ScriptedFaceJudge::push(unsigned code) {
+    std::lock_guard lock(mutex_);
+    codes_.push_back(code);
+}
+
+FaceJudgement ScriptedFaceJudge::judge(const UIImage&, CGRect, int action) {
+    ++judged_;
+    const unsigned asked = FaceLivenessCodeActionBase + static_cast<unsigned>(action);
+    std::lock_guard lock(mutex_);
+    if (codes_.empty())
+        return {asked, 0.9f};
+    const unsigned code = codes_.front();
+    codes_.pop_front();
+    return {code == kAskedAction ? asked : code, 0.9f};
+}
+
+std::vector<unsigned> ScriptedFaceJudge::parseScript(const std::string& text) {
+    std::vector<unsigned> codes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t star = item.find('*');
+        const std::string code = item.substr(0, star);
+        unsigned long repeat = 1;
+        if (star != std::string::npos)
+            repeat = std::strtoul(item.c_str() + star + 1, nullptr, 10);
+        if (code.empty() || repeat > 10000)
+            continue;
+        const unsigned value =
+            code == "a" ? kAskedAction : static_cast<unsigned>(std::strtoul(code.c_str(), nullptr, 10));
+        codes.insert(codes.end(), repeat, value);
+    }
+    return codes;
+}
+
+// --- configuration ------------------------------------------------------------------------------------------------
+
+FaceLivenessConfig& FaceLivenessConfig::shared() {
+    static FaceLivenessConfig config;
+    return config;
+}
+
+int FaceLivenessConfig::loadModels() {
+    auto j = judge();
+    if (!j)
+        return -1;
+    if (!loaded_.load())
+        loaded_ = j->loadModels();
+    return loaded_ ? 0 : -1;
+}
+
+int FaceLivenessConfig::releaseModels() {
+    if (auto j = judge(); j && loaded_.exchange(false))
+        j->releaseModels();
+    return 0;
+}
+
+void FaceLivenessConfig::setJudge(std::shared_ptr<FaceLivenessJudge> judge) {
+    std::lock_guard lock(mutex_);
+    judge_ = std::move(judge);
+    loaded_ = false;
+}
+
+std::shared_ptr<FaceLivenessJudge> FaceLivenessConfig::judge() const {
+    std::lock_guard lock(mutex_);
+    return judge_;
+}
+
+// --- the action part ----------------------------------------------------------------------------------------------
+
+FaceLivenessAction& FaceLivenessAction::shared() {
+    static FaceLivenessAction action;
+    return action;
+}
+
+void FaceLivenessAction::start() {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+}
+
+void FaceLivenessAction::reset() {
+    std::lock_guard lock(mutex_);
+    reached_ = 0;
+    announced_ = false;
+    finished_ = false;
+}
+
+void FaceLivenessAction::setActionList(const std::vector<int>& actions, bool byOrder, long long count) {
+    std::vector<int> kept;
+    for (int a : actions)
+        if (a >= 0 && a <= 6)
+            kept.push_back(a);
+    if (count >= 0 && static_cast<std::size_t>(count) < kept.size())
+        kept.resize(static_cast<std::size_t>(count));
+    if (!byOrder) {
+        static std::mt19937 random(std::random_device{}());
+        std::shuffle(kept.begin(), kept.end(), random);
+    }
+    std::lock_guard lock(mutex_);
+    actions_ = std::move(kept);
+    reached_ = 0;
+    announced_ = false;
+    finished_ = false;
+}
+
+std::vector<int> FaceLivenessAction::actions() const {
+    std::lock_guard lock(mutex_);
+    return actions_;
+}
+
+void FaceLivenessAction::checkFrame(UIImagePtr frame, CGRect, CGRect detectRect, Completion completion) {
+    dispatch_async(queue_, [this, frame = std::move(frame), detectRect, completion = std::move(completion)] {
+        std::vector<FaceLivenessCrop> crops;
+        unsigned code = 37;
+        if (frame) {
+            std::lock_guard lock(mutex_);
+            code = checkLocked(*frame, detectRect, crops);
+            speakLocked(code);
+        }
+        if (completion)
+            completion(code, crops);
+    });
+}
+
+unsigned FaceLivenessAction::checkLocked(const UIImage& frame, CGRect detectRect,
+                                         std::vector<FaceLivenessCrop>& crops) {
+    if (!started_ || finished_)
+        return 37; // nothing asked
+    if (actions_.empty())
+        return 28; // a sequence without actions never passes
+    const double now = Clock::monotonicNow();
+    if (reached_ == actions_.size()) {
+        finished_ = true;
+        auto judge = FaceLivenessConfig::shared().judge();
+        const float score = judge ? std::max(0.0f, judge->judge(frame, detectRect, actions_.back()).score) : 0;
+        crops.push_back({UIImage::imageWithCGImage(frame.CGImage(), frame.scale()), score});
+        return FaceLivenessCodeSucceed;
+    }
+    if (!announced_) {
+        announced_ = true;
+        conditionStart_ = now;
+        return FaceLivenessCodeNewAction;
+    }
+    if (now - conditionStart_ > FaceLivenessConfig::shared().conditionTimeout) {
+        reached_ = 0;
+        announced_ = false;
+        return FaceLivenessCodeTimeOut;
+    }
+    auto judge = FaceLivenessConfig::shared().judge();
+    if (!judge || !FaceLivenessConfig::shared().modelsLoaded())
+        return 28;
+    const FaceJudgement j = judge->judge(frame, detectRect, actions_[reached_]);
+    if (j.code == FaceLivenessCodeActionPassed) {
+        ++reached_;
+        announced_ = false;
+        return FaceLivenessCodeActionPassed;
+    }
+    return j.code;
+}
+
+void FaceLivenessAction::speakLocked(unsigned code) {
+    static const char* const actionPrompts[] = {"眨眨眼",   "张张嘴",   "向右缓慢转头", "向左缓慢转头",
+                                                "缓慢抬头", "缓慢低头", "左右摇头"};
+    if (!sound_.load())
+        return;
+    if (code == FaceLivenessCodeNewAction && reached_ < actions_.size())
+        spoken_.emplace_back(actionPrompts[actions_[reached_]]);
+    else if (code == FaceLivenessCodeActionPassed || code == FaceLivenessCodeSucceed)
+        spoken_.emplace_back("非常好");
+}
+
+void FaceLivenessAction::reportProgress(Progress progress) {
+    dispatch_async(queue_, [this, progress = std::move(progress)] {
+        float total, reached;
+        int current;
+        {
+            std::lock_guard lock(mutex_);
+            total = static_cast<float>(actions_.size());
+            reached = static_cast<float>(reached_);
+            current = actions_.empty() ? 0 : actions_[std::min(reached_, actions_.size() - 1)];
+        }
+        if (progress)
+            progress(total, reached, current);
+    });
+}
+
+void FaceLivenessAction::setSoundEnabled(bool on) {
+    sound_ = on;
+}
+
+std::vector<std::string> FaceLivenessAction::spokenPrompts() const {
+    std::lock_guard lock(mutex_);
+    return spoken_;
+}
+
+FaceStillDetection& FaceStillDetection::shared() {
+    static FaceStillDetection still;
+    return still;
+}

@@ -1,0 +1,97 @@
+// The scanner and the real-name flow in the real executable's window: the message tab's scan button opens the
+// scanner over the file camera, which reads the QR code the camera's movie shows from its first second on; a
+// member who is not verified opens real-name verification from the system notice's link, photographs both sides
+// of the card (the ID-card kit's scripted twin reads them), confirms the data and a trade, passes the face check
+// (the face kit's scripted twin) and submits: the account waits for review, and the pushed approval verifies it.
+#include "AppWindowDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace appwindow;
+using AppWindow = WindowTest;
+
+const std::string kCameraFixtures = QUILLORY_CAMERA_FIXTURES;
+
+// Keeps the run's pictures where QUILLORY_SCREENSHOT_DIR says, for people to look at.
+void keepShots(const Script& s, const std::vector<std::string>& names) {
+    const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& name : names)
+        std::filesystem::copy_file(s.path(name), std::filesystem::path(dir) / ("window-" + name + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+} // namespace
+
+TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRCode) {
+    Script s = script();
+    // The scan button sits at the right end of the message tab's title bar (44 x 44, 4 from the edge).
+    s.firstLaunchSignedInOnMessageTab()
+        .shot("message-tab")
+        .tap(349, 66, 0.4)
+        .shot("scan-open")
+        .wait(2.5)
+        .shot("scan-read");
+    // Swipe down anywhere leaves the page.
+    s.drag(187, 300, 187, 520).wait(1).shot("scan-left");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_CAMERA_BACK", kCameraFixtures + "/code_qr_1s.mp4"}});
+    ASSERT_EQ(app.wait(150), 0) << app.output();
+    EXPECT_NE(app.output().find("scanner: read a code of 23 bytes"), std::string::npos) << app.output();
+    auto tab = readPNG(s.path("message-tab")), open = readPNG(s.path("scan-open")), read = readPNG(s.path("scan-read")),
+         left = readPNG(s.path("scan-left"));
+    ASSERT_TRUE(tab && open && read && left);
+    EXPECT_GT(differingPixels(*tab, *open, 0, 812), 50000) << "the scanner covers the tab";
+    // The crop square shows the code the camera saw (the picture keeps it once recognition stopped).
+    EXPECT_GT(differingPixels(*open, *read, 0, 812), 1000);
+    EXPECT_LT(differingPixels(*tab, *left, 0, 812), 5000) << "swiped down: back on the message tab";
+    keepShots(s, {"scan-open", "scan-read"});
+}
+
+TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheSystemNotice) {
+    const std::string answers = sandbox.path("idcard.json");
+    std::ofstream(answers)
+        << R"([{"words_result": {"姓名": {"words": "王师傅"}, "公民身份号码": {"words": "11010519491231002X"}}},
+                                 {"words_result": {"签发日期": {"words": "20150312"}, "失效日期": {"words": "20350312"}}}])";
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
+    // The system notices' row, then the older notice's link.
+    s.tap(187, 395, 2).shot("rn-notices").tap(60, 275, 2).shot("rn-card");
+    // The portrait side's slot, the kit's shutter; the emblem side's; "提交".
+    s.tap(187, 303, 2).shot("rn-capture").tap(187, 716, 3).shot("rn-front");
+    s.tap(187, 574, 2).tap(187, 716, 3).shot("rn-both");
+    s.tap(187, 744, 3).shot("rn-info");
+    // "木工", then "确定": the face check (scripted), the three uploads and the submission, then the flow closes.
+    s.tap(52, 532, 0.5).tap(187, 744, 0.4).shot("rn-face").wait(4).shot("rn-submitted");
+    // The review's approval arrives as a pushed command; the account is refreshed.
+    s.wait(5);
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
+                    {"QUILLORY_IDCARD_SCRIPT", answers},
+                    {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
+                                            "rn-both", "rn-info",    "rn-face", "rn-submitted"};
+    keepShots(s, shots);
+    for (const auto& name : shots)
+        EXPECT_TRUE(readPNG(s.path(name))) << name;
+    auto card = readPNG(s.path("rn-card")), front = readPNG(s.path("rn-front")), both = readPNG(s.path("rn-both"));
+    ASSERT_TRUE(card && front && both);
+    EXPECT_GT(differingPixels(*card, *front, 200, 420), 5000) << "the portrait side's picture fills its slot";
+    EXPECT_GT(differingPixels(*front, *both, 420, 700), 5000) << "the emblem side's picture fills its slot";
+    auto submitted = readPNG(s.path("rn-submitted")), notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(submitted && notices);
+    EXPECT_LT(differingPixels(*notices, *submitted, 44, 812), 3000) << "submitted: the flow closed";
+    // The member started unverified (0); submitted, the review approved it and pushed the result (1), and the
+    // refreshed account was stored.
+    EXPECT_EQ(
+        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
+        std::vector<std::string>{"1"});
+}
