@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     auto written = VideoFixtures::writeStandardSet(argv[1]);
+    if (written)
+        written = VideoFixtures::writeFeedSet(argv[1]);
     if (!written) {
         std::fprintf(stderr, "video fixtures: %s (%s)\n", written.error().localizedDescription.c_str(),
                      written.error().localizedFailureReason.c_str());
