@@ -117,11 +117,6 @@ public:
     std::shared_ptr<ATGrabOrderItem> orderItem;
     std::string settingsLine() const override { return orderItem ? "taskId " + orderItem->taskId : ""; }
 };
-class ATVideoPlayListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATVideoPlayListController, "新手学院")
-    bool shouldDisplayBackView = false;
-};
 class ATAuthCardController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATAuthCardController, "实名认证")

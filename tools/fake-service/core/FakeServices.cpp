@@ -5,6 +5,8 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
 
+#include <cstdlib>
+
 namespace fakeservice {
 
 std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHttpServer& http,
@@ -25,7 +27,16 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->catalogue->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->catalogue->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+
+    services->shortVideos = std::make_unique<FakeShortVideos>(frames);
+    services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);
     return services;
+}
+
+std::string FakeServices::feedVideoFolder() {
+    if (const char* folder = std::getenv("QUILLORY_FEED_VIDEO_DIR"); folder && *folder)
+        return folder;
+    return QUILLORY_FEED_VIDEO_DIR;
 }
 
 std::string FakeServices::summary() const {

@@ -3,7 +3,8 @@
 // (FakeFixtures: methods on the frame service, commands, files and pictures on the HTTP server, "${http}" made the
 // HTTP server's address), then the stateful services that answer per member and win over fixed answers of the same
 // names: relaying between members (FakeMessaging, with its HTTP commands) and the brand catalogue (FakeCatalogue,
-// whose logos the HTTP server draws). A later stateful service is added here and nowhere else.
+// whose logos the HTTP server draws), and the training-video feed (FakeShortVideos, whose clips the build makes and
+// the HTTP server serves with byte ranges). A later stateful service is added here and nowhere else.
 //
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
@@ -11,6 +12,7 @@
 #include "fake-service/core/FakeCatalogue.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
+#include "fake-service/core/FakeShortVideos.h"
 
 #include <memory>
 #include <string>
@@ -23,13 +25,16 @@ namespace fakeservice {
 class FakeService;
 
 struct FakeServices {
-    FakeFixtures fixtures;                    // the fixed answers as read (with their errors)
-    std::unique_ptr<FakeMessaging> messaging; // relaying between the fixtures' members
-    std::unique_ptr<FakeCatalogue> catalogue; // home content and brands
-    std::vector<std::string> errors;          // every file or entry skipped, the fixtures' included
+    FakeFixtures fixtures;                        // the fixed answers as read (with their errors)
+    std::unique_ptr<FakeMessaging> messaging;     // relaying between the fixtures' members
+    std::unique_ptr<FakeCatalogue> catalogue;     // home content and brands
+    std::unique_ptr<FakeShortVideos> shortVideos; // the training-video feed
+    std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,
                                                   const std::string& fixturesFolder);
+    // Where the feed's clips are read from: QUILLORY_FEED_VIDEO_DIR, else the build's fixture movies.
+    static std::string feedVideoFolder();
     // One line: how many methods, commands, files, pictures and brands were installed.
     std::string summary() const;
 };
