@@ -2,6 +2,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 
 #include "MainMudule/HomePageModule/ATHomePageController.h"
+#include "MainMudule/HomePageModule/VideoPlay/ATVideoPlayListController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 
 #include "Classes/Manager/Account/ATAccount.h"

@@ -1,6 +1,8 @@
 // Mouse, wheel and keyboard translation for the desktop host.
 #include "host/HostInput.h"
 
+#include "uikit/MPVolumeView.h"
+
 #include "foundation/Clock.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
@@ -397,6 +399,14 @@ bool HostInput::handleSdlEvent(const SDL_Event& event) {
             textEditing(event.edit.text, event.edit.start, event.edit.length);
             return true;
         case SDL_KEYDOWN:
+            // The phone's volume keys.
+            if (event.key.keysym.sym == SDLK_PAGEUP || event.key.keysym.sym == SDLK_PAGEDOWN) {
+                if (event.key.keysym.sym == SDLK_PAGEUP)
+                    SystemVolume::shared().stepUp();
+                else
+                    SystemVolume::shared().stepDown();
+                return true;
+            }
             if (auto k = keyFromSdl(event.key.keysym))
                 key(*k);
             return true;

@@ -99,13 +99,49 @@ CGPoint UIScrollView::rubberBand(CGPoint p) const {
 
 void UIScrollView::setContentOffset(CGPoint offset) {
     CGRect b = bounds();
-    if (b.origin == offset)
+    const CGPoint old = b.origin;
+    if (old != offset) {
+        b.origin = offset;
+        setBounds(b);
+        contentOffsetDidChange();
+        if (auto d = delegate.lock())
+            d->scrollViewDidScroll(*this);
+    }
+    offsetWasSet(old);
+}
+
+namespace {
+
+template <class List>
+void dropGone(List& observers) {
+    std::erase_if(observers, [](const auto& o) { return o.owner.expired(); });
+}
+
+} // namespace
+
+void UIScrollView::offsetWasSet(CGPoint oldOffset) {
+    if (offsetObservers_.empty())
         return;
-    b.origin = offset;
-    setBounds(b);
-    contentOffsetDidChange();
-    if (auto d = delegate.lock())
-        d->scrollViewDidScroll(*this);
+    dropGone(offsetObservers_);
+    auto copy = offsetObservers_; // an observer may add or remove observers
+    for (const auto& o : copy)
+        if (auto keep = o.owner.lock())
+            o.call(*this, oldOffset, contentOffset());
+}
+
+void UIScrollView::addContentOffsetObserver(std::weak_ptr<const void> owner, ContentOffsetObserver observer) {
+    const void* key = owner.lock().get();
+    offsetObservers_.push_back({std::move(owner), key, std::move(observer)});
+}
+
+void UIScrollView::addPanStateObserver(std::weak_ptr<const void> owner, PanStateObserver observer) {
+    const void* key = owner.lock().get();
+    panObservers_.push_back({std::move(owner), key, std::move(observer)});
+}
+
+void UIScrollView::removeObservers(const void* owner) {
+    std::erase_if(offsetObservers_, [owner](const auto& o) { return o.key == owner; });
+    std::erase_if(panObservers_, [owner](const auto& o) { return o.key == owner; });
 }
 
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
@@ -159,6 +195,13 @@ CGPoint UIScrollView::targetForRelease(CGPoint velocity) const {
 }
 
 void UIScrollView::handlePan(UIPanGestureRecognizer& pan) {
+    if (!panObservers_.empty()) {
+        dropGone(panObservers_);
+        auto copy = panObservers_;
+        for (const auto& o : copy)
+            if (auto keep = o.owner.lock())
+                o.call(*this, pan.state());
+    }
     switch (pan.state()) {
         case UIGestureRecognizerState::began: {
             ++scrollGeneration_;
@@ -173,6 +216,7 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan) {
                     root->endEditing(true);
             // The content follows the finger from where it went down, the pan's first travel included.
             dragStartOffset_ = contentOffset();
+            setContentOffset(dragStartOffset_); // observers see the drag begin
             if (auto d = delegate.lock())
                 d->scrollViewWillBeginDragging(*this);
             break;

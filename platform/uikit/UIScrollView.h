@@ -5,12 +5,20 @@
 // didEndDecelerating once the deceleration time has passed on the clock. The final offset of a deceleration or of
 // an animated scroll applies at once. The run loop is in the tracking mode from the drag until the scroll stops.
 //
-// Main thread only; the delegate is weak.
+// Besides its delegate, a scroll view has observers in the manner of key-value observing: of "contentOffset" (every
+// set of the offset, also one to the same value, as the drag sets it on each move, with the old and new offset) and
+// of "panGestureRecognizer.state" (each state the drag's recogniser reports, before the scroll view acts on it).
+//
+// Main thread only; the delegate and the observers' owners are weak.
 #pragma once
 
 #include "uikit/UIPanGestureRecognizer.h"
 #include "uikit/UIPinchGestureRecognizer.h"
 #include "uikit/UIView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 class UIScrollView;
 
@@ -79,6 +87,13 @@ public:
 
     std::weak_ptr<UIScrollViewDelegate> delegate;
     const std::shared_ptr<UIPanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
+
+    // Observers, called in the order added while their owner lives; removeObservers drops an owner's.
+    using ContentOffsetObserver = std::function<void(UIScrollView&, CGPoint oldOffset, CGPoint newOffset)>;
+    using PanStateObserver = std::function<void(UIScrollView&, UIGestureRecognizerState state)>;
+    void addContentOffsetObserver(std::weak_ptr<const void> owner, ContentOffsetObserver observer);
+    void addPanStateObserver(std::weak_ptr<const void> owner, PanStateObserver observer);
+    void removeObservers(const void* owner);
     const std::shared_ptr<UIPinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
 
 protected:
@@ -109,4 +124,13 @@ private:
     std::uint64_t scrollGeneration_ = 0;
     std::shared_ptr<UIPanGestureRecognizer> pan_;
     std::shared_ptr<UIPinchGestureRecognizer> pinch_;
+    template <class F>
+    struct Observer {
+        std::weak_ptr<const void> owner;
+        const void* key;
+        F call;
+    };
+    std::vector<Observer<ContentOffsetObserver>> offsetObservers_;
+    std::vector<Observer<PanStateObserver>> panObservers_;
+    void offsetWasSet(CGPoint oldOffset);
 };

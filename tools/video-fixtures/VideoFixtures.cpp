@@ -4,6 +4,8 @@
 #include "media/video/AVAssetWriter.h"
 #include "media/video/AVMediaSettings.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,33 @@ namespace {
 
 std::uint8_t clampByte(double v) {
     return static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, v)));
+}
+
+// Lightens the luma plane where the title's glyphs are (centred, a fourteenth of the height tall).
+void drawTitle(const std::string& title, int w, int h, std::uint8_t* luma, int stride) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(mask);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Sans Bold");
+    pango_font_description_set_absolute_size(font, std::max(8, h / 14) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, title.c_str(), -1);
+    int tw = 0, th = 0;
+    pango_layout_get_pixel_size(layout, &tw, &th);
+    cairo_move_to(cr, (w - tw) / 2.0, h / 4.0 - th / 2.0);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    const std::uint8_t* alpha = cairo_image_surface_get_data(mask);
+    const int as = cairo_image_surface_get_stride(mask);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (int a = alpha[row * as + col]; a > 0)
+                luma[row * stride + col] =
+                    clampByte(luma[row * stride + col] + (245 - luma[row * stride + col]) * a / 255.0);
+    cairo_surface_destroy(mask);
 }
 
 } // namespace
@@ -63,6 +92,8 @@ CVPixelBufferRef VideoFixtures::picture(const VideoClipSpec& spec, int index) {
     for (int row = by; row < by + size; ++row)
         for (int col = bx; col < bx + size; ++col)
             y[row * ys + col] = 235;
+    if (!spec.title.empty())
+        drawTitle(spec.title, w, h, y, ys);
     return buffer;
 }
 
@@ -72,6 +103,7 @@ Result<void, MediaError> VideoFixtures::writeClip(const std::string& path, const
     if (!made)
         return failure(made.error());
     auto writer = made.value();
+    writer->shouldOptimizeForNetworkUse = spec.faststart;
     AVAssetWriterInputRef video, audio;
     if (spec.picture) {
         nlohmann::json settings{
@@ -152,4 +184,46 @@ Result<void, MediaError> VideoFixtures::writeStandardSet(const std::string& fold
         if (auto r = writeClip(folder + "/" + name, *spec); !r)
             return r;
     return {};
+}
+
+VideoClipSpec VideoFixtures::feedClip(int number) {
+    VideoClipSpec clip;
+    clip.width = 360;
+    clip.height = 640;
+    clip.frameRate = 25;
+    clip.faststart = true;
+    clip.hue = std::fmod(number * 0.137, 1.0);
+    clip.title = "培训视频 " + std::to_string(number);
+    const bool large = number % 3 == 0;
+    clip.seconds = large ? 6 : 4;
+    clip.bitRate = large ? 1'400'000 : 300'000;
+    clip.noise = large;
+    return clip;
+}
+
+Result<void, MediaError> VideoFixtures::writeFeedSet(const std::string& folder) {
+    for (int n = 1; n <= kFeedClipCount; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/feed_%02d.mp4", n);
+        if (auto r = writeClip(folder + name, feedClip(n)); !r)
+            return r;
+    }
+    VideoClipSpec large;
+    large.width = 3840;
+    large.height = 2160;
+    large.frameRate = 5;
+    large.seconds = 1;
+    large.faststart = true;
+    large.title = "4K";
+    VideoClipSpec longer;
+    longer.width = 180;
+    longer.height = 320;
+    longer.frameRate = 2;
+    longer.seconds = 600;
+    longer.bitRate = 40'000;
+    longer.faststart = true;
+    longer.title = "10:00";
+    if (auto r = writeClip(folder + "/feed_4k.mp4", large); !r)
+        return r;
+    return writeClip(folder + "/feed_long.mp4", longer);
 }

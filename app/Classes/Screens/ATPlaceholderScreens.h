@@ -97,11 +97,6 @@ public:
     std::shared_ptr<ATRecommendListItem> listItem;
     std::string settingsLine() const override { return listItem ? "reportId " + listItem->reportId : ""; }
 };
-class ATVideoPlayListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATVideoPlayListController, "新手学院")
-    bool shouldDisplayBackView = false;
-};
 class ATWithdrawController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATWithdrawController, "提现")

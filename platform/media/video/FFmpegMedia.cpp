@@ -62,7 +62,88 @@ MediaError notAMovie(const std::string& why) {
     return makeMediaError(AVErrorFileFormatNotRecognized, "Cannot Open", why);
 }
 
+AVFormatContext* newFormatContext() {
+    AVFormatContext* fmt = avformat_alloc_context();
+    if (!fmt)
+        return nullptr;
+    fmt->format_whitelist = av_strdup(kFormats);
+    fmt->codec_whitelist = av_strdup(kCodecs);
+    fmt->probesize = 1 << 20;
+    fmt->max_analyze_duration = 5 * AV_TIME_BASE;
+    return fmt;
+}
+
 } // namespace
+
+struct SourceCallbacks {
+    static int read(void* opaque, std::uint8_t* buf, int size) {
+        auto* d = static_cast<Demuxer*>(opaque);
+        int n = d->source_->read(d->sourcePosition_, buf, size);
+        if (n == 0)
+            return AVERROR_EOF;
+        if (n > 0)
+            d->sourcePosition_ += n;
+        return n;
+    }
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto* d = static_cast<Demuxer*>(opaque);
+        std::int64_t length = d->source_->length();
+        if (whence & AVSEEK_SIZE)
+            return length;
+        std::int64_t to = -1;
+        switch (whence & ~AVSEEK_FORCE) {
+            case SEEK_SET:
+                to = offset;
+                break;
+            case SEEK_CUR:
+                to = d->sourcePosition_ + offset;
+                break;
+            case SEEK_END:
+                to = length >= 0 ? length + offset : -1;
+                break;
+            default:
+                break;
+        }
+        if (to < 0)
+            return -1;
+        d->sourcePosition_ = to;
+        return to;
+    }
+};
+
+bool Demuxer::useCustomIo(AVFormatContext* fmt, void* opaque, int (*read)(void*, std::uint8_t*, int),
+                          std::int64_t (*seek)(void*, std::int64_t, int)) {
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+    io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, opaque, read, nullptr, seek) : nullptr;
+    if (!io_) {
+        av_free(buffer);
+        avformat_free_context(fmt);
+        return false;
+    }
+    fmt->pb = io_;
+    fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Nested opens (external data references) have no protocol at all to reach.
+    fmt->protocol_whitelist = av_strdup("none");
+    return true;
+}
+
+Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(std::shared_ptr<ByteSource> source) {
+    quietLogs();
+    if (!source)
+        return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "no source"));
+    std::unique_ptr<Demuxer> d(new Demuxer);
+    d->source_ = std::move(source);
+    AVFormatContext* fmt = newFormatContext();
+    if (!fmt || !d->useCustomIo(fmt, d.get(), SourceCallbacks::read, SourceCallbacks::seek))
+        return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
+    int rc = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
+    if (rc < 0)
+        return failure(notAMovie(errorText(rc)));
+    d->fmt_ = fmt;
+    if (avformat_find_stream_info(fmt, nullptr) < 0)
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "no stream information"));
+    return d;
+}
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -101,13 +182,9 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(const std::string& ur
     if (!where)
         return failure(where.error());
     std::unique_ptr<Demuxer> d(new Demuxer);
-    AVFormatContext* fmt = avformat_alloc_context();
+    AVFormatContext* fmt = newFormatContext();
     if (!fmt)
         return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
-    fmt->format_whitelist = av_strdup(kFormats);
-    fmt->codec_whitelist = av_strdup(kCodecs);
-    fmt->probesize = 1 << 20;
-    fmt->max_analyze_duration = 5 * AV_TIME_BASE;
     AVDictionary* options = nullptr;
     if (where->remote) {
         fmt->protocol_whitelist = av_strdup(kRemoteProtocols);
@@ -124,17 +201,8 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(const std::string& ur
             avformat_free_context(fmt);
             return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "cannot read " + where->target));
         }
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-        d->io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, d->file_, readFile, nullptr, seekFile) : nullptr;
-        if (!d->io_) {
-            av_free(buffer);
-            avformat_free_context(fmt);
+        if (!d->useCustomIo(fmt, d->file_, readFile, seekFile))
             return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
-        }
-        fmt->pb = d->io_;
-        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-        // Nested opens (external data references) have no protocol at all to reach.
-        fmt->protocol_whitelist = av_strdup("none");
     }
     int rc = avformat_open_input(&fmt, where->remote ? where->target.c_str() : nullptr, nullptr, &options);
     av_dict_free(&options);

@@ -8,8 +8,11 @@
 //   nested opens stay inside it), so a peer's address cannot reach concat, subfile, pipe, file or any other
 //   protocol;
 // - anything else ("concat:", "pipe:", "subfile,,", "data:", ...) is refused with AVErrorURLNotAllowed.
+// - a movie whose bytes come from elsewhere (a package's disk cache over range requests) is read through a
+//   ByteSource: no FFmpeg protocol at all is reachable from it.
 // Only the MPEG-4 family of containers is probed, and only the codecs a phone records are opened.
 //
+// Included by this folder's sources and by the packages that decode through the layer (the video player package).
 // Objects here belong to one thread at a time (their owner's).
 #pragma once
 
@@ -54,10 +57,22 @@ struct MediaLocation {
 };
 Result<MediaLocation, MediaError> locate(const std::string& url);
 
+// The bytes of a movie read by the demuxer's own thread, at any offset.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes at `offset` into `buffer`: the count read, 0 at the end, or a negative AVERROR code.
+    virtual int read(std::int64_t offset, std::uint8_t* buffer, int size) = 0;
+    // The whole length, or -1 while it is not known.
+    virtual std::int64_t length() = 0;
+};
+
 // An open movie.
 class Demuxer {
 public:
     static Result<std::unique_ptr<Demuxer>, MediaError> open(const std::string& url);
+    // A movie read through `source` (kept until the demuxer goes).
+    static Result<std::unique_ptr<Demuxer>, MediaError> open(std::shared_ptr<ByteSource> source);
     ~Demuxer();
     AVFormatContext* format() const { return fmt_; }
     // Index of the first stream of the type, or -1.
@@ -69,9 +84,15 @@ public:
 
 private:
     Demuxer() = default;
+    // Reads `fmt` through our own callbacks (no protocol reachable); false, with `fmt` freed, when out of memory.
+    bool useCustomIo(AVFormatContext* fmt, void* opaque, int (*read)(void*, std::uint8_t*, int),
+                     std::int64_t (*seek)(void*, std::int64_t, int));
     AVFormatContext* fmt_ = nullptr;
     AVIOContext* io_ = nullptr;
     std::FILE* file_ = nullptr;
+    std::shared_ptr<ByteSource> source_;
+    std::int64_t sourcePosition_ = 0;
+    friend struct SourceCallbacks;
 };
 
 // Decodes one stream of a demuxer (which it does not own), frame by frame.

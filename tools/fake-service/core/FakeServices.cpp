@@ -5,6 +5,8 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
 
+#include <cstdlib>
+
 namespace fakeservice {
 
 std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHttpServer& http,
@@ -33,7 +35,15 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->workMarket = std::make_unique<FakeWorkMarket>(frames);
     services->workMarket->loadFixtureFolder(folder, &services->errors, base);
     services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
+    services->shortVideos = std::make_unique<FakeShortVideos>(frames);
+    services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);
     return services;
+}
+
+std::string FakeServices::feedVideoFolder() {
+    if (const char* folder = std::getenv("QUILLORY_FEED_VIDEO_DIR"); folder && *folder)
+        return folder;
+    return QUILLORY_FEED_VIDEO_DIR;
 }
 
 std::string FakeServices::summary() const {

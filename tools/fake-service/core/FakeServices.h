@@ -4,7 +4,9 @@
 // HTTP server's address), then the stateful services that answer per member and win over fixed answers of the same
 // names: relaying between members (FakeMessaging, with its HTTP commands), the brand catalogue (FakeCatalogue,
 // whose logos the HTTP server draws), the brand pages with favourites and history (FakeBrandDetail, whose photos it
-// draws too) and the work market (FakeWorkMarket). A later stateful service is added here and nowhere else.
+// draws too), the work market (FakeWorkMarket), the real-name review (FakeRealName) and the training-video feed
+// (FakeShortVideos, whose clips the build makes and the HTTP server serves with byte ranges). A later stateful
+// service is added here and nowhere else.
 //
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
@@ -14,6 +16,7 @@
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeRealName.h"
+#include "fake-service/core/FakeShortVideos.h"
 #include "fake-service/core/FakeWorkMarket.h"
 
 #include <memory>
@@ -33,10 +36,13 @@ struct FakeServices {
     std::unique_ptr<FakeBrandDetail> brandDetail; // brand pages, stores, favourites and history per member
     std::unique_ptr<FakeWorkMarket> workMarket;   // work tasks, ratings, complaints, masked calls
     std::unique_ptr<FakeRealName> realName;       // the real-name review and the member's state in its answers
+    std::unique_ptr<FakeShortVideos> shortVideos; // the training-video feed
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,
                                                   const std::string& fixturesFolder);
+    // Where the feed's clips are read from: QUILLORY_FEED_VIDEO_DIR, else the build's fixture movies.
+    static std::string feedVideoFolder();
     // One line: how many methods, commands, files, pictures and brands were installed.
     std::string summary() const;
 };

@@ -1,4 +1,5 @@
-// Writes the standard fixture movies and the code scanner's camera movies into the folder named on the command line.
+// Writes the standard fixture movies, the code scanner's camera movies and the training-video feed's clips into the folder
+// named on the command line.
 #include "video-fixtures/CodeFixtures.h"
 #include "video-fixtures/VideoFixtures.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     auto written = VideoFixtures::writeStandardSet(argv[1]);
     if (written)
         written = CodeFixtures::writeCodeSet(argv[1]);
+    if (written)
+        written = VideoFixtures::writeFeedSet(argv[1]);
     if (!written) {
         std::fprintf(stderr, "video fixtures: %s (%s)\n", written.error().localizedDescription.c_str(),
                      written.error().localizedFailureReason.c_str());
