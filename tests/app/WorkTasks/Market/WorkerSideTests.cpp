@@ -99,7 +99,7 @@ TEST_F(WorkerSide, UnverifiedMembersSeeTheStripAndTheRecordsTabsFilter) {
     tap(*grab->authContaienrView());
     auto remind = std::dynamic_pointer_cast<ATAuthRemindController>(shell->presentedViewController());
     ASSERT_TRUE(remind);
-    tap(*remind->authButton());
+    tap(*remind->authBtn());
     settle(0.5);
     auto presented = shell->presentedViewController();
     ASSERT_TRUE(presented);
