@@ -39,7 +39,9 @@ void ATAuthRemindController::createUI() {
     auto mask = CAShapeLayer::layer();
     CGPath corners;
     corners.addRoundedRect(CGRectMake(0, 0, W, h), 10, 10, 0, 0);
+    mask->setFrame(CGRectMake(0, 0, W, h));
     mask->setPath(corners);
+    mask->setFillColor(UIColor::blackColor());
     sheet_->layer().setMask(mask);
     view()->addSubview(sheet_);
 

@@ -173,8 +173,10 @@ void BDFaceBaseViewController::viewDidLoad() {
     CGPath path;
     path.addRect(screen);
     path.addEllipseInRect(circle);
+    hole->setFrame(screen);
     hole->setPath(path);
     hole->setFillRule(kCAFillRuleEvenOdd);
+    hole->setFillColor(UIColor::blackColor());
     cover->layer().setMask(hole);
     cover->setUserInteractionEnabled(false);
     view()->addSubview(cover);

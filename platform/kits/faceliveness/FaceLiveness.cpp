@@ -155,7 +155,7 @@ unsigned FaceLivenessAction::checkLocked(const UIImage& frame, CGRect detectRect
         conditionStart_ = now;
         return FaceLivenessCodeNewAction;
     }
-    if (now - conditionStart_ > FaceLivenessConfig::shared().conditionTimeout) {
+    if (now - conditionStart_ > FaceLivenessConfig::shared().conditionTimeoutSeconds()) {
         reached_ = 0;
         announced_ = false;
         return FaceLivenessCodeTimeOut;

@@ -95,6 +95,7 @@ public:
     void setCropEnlargeRatio(float v) { enlargeRatio = v; }
     void setMaxCropImageNum(int v) { maxCropImages = v; }
     void setConditionTimeout(double seconds) { conditionTimeout = seconds; }
+    double conditionTimeoutSeconds() const { return conditionTimeout.load(); }
     void setCheckMouthMask(bool v) { checkMouthMask = v; }
     void setMouthMaskThreshold(float v) { mouthMaskThreshold = v; }
     void setImageScale(float v) { imageScale = v; }
@@ -117,7 +118,7 @@ public:
     double notFace = 0;
     float enlargeRatio = 0;
     int maxCropImages = 0;
-    double conditionTimeout = 15;
+    std::atomic<double> conditionTimeout{15}; // read by the action part on the kit's queue
     bool checkMouthMask = false;
     float mouthMaskThreshold = 0;
     float imageScale = 1;

@@ -4,6 +4,8 @@
 #include "app/LoginModule/ShellFixture.h"
 #include "app/MainMudule/MessageModule/ShortVideo/CameraFixture.h"
 
+#include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "MainMudule/AuthModule/ATAuthCardCheckController.h"
 #include "MainMudule/AuthModule/ATAuthCardController.h"
 #include "MainMudule/AuthModule/ATAuthCardInfoController.h"
@@ -287,4 +289,28 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
     EXPECT_EQ(hudText(*check->view()), "") << "no upload";
     EXPECT_FALSE(check->bestImage);
     FaceLivenessConfig::shared().setJudge(nullptr);
+}
+
+TEST_F(AuthPages, TheGateFollowsTheMembersState) {
+    auto account = ATCurrentAccountSource::currentAccount();
+    account->authStatus = 2;
+    ATAuthRemindController::runRealNameGate(page);
+    advance(0.1);
+    EXPECT_EQ(hudText(*page->view()), "等待审核中");
+    EXPECT_FALSE(page->presentedViewController());
+    advance(1.5);
+    account->authStatus = 1;
+    ATAuthRemindController::runRealNameGate(page);
+    advance(0.1);
+    EXPECT_FALSE(page->presentedViewController()) << "verified: nothing";
+    account->authStatus = 0;
+    ATAuthRemindController::runRealNameGate(page);
+    advance(0.1);
+    auto remind = std::dynamic_pointer_cast<ATAuthRemindController>(page->presentedViewController());
+    ASSERT_TRUE(remind);
+    touch->tap(centre(*remind->authBtn()));
+    advance(0.8);
+    auto opened = std::dynamic_pointer_cast<UINavigationController>(page->presentedViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ATAuthCardController>(opened->topViewController()));
 }
