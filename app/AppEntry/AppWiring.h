@@ -12,6 +12,8 @@
 //   the media browser, the received-file page).
 // - location: fixes with their city, the place map behind location rows, the conversation's location picker.
 // - page links: the page-link router of notice rows and template links.
+// - photo picker: the doodle editor its edit actions open (a stand-in page that says so on screen, which sends the
+//   picture back unpainted).
 //
 // The media browser is a stand-in page that says so on screen, opened by the one function below.
 //
@@ -37,6 +39,7 @@ void installVoice();
 void installRowPages();
 void installLocation();
 void installPageLinks();
+void installPhotoPicker();
 
 // The page behind the picture and video rows.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
