@@ -29,8 +29,24 @@ bool isVideoName(const std::string& name) {
     return ext == "mp4" || ext == "mov" || ext == "m4v";
 }
 
+// Well-formed UTF-8: identifiers travel into records, messages and JSON, which hold text only.
+bool isUTF8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+        if (extra == 9 || (extra > 0 && c < 0xC2) || i + extra >= s.size() + (extra == 0 ? 1 : 0))
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 bool isPlainSegment(const std::string& s) {
-    return !s.empty() && s[0] != '.' && s.find('\0') == std::string::npos;
+    return !s.empty() && s[0] != '.' && s.find('\0') == std::string::npos && isUTF8(s);
 }
 
 nlohmann::json readRecords(const std::string& folder) {

@@ -7,8 +7,8 @@
 //
 // An asset without a record takes its file's modification time as creation date and has no subtypes. Reads of an
 // asset's data run on the library's own queue and answer on the main queue (or fail there when the asset is gone or
-// unreadable). Identifiers are outside input: one with an empty, "." or ".." segment, a leading "/" or a segment
-// starting with "." names no asset. The shared library lives for the process; its folder defaults to
+// unreadable). Identifiers are outside input: one with an empty, "." or ".." segment, a leading "/", a segment
+// starting with "." or a name that is not UTF-8 names no asset (such files are left out of listings). The shared library lives for the process; its folder defaults to
 // "<home>/Media/Photos" of the sandbox and can be pointed elsewhere. Any thread.
 #pragma once
 

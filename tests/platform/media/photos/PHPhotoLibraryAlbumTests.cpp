@@ -94,6 +94,13 @@ TEST_F(PHPhotoLibraryTest, IdentifiersOutsideTheFolderOrOfItsOwnFilesNameNoAsset
         EXPECT_FALSE(library.fetchAssetWithLocalIdentifier(bad));
     }
     EXPECT_TRUE(library.fetchAssetWithLocalIdentifier("装修现场/b.jpg"));
+    // A file whose name is not UTF-8 is left out of the listing and names no asset.
+    const std::string latin1 = "caf\xE9.jpg";
+    ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(sandbox.path("Photos/" + latin1), jpeg(8, 8)).ok());
+    EXPECT_FALSE(PHPhotoLibrary::isValidIdentifier(latin1));
+    EXPECT_FALSE(PHPhotoLibrary::isValidIdentifier("\xE4\xB8"));
+    EXPECT_TRUE(PHPhotoLibrary::isValidIdentifier("IMG_\xF0\x9F\x98\x80.jpg"));
+    EXPECT_EQ(library.allAssets().size(), 2u);
     EXPECT_FALSE(library.fetchAssetWithLocalIdentifier("missing.jpg"));
     // A damaged record file reads as no records.
     ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(sandbox.path("Photos/.assets.json"), "{not json").ok());

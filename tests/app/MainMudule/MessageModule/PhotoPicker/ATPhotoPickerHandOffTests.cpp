@@ -110,6 +110,19 @@ TEST_F(ATPhotoPickerHandOffTest, APictureThatCannotBeStoredIsLeftOutNeverHandedO
     EXPECT_TRUE(recorder->files[0].empty());
 }
 
+TEST_F(ATPhotoPickerHandOffTest, AnAssetDeletedAfterTheListingIsLeftOutAndTheOthersArrive) {
+    addPhoto("kept.jpg", 1);
+    addPhoto("gone.jpg", 2);
+    auto picker = present(formConfig());
+    tapCell(*picker, 0);
+    tapCell(*picker, 1);
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(sandbox.path("Photos/gone.jpg")).ok());
+    done(*picker);
+    ASSERT_EQ(recorder->files.size(), 1u);
+    ASSERT_EQ(recorder->files[0].size(), 1u);
+    EXPECT_EQ(recorder->files[0][0]->localIdentifier, "kept.jpg");
+}
+
 TEST_F(ATPhotoPickerHandOffTest, ReferenceModeNamesItemsAndStoresTheirThumbnails) {
     addPhoto("a.jpg", 1);
     addVideo("clip.mp4", 2, 10);
