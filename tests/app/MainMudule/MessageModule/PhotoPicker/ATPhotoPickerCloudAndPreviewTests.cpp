@@ -115,6 +115,9 @@ TEST_F(ATPhotoPickerCloudTest, ThePreviewOfTheSelectionDeselectsAPageAndSendsThe
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->title(), "1/3");
     ASSERT_TRUE(preview->currentCell());
+    EXPECT_TRUE(turnUntil([&] { return preview->currentCell()->imageView()->image() != nullptr; }))
+        << "the page shows its picture";
+    EXPECT_GT(preview->currentCell()->imageView()->frame().size.width, 300) << "fitted to the page";
     saveScreenshot(window->layer(), "picker-preview");
     // The badge of the first page takes it out of the selection; the others are renumbered.
     TouchDriver(window).tap(centerInWindow(*preview->rightBarButton()));
