@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr double kDownloadStep = 0.1; // seconds of the clock per progress report
+constexpr double kDownloadStep = 0.1;            // seconds of the clock per progress report
+constexpr std::uint32_t kCloudPreviewSide = 512; // thumbnail requests up to this side see a cloud asset's preview
 
 std::uint32_t minSideFor(CGSize target) {
     if (target.width <= 0 || target.height <= 0)
@@ -217,6 +218,28 @@ PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSi
             handler(nullptr, info);
     };
     const bool twoSteps = options.deliveryMode == PHImageRequestOptionsDeliveryMode::opportunistic;
+    // The device keeps small previews of cloud-only assets: a thumbnail request gets one, degraded, before the
+    // answer that the full picture lies in the cloud.
+    if (asset.isCloudPlaceholder && !options.networkAccessAllowed && twoSteps && minSide > 0 &&
+        minSide <= kCloudPreviewSide) {
+        dispatch_async(queue_, [this, request, asset, handler, fail] {
+            auto preview = decodeAsset(asset, std::min<std::uint32_t>(kCloudPreviewSide / 4, 128));
+            dispatch_async(dispatch_get_main_queue(), [this, request, preview, handler, fail] {
+                if (request->cancelled)
+                    return;
+                auto info = request->info();
+                info.inCloud = true;
+                if (preview && handler) {
+                    info.degraded = true;
+                    handler(preview, info);
+                    info.degraded = false;
+                }
+                finish(request);
+                fail(info);
+            });
+        });
+        return request->id;
+    }
     whenLocal(request, asset, options.networkAccessAllowed, options.progressHandler, fail,
               [this, asset, minSide, twoSteps, handler](const RequestPtr& r) {
                   PHAsset local = asset;

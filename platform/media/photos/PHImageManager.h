@@ -6,7 +6,8 @@
 // of an answer carries the platform's keys: the request id, cancelled, degraded, in the cloud, and an error.
 //
 // Cloud-only assets (PHPhotoLibrary.h): a request that may not use the network answers with no result and "in the
-// cloud"; one that may is first copied in from the cloud folder at the download rate, on the main run loop's clock
+// cloud" (an opportunistic thumbnail request first gets a small degraded preview, as the device keeps them); one that
+// may is first copied in from the cloud folder at the download rate, on the main run loop's clock
 // (so tests move a manual clock), reporting progress on the main thread; a copied asset is no longer cloud-only.
 // Tests can make the next download of an asset fail at a fraction. Cancelling a request answers it once with
 // "cancelled" (a late decode is dropped). Any thread.

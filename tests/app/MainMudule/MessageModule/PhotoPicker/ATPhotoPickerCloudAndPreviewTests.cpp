@@ -42,6 +42,7 @@ TEST_F(ATPhotoPickerCloudTest, ADownloadingCellKeepsItsRequestThroughAReloadAndT
     ASSERT_TRUE(item->isICloud);
     EXPECT_FALSE(cell->iCloudIcon()->isHidden());
     EXPECT_TRUE(cell->selectStatusView()->isHidden()) << "no badge on a cloud item";
+    EXPECT_TRUE(turnUntil([&] { return cell->imageView()->image() != nullptr; })) << "the device's small preview";
     tapCell(*picker, 1);
     EXPECT_TRUE(item->iCloudDownloading);
     const auto id = item->iCloudRequestID;
