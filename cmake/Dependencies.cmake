@@ -22,6 +22,7 @@ find_package(litehtml REQUIRED)
 pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)
 pkg_check_modules(MAGIC REQUIRED IMPORTED_TARGET libmagic)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
+pkg_check_modules(EXIF REQUIRED IMPORTED_TARGET libexif)
 
 # Standalone Asio is header-only; the imported target only carries its define and the thread library.
 add_library(quillory_asio INTERFACE)

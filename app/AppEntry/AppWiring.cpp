@@ -17,6 +17,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerServices.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
@@ -24,7 +25,12 @@
 #include "kits/faceliveness/FaceLiveness.h"
 #include "kits/idcard/IDCardRecognition.h"
 #include "kits/idcard/IDCardTesseract.h"
+#include "media/photos/PHPhotoLibrary.h"
+#include "packages/navbar/BarButtonFactory.h"
+#include "uikit/UIFont.h"
+#include "uikit/UIImageView.h"
 #include "uikit/UINavigationController.h"
+#include "uikit/UINavigationItem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +49,32 @@ public:
 
 private:
     std::string name_, title_, detail_;
+};
+
+// The doodle editor's stand-in: the picture to paint on and "发送", which hands the picture back unpainted.
+class ATPaintEditorStandInPage : public ATStandInPage {
+public:
+    ATPaintEditorStandInPage(UIImagePtr image, std::function<void(UIImagePtr)> send)
+        : ATStandInPage("ATPaintEditorStandInPage", "涂鸦编辑", "发送原图"), image_(std::move(image)),
+          send_(std::move(send)) {}
+    void viewDidLoad() override {
+        ATStandInPage::viewDidLoad();
+        auto picture = std::make_shared<UIImageView>(CGRectMake(40, 220, view()->bounds().size.width - 80, 240));
+        picture->setContentMode(UIViewContentMode::scaleAspectFit);
+        picture->setImage(image_);
+        view()->addSubview(picture);
+        std::weak_ptr<UIViewController> weak = sharedController();
+        navigationItem().setRightBarButtonItem(BarButtonFactory::itemWithTitle(
+            "发送", UIFont::systemFontOfSize(17), UIColor::blackColor(), std::nullopt, UIEdgeInsetsZero, [weak] {
+                auto self = std::static_pointer_cast<ATPaintEditorStandInPage>(weak.lock());
+                if (self && self->send_)
+                    self->send_(self->image_);
+            }));
+    }
+
+private:
+    UIImagePtr image_;
+    std::function<void(UIImagePtr)> send_;
 };
 
 void push(const std::shared_ptr<UINavigationController>& navigation, std::shared_ptr<UIViewController> page) {
@@ -74,6 +106,7 @@ void AppWiring::installAll() {
     installLocation();
     installPageLinks();
     installRealName();
+    installPhotoPicker();
 }
 
 void AppWiring::installImageService() {
@@ -140,6 +173,17 @@ void AppWiring::installLocation() {
 void AppWiring::installPageLinks() {
     // Notice rows and template links ("page", "key1", "key2") open what the shell's router maps them to.
     ATPageLinkRouter::install(ATControllerPushHelper::getTargetControllerWithPushInfo);
+}
+
+void AppWiring::installPhotoPicker() {
+#ifdef QUILLORY_PHOTO_SEED_DIR
+    // A new sandbox starts with the library the build wrote: photos, albums, videos and cloud-only items.
+    (void)PHPhotoLibrary::sharedPhotoLibrary().seedFromFolderIfMissing(QUILLORY_PHOTO_SEED_DIR);
+#endif
+    // The picker's and the preview's edit action open the doodle editor through this one hook.
+    ATPhotoPickerServices::shared().makePaintEditor = [](UIImagePtr image, std::function<void(UIImagePtr)> send) {
+        return std::make_shared<ATPaintEditorStandInPage>(std::move(image), std::move(send));
+    };
 }
 
 void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t,

@@ -220,7 +220,7 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
     return img;
 }
 
-CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
+CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, std::uint32_t minSide) {
     if (sniff(bytes) != Format::jpeg)
         return nullptr;
     jpeg_decompress_struct cinfo;
@@ -256,6 +256,16 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
         LOG_WARN("JPEG of {} x {} refused: past the image budget", cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
+    }
+    // A caller that needs fewer pixels gets libjpeg's scaled decoding, as long as the shorter side stays at least
+    // minSide.
+    if (minSide > 0) {
+        const auto shorter = [](unsigned w, unsigned h) { return w < h ? w : h; };
+        while (cinfo.scale_denom < 8 &&
+               shorter(cinfo.image_width, cinfo.image_height) / (cinfo.scale_denom * 2) >= minSide) {
+            cinfo.scale_denom *= 2;
+            jpeg_calc_output_dimensions(&cinfo);
+        }
     }
     jpeg_start_decompress(&cinfo);
     const unsigned w = cinfo.output_width, h = cinfo.output_height;

@@ -30,7 +30,9 @@ public:
     static Format sniff(const std::vector<std::uint8_t>& bytes);
 
     static CGImageRef decodePNG(const std::vector<std::uint8_t>& bytes);
-    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes);
+    // minSide > 0: decoded at 1/2, 1/4 or 1/8 of its size (libjpeg's scaling) while the shorter side stays at least
+    // minSide pixels, for thumbnails.
+    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes, std::uint32_t minSide = 0);
     // Every frame of a GIF; an empty list for bytes that do not decode.
     static GIFFrames decodeGIF(const std::vector<std::uint8_t>& bytes);
 

@@ -105,7 +105,9 @@ bool UIApplication::canOpenURL(const std::string& url) const {
         return false;
     std::string scheme = url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return scheme == "http" || scheme == "https" || schemes_.count(scheme) > 0;
+    // The app's own settings page always opens.
+    return scheme == "http" || scheme == "https" || url == UIApplicationOpenSettingsURLString ||
+           schemes_.count(scheme) > 0;
 }
 
 void UIApplication::openURL(const std::string& url, const nlohmann::json&, std::function<void(bool)> completion) {

@@ -46,6 +46,9 @@ public:
     }
 };
 
+// The address that opens the app's own page of the system settings.
+inline constexpr const char* UIApplicationOpenSettingsURLString = "app-settings:";
+
 class UIApplication {
 public:
     UIApplication() = default;
@@ -78,8 +81,8 @@ public:
     static std::uint64_t addEventObserver(std::function<void(UIEvent&)> observer);
     static void removeEventObserver(std::uint64_t handle);
 
-    // URLs: canOpenURL answers from the installed schemes ("http" and "https" always); openURL records the URL and
-    // completes with whether it could be opened.
+    // URLs: canOpenURL answers from the installed schemes ("http", "https" and the settings page always); openURL
+    // records the URL and completes with whether it could be opened.
     void setInstalledSchemes(std::set<std::string> schemes) { schemes_ = std::move(schemes); }
     bool canOpenURL(const std::string& url) const;
     void openURL(const std::string& url, const nlohmann::json& options = nlohmann::json::object(),

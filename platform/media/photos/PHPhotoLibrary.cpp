@@ -4,10 +4,21 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <dirent.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 namespace {
+
+constexpr const char* kRecordFile = ".assets.json";
+
+std::atomic<PHAuthorizationStatus> gAuthorization{PHAuthorizationStatus::authorized};
 
 bool isVideoName(const std::string& name) {
     auto dot = name.rfind('.');
@@ -18,9 +29,112 @@ bool isVideoName(const std::string& name) {
     return ext == "mp4" || ext == "mov" || ext == "m4v";
 }
 
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+// Well-formed UTF-8: identifiers travel into records, messages and JSON, which hold text only.
+bool isUTF8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+        if (extra == 9 || (extra > 0 && c < 0xC2) || i + extra >= s.size() + (extra == 0 ? 1 : 0))
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool isPlainSegment(const std::string& s) {
+    return !s.empty() && s[0] != '.' && s.find('\0') == std::string::npos && isUTF8(s);
+}
+
+nlohmann::json readRecords(const std::string& folder) {
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(folder + "/" + kRecordFile);
+    if (!bytes.ok())
+        return nlohmann::json::object();
+    auto parsed = nlohmann::json::parse(bytes.value().begin(), bytes.value().end(), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
+PHPhotoLibrary::AssetRecord recordFromJSON(const nlohmann::json& j) {
+    PHPhotoLibrary::AssetRecord r;
+    if (!j.is_object())
+        return r;
+    auto number = [&](const char* key) -> std::optional<double> {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_number())
+            return std::nullopt;
+        return it->get<double>();
+    };
+    auto flag = [&](const char* key) {
+        auto it = j.find(key);
+        return it != j.end() && it->is_boolean() && it->get<bool>();
+    };
+    r.creationDate = number("date");
+    r.cloud = flag("cloud");
+    r.deleted = flag("deleted");
+    if (auto v = number("subtypes"); v && *v >= 0)
+        r.subtypes = static_cast<std::uint64_t>(*v);
+    if (auto v = number("width"); v && *v > 0 && *v < 1e6)
+        r.pixelWidth = static_cast<std::int64_t>(*v);
+    if (auto v = number("height"); v && *v > 0 && *v < 1e6)
+        r.pixelHeight = static_cast<std::int64_t>(*v);
+    if (auto v = number("duration"); v && *v > 0)
+        r.duration = *v;
+    if (auto it = j.find("live"); it != j.end() && it->is_string())
+        r.livePhotoMovie = it->get<std::string>();
+    return r;
+}
+
+nlohmann::json recordToJSON(const PHPhotoLibrary::AssetRecord& r) {
+    nlohmann::json j = nlohmann::json::object();
+    if (r.creationDate)
+        j["date"] = *r.creationDate;
+    if (r.cloud)
+        j["cloud"] = true;
+    if (r.deleted)
+        j["deleted"] = true;
+    if (r.subtypes)
+        j["subtypes"] = r.subtypes;
+    if (r.pixelWidth)
+        j["width"] = r.pixelWidth;
+    if (r.pixelHeight)
+        j["height"] = r.pixelHeight;
+    if (r.duration > 0)
+        j["duration"] = r.duration;
+    if (!r.livePhotoMovie.empty())
+        j["live"] = r.livePhotoMovie;
+    return j;
+}
+
+// Names in one folder, without the library's own; plain readdir, since a listing of thousands must stay cheap.
+void collectNames(const std::string& root, const std::string& relative, bool recursive,
+                  std::vector<std::string>& files) {
+    std::string dirPath = relative.empty() ? root : root + "/" + relative;
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> folders;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (!isPlainSegment(name))
+            continue;
+        std::string rel = relative.empty() ? name : relative + "/" + name;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            isDir = ::stat((root + "/" + rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            folders.push_back(rel);
+        else
+            files.push_back(rel);
+    }
+    ::closedir(dir);
+    if (recursive)
+        for (const auto& f : folders)
+            collectNames(root, f, false, files);
 }
 
 } // namespace
@@ -42,31 +156,193 @@ std::string PHPhotoLibrary::folder() const {
     return folder_.empty() ? Sandbox::home() + "/Media/Photos" : folder_;
 }
 
+std::string PHPhotoLibrary::cloudFolder() const {
+    return folder() + "/.cloud";
+}
+
+PHAuthorizationStatus PHPhotoLibrary::authorizationStatus() {
+    return gAuthorization.load();
+}
+
+void PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus status) {
+    gAuthorization.store(status);
+}
+
+void PHPhotoLibrary::requestAuthorization(std::function<void(PHAuthorizationStatus)> handler) {
+    if (gAuthorization.load() == PHAuthorizationStatus::notDetermined)
+        gAuthorization.store(PHAuthorizationStatus::authorized);
+    auto status = gAuthorization.load();
+    dispatch_async(dispatch_get_main_queue(), [handler = std::move(handler), status] {
+        if (handler)
+            handler(status);
+    });
+}
+
+bool PHPhotoLibrary::isValidIdentifier(const std::string& id) {
+    if (id.empty() || id.front() == '/' || id.back() == '/')
+        return false;
+    std::size_t start = 0;
+    while (start <= id.size()) {
+        auto slash = id.find('/', start);
+        std::string segment = id.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!isPlainSegment(segment))
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& id, const void* recordsPtr) const {
+    const auto& records = *static_cast<const nlohmann::json*>(recordsPtr);
+    std::string root = folder();
+    std::string path = root + "/" + id;
+    AssetRecord record;
+    if (auto it = records.find(id); it != records.end())
+        record = recordFromJSON(*it);
+    if (record.cloud)
+        path = root + "/.cloud/" + id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    PHAsset a;
+    a.localIdentifier = id;
+    a.path = path;
+    a.mediaType = isVideoName(id) ? PHAssetMediaType::video : PHAssetMediaType::image;
+    a.creationDate =
+        record.creationDate ? *record.creationDate : double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
+    a.mediaSubtypes = record.subtypes;
+    a.pixelWidth = record.pixelWidth;
+    a.pixelHeight = record.pixelHeight;
+    a.duration = record.duration;
+    a.isCloudPlaceholder = record.cloud;
+    a.isDeleted = record.deleted;
+    if (!record.livePhotoMovie.empty() && isValidIdentifier(record.livePhotoMovie))
+        a.pairedVideoPath = root + "/" + record.livePhotoMovie;
+    auto slash = id.rfind('/');
+    a.filename = slash == std::string::npos ? id : id.substr(slash + 1);
+    return a;
+}
+
 std::optional<PHAsset> PHPhotoLibrary::fetchAssetWithLocalIdentifier(const std::string& localIdentifier) const {
-    if (!isPlainName(localIdentifier))
+    if (!isValidIdentifier(localIdentifier))
         return std::nullopt;
-    std::string path = folder() + "/" + localIdentifier;
-    bool isDirectory = false;
-    if (!NSFileManager::defaultManager().fileExistsAtPath(path, isDirectory) || isDirectory)
-        return std::nullopt;
-    return PHAsset{localIdentifier, isVideoName(localIdentifier) ? PHAssetMediaType::video : PHAssetMediaType::image,
-                   path};
+    auto records = readRecords(folder());
+    return makeAsset(localIdentifier, &records);
+}
+
+PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool recursive) const {
+    std::string root = folder();
+    auto records = readRecords(root);
+    std::vector<std::string> names;
+    collectNames(root, relativeFolder, recursive, names);
+    // Cloud-only assets have no file in the folder yet: their records name them.
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (!it.value().is_object() || !recordFromJSON(it.value()).cloud || !isValidIdentifier(it.key()))
+            continue;
+        const std::string& id = it.key();
+        auto slash = id.rfind('/');
+        std::string parent = slash == std::string::npos ? "" : id.substr(0, slash);
+        if ((recursive && relativeFolder.empty()) || parent == relativeFolder)
+            names.push_back(id);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<std::string> pairedMovies;
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (it.value().is_object())
+            if (auto live = recordFromJSON(it.value()).livePhotoMovie; !live.empty())
+                pairedMovies.push_back(live);
+    std::sort(pairedMovies.begin(), pairedMovies.end());
+    PHAssetList out;
+    out.reserve(names.size());
+    for (const auto& id : names) {
+        if (std::binary_search(pairedMovies.begin(), pairedMovies.end(), id))
+            continue;
+        if (auto a = makeAsset(id, &records))
+            out.push_back(std::move(*a));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const PHAsset& a, const PHAsset& b) { return a.creationDate < b.creationDate; });
+    return out;
+}
+
+PHAssetList PHPhotoLibrary::allAssets() const {
+    return listAssets("", true);
+}
+
+PHAssetList PHPhotoLibrary::assetsInFolder(const std::string& relativeFolder) const {
+    if (!isValidIdentifier(relativeFolder))
+        return {};
+    return listAssets(relativeFolder, false);
+}
+
+std::vector<std::string> PHPhotoLibrary::albumFolders() const {
+    std::string root = folder();
+    std::vector<std::string> out;
+    DIR* dir = ::opendir(root.c_str());
+    if (!dir)
+        return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (!isPlainSegment(name))
+            continue;
+        struct stat st {};
+        if (::stat((root + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            out.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool PHPhotoLibrary::seedFromFolderIfMissing(const std::string& source) {
+    std::string target = folder();
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) || !std::filesystem::is_directory(source, ec))
+        return false;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    std::filesystem::copy(source, target, std::filesystem::copy_options::recursive, ec);
+    return !ec;
 }
 
 std::optional<std::string> PHPhotoLibrary::addAsset(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    if (!isPlainName(name))
+    if (!isValidIdentifier(name))
         return std::nullopt;
     auto& fm = NSFileManager::defaultManager();
-    (void)fm.createDirectoryAtPath(folder());
-    if (!fm.writeAtomically(folder() + "/" + name, bytes).ok())
+    std::string path = folder() + "/" + name;
+    (void)fm.createDirectoryAtPath(path.substr(0, path.rfind('/')));
+    if (!fm.writeAtomically(path, bytes).ok())
         return std::nullopt;
     return name;
+}
+
+bool PHPhotoLibrary::setAssetRecord(const std::string& localIdentifier, const AssetRecord& record) {
+    if (!isValidIdentifier(localIdentifier))
+        return false;
+    std::lock_guard lock(mutex_);
+    std::string root = folder_.empty() ? Sandbox::home() + "/Media/Photos" : folder_;
+    auto records = readRecords(root);
+    records[localIdentifier] = recordToJSON(record);
+    auto& fm = NSFileManager::defaultManager();
+    (void)fm.createDirectoryAtPath(root);
+    return fm.writeAtomically(root + "/" + kRecordFile, records.dump()).ok();
+}
+
+std::optional<PHPhotoLibrary::AssetRecord> PHPhotoLibrary::assetRecord(const std::string& localIdentifier) const {
+    auto records = readRecords(folder());
+    auto it = records.find(localIdentifier);
+    if (it == records.end())
+        return std::nullopt;
+    return recordFromJSON(*it);
 }
 
 void PHPhotoLibrary::requestImageData(const PHAsset& asset, DataCompletion completion) {
     dispatch_async(queue_, [asset, completion = std::move(completion)] {
         std::optional<std::vector<std::uint8_t>> data;
-        if (auto bytes = NSFileManager::defaultManager().contentsAtPath(asset.path); bytes.ok())
+        if (auto bytes = NSFileManager::defaultManager().contentsAtPath(asset.path);
+            bytes.ok() && !asset.isCloudPlaceholder)
             data = std::move(bytes.value());
         dispatch_async(dispatch_get_main_queue(), [completion, data] {
             if (completion)
@@ -81,12 +357,39 @@ void PHPhotoLibrary::exportVideo(const PHAsset& asset, const std::string& destin
         auto& fm = NSFileManager::defaultManager();
         if (fm.fileExistsAtPath(destinationPath))
             (void)fm.removeItemAtPath(destinationPath);
-        bool ok = asset.mediaType == PHAssetMediaType::video && fm.copyItemAtPath(asset.path, destinationPath).ok();
+        bool ok = asset.mediaType == PHAssetMediaType::video && !asset.isCloudPlaceholder &&
+                  fm.copyItemAtPath(asset.path, destinationPath).ok();
         dispatch_async(dispatch_get_main_queue(), [completion, ok, destinationPath] {
             if (completion)
                 completion(ok, destinationPath);
         });
     });
+}
+
+std::vector<PHAsset> PHPhotoLibrary::fetchImageAssetsNewestFirst() const {
+    std::vector<PHAsset> out;
+    for (auto& a : allAssets())
+        if (a.mediaType == PHAssetMediaType::image && !a.isDeleted && !a.isCloudPlaceholder)
+            out.push_back(std::move(a));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const PHAsset& a, const PHAsset& b) { return a.creationDate > b.creationDate; });
+    return out;
+}
+
+bool PHPhotoLibrary::setCreationDate(const std::string& localIdentifier, double secondsSince1970) {
+    auto asset = fetchAssetWithLocalIdentifier(localIdentifier);
+    if (!asset)
+        return false;
+    if (auto record = assetRecord(localIdentifier); record && record->creationDate) {
+        record->creationDate = secondsSince1970;
+        return setAssetRecord(localIdentifier, *record);
+    }
+    struct timeval times[2];
+    for (auto& t : times) {
+        t.tv_sec = static_cast<time_t>(secondsSince1970);
+        t.tv_usec = static_cast<suseconds_t>((secondsSince1970 - double(t.tv_sec)) * 1e6);
+    }
+    return ::utimes(asset->path.c_str(), times) == 0;
 }
 
 std::string PHPhotoLibrary::contentTypeForImageData(const std::vector<std::uint8_t>& d) {

@@ -98,7 +98,7 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
 
 // A member's conversation as a person uses it: the chat row opens the conversation, typed text is sent and the
 // scripted peer answers, a double tap on a text row opens the review page and a tap on it comes back, a sample
-// picture from the plus panel uploads to the embedded service and is delivered, a tap on the picture opens the
+// picture picked in the plus panel's photo picker uploads to the embedded service and is delivered, a tap on the picture opens the
 // media browser's page. Then SIGTERM with the conversation open ends the app cleanly: exit code 0, the user
 // defaults and the member's database written.
 TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
@@ -109,8 +109,8 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     steps.tap(187, 400, 1).shot("sent"); // a tap on the rows closes the keyboard
     steps.doubleTap(160, 693).wait(1).shot("review");
     steps.tap(187, 200, 1).shot("back");
-    steps.tap(350, 752, 1).tap(56, 616, 1).shot("picker");
-    steps.tap(187, 557, 5).shot("delivered");
+    steps.tap(350, 752, 1).tap(56, 616, 3).shot("picker");
+    steps.tap(47, 587, 0.6).tap(321, 753, 5).shot("delivered"); // a screenshot of the seeded library, then 发送
     steps.tap(220, 300, 1).shot("browser");
     steps.tap(18, 66, 1).shot("conversation");
     steps.wait(600);

@@ -18,6 +18,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "media/photos/PHImageDecoder.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/orm/Condition.h"
 #include "uikit/UIImage.h"
@@ -367,7 +368,7 @@ std::vector<std::uint8_t> IDSendMessageManager::preparedImageData(const std::vec
     UIImagePtr image;
     auto decoded = [&] {
         if (!image)
-            image = UIImage::imageWithData(data);
+            image = PHImageDecoder::decode(data);
         return image;
     };
     if (thumbnail) {
@@ -386,7 +387,7 @@ std::vector<std::uint8_t> IDSendMessageManager::preparedImageData(const std::vec
         }
     }
     if (PHPhotoLibrary::contentTypeForImageData(out) == "HEIC") {
-        if (auto heic = UIImage::imageWithData(out)) {
+        if (auto heic = PHImageDecoder::decode(out)) {
             auto jpeg = UIImageJPEGRepresentation(heic, 0.83);
             if (!jpeg.empty())
                 out = std::move(jpeg);

@@ -107,6 +107,17 @@ struct ConversationMedia : ChatFixture {
         }
         return nav->topViewController() == chat ? nullptr : nav->topViewController();
     }
+    // The picker's answers as its done and edit actions give them to the conversation; the picker then closes.
+    static void finish(ATPhotoPickerPicListVC& picker, const ATPhotoItemList& items, bool isOriginal) {
+        if (auto d = picker.delegate.lock())
+            d->photoPickerFinishSelectPhotosWithoutOperation(items, isOriginal);
+        picker.close();
+    }
+    static void finishEdit(ATPhotoPickerPicListVC& picker, const ATEditPhotoItem& edited) {
+        if (auto d = picker.delegate.lock())
+            d->photoPickerFinishEditPhoto(edited);
+        picker.close();
+    }
     void settleUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 40 && !done(); ++i)
             wait(0.05);
@@ -123,7 +134,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     open(77);
     auto picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
     ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->config().type, 2);
+    EXPECT_EQ(picker->config().type, 2u);
     EXPECT_EQ(picker->config().maxNum, 22);
     EXPECT_EQ(picker->config().photoMaxNum(), 13);
     EXPECT_TRUE(picker->config().isSendWithoutOperation);
@@ -142,7 +153,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     ATPhotoItemList items;
     for (const auto& c : cases)
         items.push_back(c.item);
-    picker->finishSelectPhotos(items, true);
+    finish(*picker, items, true);
     settleUntil([&] { return queued.size() >= 4; });
     ASSERT_EQ(queued.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -173,7 +184,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     queued.clear();
     picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
     ASSERT_TRUE(picker);
-    picker->finishSelectPhotos({item("gone.png", ATPhotoItem::kPhoto, 0), item(addAsset("d.png"), 0, 0)}, false);
+    finish(*picker, {item("gone.png", ATPhotoItem::kPhoto, 0), item(addAsset("d.png"), 0, 0)}, false);
     settleUntil([&] { return !queued.empty(); });
     wait(0.2);
     ASSERT_EQ(queued.size(), 1u);
@@ -188,7 +199,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
         NSFileManager::defaultManager().writeAtomically(edited, UIImagePNGRepresentation(picture(30, 20))).ok());
     picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
     ASSERT_TRUE(picker);
-    picker->finishEditPhoto(ATEditPhotoItem{"edit.png", edited, 1234, 30, 20});
+    finishEdit(*picker, ATEditPhotoItem{"edit.png", edited, 1234, 30, 20});
     settle();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0]->msgType, 3u);
@@ -200,7 +211,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     EXPECT_TRUE(queued[0]->localIdentifier.empty());
     // An edit whose PNG is missing is not queued.
     picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem("图片"));
-    picker->finishEditPhoto(ATEditPhotoItem{"x.png", sandbox.path("Documents/missing.png"), 1, 1, 1});
+    finishEdit(*picker, ATEditPhotoItem{"x.png", sandbox.path("Documents/missing.png"), 1, 1, 1});
     settle();
     EXPECT_EQ(queued.size(), 1u);
 }
@@ -479,7 +490,7 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     EXPECT_TRUE(preview->isTopPhotoPreview);
     ASSERT_EQ(preview->modelArray().size(), 1u);
     EXPECT_EQ(preview->manager()->selectedList().size(), 1u);
-    EXPECT_EQ(preview->manager()->configuration().type, 0);
+    EXPECT_EQ(preview->manager()->configuration()->type, 0u);
     preview->sendPhotos();
     settleUntil([&] { return !queued.empty(); });
     ASSERT_EQ(queued.size(), 1u);
@@ -525,13 +536,20 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
         const char* item;
         std::uint64_t msgType;
     } cases[] = {{"图片", 3}}; // the camera and the location picker are real pages (their own tests)
+    (void)addAsset("sample.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         queued.clear();
-        auto page = std::dynamic_pointer_cast<IDConversationPlaceholderPage>(tapPlusItem(c.item));
+        auto page = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(tapPlusItem(c.item));
         ASSERT_TRUE(page);
-        ASSERT_TRUE(page->sampleButton());
-        touch.tap(centerInWindow(*page->sampleButton()));
+        settleUntil([&] { return !page->allArray().empty(); });
+        ASSERT_EQ(page->allArray().size(), 1u);
+        window->layoutIfNeeded();
+        auto cell = page->photoListView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0));
+        ASSERT_TRUE(cell);
+        touch.tap(centerInWindow(*cell));
+        wait(0.2);
+        touch.tap(centerInWindow(*page->bottomBarView()->doneBtn()));
         settleUntil([&] { return !queued.empty(); });
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0]->msgType, c.msgType);

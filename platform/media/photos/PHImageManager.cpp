@@ -1,0 +1,394 @@
+// Requests for the pictures, data and videos of library assets.
+#include "media/photos/PHImageManager.h"
+
+#include "foundation/NSFileManager.h"
+#include "foundation/RunLoop.h"
+#include "media/photos/PHImageDecoder.h"
+#include "media/video/CMTime.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+constexpr double kDownloadStep = 0.1;            // seconds of the clock per progress report
+constexpr std::uint32_t kCloudPreviewSide = 512; // thumbnail requests up to this side see a cloud asset's preview
+
+std::uint32_t minSideFor(CGSize target) {
+    if (target.width <= 0 || target.height <= 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::ceil(std::max(target.width, target.height)));
+}
+
+UIImagePtr decodeAsset(const PHAsset& asset, std::uint32_t minSide) {
+    if (asset.mediaType == PHAssetMediaType::video) {
+        auto generator = AVAssetImageGenerator::assetImageGeneratorWithAsset(AVURLAsset::URLAssetWithURL(asset.path));
+        generator->appliesPreferredTrackTransform = true;
+        if (minSide > 0)
+            generator->maximumSize = CGSizeMake(minSide * 2.0, minSide * 2.0);
+        auto frame = generator->copyCGImageAtTime(CMTimeMakeWithSeconds(0, 600));
+        return frame.ok() ? frame.value() : nullptr;
+    }
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(asset.path);
+    if (!bytes.ok())
+        return nullptr;
+    return PHImageDecoder::decode(bytes.value(), minSide);
+}
+
+} // namespace
+
+struct PHImageManager::Request {
+    PHImageRequestID id = PHInvalidImageRequestID;
+    std::atomic<bool> cancelled{false};
+    std::function<void(const PHImageInfo&)> answerCancelled;
+    PHImageInfo info() const {
+        PHImageInfo i;
+        i.requestID = id;
+        return i;
+    }
+};
+
+std::vector<PHAssetResource> PHAssetResource::assetResourcesForAsset(const PHAsset& asset) {
+    auto size = NSFileManager::defaultManager().fileSizeAtPath(asset.path);
+    return {PHAssetResource{asset.filename, size.ok() ? static_cast<std::int64_t>(size.value()) : 0}};
+}
+
+PHImageManager& PHImageManager::defaultManager() {
+    static PHImageManager* manager = new PHImageManager();
+    return *manager;
+}
+
+PHImageManager::PHImageManager()
+    : queue_(dispatch_queue_create("com.quillory.photos.images", DISPATCH_QUEUE_CONCURRENT)) {}
+
+PHImageManager::RequestPtr PHImageManager::begin() {
+    auto r = std::make_shared<Request>();
+    std::lock_guard lock(mutex_);
+    r->id = nextID_++;
+    if (nextID_ <= 0)
+        nextID_ = 1;
+    requests_[r->id] = r;
+    return r;
+}
+
+void PHImageManager::finish(const RequestPtr& request) {
+    std::lock_guard lock(mutex_);
+    requests_.erase(request->id);
+}
+
+std::size_t PHImageManager::pendingRequestCount() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+void PHImageManager::cancelImageRequest(PHImageRequestID requestID) {
+    RequestPtr r;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = requests_.find(requestID);
+        if (it == requests_.end())
+            return;
+        r = it->second;
+        requests_.erase(it);
+    }
+    if (r->cancelled.exchange(true))
+        return;
+    dispatch_async(dispatch_get_main_queue(), [r] {
+        if (!r->answerCancelled)
+            return;
+        auto info = r->info();
+        info.cancelled = true;
+        r->answerCancelled(info);
+    });
+}
+
+void PHImageManager::setCloudDownloadRate(double bytesPerSecond) {
+    std::lock_guard lock(mutex_);
+    rate_ = bytesPerSecond > 0 ? bytesPerSecond : rate_;
+}
+
+void PHImageManager::failNextCloudDownload(const std::string& localIdentifier, double fraction) {
+    std::lock_guard lock(mutex_);
+    failures_[localIdentifier] = fraction;
+}
+
+void PHImageManager::whenLocal(const RequestPtr& request, const PHAsset& asset, bool networkAccessAllowed,
+                               const PHAssetImageProgressHandler& progress,
+                               std::function<void(const PHImageInfo&)> fail, Deliver ready) {
+    if (!asset.isCloudPlaceholder) {
+        ready(request);
+        return;
+    }
+    if (!networkAccessAllowed) {
+        dispatch_async(dispatch_get_main_queue(), [this, request, fail] {
+            if (request->cancelled)
+                return;
+            finish(request);
+            auto info = request->info();
+            info.inCloud = true;
+            fail(info);
+        });
+        return;
+    }
+    auto size = NSFileManager::defaultManager().fileSizeAtPath(asset.path);
+    double total = size.ok() ? std::max<double>(1, double(size.value())) : 1;
+    RunLoop::main().post([this, request, asset, total, progress, fail, ready] {
+        downloadStep(request, asset, 0, total, progress, fail, ready);
+    });
+}
+
+void PHImageManager::downloadStep(const RequestPtr& request, PHAsset asset, double done, double total,
+                                  PHAssetImageProgressHandler progress, std::function<void(const PHImageInfo&)> fail,
+                                  Deliver ready) {
+    if (request->cancelled)
+        return;
+    double rate;
+    std::optional<double> failAt;
+    {
+        std::lock_guard lock(mutex_);
+        rate = rate_;
+        if (auto it = failures_.find(asset.localIdentifier); it != failures_.end())
+            failAt = it->second;
+    }
+    double fraction = std::min(1.0, done / total);
+    if (failAt && fraction >= *failAt) {
+        {
+            std::lock_guard lock(mutex_);
+            failures_.erase(asset.localIdentifier);
+        }
+        finish(request);
+        auto info = request->info();
+        info.inCloud = true;
+        info.error = "The network connection was lost.";
+        fail(info);
+        return;
+    }
+    if (progress && done > 0)
+        progress(fraction);
+    if (fraction >= 1) {
+        auto& library = PHPhotoLibrary::sharedPhotoLibrary();
+        std::string target = library.folder() + "/" + asset.localIdentifier;
+        auto& fm = NSFileManager::defaultManager();
+        (void)fm.createDirectoryAtPath(target.substr(0, target.rfind('/')));
+        auto record = library.assetRecord(asset.localIdentifier).value_or(PHPhotoLibrary::AssetRecord{});
+        record.cloud = false;
+        if (!fm.copyItemAtPath(asset.path, target).ok() || !library.setAssetRecord(asset.localIdentifier, record)) {
+            finish(request);
+            auto info = request->info();
+            info.inCloud = true;
+            info.error = "The asset could not be stored.";
+            fail(info);
+            return;
+        }
+        asset.path = target;
+        asset.isCloudPlaceholder = false;
+        ready(request);
+        return;
+    }
+    RunLoop::main().postAfter(kDownloadStep, [this, request, asset, done, total, rate, progress, fail, ready] {
+        downloadStep(request, asset, done + rate * kDownloadStep, total, progress, fail, ready);
+    });
+}
+
+PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSize targetSize, PHImageContentMode,
+                                                      const PHImageRequestOptions& options, ImageHandler handler) {
+    auto request = begin();
+    request->answerCancelled = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(nullptr, info);
+    };
+    const std::uint32_t minSide = minSideFor(targetSize);
+    if (options.synchronous) {
+        auto info = request->info();
+        UIImagePtr image;
+        if (asset.isCloudPlaceholder && !options.networkAccessAllowed)
+            info.inCloud = true;
+        else
+            image = decodeAsset(asset, minSide);
+        if (!image && !info.inCloud)
+            info.error = "The picture could not be read.";
+        finish(request);
+        if (handler)
+            handler(image, info);
+        return request->id;
+    }
+    auto fail = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(nullptr, info);
+    };
+    const bool twoSteps = options.deliveryMode == PHImageRequestOptionsDeliveryMode::opportunistic;
+    // The device keeps small previews of cloud-only assets: a thumbnail request gets one, degraded, before the
+    // answer that the full picture lies in the cloud.
+    if (asset.isCloudPlaceholder && !options.networkAccessAllowed && twoSteps && minSide > 0 &&
+        minSide <= kCloudPreviewSide) {
+        dispatch_async(queue_, [this, request, asset, handler, fail] {
+            auto preview = decodeAsset(asset, std::min<std::uint32_t>(kCloudPreviewSide / 4, 128));
+            dispatch_async(dispatch_get_main_queue(), [this, request, preview, handler, fail] {
+                if (request->cancelled)
+                    return;
+                auto info = request->info();
+                info.inCloud = true;
+                if (preview && handler) {
+                    info.degraded = true;
+                    handler(preview, info);
+                    info.degraded = false;
+                }
+                finish(request);
+                fail(info);
+            });
+        });
+        return request->id;
+    }
+    whenLocal(request, asset, options.networkAccessAllowed, options.progressHandler, fail,
+              [this, asset, minSide, twoSteps, handler](const RequestPtr& r) {
+                  PHAsset local = asset;
+                  if (local.isCloudPlaceholder)
+                      if (auto fresh =
+                              PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(asset.localIdentifier))
+                          local = *fresh;
+                  dispatch_async(queue_, [this, r, local, minSide, twoSteps, handler] {
+                      if (twoSteps && minSide > 32) {
+                          auto quick = decodeAsset(local, std::max<std::uint32_t>(16, minSide / 4));
+                          dispatch_async(dispatch_get_main_queue(), [r, quick, handler] {
+                              if (r->cancelled || !quick || !handler)
+                                  return;
+                              auto info = r->info();
+                              info.degraded = true;
+                              handler(quick, info);
+                          });
+                      }
+                      auto image = r->cancelled ? nullptr : decodeAsset(local, minSide);
+                      dispatch_async(dispatch_get_main_queue(), [this, r, image, handler] {
+                          if (r->cancelled)
+                              return;
+                          finish(r);
+                          auto info = r->info();
+                          if (!image)
+                              info.error = "The picture could not be read.";
+                          if (handler)
+                              handler(image, info);
+                      });
+                  });
+              });
+    return request->id;
+}
+
+PHImageRequestID PHImageManager::requestImageDataForAsset(const PHAsset& asset, const PHImageRequestOptions& options,
+                                                          DataHandler handler) {
+    auto request = begin();
+    request->answerCancelled = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(std::nullopt, UIImageOrientation::up, info);
+    };
+    auto fail = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(std::nullopt, UIImageOrientation::up, info);
+    };
+    whenLocal(request, asset, options.networkAccessAllowed, options.progressHandler, fail,
+              [this, asset, handler](const RequestPtr& r) {
+                  std::string id = asset.localIdentifier;
+                  dispatch_async(queue_, [this, r, id, handler] {
+                      auto local = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(id);
+                      std::optional<std::vector<std::uint8_t>> data;
+                      if (local && local->mediaType == PHAssetMediaType::image && !local->isCloudPlaceholder)
+                          if (auto bytes = NSFileManager::defaultManager().contentsAtPath(local->path); bytes.ok())
+                              data = std::move(bytes.value());
+                      UIImageOrientation orientation =
+                          data ? PHImageDecoder::exifOrientation(*data) : UIImageOrientation::up;
+                      dispatch_async(dispatch_get_main_queue(), [this, r, data, orientation, handler] {
+                          if (r->cancelled)
+                              return;
+                          finish(r);
+                          auto info = r->info();
+                          if (!data)
+                              info.error = "The asset's data could not be read.";
+                          if (handler)
+                              handler(data, orientation, info);
+                      });
+                  });
+              });
+    return request->id;
+}
+
+PHImageRequestID PHImageManager::requestLivePhotoForAsset(const PHAsset& asset, CGSize targetSize, PHImageContentMode,
+                                                          const PHLivePhotoRequestOptions& options,
+                                                          LivePhotoHandler handler) {
+    auto request = begin();
+    request->answerCancelled = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(nullptr, info);
+    };
+    auto fail = request->answerCancelled;
+    const std::uint32_t minSide = minSideFor(targetSize);
+    whenLocal(request, asset, options.networkAccessAllowed, options.progressHandler, fail,
+              [this, asset, minSide, handler](const RequestPtr& r) {
+                  std::string id = asset.localIdentifier;
+                  dispatch_async(queue_, [this, r, id, minSide, handler] {
+                      auto local = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(id);
+                      std::shared_ptr<PHLivePhoto> live;
+                      if (local && !local->isCloudPlaceholder)
+                          if (auto still = decodeAsset(*local, minSide))
+                              live = std::make_shared<PHLivePhoto>(PHLivePhoto{still, local->pairedVideoPath});
+                      dispatch_async(dispatch_get_main_queue(), [this, r, live, handler] {
+                          if (r->cancelled)
+                              return;
+                          finish(r);
+                          auto info = r->info();
+                          if (!live)
+                              info.error = "The live photo could not be read.";
+                          if (handler)
+                              handler(live, info);
+                      });
+                  });
+              });
+    return request->id;
+}
+
+PHImageRequestID PHImageManager::requestAVAssetForVideo(const PHAsset& asset, const PHVideoRequestOptions& options,
+                                                        AVAssetHandler handler) {
+    auto request = begin();
+    request->answerCancelled = [handler](const PHImageInfo& info) {
+        if (handler)
+            handler(nullptr, info);
+    };
+    auto fail = request->answerCancelled;
+    whenLocal(request, asset, options.networkAccessAllowed, options.progressHandler, fail,
+              [this, asset, handler](const RequestPtr& r) {
+                  std::string id = asset.localIdentifier;
+                  dispatch_async(queue_, [this, r, id, handler] {
+                      auto local = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(id);
+                      AVURLAssetRef av;
+                      if (local && local->mediaType == PHAssetMediaType::video && !local->isCloudPlaceholder)
+                          av = AVURLAsset::URLAssetWithURL(local->path);
+                      dispatch_async(dispatch_get_main_queue(), [this, r, av, handler] {
+                          if (r->cancelled)
+                              return;
+                          finish(r);
+                          auto info = r->info();
+                          if (!av || !av->isReadable())
+                              info.error = "The video could not be read.";
+                          if (handler)
+                              handler(av && av->isReadable() ? av : nullptr, info);
+                      });
+                  });
+              });
+    return request->id;
+}
+
+PHImageRequestID PHImageManager::requestExportSessionForVideo(const PHAsset& asset,
+                                                              const PHVideoRequestOptions& options,
+                                                              const std::string& exportPreset, ExportHandler handler) {
+    PHVideoRequestOptions avOptions = options;
+    return requestAVAssetForVideo(asset, avOptions, [handler, exportPreset](AVURLAssetRef av, const PHImageInfo& info) {
+        std::shared_ptr<AVAssetExportSession> session;
+        PHImageInfo out = info;
+        if (av) {
+            session = AVAssetExportSession::exportSessionWithAsset(av, exportPreset);
+            if (!session)
+                out.error = "No export session for the preset.";
+        }
+        if (handler)
+            handler(session, out);
+    });
+}

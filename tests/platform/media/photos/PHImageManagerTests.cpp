@@ -1,0 +1,160 @@
+// Requests of the image manager: a degraded then a final picture, cancelling, cloud-only assets without and with
+// the network (a download at a rate on the manual clock, a failure at 60 %, then a retry that succeeds), data and
+// the decoder's reduced-size JPEGs, EXIF orientation and mislabelled or empty files.
+#include "PhotoLibraryFixture.h"
+
+#include "media/photos/PHImageDecoder.h"
+#include "support/TestClock.h"
+
+#include <libexif/exif-data.h>
+
+namespace {
+
+// JPEG bytes with an APP1 EXIF segment that says `orientation`.
+std::vector<std::uint8_t> withOrientation(std::vector<std::uint8_t> jpeg, unsigned short orientation) {
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, orientation);
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    std::vector<std::uint8_t> segment{0xFF, 0xE1, std::uint8_t((size + 2) >> 8), std::uint8_t((size + 2) & 0xFF)};
+    segment.insert(segment.end(), data, data + size);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    free(data);
+    exif_entry_unref(entry);
+    exif_data_unref(exif);
+    return jpeg;
+}
+
+} // namespace
+
+TEST_F(PHImageManagerTest, AnOpportunisticRequestAnswersDegradedThenFinalAndACancelAnswersOnce) {
+    auto asset = *library.fetchAssetWithLocalIdentifier(add("big.jpg", jpeg(1600, 1200), 1));
+    auto& manager = PHImageManager::defaultManager();
+    std::vector<std::pair<CGSize, bool>> answers;
+    manager.requestImageForAsset(asset, CGSizeMake(200, 200), PHImageContentMode::aspectFill, {},
+                                 [&](UIImagePtr image, const PHImageInfo& info) {
+                                     ASSERT_TRUE(image);
+                                     answers.push_back({image->size(), info.degraded});
+                                 });
+    ASSERT_TRUE(turnUntil([&] { return answers.size() == 2; }));
+    EXPECT_TRUE(answers[0].second);
+    EXPECT_FALSE(answers[1].second);
+    EXPECT_LT(answers[0].first.width, answers[1].first.width);
+    // Decoded at reduced size: the shorter side near the target, never below it.
+    EXPECT_GE(answers[1].first.height, 200);
+    EXPECT_LE(answers[1].first.height, 400);
+
+    int cancelled = 0, delivered = 0;
+    PHImageRequestOptions highQuality;
+    highQuality.deliveryMode = PHImageRequestOptionsDeliveryMode::highQualityFormat;
+    auto id = manager.requestImageForAsset(asset, CGSizeMake(200, 200), PHImageContentMode::aspectFill, highQuality,
+                                           [&](UIImagePtr image, const PHImageInfo& info) {
+                                               (info.cancelled ? cancelled : delivered) += 1;
+                                               EXPECT_EQ(image == nullptr, info.cancelled);
+                                           });
+    manager.cancelImageRequest(id);
+    manager.cancelImageRequest(id);
+    ASSERT_TRUE(turnUntil([&] { return manager.pendingRequestCount() == 0 && cancelled == 1; }));
+    RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST_F(PHImageManagerTest, ACloudAssetDownloadsOnTheClockFailsAtSixtyPercentOnceAndThenArrives) {
+    TestClock clock;
+    const auto bytes = jpeg(64, 48);
+    auto asset =
+        *library.fetchAssetWithLocalIdentifier(add("cloud.jpg", bytes, 1, record([](auto& r) { r.cloud = true; })));
+    auto& manager = PHImageManager::defaultManager();
+    manager.setCloudDownloadRate(double(bytes.size()) / 2); // two seconds for the whole file
+
+    // Without the network: no data, "in the cloud".
+    std::optional<PHImageInfo> local;
+    manager.requestImageDataForAsset(asset, {}, [&](auto data, UIImageOrientation, const PHImageInfo& info) {
+        EXPECT_FALSE(data);
+        local = info;
+    });
+    ASSERT_TRUE(turnUntil([&] { return local.has_value(); }));
+    EXPECT_TRUE(local->inCloud);
+
+    manager.failNextCloudDownload("cloud.jpg", 0.6);
+    std::vector<double> progress;
+    std::optional<PHImageInfo> failed;
+    PHImageRequestOptions online;
+    online.networkAccessAllowed = true;
+    online.progressHandler = [&](double p) { progress.push_back(p); };
+    manager.requestImageDataForAsset(asset, online, [&](auto data, UIImageOrientation, const PHImageInfo& info) {
+        EXPECT_FALSE(data);
+        failed = info;
+    });
+    for (int i = 0; i < 30 && !failed; ++i) {
+        clock.advance(0.1);
+        RunLoop::main().runUntil([] { return false; }, 0.01);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->error.empty());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_LT(progress.back(), 0.6);
+    EXPECT_TRUE(library.fetchAssetWithLocalIdentifier("cloud.jpg")->isCloudPlaceholder) << "nothing stored";
+
+    progress.clear();
+    std::optional<std::vector<std::uint8_t>> arrived;
+    online.progressHandler = [&](double p) { progress.push_back(p); };
+    manager.requestImageDataForAsset(asset, online, [&](auto data, UIImageOrientation, const PHImageInfo& info) {
+        EXPECT_TRUE(info.error.empty());
+        arrived = data;
+    });
+    for (int i = 0; i < 40 && !arrived; ++i) {
+        clock.advance(0.1);
+        RunLoop::main().runUntil([] { return false; }, 0.01);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(*arrived, bytes);
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+    EXPECT_GE(progress.size(), 15u) << "about twenty steps of 0.1 s";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    auto now = library.fetchAssetWithLocalIdentifier("cloud.jpg");
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->isCloudPlaceholder);
+    EXPECT_EQ(now->path, sandbox.path("Photos/cloud.jpg"));
+}
+
+TEST(PHImageDecoder, ThumbnailsAreDecodedSmallUprightByExifAndByWhatTheBytesHold) {
+    const auto big = PhotoLibraryFixture::jpeg(1600, 800);
+    auto thumb = PHImageDecoder::decode(big, 100);
+    ASSERT_TRUE(thumb);
+    EXPECT_GE(thumb->size().height, 100);
+    EXPECT_LE(thumb->size().height, 200);
+    EXPECT_EQ(PHImageDecoder::decode(big)->size(), CGSizeMake(1600, 800));
+
+    struct Case {
+        unsigned short exif;
+        UIImageOrientation orientation;
+    } cases[] = {{1, UIImageOrientation::up},
+                 {3, UIImageOrientation::down},
+                 {6, UIImageOrientation::right},
+                 {8, UIImageOrientation::left},
+                 {2, UIImageOrientation::upMirrored}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exif);
+        auto bytes = withOrientation(PhotoLibraryFixture::jpeg(40, 20), c.exif);
+        EXPECT_EQ(PHImageDecoder::exifOrientation(bytes), c.orientation);
+        auto image = PHImageDecoder::decode(bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->imageOrientation(), c.orientation);
+    }
+    // A right-turned picture is as tall as it was wide.
+    EXPECT_EQ(PHImageDecoder::decode(withOrientation(PhotoLibraryFixture::jpeg(40, 20), 6))->size(),
+              CGSizeMake(20, 40));
+
+    auto png = UIImagePNGRepresentation(PhotoLibraryFixture::picture(30, 10));
+    ASSERT_TRUE(PHImageDecoder::decode(png)) << "a PNG named .jpg is still read";
+    EXPECT_FALSE(PHImageDecoder::decode({}));
+    EXPECT_FALSE(PHImageDecoder::decode({0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}));
+    EXPECT_EQ(PHImageDecoder::exifOrientation({}), UIImageOrientation::up);
+}
