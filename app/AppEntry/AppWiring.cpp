@@ -8,6 +8,7 @@
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/MessageModule/Browser/IDBrowserContainerController.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
@@ -23,22 +24,7 @@
 #include "foundation/Contract.h"
 #include "uikit/UINavigationController.h"
 
-#include <cstdio>
-
 namespace {
-
-// A page whose real screen comes later: its name, what it would show, and a line saying it stands in.
-class ATStandInPage : public ATPlaceholderScreen {
-public:
-    ATStandInPage(std::string name, std::string title, std::string detail)
-        : name_(std::move(name)), title_(std::move(title)), detail_(std::move(detail)) {}
-    const char* className() const override { return name_.c_str(); }
-    std::string screenTitle() const override { return title_; }
-    std::string settingsLine() const override { return "临时页面（替代页）· " + detail_; }
-
-private:
-    std::string name_, title_, detail_;
-};
 
 void push(const std::shared_ptr<UINavigationController>& navigation, std::shared_ptr<UIViewController> page) {
     if (navigation)
@@ -136,9 +122,30 @@ void AppWiring::installPageLinks() {
     ATPageLinkRouter::install(ATControllerPushHelper::getTargetControllerWithPushInfo);
 }
 
-void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t,
-                                 std::int64_t, const std::shared_ptr<UINavigationController>& nav) {
-    char detail[64];
-    std::snprintf(detail, sizeof detail, "第 %zu / %zu 项", initialIndex + 1, items.size());
-    push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
+void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex,
+                                 std::int64_t chatType, std::int64_t chatId,
+                                 const std::shared_ptr<UINavigationController>& nav) {
+    if (!nav || items.empty() || initialIndex >= items.size())
+        return;
+    std::vector<IDAssetPtr> assets;
+    assets.reserve(items.size());
+    for (const auto& item : items) {
+        if (!item.message)
+            continue;
+        auto asset = IDAsset::assetWithMessage(*item.message);
+        if (item.fromView)
+            asset->setFromView(item.fromView);
+        if (item.placeholderImage)
+            asset->setPlaceholderImage(item.placeholderImage);
+        assets.push_back(std::move(asset));
+    }
+    if (assets.size() != items.size())
+        return;
+    assets[initialIndex]->loadUnderlyingAssetAndNotify();
+    auto browser = IDBrowserContainerController::initWithAssets(assets, initialIndex);
+    browser->setFromType(0);
+    browser->setChatType(chatType);
+    browser->setChatId(chatId);
+    browser->installNavigationDelegate(nav);
+    IDNavigationControllerDelegate::pushViewController(*nav, browser, true);
 }

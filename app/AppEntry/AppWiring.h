@@ -38,7 +38,7 @@ void installRowPages();
 void installLocation();
 void installPageLinks();
 
-// The page behind the picture and video rows.
+// The media browser behind the picture and video rows, pushed with the zoom from the tapped row.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
                       std::int64_t chatId, const std::shared_ptr<UINavigationController>& navigation);
 
