@@ -31,12 +31,9 @@ std::string extensionOfType(const std::string& type) {
     return "jpg";
 }
 
+// Bytes whose leading bytes name a picture kind ("JPG" is the answer for anything unknown).
 bool looksLikePicture(const std::vector<std::uint8_t>& data) {
-    if (data.size() < 4)
-        return false;
-    const auto b = data[0];
-    return b == 0xFF || b == 0x89 || b == 0x47 || b == 0x49 || b == 0x4D ||
-           PHPhotoLibrary::contentTypeForImageData(data) == "HEIC";
+    return PHPhotoLibrary::contentTypeForImageData(data) != "JPG";
 }
 
 void finish(const ALAssetsLibrary::WriteCompletion& completion, std::string id, std::optional<std::string> error) {
