@@ -8,6 +8,7 @@
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/MessageModule/Browser/IDBrowserContainerController.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
@@ -17,6 +18,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
+#include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerServices.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
@@ -26,9 +28,6 @@
 #include "kits/idcard/IDCardRecognition.h"
 #include "kits/idcard/IDCardTesseract.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImageView.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 
@@ -37,45 +36,6 @@
 #include <fstream>
 
 namespace {
-
-// A page whose real screen comes later: its name, what it would show, and a line saying it stands in.
-class ATStandInPage : public ATPlaceholderScreen {
-public:
-    ATStandInPage(std::string name, std::string title, std::string detail)
-        : name_(std::move(name)), title_(std::move(title)), detail_(std::move(detail)) {}
-    const char* className() const override { return name_.c_str(); }
-    std::string screenTitle() const override { return title_; }
-    std::string settingsLine() const override { return "临时页面（替代页）· " + detail_; }
-
-private:
-    std::string name_, title_, detail_;
-};
-
-// The doodle editor's stand-in: the picture to paint on and "发送", which hands the picture back unpainted.
-class ATPaintEditorStandInPage : public ATStandInPage {
-public:
-    ATPaintEditorStandInPage(UIImagePtr image, std::function<void(UIImagePtr)> send)
-        : ATStandInPage("ATPaintEditorStandInPage", "涂鸦编辑", "发送原图"), image_(std::move(image)),
-          send_(std::move(send)) {}
-    void viewDidLoad() override {
-        ATStandInPage::viewDidLoad();
-        auto picture = std::make_shared<UIImageView>(CGRectMake(40, 220, view()->bounds().size.width - 80, 240));
-        picture->setContentMode(UIViewContentMode::scaleAspectFit);
-        picture->setImage(image_);
-        view()->addSubview(picture);
-        std::weak_ptr<UIViewController> weak = sharedController();
-        navigationItem().setRightBarButtonItem(BarButtonFactory::itemWithTitle(
-            "发送", UIFont::systemFontOfSize(17), UIColor::blackColor(), std::nullopt, UIEdgeInsetsZero, [weak] {
-                auto self = std::static_pointer_cast<ATPaintEditorStandInPage>(weak.lock());
-                if (self && self->send_)
-                    self->send_(self->image_);
-            }));
-    }
-
-private:
-    UIImagePtr image_;
-    std::function<void(UIImagePtr)> send_;
-};
 
 void push(const std::shared_ptr<UINavigationController>& navigation, std::shared_ptr<UIViewController> page) {
     if (navigation)
@@ -182,15 +142,42 @@ void AppWiring::installPhotoPicker() {
 #endif
     // The picker's and the preview's edit action open the doodle editor through this one hook.
     ATPhotoPickerServices::shared().makePaintEditor = [](UIImagePtr image, std::function<void(UIImagePtr)> send) {
-        return std::make_shared<ATPaintEditorStandInPage>(std::move(image), std::move(send));
+        auto editor = std::make_shared<IDPaintMainController>();
+        editor->editImage = std::move(image);
+        editor->didClickSendPaintedImageBlock = [send = std::move(send)](const UIImagePtr& painted) {
+            if (send)
+                send(painted);
+        };
+        return editor;
     };
 }
 
-void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t,
-                                 std::int64_t, const std::shared_ptr<UINavigationController>& nav) {
-    char detail[64];
-    std::snprintf(detail, sizeof detail, "第 %zu / %zu 项", initialIndex + 1, items.size());
-    push(nav, std::make_shared<ATStandInPage>("ATMediaBrowserStandInPage", "图片和视频", detail));
+void AppWiring::openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex,
+                                 std::int64_t chatType, std::int64_t chatId,
+                                 const std::shared_ptr<UINavigationController>& nav) {
+    if (!nav || items.empty() || initialIndex >= items.size())
+        return;
+    std::vector<IDAssetPtr> assets;
+    assets.reserve(items.size());
+    for (const auto& item : items) {
+        if (!item.message)
+            continue;
+        auto asset = IDAsset::assetWithMessage(*item.message);
+        if (item.fromView)
+            asset->setFromView(item.fromView);
+        if (item.placeholderImage)
+            asset->setPlaceholderImage(item.placeholderImage);
+        assets.push_back(std::move(asset));
+    }
+    if (assets.size() != items.size())
+        return;
+    assets[initialIndex]->loadUnderlyingAssetAndNotify();
+    auto browser = IDBrowserContainerController::initWithAssets(assets, initialIndex);
+    browser->setFromType(0);
+    browser->setChatType(chatType);
+    browser->setChatId(chatId);
+    browser->installNavigationDelegate(nav);
+    IDNavigationControllerDelegate::pushViewController(*nav, browser, true);
 }
 
 void AppWiring::installRealName() {

@@ -15,10 +15,7 @@
 // - real name: the ID-card kit's recogniser (Tesseract's simplified-Chinese model, or the answers of the JSON list
 //   in QUILLORY_IDCARD_SCRIPT) and the face-liveness kit's judge (the codes of QUILLORY_FACE_SCRIPT, else a
 //   demonstration judge that passes each action after two seconds of frames and says so on the face screen).
-// - photo picker: the doodle editor its edit actions open (a stand-in page that says so on screen, which sends the
-//   picture back unpainted).
-//
-// The media browser is a stand-in page that says so on screen, opened by the one function below.
+// - photo picker: the seeded photo library of a new sandbox and the doodle editor its edit actions open.
 //
 // Main thread only.
 #pragma once
@@ -45,7 +42,7 @@ void installPageLinks();
 void installRealName();
 void installPhotoPicker();
 
-// The page behind the picture and video rows.
+// The media browser behind the picture and video rows, pushed with the zoom from the tapped row.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,
                       std::int64_t chatId, const std::shared_ptr<UINavigationController>& navigation);
 

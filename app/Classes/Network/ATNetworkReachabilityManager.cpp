@@ -52,11 +52,13 @@ void ATNetworkReachabilityManager::handleReport(ReachabilityMonitor::Kind kind) 
     if (!mapping)
         return;
     LOG_INFO("{}", mapping->logText);
-    networkStatus_ = mapping->status;
     int status = mapping->status;
-    auto post = [status] {
-        NSNotificationCenter::defaultCenter().postNotificationName(ATNetworkingReachabilityDidChangeNotification,
-                                                                   std::make_shared<int>(status));
+    const bool cameBack = networkStatus_.exchange(status) == 0 && status != 0;
+    auto post = [status, cameBack] {
+        auto& center = NSNotificationCenter::defaultCenter();
+        center.postNotificationName(ATNetworkingReachabilityDidChangeNotification, std::make_shared<int>(status));
+        if (cameBack)
+            center.postNotificationName(ZORVNetRebility);
     };
     if (RunLoop::isMainThread())
         post();

@@ -3,8 +3,9 @@
 // One process-wide instance (sharedNetManager); creating it starts the reachability monitor. Each change the
 // monitor reports is mapped to a status (0 none, 1 Wi-Fi, 2 2G, 3 3G, 4 4G or mobile data of unknown generation),
 // stored, logged at info level, and broadcast as "ATNetworkingReachabilityDidChangeNotification" on the main thread
-// with the status as its object (a std::shared_ptr<int>). An unknown report changes nothing. The status is atomic:
-// written on the monitor's thread, read anywhere.
+// with the status as its object (a std::shared_ptr<int>); a change from no network to any network also broadcasts
+// "ZORVNetRebility" (no object) after it, which players that gave up wait for. An unknown report changes nothing.
+// The status is atomic: written on the monitor's thread, read anywhere.
 #pragma once
 
 #include "kits/http/ReachabilityMonitor.h"
@@ -15,6 +16,7 @@
 
 inline constexpr const char* ATNetworkingReachabilityDidChangeNotification =
     "ATNetworkingReachabilityDidChangeNotification";
+inline constexpr const char* ZORVNetRebility = "ZORVNetRebility";
 
 class ATNetworkReachabilityManager {
 public:

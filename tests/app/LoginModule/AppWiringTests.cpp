@@ -143,7 +143,7 @@ TEST_F(AppWiringTest, RowTapsAndLinksOpenTheirPages) {
          [&] {
              pages.openMediaBrowser({IDMediaBrowserItem{message, nullptr, nullptr}}, 0, 1, 90001, nav);
          },
-         "ATMediaBrowserStandInPage"},
+         "IDBrowserContainerController"},
         {"received file", [&] { pages.openReceivedFile(message, nav); }, "IDReceivedFilesVC"},
         {"place", [&] { pages.openMapPage(31.8, 117.2, "店里", "合肥", nav); }, "ATMapNavigateController"},
         {"link", [&] { (void)IDMessageLinkOpener::openLink("https://www.example.org/a"); }, "ATWebViewController"},

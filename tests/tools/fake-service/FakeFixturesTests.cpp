@@ -120,7 +120,7 @@ TEST(FakeFixtures, RepositoryAnswersPointOnlyAtServedPicturesAndFiles) {
                 const auto start = at + std::string("http://fixture.test").size();
                 const std::string path = text.substr(start, text.find_first_of("\"\\", start) - start);
                 EXPECT_TRUE(fixtures.pictures.count(path) || fixtures.files.count(path) ||
-                            path.rfind("/chatfiles/", 0) == 0)
+                            path.rfind("/chatfiles/", 0) == 0 || path.rfind("/chatmedia/", 0) == 0)
                     << name << " points at " << path;
                 ++addresses;
             }

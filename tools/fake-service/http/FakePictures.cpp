@@ -3,6 +3,7 @@
 
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/http/FakeChatFiles.h"
+#include "fake-service/http/FakeChatMedia.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/Utf16.h"
 #include "uikit/CGContext.h"
@@ -112,6 +113,7 @@ void serveFixtures(FakeHttpServer& http, const FakeFixtures& fixtures) {
     for (const auto& [path, entry] : fixtures.pictures)
         http.servePicture(path, fakePicturePNG(entry));
     serveChatFiles(http);
+    serveChatMedia(http);
 }
 
 } // namespace fakeservice

@@ -5,7 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
-#include "MainMudule/MessageModule/Model/IDAsset.h"
+#include "MainMudule/MessageModule/Model/IDAssetData.h"
 #include "foundation/Clock.h"
 
 #include <cmath>
@@ -176,7 +176,7 @@ ATMessageItemFactory::Message ATMessageItemFactory::factoryMessageWithCopyMessag
     return m;
 }
 
-ATMessageItemFactory::Message ATMessageItemFactory::messageModelFromIDAsset(const IDAsset& asset) {
+ATMessageItemFactory::Message ATMessageItemFactory::messageModelFromIDAsset(const IDAssetData& asset) {
     auto m = std::make_shared<ATMessageItem>();
     m->fromId = ATCurrentAccountSource::currentUid();
     m->fileurl = asset.assetURL;
@@ -193,6 +193,6 @@ ATMessageItemFactory::Message ATMessageItemFactory::messageModelFromIDAsset(cons
     m->width = clampInt(size.width);
     m->height = clampInt(size.height);
     m->filesize = std::strtoll(asset.fileSize.c_str(), nullptr, 10);
-    m->msgType = asset.type == IDAsset::kTypeVideo ? ATMessageItem::kTypeVideo : ATMessageItem::kTypeImage;
+    m->msgType = asset.type == IDAssetData::kTypeVideo ? ATMessageItem::kTypeVideo : ATMessageItem::kTypeImage;
     return m;
 }

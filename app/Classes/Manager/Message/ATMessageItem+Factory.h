@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-struct IDAsset;
+struct IDAssetData;
 
 class ATMessageItemFactory {
 public:
@@ -48,7 +48,7 @@ public:
     static Message factoryForwardMessage(const ATMessageItem& source, const ATContactProtocol& contact);
     // Not stored; chatId and guid unset (the forwarding screen sets them).
     static Message factoryMessageWithCopyMessage(const ATMessageItem& source);
-    static Message messageModelFromIDAsset(const IDAsset& asset);
+    static Message messageModelFromIDAsset(const IDAssetData& asset);
 
     // The common start: chat, sender, "mine", now, viewed, status 3 and a fresh guid.
     static Message commonMessage(const ATContactProtocol& contact, std::uint64_t msgType, const std::string& guidText);

@@ -25,6 +25,8 @@ protected:
             owner, ATNetworkingReachabilityDidChangeNotification, [this](const NSNotification& note) {
                 posted.push_back({RunLoop::isMainThread(), note.object.as<int>() ? *note.object.as<int>() : -100});
             });
+        NSNotificationCenter::defaultCenter().addObserver(owner, ZORVNetRebility,
+                                                          [this](const NSNotification&) { ++cameBack; });
     }
     struct Post {
         bool onMain;
@@ -33,6 +35,7 @@ protected:
     TestClock clock;
     std::shared_ptr<int> owner = std::make_shared<int>(0);
     std::vector<Post> posted;
+    int cameBack = 0;
 };
 
 TEST_F(ATNetworkReachabilityManagerTest, EachKindMapsToItsStatusAndText) {
@@ -76,6 +79,9 @@ TEST_F(ATNetworkReachabilityManagerTest, ChangesArePostedOnTheMainThread) {
     monitor.setSimulatedKind(Kind::NotReachable);
     EXPECT_EQ(posted.size(), 3u);
     EXPECT_FALSE(ATNetworkReachabilityManager::isReachable());
+    EXPECT_EQ(cameBack, 1) << "only the way from no network to Wi-Fi is a return";
+    monitor.setSimulatedKind(Kind::WWAN4G);
+    EXPECT_EQ(cameBack, 2);
 }
 
 TEST_F(ATNetworkReachabilityManagerTest, TheMachineReadingIsAKnownKind) {

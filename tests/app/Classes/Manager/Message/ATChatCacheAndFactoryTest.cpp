@@ -11,7 +11,7 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/IDAsset.h"
+#include "MainMudule/MessageModule/Model/IDAssetData.h"
 #include "packages/webimage/SDImageCache.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/TextEngine.h"
@@ -187,8 +187,8 @@ TEST_F(ChatCacheTest, CopyDateAndMediaItem) {
     EXPECT_EQ(date->categoryType(), 1u);
     EXPECT_EQ(date->date, 1700000000.0);
 
-    IDAsset asset;
-    asset.type = IDAsset::kTypeVideo;
+    IDAssetData asset;
+    asset.type = IDAssetData::kTypeVideo;
     asset.originImage = UIImage::imageWithCGImage(CGImage::create(30, 20));
     asset.fileSize = "1234";
     auto media = ATMessageItemFactory::messageModelFromIDAsset(asset);

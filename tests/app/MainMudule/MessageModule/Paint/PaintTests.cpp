@@ -9,6 +9,7 @@
 #include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/RunLoop.h"
+#include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
 #include "uikit/CGImage.h"
@@ -22,9 +23,6 @@
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -41,11 +39,7 @@ UIImagePtr solidPicture(double w, double h, UIColor colour = UIColor::colorWithR
 }
 
 void saveShot(UIWindow& window, const std::string& name) {
-    const char* env = std::getenv("QUILLORY_SCREENSHOT_DIR");
-    std::filesystem::path dir = env && *env ? env : "/tmp/quillory-screens";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    EXPECT_TRUE(LayerRenderer::writePNG(window.layer(), (dir / (name + ".png")).string()));
+    EXPECT_FALSE(saveScreenshot(window.layer(), name).empty()) << name;
 }
 
 struct PaintFixture : ::testing::Test {

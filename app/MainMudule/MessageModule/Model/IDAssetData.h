@@ -1,5 +1,5 @@
-// IDAsset: one item of the media browser (a picture or video of a message, an address, a photo-library asset or a
-// local file), as the message factory reads it. Plain value, main thread.
+// IDAssetData: what the message factory reads of a media-browser item (a picture or video of a message, an address,
+// a photo-library asset or a local file): the browser's IDAsset is one. Plain value, main thread.
 #pragma once
 
 #include "uikit/CGGeometry.h"
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct IDAsset {
+struct IDAssetData {
     enum : std::int64_t { kTypeVideo = 3 };
 
     std::string assetURL;

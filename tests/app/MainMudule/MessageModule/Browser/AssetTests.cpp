@@ -1,0 +1,193 @@
+// The media asset: kinds and sizes from messages, loading from the cache, the server's variant, the original on
+// request, videos, and addresses that must not load.
+#include "BrowserFixture.h"
+
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "foundation/NSFileManager.h"
+#include "video-fixtures/VideoFixtures.h"
+
+namespace {
+
+struct AssetTest : BrowserFixture {
+    IDAssetPtr load(const IDAssetPtr& asset) {
+        const int before = didEnd;
+        asset->loadUnderlyingAssetAndNotify();
+        EXPECT_TRUE(until([&] { return didEnd > before && !asset->loadingInProgress(); }));
+        settle(0.1);
+        return asset;
+    }
+};
+
+TEST_F(AssetTest, KindsAndSizesComeFromTheMessage) {
+    struct Case {
+        std::uint64_t msgType;
+        const char* address;
+        std::int64_t kind;
+    } cases[] = {
+        {ATMessageItem::kTypeImage, "http://h/a.jpg", IDAsset::kTypeImage},
+        {ATMessageItem::kTypeImage, "http://h/a.GiF", IDAsset::kTypeGif},
+        {ATMessageItem::kTypeFile, "http://h/plan.gif", IDAsset::kTypeGif},
+        {ATMessageItem::kTypeVideo, "http://h/v.mp4", IDAsset::kTypeVideo},
+        {ATMessageItem::kTypeText, "", IDAsset::kTypeNone},
+    };
+    for (const auto& c : cases) {
+        ATMessageItem m;
+        m.msgType = c.msgType;
+        m.fileurl = c.address;
+        EXPECT_EQ(IDAsset::assetWithMessage(m)->type(), c.kind) << c.address;
+    }
+    // 375 x 812 points: a long picture needs 2.5 times its width and more than the screen's height.
+    struct Size {
+        CGSize pixels;
+        std::int64_t type;
+    } sizes[] = {{{500, 2000}, IDAsset::kResolutionLong},      {{500, 1000}, IDAsset::kResolutionOrdinary},
+                 {{1000, 1000}, IDAsset::kResolutionOrdinary}, {{1000, 1001}, IDAsset::kResolutionLarge},
+                 {{0, 0}, IDAsset::kResolutionOrdinary},       {{3000, 900}, IDAsset::kResolutionLong}};
+    for (const auto& s : sizes) {
+        auto a = IDAsset::create();
+        a->setOriginResolution(s.pixels);
+        EXPECT_EQ(a->resolutionType(), s.type) << s.pixels.width << "x" << s.pixels.height;
+    }
+    for (auto [text, bytes] : std::initializer_list<std::pair<const char*, std::int64_t>>{
+             {"0", 0}, {"-5", 0}, {"abc", 0}, {"1e9", 0}, {"2516582", 2516582}, {"", 0}}) {
+        auto a = IDAsset::create();
+        a->setFileSize(text);
+        EXPECT_EQ(a->fileSizeBytes(), bytes) << text;
+    }
+    for (auto [address, name] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"http://h/v/clip.mp4", "clip.mp4"},
+                                                                    {"http://h/v/", ""},
+                                                                    {"http://h/..", ""},
+                                                                    {"http://h/.", ""},
+                                                                    {"http://h/a.mp4?x=1", "a.mp4"}}) {
+        EXPECT_EQ(IDAsset::fileNameOfAddress(address), name) << address;
+    }
+    EXPECT_EQ(IDAsset::variantURL("http://h/a.jpg"), "http://h/a.jpg_960x960.jpg");
+}
+
+TEST_F(AssetTest, KnownOrdinarySizeFetchesTheOriginalLargeOneTheVariant) {
+    http.servePicture("/a.png", pictureBytes(100, 100));
+    http.servePicture("/b.png", pictureBytes(120, 120), pictureBytes(60, 60));
+    auto ordinary = load(IDAsset::assetWithMessage(*imageMessage(url("/a.png"), 1000, 1000)));
+    EXPECT_EQ(http.requestCount("/a.png"), 1u);
+    EXPECT_EQ(ordinary->originImage(), ordinary->underlyingAsset().image);
+    EXPECT_FALSE(ordinary->imageData().empty());
+
+    auto large = load(IDAsset::assetWithMessage(*imageMessage(url("/b.png"), 1000, 1001)));
+    EXPECT_EQ(http.requestCount("/b.png_960x960.png"), 1u);
+    EXPECT_EQ(http.requestCount("/b.png"), 0u);
+    ASSERT_TRUE(large->underlyingAsset().image);
+    EXPECT_EQ(large->underlyingAsset().image->size().width, 60);
+    EXPECT_EQ(large->originImage(), nullptr);
+
+    // The original on request replaces the variant; a variant that comes in later does not undo that.
+    const int before = didEnd;
+    large->performDownloadUnderlyingOriginImageAndNotifyIfNeed();
+    ASSERT_TRUE(until([&] { return didEnd > before; }));
+    EXPECT_EQ(large->underlyingAsset().image->size().width, 120);
+    large->performDownloadUnderlyingImageAndNotifyWithWebURL(IDAsset::variantURL(url("/b.png")), false);
+    ASSERT_TRUE(until([&] { return didEnd > before + 1; }));
+    EXPECT_EQ(large->underlyingAsset().image->size().width, 120);
+    EXPECT_EQ(large->originImage(), large->underlyingAsset().image);
+}
+
+TEST_F(AssetTest, UnknownSizeUsesTheCachedOriginal) {
+    http.servePicture("/c.png", pictureBytes(80, 40));
+    auto first = load(IDAsset::assetWithMessage(*imageMessage(url("/c.png"), 0, 0)));
+    EXPECT_EQ(http.requestCount("/c.png_960x960.png"), 1u) << "no size: the variant";
+    auto image = IDAsset::assetWithURL(url("/c.png"));
+    load(image); // no size again, but now the original is fetched and cached
+    EXPECT_EQ(http.requestCount("/c.png_960x960.png"), 1u) << "the variant comes from the cache";
+    image->performDownloadUnderlyingOriginImageAndNotifyIfNeed();
+    ASSERT_TRUE(until([&] { return image->originImage() != nullptr; }));
+    auto again = load(IDAsset::assetWithMessage(*imageMessage(url("/c.png"), 0, 0)));
+    EXPECT_EQ(http.requestCount("/c.png"), 1u) << "shown from the cache";
+    EXPECT_TRUE(again->originImage());
+}
+
+TEST_F(AssetTest, OneLoadOneEndEvenWhenAskedTwice) {
+    http.servePicture("/d.png", pictureBytes(50, 50));
+    http.setDelay("/d.png", 0.3);
+    auto a = IDAsset::assetWithMessage(*imageMessage(url("/d.png"), 50, 50));
+    a->loadUnderlyingAssetAndNotify();
+    a->loadUnderlyingAssetAndNotify();
+    ASSERT_TRUE(until([&] { return didEnd == 1; }));
+    settle(1);
+    EXPECT_EQ(didEnd, 1);
+    EXPECT_EQ(http.requestCount("/d.png"), 1u);
+    a->loadUnderlyingAssetAndNotify(); // already loaded: ends again at once, no fetch
+    ASSERT_TRUE(until([&] { return didEnd == 2; }));
+    EXPECT_EQ(http.requestCount("/d.png"), 1u);
+}
+
+TEST_F(AssetTest, BadAnswersAndForeignSchemesLeaveNothingLoaded) {
+    http.answerPath("/html.png", FakeHttpAnswer{200, "<html>nope</html>", "text/html", {}});
+    http.serveFile("/cut.png", pictureBytes(400, 400));
+    http.cutAfter("/cut.png", 300);
+    const std::string local = sandbox.path("secret.png");
+    ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(local, pictureBytes(10, 10)).ok());
+    const std::vector<std::string> addresses{url("/missing.png"), url("/html.png"), url("/cut.png"),
+                                             "file://" + local,   "ftp://h/a.png",  ""};
+    for (const std::string& address : addresses) {
+        auto a = load(IDAsset::assetWithMessage(*imageMessage(address, 10, 10)));
+        EXPECT_FALSE(a->underlyingAsset()) << address;
+        EXPECT_FALSE(a->loadingInProgress());
+    }
+}
+
+TEST_F(AssetTest, VideosPlayFromTheirFileOrDownloadOne) {
+    const std::string clip = sandbox.path("clip.mp4");
+    VideoClipSpec spec;
+    spec.width = 160;
+    spec.height = 90;
+    spec.seconds = 1;
+    ASSERT_TRUE(VideoFixtures::writeClip(clip, spec).ok());
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(clip);
+    ASSERT_TRUE(bytes.ok());
+    http.serveFile("/v/walk.mp4", std::string(bytes.value().begin(), bytes.value().end()));
+    http.serveFile("/v/", std::string(bytes.value().begin(), bytes.value().end()));
+    http.answerPath("/v/page.mp4", FakeHttpAnswer{200, "<html>login</html>", "text/html", {}});
+
+    ATMessageItem local;
+    local.msgType = ATMessageItem::kTypeVideo;
+    local.fileurl = url("/v/walk.mp4");
+    local.setFilepath(clip);
+    auto fromFile = load(IDAsset::assetWithMessage(local));
+    EXPECT_EQ(fromFile->underlyingAsset().videoPath, clip);
+    EXPECT_EQ(http.requestCount("/v/walk.mp4"), 0u);
+
+    ATMessageItem remote;
+    remote.msgType = ATMessageItem::kTypeVideo;
+    remote.fileurl = url("/v/walk.mp4");
+    auto downloaded = load(IDAsset::assetWithMessage(remote));
+    EXPECT_EQ(downloaded->underlyingAsset().videoPath,
+              ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/walk.mp4");
+
+    remote.fileurl = url("/v/"); // names no file: stored under a hashed name inside the video folder
+    auto slash = load(IDAsset::assetWithMessage(remote));
+    const std::string path = slash->underlyingAsset().videoPath;
+    EXPECT_EQ(path.rfind(ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/", 0), 0u) << path;
+    EXPECT_NE(path, ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/");
+
+    remote.fileurl = url("/v/page.mp4");
+    EXPECT_FALSE(load(IDAsset::assetWithMessage(remote))->underlyingAsset()) << "an HTML answer is no video";
+    remote.fileurl = "file://" + clip;
+    EXPECT_FALSE(load(IDAsset::assetWithMessage(remote))->underlyingAsset()) << "a peer's file address";
+}
+
+TEST_F(AssetTest, PlaceholdersAndTheFromView) {
+    auto image = IDAsset::assetWithURL("http://h/a.jpg");
+    EXPECT_EQ(image->placeholderImage(), UIImage::imageNamed("图片占位符"));
+    auto view = std::make_shared<UIImageView>(CGRectZero);
+    const std::string png = pictureBytes(4, 4);
+    auto thumb = UIImage::imageWithData(std::vector<std::uint8_t>(png.begin(), png.end()));
+    view->setImage(thumb);
+    image->setFromView(view);
+    EXPECT_EQ(image->placeholderImage(), thumb);
+    EXPECT_EQ(image->fromView(), view);
+    view->setImage(nullptr);
+    image->setFromView(view);
+    EXPECT_EQ(image->placeholderImage(), UIImage::imageNamed("图片占位符")) << "an empty view clears it";
+}
+
+} // namespace
