@@ -93,6 +93,8 @@ void ATBothWorkContainerController::updateBackSwipe(long index) {
 void ATBothWorkContainerController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated); // pages below may hide it
+    if (auto* nav = navigationController())
         nav->navigationBar()->setBarTintColor(UIColor_mainColor());
 }
 

@@ -21,6 +21,12 @@ void ATRecruitWorkComplaintController::viewDidLoad() {
     reqForTagList();
 }
 
+void ATRecruitWorkComplaintController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated); // the map below hides it
+}
+
 void ATRecruitWorkComplaintController::reqForTagList() {
     std::weak_ptr<ATRecruitWorkComplaintController> weak = strongSelf(this);
     ATUdpNetwork::shared()->reqWithInterface(

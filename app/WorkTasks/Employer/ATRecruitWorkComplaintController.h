@@ -26,6 +26,7 @@ public:
     bool isGrabOrder = false;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void reqForTagList();
     void createUI();

@@ -163,8 +163,9 @@ void ATRecruitWorkerController::viewDidLayoutSubviews() {
         rows_[i]->setFrame(CGRectMake(0, i * 70, cardW, 70));
     reportBtn_->setFrame(CGRectMake(22, 210 + 10, cardW - 44, 44));
     const double cardH = 210 + 10 + 44 + 60;
-    ruleBtn_->setFrame(CGRectMake(cardW / 4 - 36, cardH - 10 - 40, 72, 40));
-    teachBtn_->setFrame(CGRectMake(cardW * 3 / 4 - 36, cardH - 10 - 40, 72, 40));
+    // Wide enough for the title and the chevron at 15 points.
+    ruleBtn_->setFrame(CGRectMake(cardW / 4 - 45, cardH - 10 - 40, 90, 40));
+    teachBtn_->setFrame(CGRectMake(cardW * 3 / 4 - 45, cardH - 10 - 40, 90, 40));
     strip_->setFrame(CGRectMake(cardW / 2 - 0.25, cardH - 10 - 37, 0.5, 34));
     formCard_->setFrame(CGRectMake(9, y, cardW, cardH));
     y += cardH;
@@ -176,7 +177,7 @@ void ATRecruitWorkerController::viewDidLayoutSubviews() {
             top->setFrame(CGRectMake(0, 0, cardW, 78));
         if (auto bottom = bottomRecord_.lock())
             bottom->setFrame(CGRectMake(0, 78, cardW, 78));
-        recordBtn_->setFrame(CGRectMake((cardW - 105) / 2, h - 2 - 40, 105, 40));
+        recordBtn_->setFrame(CGRectMake((cardW - 124) / 2, h - 2 - 40, 124, 40));
         y += 8 + h;
     }
     y += 20;

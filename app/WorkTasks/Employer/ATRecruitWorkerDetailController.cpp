@@ -64,6 +64,8 @@ void ATRecruitWorkerDetailController::viewDidLoad() {
 void ATRecruitWorkerDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated); // pages below may hide it
+    if (auto* nav = navigationController())
         nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
 }
 
@@ -102,6 +104,11 @@ void ATRecruitWorkerDetailController::reqForOrderInfo() {
 
 void ATRecruitWorkerDetailController::createUI() {
     setTitle(detailItem->status == 0 ? "等待接单" : "发单详情");
+    if (auto* nav = navigationController(); nav && nav->topViewController().get() == this) {
+        // The bar shows the title of the state just loaded.
+        nav->navigationBar()->titleLabel()->setText(title());
+        nav->navigationBar()->setNeedsLayout();
+    }
     UIView& root = *view();
     for (auto subs = root.subviews(); const auto& sub : subs)
         sub->removeFromSuperview();

@@ -17,6 +17,8 @@ void ATRecruitWorkerRecordController::viewDidLoad() {
 void ATRecruitWorkerRecordController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated); // pages below may hide it
+    if (auto* nav = navigationController())
         nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
 }
 

@@ -9,11 +9,7 @@
 namespace {
 
 double addressHeight(const std::string& text, double width) {
-    UILabel probe;
-    probe.setFont(UIFont::systemFontOfSize(13));
-    probe.setNumberOfLines(0);
-    probe.setText(text);
-    return std::max(17.0, probe.sizeThatFits(CGSizeMake(width, 10000)).height);
+    return ATWorkTaskHelper::wrappedHeight(text, UIFont::systemFontOfSize(13), width, 17.0);
 }
 
 } // namespace

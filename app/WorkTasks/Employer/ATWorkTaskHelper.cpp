@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 std::shared_ptr<UILabel> ATWorkTaskHelper::label(const UIFont& font, const UIColor& colour, int lines) {
     auto l = std::make_shared<UILabel>();
@@ -211,4 +212,20 @@ std::pair<int, int> ATWorkTaskHelper::statisticsOf(const nlohmann::json& data) {
         return int(std::clamp<std::int64_t>(n.value_or(0), 0, INT_MAX));
     };
     return {count("accept_evaluate_num"), count("accept_finished_num")};
+}
+
+double ATWorkTaskHelper::wrappedHeight(const std::string& text, const UIFont& font, double width, double minimum) {
+    static std::unordered_map<std::string, double> measured; // main thread only
+    if (measured.size() > 2048)
+        measured.clear();
+    const std::string key = std::to_string(font.pointSize()) + "|" + std::to_string(width) + "|" + text;
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        UILabel probe;
+        probe.setFont(font);
+        probe.setNumberOfLines(0);
+        probe.setText(text);
+        it = measured.emplace(key, probe.sizeThatFits(CGSizeMake(width, 10000)).height).first;
+    }
+    return std::max(minimum, it->second);
 }

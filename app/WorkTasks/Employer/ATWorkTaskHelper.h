@@ -71,6 +71,10 @@ public:
     // not an object; negative counts read 0 and counts past the int range are capped.
     static std::pair<int, int> statisticsOf(const nlohmann::json& data);
 
+    // The height of `text` wrapped at `width` in `font` (at least `minimum`), kept per text, width and size so a
+    // list lays out its rows without measuring the same address twice.
+    static double wrappedHeight(const std::string& text, const UIFont& font, double width, double minimum);
+
     // The request channel as a paged list's sender.
     static ATPagedListLoader::Sender sender();
     // `text` cut to at most `units` UTF-16 code units, never inside a surrogate pair.

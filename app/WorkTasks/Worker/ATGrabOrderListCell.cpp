@@ -10,11 +10,7 @@
 
 namespace {
 double addressHeight(const std::string& text, double width) {
-    UILabel probe;
-    probe.setFont(UIFont::systemFontOfSize(13));
-    probe.setNumberOfLines(0);
-    probe.setText(text);
-    return std::max(16.0, probe.sizeThatFits(CGSizeMake(width, 10000)).height);
+    return ATWorkTaskHelper::wrappedHeight(text, UIFont::systemFontOfSize(13), width, 16.0);
 }
 constexpr double kTextLeft = 20 + 7 + 10;
 } // namespace

@@ -165,6 +165,7 @@ TEST_F(EmployerSide, DetailLayoutsByStateAndTheRatingRules) {
 
     auto detail = openDetail("70010"); // finished, not yet rated by the poster
     ASSERT_EQ(detail->layout(), Layout::rating);
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "发单详情") << "the bar follows the loaded state";
     auto form = detail->evaluateContainerView();
     ASSERT_TRUE(form && detail->commitBtn());
     EXPECT_FALSE(detail->commitBtn()->isEnabled());
