@@ -269,6 +269,10 @@ void VideoPlayer::Decoder::run() {
             wakePlayer();
             return;
         }
+        if (loader->isCancelled()) {
+            av_packet_unref(packet.get()); // a packet cut short by the shutdown is not decoded
+            break;
+        }
         if (packet->stream_index == videoStream) {
             avcodec_send_packet(video.value()->codec(), packet.get());
             decodeAll(video.value()->codec(), takePicture, frame.get());
