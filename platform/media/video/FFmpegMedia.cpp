@@ -136,6 +136,10 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(std::shared_ptr<ByteS
     AVFormatContext* fmt = newFormatContext();
     if (!fmt || !d->useCustomIo(fmt, d.get(), SourceCallbacks::read, SourceCallbacks::seek))
         return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
+    // Bytes from a source are probed briefly: an MPEG-4 index names its streams, and every byte read
+    // ahead here is a byte the first picture waits for.
+    fmt->probesize = 256 * 1024;
+    fmt->max_analyze_duration = AV_TIME_BASE / 2;
     int rc = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
     if (rc < 0)
         return failure(notAMovie(errorText(rc)));

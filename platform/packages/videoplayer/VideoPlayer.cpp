@@ -18,6 +18,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -33,6 +34,8 @@ constexpr int kSoundChannels = 2;
 constexpr double kSoundChunkSeconds = 1.0;
 constexpr double kSoundLead = 1.2; // sound decoded ahead of the pictures, so a whole chunk can be handed out
 constexpr std::size_t kMaxPictureBytes = 24u * 1024 * 1024;
+
+std::atomic<std::size_t> livePlayers{0};
 
 std::size_t bytesOf(const UIImagePtr& image) {
     return image ? static_cast<std::size_t>(image->size().width * image->size().height * 4) : 0;
@@ -266,6 +269,10 @@ void VideoPlayer::Decoder::run() {
             wakePlayer();
             return;
         }
+        if (loader->isCancelled()) {
+            av_packet_unref(packet.get()); // a packet cut short by the shutdown is not decoded
+            break;
+        }
         if (packet->stream_index == videoStream) {
             avcodec_send_packet(video.value()->codec(), packet.get());
             decodeAll(video.value()->codec(), takePicture, frame.get());
@@ -295,12 +302,18 @@ std::shared_ptr<VideoPlayer> VideoPlayer::create(const std::string& url, VideoPl
 VideoPlayer::VideoPlayer(std::string url, VideoPlayerOptions options)
     : url_(std::move(url)), options_(options), view_(std::make_shared<VideoPlayerView>()),
       sound_(std::make_unique<Sound>()) {
+    ++livePlayers;
     view_->setUserInteractionEnabled(false);
     setScalingMode(scalingMode_);
 }
 
 VideoPlayer::~VideoPlayer() {
     shutdown();
+    --livePlayers;
+}
+
+std::size_t VideoPlayer::instanceCount() {
+    return livePlayers;
 }
 
 void VideoPlayer::setScalingMode(VideoScalingMode mode) {

@@ -107,6 +107,8 @@ public:
     std::int64_t playedSoundFrames() const { return playedSoundFrames_; }
     // Runs one turn of playback at the clock's time (the player's timer calls it; tests may too).
     void tick();
+    // Players alive in the process (benchmarks check that a pager keeps at most one).
+    static std::size_t instanceCount();
 
     struct Decoder;
 

@@ -465,7 +465,7 @@ TEST_F(StreamPlayerOnTheClock, AVideoCutShortPlaysWhatCameAndAStalledOneReportsI
     EXPECT_EQ(finishes, (std::vector<int>{static_cast<int>(VideoFinishReason::playbackError)}));
 }
 
-TEST_F(StreamPlayerOnTheClock, A4KVideoIsKeptAtScreenSize) {
+TEST_F(StreamPlayerOnTheClock, A4KVideoIsKeptAtScreenSizeAndATenMinuteOneStartsAtOnce) {
     server.serveFile("/v/4k.mp4", feedFile("feed_4k.mp4"));
     auto player = make("/v/4k.mp4", false);
     player->prepareToPlay();
@@ -475,4 +475,17 @@ TEST_F(StreamPlayerOnTheClock, A4KVideoIsKeptAtScreenSize) {
     ASSERT_TRUE(picture);
     EXPECT_LE(picture->size().width, 720);
     EXPECT_LE(picture->size().height, 1280);
+    player->shutdown();
+
+    // Ten minutes: it starts at once and keeps only its buffer, not the whole film.
+    server.serveFile("/v/long.mp4", feedFile("feed_long.mp4"));
+    auto longer = make("/v/long.mp4", false);
+    longer->prepareToPlay();
+    ASSERT_TRUE(waitKeepingTheClock([&] { return longer->shownPictureCount() > 0 && !longer->isDecoderFilling(); }));
+    EXPECT_NEAR(longer->duration(), 600, 1);
+    EXPECT_LE(longer->bufferedPictureCount(), 3 * VideoPlayer::kMaxBufferedPictures);
+    std::int64_t asked = 0;
+    for (const auto& [start, end] : longer->requestedRanges())
+        asked += (end < 0 ? 0 : end - start);
+    EXPECT_LT(asked, 2 * VideoRangeLoader::kChunkBytes) << "only the start of the file was fetched";
 }

@@ -208,14 +208,20 @@ TEST_F(VideoFeed, APullOfThirtyPointsRefreshesOnceAndTwentyNineFadesAway) {
     EXPECT_EQ(feed->refreshNavView()->alpha(), 1);
     EXPECT_EQ(feed->refreshHeaderTop(), 30);
     shot("feed-pull");
+    frames().hold("qly.ShortVideo.getShortVideoList"); // the refresh stays under way until released
     touch.touchUp(f);
     touch.wait(0.05);
     EXPECT_EQ(feed->refreshStatus(), 3u);
     EXPECT_FALSE(feed->refreshNavView()->indicatorView()->isHidden());
+    ASSERT_TRUE(runUntil([&] { return pagesAsked().size() == 1; }));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
-    // A swipe while refreshing asks for nothing more.
+    // A drag while refreshing, a swipe between videos included, asks for nothing more.
     swipe(true);
-    EXPECT_LE(pagesAsked().size(), 1u);
+    touch.pan(CGPointMake(187, 300), CGPointMake(187, 400), 0.2, 8, true);
+    touch.wait(0.3);
+    EXPECT_EQ(feed->refreshStatus(), 3u);
+    EXPECT_EQ(pagesAsked().size(), 1u);
+    frames().releaseHeld("qly.ShortVideo.getShortVideoList");
     ASSERT_TRUE(runUntil([&] { return feed->refreshStatus() == 0; }));
     EXPECT_EQ(feed->refreshNavView()->alpha(), 0);
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
