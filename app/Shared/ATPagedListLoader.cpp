@@ -76,6 +76,8 @@ void ATPagedListLoader::answered(std::uint64_t generation, int page, bool append
     const bool more = pageRows > std::size_t(rowCount_ - 1);
     nextPage_ = more ? page + 1 : 0;
     const std::size_t total = takeRows(*list, append);
+    if (!append && didLoadFirstPage)
+        didLoadFirstPage(data ? *data : nlohmann::json::object());
     showFooter(more);
     if (auto host = host_.lock()) {
         if (total == 0)

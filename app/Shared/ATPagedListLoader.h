@@ -60,6 +60,11 @@ public:
     EmptyPlaceholder emptyPlaceholder;
     // Runs after every applied answer (the list reloads its table here).
     std::function<void()> didChange;
+    // Runs with the data of every applied successful first page, before didChange (figures sent beside the rows).
+    std::function<void(const nlohmann::json& data)> didLoadFirstPage;
+
+    // Empties the rows at once; the next first page fills them again.
+    void clearRows() { (void)takeRows(nlohmann::json::array(), false); }
 
     void loadFirstPage();
     // The footer's action: the next page, appended.

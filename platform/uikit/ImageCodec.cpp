@@ -13,6 +13,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -221,6 +223,29 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
 }
 
 CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
+    return decodeJPEG(bytes, 0, 0);
+}
+
+CGImageRef ImageCodec::decodeFileFitting(const std::string& path, unsigned minWidth, unsigned minHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    switch (sniff(bytes)) {
+        case Format::jpeg:
+            return decodeJPEG(bytes, minWidth, minHeight);
+        case Format::png:
+            return decodePNG(bytes);
+        case Format::gif: {
+            auto frames = decodeGIF(bytes);
+            return frames.frames.empty() ? nullptr : frames.frames.front();
+        }
+        default:
+            return nullptr;
+    }
+}
+
+CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, unsigned minWidth, unsigned minHeight) {
     if (sniff(bytes) != Format::jpeg)
         return nullptr;
     jpeg_decompress_struct cinfo;
@@ -249,6 +274,13 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
     cinfo.scale_denom = 1;
     jpeg_calc_output_dimensions(&cinfo);
     while (!sizeAllowed(cinfo.output_width, cinfo.output_height) && cinfo.scale_denom < 8) {
+        cinfo.scale_denom *= 2;
+        jpeg_calc_output_dimensions(&cinfo);
+    }
+    // Smaller still while the next scale covers the size asked for.
+    while ((minWidth > 0 || minHeight > 0) && cinfo.scale_denom < 8 &&
+           (cinfo.image_width + cinfo.scale_denom * 2 - 1) / (cinfo.scale_denom * 2) >= minWidth &&
+           (cinfo.image_height + cinfo.scale_denom * 2 - 1) / (cinfo.scale_denom * 2) >= minHeight) {
         cinfo.scale_denom *= 2;
         jpeg_calc_output_dimensions(&cinfo);
     }

@@ -237,6 +237,14 @@ std::size_t FakeCatalogue::brandCount() const {
     return brands_.size();
 }
 
+nlohmann::json FakeCatalogue::brandById(const std::string& brandId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& brand : brands_)
+        if (textOf(brand, "brand_id") == brandId)
+            return brand;
+    return nullptr;
+}
+
 nlohmann::json FakeCatalogue::homeContent(std::int64_t member) const {
     std::lock_guard lock(mutex_);
     auto named = memberSets_.find(member);

@@ -62,6 +62,8 @@ public:
     void failNext(const std::string& method, int count);
 
     std::size_t brandCount() const;
+    // The brand object with that "brand_id" (as the lists send it), or null.
+    nlohmann::json brandById(const std::string& brandId) const;
     // Generated brand `index` (from 0) of the rule: a name from `names`, figures that vary with the index.
     static nlohmann::json makeBrand(const nlohmann::json& rule, int index);
 

@@ -25,6 +25,11 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->catalogue->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->catalogue->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+
+    services->reports = std::make_unique<FakeReportBook>(frames, services->catalogue.get(), base);
+    for (const auto& [path, entry] : services->reports->pictures())
+        http.servePicture(path, fakePicturePNG(entry));
+    http.answerPath(FakeReportBook::brokenPicturePath(), FakeHttpAnswer{500, "服务繁忙", "text/plain", {}});
     return services;
 }
 
