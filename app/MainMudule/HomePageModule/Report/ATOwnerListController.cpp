@@ -73,6 +73,8 @@ void ATOwnerListController::viewDidLoad() {
 
 void ATOwnerListController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
     refreshData();
 }
 

@@ -71,3 +71,9 @@ void ATRecommendContainerController::updateTitles(int total1, int total2, int to
     categoryView_->setDefaultSelectedIndex(categoryView_->selectedIndex()); // the tab shown stays selected
     categoryView_->reloadData(false);
 }
+
+void ATRecommendContainerController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}

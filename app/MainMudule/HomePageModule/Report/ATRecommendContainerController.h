@@ -23,6 +23,8 @@ public:
     void setDefalutSelectIndex(long index) { defalutSelectIndex = index; }
 
     void viewDidLoad() override;
+    // The bar shows on these screens whatever the page below chose.
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     long numberOfListsInListContainerView() override { return long(titles_.size()); }

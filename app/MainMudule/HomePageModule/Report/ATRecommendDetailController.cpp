@@ -242,3 +242,9 @@ void ATRecommendDetailController::clickConfirmBtn() {
 void ATRecommendDetailController::clickChatBtn() {
     ATRecommendOpenServiceChat(navigationController());
 }
+
+void ATRecommendDetailController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}

@@ -28,6 +28,8 @@ public:
     void setRecommendListItem(std::shared_ptr<ATRecommendListItem> item) { recommendListItem = std::move(item); }
 
     void viewDidLoad() override;
+    // The bar shows on these screens whatever the page below chose.
+    void viewWillAppear(bool animated) override;
     void reqForDetail();
     void clickRecommandBtn();
     void clickQuestionBtn();

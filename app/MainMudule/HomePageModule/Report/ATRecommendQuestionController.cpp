@@ -421,3 +421,9 @@ void ATRecommendQuestionController::reqForChargeback(const std::vector<std::stri
             });
         });
 }
+
+void ATRecommendQuestionController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}

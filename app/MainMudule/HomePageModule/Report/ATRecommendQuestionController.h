@@ -38,6 +38,8 @@ public:
     void setListItem(std::shared_ptr<ATRecommendListItem> item) { listItem = std::move(item); }
 
     void viewDidLoad() override;
+    // The bar shows on these screens whatever the page below chose.
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     void configApplyBtnStatus();
