@@ -64,6 +64,9 @@ public:
     // didChange: the figures a list reads beside its rows.
     std::function<void(const nlohmann::json& data)> didLoadFirstPage;
 
+    // Empties the rows at once; the next first page fills them again.
+    void clearRows() { (void)takeRows(nlohmann::json::array(), false); }
+
     void loadFirstPage();
     // The footer's action: the next page, appended.
     void loadNextPage();

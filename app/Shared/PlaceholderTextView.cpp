@@ -3,6 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/Utf16.h"
 #include "uikit/UITapGestureRecognizer.h"
 
 PlaceholderTextView::PlaceholderTextView(CGRect frame) : UITextView(frame) {}
@@ -34,6 +35,29 @@ void PlaceholderTextView::addObserver() {
                        own(&PlaceholderTextView::beginEditing));
     centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidEndEditingNotification,
                        own(&PlaceholderTextView::endEditing));
+    centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidChangeNotification,
+                       [weak](const NSNotification& n) {
+                           if (auto s = weak.lock(); s && n.object.identity() == s.get() && s->maxLength > 0 &&
+                                                     Utf16::length(s->UITextView::text()) > s->maxLength)
+                               s->enforceMaxLength();
+                       });
+}
+
+bool PlaceholderTextView::enforceMaxLength() {
+    if (maxLength == 0 || markedTextRange())
+        return false;
+    const std::string& current = UITextView::text();
+    const std::size_t units = Utf16::length(current);
+    if (units < maxLength)
+        return false;
+    bool cut = false;
+    if (units > maxLength) {
+        UITextView::setText(Utf16::truncate(current, maxLength));
+        cut = true;
+    }
+    if (didReachMaxLength)
+        didReachMaxLength();
+    return cut;
 }
 
 void PlaceholderTextView::removeObserver() {

@@ -35,6 +35,15 @@ public:
     void setTextColor(const UIColor& colour) { textColor_ = colour; }
     void setTapPoint(std::function<void(double x, double y)> block) { tapPoint_ = std::move(block); }
 
+    // The most UTF-16 units the text may hold (0: no limit), and what runs when a change reaches or passes it.
+    std::size_t maxLength = 0;
+    std::function<void()> didReachMaxLength;
+    // Cuts a text longer than maxLength back to it (never inside a surrogate pair, so an emoji at the cut goes
+    // whole) unless marked text is pending, and runs didReachMaxLength when the text now holds maxLength units.
+    // The owner's textViewDidChange calls it first; the view's own change notice calls it again for owners that
+    // do not. Returns true when it cut.
+    bool enforceMaxLength();
+
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
     void addObserver();

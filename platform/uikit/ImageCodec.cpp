@@ -13,6 +13,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -220,7 +222,30 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
     return img;
 }
 
-CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, std::uint32_t minSide) {
+CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
+    return decodeJPEG(bytes, 0, 0);
+}
+
+CGImageRef ImageCodec::decodeFileFitting(const std::string& path, unsigned minWidth, unsigned minHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    switch (sniff(bytes)) {
+        case Format::jpeg:
+            return decodeJPEG(bytes, minWidth, minHeight);
+        case Format::png:
+            return decodePNG(bytes);
+        case Format::gif: {
+            auto frames = decodeGIF(bytes);
+            return frames.frames.empty() ? nullptr : frames.frames.front();
+        }
+        default:
+            return nullptr;
+    }
+}
+
+CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, unsigned minWidth, unsigned minHeight) {
     if (sniff(bytes) != Format::jpeg)
         return nullptr;
     jpeg_decompress_struct cinfo;
@@ -252,20 +277,17 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, std::u
         cinfo.scale_denom *= 2;
         jpeg_calc_output_dimensions(&cinfo);
     }
+    // Smaller still while the next scale covers the size asked for.
+    while ((minWidth > 0 || minHeight > 0) && cinfo.scale_denom < 8 &&
+           (cinfo.image_width + cinfo.scale_denom * 2 - 1) / (cinfo.scale_denom * 2) >= minWidth &&
+           (cinfo.image_height + cinfo.scale_denom * 2 - 1) / (cinfo.scale_denom * 2) >= minHeight) {
+        cinfo.scale_denom *= 2;
+        jpeg_calc_output_dimensions(&cinfo);
+    }
     if (!sizeAllowed(cinfo.output_width, cinfo.output_height)) {
         LOG_WARN("JPEG of {} x {} refused: past the image budget", cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
-    }
-    // A caller that needs fewer pixels gets libjpeg's scaled decoding, as long as the shorter side stays at least
-    // minSide.
-    if (minSide > 0) {
-        const auto shorter = [](unsigned w, unsigned h) { return w < h ? w : h; };
-        while (cinfo.scale_denom < 8 &&
-               shorter(cinfo.image_width, cinfo.image_height) / (cinfo.scale_denom * 2) >= minSide) {
-            cinfo.scale_denom *= 2;
-            jpeg_calc_output_dimensions(&cinfo);
-        }
     }
     jpeg_start_decompress(&cinfo);
     const unsigned w = cinfo.output_width, h = cinfo.output_height;

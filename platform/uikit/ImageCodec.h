@@ -30,9 +30,13 @@ public:
     static Format sniff(const std::vector<std::uint8_t>& bytes);
 
     static CGImageRef decodePNG(const std::vector<std::uint8_t>& bytes);
-    // minSide > 0: decoded at 1/2, 1/4 or 1/8 of its size (libjpeg's scaling) while the shorter side stays at least
-    // minSide pixels, for thumbnails.
-    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes, std::uint32_t minSide = 0);
+    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes);
+    // The JPEG decoded at the smallest of libjpeg's scales (1, 1/2, 1/4, 1/8) that still covers `minWidth` by
+    // `minHeight` pixels (a tile or a preview), so the dropped pixels are never decoded. 0 by 0 is decodeJPEG.
+    static CGImageRef decodeJPEG(const std::vector<std::uint8_t>& bytes, unsigned minWidth, unsigned minHeight);
+    // A file's picture for a tile or a preview: a JPEG as above, any other format whole; nullptr when the file is
+    // missing or holds no picture.
+    static CGImageRef decodeFileFitting(const std::string& path, unsigned minWidth, unsigned minHeight);
     // Every frame of a GIF; an empty list for bytes that do not decode.
     static GIFFrames decodeGIF(const std::vector<std::uint8_t>& bytes);
 

@@ -63,10 +63,6 @@ public:
     std::string sellerId;
     std::string settingsLine() const override { return "brandId " + brandId + " sellerId " + sellerId; }
 };
-class ATOwnerListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATOwnerListController, "我的业主")
-};
 class ATBrowseRecordController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATBrowseRecordController, "浏览记录")
@@ -76,26 +72,6 @@ public:
     AT_PLACEHOLDER_SCREEN(ATCollectContainerController, "我的收藏")
     long defalutSelectIndex = 0;
     std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
-};
-class ATRecommendContainerController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATRecommendContainerController, "我的推荐")
-    long defalutSelectIndex = 0;
-    std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
-};
-class ATRecommendDetailController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATRecommendDetailController, "推荐详情")
-    std::shared_ptr<ATRecommendListItem> recommendListItem;
-    std::string settingsLine() const override {
-        return recommendListItem ? "reportId " + recommendListItem->reportId : "";
-    }
-};
-class ATRecommendQuestionController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATRecommendQuestionController, "提出异议")
-    std::shared_ptr<ATRecommendListItem> listItem;
-    std::string settingsLine() const override { return listItem ? "reportId " + listItem->reportId : ""; }
 };
 class ATWithdrawController : public ATPlaceholderScreen {
 public:

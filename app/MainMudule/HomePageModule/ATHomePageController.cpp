@@ -11,6 +11,8 @@
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/HomePageModule/ATBrandCategoryContainerController.h"
 #include "MainMudule/HomePageModule/ATSearchController.h"
+#include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
+#include "MainMudule/HomePageModule/Report/ATRecommendDetailController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+YFPlaceholder.h"

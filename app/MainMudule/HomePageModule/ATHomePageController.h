@@ -20,6 +20,7 @@
 #include "MainMudule/HomePageModule/ATHomePageNavView.h"
 #include "MainMudule/HomePageModule/Model/ATBrandCategoryItem.h"
 #include "MainMudule/HomePageModule/Model/ATHomeComplexInfoItem.h"
+#include "MainMudule/HomePageModule/Report/ATReportNotifications.h"
 #include "packages/pager/PinnedPagerView.h"
 #include "packages/pager/TitleTabBar.h"
 #include "packages/refresh/RefreshControls.h"
@@ -31,7 +32,6 @@
 #include <vector>
 
 inline constexpr const char* ATUserDefaultsOfHomePageData = "ATUserDefaultsOfHomePageData";
-inline constexpr const char* ATPageRefreshOfRecommandCreateNoti = "ATPageRefreshOfRecommandCreateNoti";
 
 class ATHomePageController : public UIViewController, public PinnedPagerViewDelegate {
 public:

@@ -53,7 +53,7 @@ UIImagePtr PHImageDecoder::decode(const std::vector<std::uint8_t>& bytes, std::u
         return nullptr;
     UIImagePtr image;
     if (ImageCodec::sniff(bytes) == ImageCodec::Format::jpeg) {
-        if (auto cg = ImageCodec::decodeJPEG(bytes, minSide))
+        if (auto cg = ImageCodec::decodeJPEG(bytes, minSide, minSide))
             image = UIImage::imageWithCGImage(cg, 1, exifOrientation(bytes));
     } else if (QLImageLoader::looksLikeHEIF(bytes)) {
         image = QLImageLoader::decodeHEIF(bytes);

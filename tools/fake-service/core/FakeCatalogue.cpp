@@ -236,6 +236,14 @@ nlohmann::json FakeCatalogue::brandSummary(const std::string& brandId) const {
     return nullptr;
 }
 
+nlohmann::json FakeCatalogue::brandById(const std::string& brandId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& brand : brands_)
+        if (Json::textField(brand, "brand_id") == brandId)
+            return brand;
+    return nullptr;
+}
+
 nlohmann::json FakeCatalogue::homeContent(std::int64_t member) const {
     std::lock_guard lock(mutex_);
     auto named = memberSets_.find(member);

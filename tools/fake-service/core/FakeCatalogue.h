@@ -64,6 +64,8 @@ public:
     std::size_t brandCount() const;
     // The summary of the brand with that "brand_id" as the brand lists give it; null when there is none.
     nlohmann::json brandSummary(const std::string& brandId) const;
+    // The brand object with that "brand_id" (as the lists send it), or null.
+    nlohmann::json brandById(const std::string& brandId) const;
     // Generated brand `index` (from 0) of the rule: a name from `names`, figures that vary with the index.
     static nlohmann::json makeBrand(const nlohmann::json& rule, int index);
 

@@ -37,6 +37,10 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     services->shortVideos = std::make_unique<FakeShortVideos>(frames);
     services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);
+    services->reports = std::make_unique<FakeReportBook>(frames, services->catalogue.get(), base);
+    for (const auto& [path, entry] : services->reports->pictures())
+        http.servePicture(path, fakePicturePNG(entry));
+    http.answerPath(FakeReportBook::brokenPicturePath(), FakeHttpAnswer{500, "服务繁忙", "text/plain", {}});
     return services;
 }
 

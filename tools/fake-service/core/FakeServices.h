@@ -4,9 +4,9 @@
 // HTTP server's address), then the stateful services that answer per member and win over fixed answers of the same
 // names: relaying between members (FakeMessaging, with its HTTP commands), the brand catalogue (FakeCatalogue,
 // whose logos the HTTP server draws), the brand pages with favourites and history (FakeBrandDetail, whose photos it
-// draws too), the work market (FakeWorkMarket), the real-name review (FakeRealName) and the training-video feed
-// (FakeShortVideos, whose clips the build makes and the HTTP server serves with byte ranges). A later stateful
-// service is added here and nowhere else.
+// draws too), the work market (FakeWorkMarket), the real-name review (FakeRealName), the training-video feed
+// (FakeShortVideos, whose clips the build makes and the HTTP server serves with byte ranges) and the report book
+// (FakeReportBook, whose pictures it draws too). A later stateful service is added here and nowhere else.
 //
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
@@ -16,6 +16,7 @@
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeRealName.h"
+#include "fake-service/core/FakeReportBook.h"
 #include "fake-service/core/FakeShortVideos.h"
 #include "fake-service/core/FakeWorkMarket.h"
 
@@ -37,6 +38,7 @@ struct FakeServices {
     std::unique_ptr<FakeWorkMarket> workMarket;   // work tasks, ratings, complaints, masked calls
     std::unique_ptr<FakeRealName> realName;       // the real-name review and the member's state in its answers
     std::unique_ptr<FakeShortVideos> shortVideos; // the training-video feed
+    std::unique_ptr<FakeReportBook> reports;      // owners, reports, progress records, objections
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,

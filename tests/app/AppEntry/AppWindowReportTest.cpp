@@ -1,0 +1,61 @@
+// Reporting a home owner in the real executable's window: a member signs in, taps "报备" in the home menu, "新增业主",
+// fills the form (the contact book for name and phone, the house number typed, the community from the location
+// picker, brand and store from the picker), sends it, opens "我的推荐" from the result screen and the new report's
+// detail; every step changes what the window shows.
+#include "AppWindowDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace appwindow;
+using AppWindow = WindowTest;
+
+} // namespace
+
+TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
+    const std::string contacts = sandbox.path("contacts.vcf");
+    std::ofstream(contacts) << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:窗口业主\r\nTEL:+86 139-5566-0001\r\nEND:VCARD\r\n";
+    Script s = script();
+    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.tap(62, 752, 5).shot("home");
+    // "报备" in the home menu, then "新增业主" on the owner list.
+    s.tap(140, 130, 3).shot("owners");
+    s.tap(187, 744, 2).shot("form");
+    // The contact book: its one card fills name and phone.
+    s.tap(326, 344, 1.5).shot("contacts");
+    s.tap(187, 118, 1.5);
+    // The house number, typed; a tap on the header image (moved up with the form) closes the keyboard.
+    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(40, 150, 1);
+    // The community: the location picker's first nearby place, confirmed.
+    s.tap(200, 464, 5).shot("community").tap(329, 66, 2);
+    // Brand and store: the first brand of "推荐品牌", then its first store.
+    s.tap(200, 638, 4).shot("brands").tap(187, 271, 4).shot("stores").tap(150, 185, 2).shot("filled");
+    // "提交", then "我的推荐" and the newest report's detail.
+    s.tap(187, 744, 4).shot("done");
+    s.tap(187, 505, 4).shot("mine");
+    s.tap(187, 200, 4).shot("detail");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_CONTACTS_VCF", contacts}});
+    ASSERT_EQ(app.wait(240), 0) << app.output();
+
+    const char* const names[] = {"home",   "owners", "form", "contacts", "community", "brands",
+                                 "stores", "filled", "done", "mine",     "detail"};
+    std::vector<UIImagePtr> shots;
+    for (const char* name : names) {
+        shots.push_back(readPNG(s.path(name)));
+        ASSERT_TRUE(shots.back()) << name << "\n" << app.output();
+    }
+    if (const char* keep = std::getenv("QUILLORY_SCREENSHOT_DIR"))
+        for (const char* name : names)
+            std::filesystem::copy_file(s.path(name), std::string(keep) + "/window-report-" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_GT(differingPixels(*shots[i - 1], *shots[i], 44, 812), 3000)
+            << names[i] << " looks like " << names[i - 1];
+    // The filled form differs from the empty one in its rows, and the result screen shows its yellow button.
+    EXPECT_GT(differingPixels(*shots[2], *shots[7], 300, 700), 3000) << "the rows were not filled";
+    EXPECT_TRUE(pixelNear(*shots[8], 187, 455, 0xFFC300)) << "no \"继续推荐\" on the result screen";
+    EXPECT_TRUE(pixelNear(*shots[10], 300, 746, 0xFFC300)) << "no \"推荐至其他\" on the detail's bar";
+}
