@@ -3,6 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/Utf16.h"
 #include "uikit/UITapGestureRecognizer.h"
 
 PlaceholderTextView::PlaceholderTextView(CGRect frame) : UITextView(frame) {}
@@ -34,6 +35,22 @@ void PlaceholderTextView::addObserver() {
                        own(&PlaceholderTextView::beginEditing));
     centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidEndEditingNotification,
                        own(&PlaceholderTextView::endEditing));
+    centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidChangeNotification,
+                       own(&PlaceholderTextView::textChanged));
+}
+
+void PlaceholderTextView::textChanged() {
+    if (maxLength_ > 0 && !markedTextRange()) {
+        const std::size_t length = Utf16::length(UITextView::text());
+        if (length > maxLength_) {
+            UITextView::setText(Utf16::truncate(UITextView::text(), maxLength_));
+            setSelectedRange(NSRange{Utf16::length(UITextView::text()), 0});
+        }
+        if (length >= maxLength_ && maxLengthReached)
+            maxLengthReached();
+    }
+    if (didChangeText)
+        didChangeText(text());
 }
 
 void PlaceholderTextView::removeObserver() {

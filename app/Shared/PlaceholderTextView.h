@@ -35,6 +35,15 @@ public:
     void setTextColor(const UIColor& colour) { textColor_ = colour; }
     void setTapPoint(std::function<void(double x, double y)> block) { tapPoint_ = std::move(block); }
 
+    // The longest text the member may enter, in UTF-16 units (0, the default: no limit). After each change made by
+    // typing or pasting (no composition pending), a longer text is cut back to the limit, never inside a surrogate
+    // pair, and maxLengthReached runs; it runs too when a change makes the text exactly the limit long.
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t units) { maxLength_ = units; }
+    std::function<void()> maxLengthReached;
+    // After each change by the member, once the length rule has run: the text as it now stands.
+    std::function<void(const std::string&)> didChangeText;
+
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
     void addObserver();
@@ -43,8 +52,10 @@ public:
 private:
     void beginEditing();
     void endEditing();
+    void textChanged();
 
     std::string placeholder_;
     UIColor textColor_ = UIColor::blackColor();
     std::function<void(double, double)> tapPoint_;
+    std::size_t maxLength_ = 0;
 };

@@ -48,10 +48,6 @@ private:
         return Title;                                                                                                  \
     }
 
-class ATMineController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATMineController, "我的")
-};
 class ATBrandDetailController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATBrandDetailController, "品牌详情")
@@ -126,28 +122,4 @@ class ATAuthCardController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATAuthCardController, "实名认证")
 };
-class ATWithdrawController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATWithdrawController, "提现")
-};
-class ATWithdrawRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATWithdrawRecordController, "提现记录")
-};
-class ATPrizeRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATPrizeRecordController, "奖励记录")
-};
-// The new-version page, presented with the custom style over the current screen.
-class ATVersionUpdateController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATVersionUpdateController, "发现新版本")
-    ATVersionUpdateController() { modalPresentationStyle = UIModalPresentationStyle::custom; }
-    bool forceUpdate = false;
-    std::string targetVersion;
-    std::string updateContent;
-    std::string targetUrl;
-    std::string settingsLine() const override { return "是否升级到" + targetVersion + "版本？"; }
-};
-
 #undef AT_PLACEHOLDER_SCREEN

@@ -25,6 +25,8 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->catalogue->loadFixtureFolder(folder, &services->errors, base);
     for (const auto& [path, entry] : services->catalogue->pictures())
         http.servePicture(path, fakePicturePNG(entry));
+
+    services->members = std::make_unique<FakeMemberBook>(frames, *services->messaging);
     return services;
 }
 
