@@ -141,9 +141,8 @@ void ATAboutController::setupViews() {
 void ATAboutController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
     const CGSize size = view()->bounds().size;
-    const double top = UIScreen::mainScreen().safeAreaInsets().top + 44;
     if (auto table = tableView_.lock())
-        table->setFrame(CGRectMake(0, top, size.width, std::max(0.0, size.height - top)));
+        table->setFrame(view()->bounds());
     if (auto footer = footer_.lock())
         footer->setFrame(CGRectMake(0, size.height - at_mineBottomDistance(34, 0) - ATAboutFooterView::kHeight,
                                     size.width, ATAboutFooterView::kHeight));

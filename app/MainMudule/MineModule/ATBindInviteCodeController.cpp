@@ -20,17 +20,16 @@ void ATBindInviteCodeController::viewDidLoad() {
 
 void ATBindInviteCodeController::createUI() {
     const double width = UIScreen::mainScreen().bounds().size.width;
-    const double top = UIScreen::mainScreen().safeAreaInsets().top + 44;
     auto input = ATShadowInputView::initWithbtnShow(false, false);
     input->delegate = std::shared_ptr<ATShadowInputViewDelegate>(strongSelf(this));
     input->setPlaceHolder("输入邀请码");
     input->setTextFont(UIFont_at_regularFontOfSize(24).value_or(UIFont::systemFontOfSize(24)));
     input->setTextFieldType(1);
     input->layer().setCornerRadius(25);
-    input->setFrame(CGRectMake(46, top + 48, width - 92, 50));
+    input->setFrame(CGRectMake(46, 48, width - 92, 50));
     view()->addSubview(input);
     codeInputView_ = input;
-    auto commit = ATGradientButton::create(CGRectMake(46, top + 48 + 50 + 23, width - 92, 50));
+    auto commit = ATGradientButton::create(CGRectMake(46, 48 + 50 + 23, width - 92, 50));
     commit->setTitle(std::string("绑定"), UIControlStateNormal);
     commit->setMCornerRadius(25);
     commit->setEnabled(false);

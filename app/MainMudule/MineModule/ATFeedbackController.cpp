@@ -202,8 +202,7 @@ void ATFeedbackController::placeApplyButton(double sideMargin, double bottom) {
     const CGSize size = view()->bounds().size;
     applyBtn_->setFrame(
         CGRectMake(sideMargin, size.height - bottom - 44, std::max(0.0, size.width - 2 * sideMargin), 44));
-    const double top = UIScreen::mainScreen().safeAreaInsets().top + 44;
-    tableView_->setFrame(CGRectMake(0, top, size.width, std::max(0.0, applyBtn_->frame().origin.y - top)));
+    tableView_->setFrame(CGRectMake(0, 0, size.width, std::max(0.0, applyBtn_->frame().origin.y)));
 }
 
 void ATFeedbackController::viewDidLayoutSubviews() {

@@ -103,7 +103,7 @@ void ATSetListController::createUI() {
 void ATSetListController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
     const CGSize size = view()->bounds().size;
-    const double top = UIScreen::mainScreen().safeAreaInsets().top + 44 + 12;
+    const double top = 12; // under the navigation bar
     if (auto table = setTableView_.lock())
         table->setFrame(CGRectMake(0, top, size.width, std::max(0.0, size.height - top)));
 }

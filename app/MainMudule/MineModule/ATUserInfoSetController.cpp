@@ -138,9 +138,7 @@ void ATUserInfoSetController::viewDidLoad() {
 
 void ATUserInfoSetController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
-    const CGSize size = view()->bounds().size;
-    const double top = UIScreen::mainScreen().safeAreaInsets().top + 44;
-    table_->setFrame(CGRectMake(0, top, size.width, std::max(0.0, size.height - top)));
+    table_->setFrame(view()->bounds());
 }
 
 void ATUserInfoSetController::updateBindInfo() {

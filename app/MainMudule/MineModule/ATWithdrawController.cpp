@@ -63,14 +63,13 @@ void ATWithdrawController::viewDidLoad() {
 void ATWithdrawController::createUI() {
     UIView& root = *view();
     const CGSize screen = UIScreen::mainScreen().bounds().size;
-    const double top = at_mineTopBarHeight();
-    auto card = UIView::create(CGRectMake(0, top + 106, screen.width, screen.height - top - 106));
+    auto card = UIView::create(CGRectMake(0, 106, screen.width, screen.height - 150));
     card->setBackgroundColor(UIColor::whiteColor());
     card->layer().setCornerRadius(10);
     root.addSubview(card);
 
-    label(root, "到账平台", UIColor_textBlackColor(), UIFont::systemFontOfSize(15), CGRectMake(28, top + 31, 70, 19));
-    auto row = UIView::create(CGRectMake(110, top + 10, screen.width - 110 - 40, 80));
+    label(root, "到账平台", UIColor_textBlackColor(), UIFont::systemFontOfSize(15), CGRectMake(28, 31, 70, 19));
+    auto row = UIView::create(CGRectMake(110, 10, screen.width - 110 - 40, 80));
     row->setBackgroundColor(UIColor::clearColor());
     auto tap = std::make_shared<UITapGestureRecognizer>();
     auto weak = weakSelf(this);
@@ -92,7 +91,7 @@ void ATWithdrawController::createUI() {
     addAccountLabel_ = label(*row, "添加账号", UIColor_colorWithHexString("#FF7800").value_or(UIColor::orangeColor()),
                              UIFont::systemFontOfSize(16), CGRectMake(6, 20, 120, 21));
     auto indicator = std::make_shared<UIImageView>(UIImage::imageNamed("icon_common_cell_indicator_gray"));
-    indicator->setFrame(CGRectMake(screen.width - 30 - 6, top + 31 + 4.5, 6, 10));
+    indicator->setFrame(CGRectMake(screen.width - 30 - 6, 31 + 4.5, 6, 10));
     root.addSubview(indicator);
 
     label(*card, "提现金额", UIColor_textBlackColor(), UIFont::systemFontOfSize(15), CGRectMake(30, 32, 120, 18));

@@ -98,8 +98,8 @@ FakeMemberBook::FakeMemberBook(FakeService& service, FakeMessaging& messaging) :
     service.answerWith("qly.member.setMyInviterCode", [this](const FakeRequest& r) { return bindInviter(r); });
     service.answerWith("qly.member.addFeedback", [this](const FakeRequest& r) { return addFeedback(r); });
     service.answerWith("user.soft.getNewVersion", [this](const FakeRequest&) {
-        if (takeFailure("user.soft.getNewVersion"))
-            return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+        if (auto scripted = takeScripted("user.soft.getNewVersion"))
+            return *scripted;
         std::lock_guard lock(mutex_);
         return FakeAnswer::ok(version_);
     });
@@ -122,6 +122,7 @@ void FakeMemberBook::reset() {
     const std::int64_t t = nowLocked();
     entries_.clear();
     failures_.clear();
+    scripted_.clear();
     feedback_.clear();
     version_ = {{"is_renewal", 0}, {"content", ""}, {"url", ""}, {"version", "1.0.0"}};
     seedLocked();
@@ -260,8 +261,8 @@ std::string FakeMemberBook::yuan(std::int64_t cents) {
 }
 
 FakeAnswer FakeMemberBook::withdraw(const FakeRequest& r) {
-    if (takeFailure("qly.UserData.userWithdraw"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.UserData.userWithdraw"))
+        return *scripted;
     const nlohmann::json params = r.params();
     std::lock_guard lock(mutex_);
     const std::int64_t t = nowLocked();
@@ -287,8 +288,8 @@ FakeAnswer FakeMemberBook::withdraw(const FakeRequest& r) {
 }
 
 FakeAnswer FakeMemberBook::bindPayout(const FakeRequest& r) {
-    if (takeFailure("qly.UserData.bindingAlipay"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.UserData.bindingAlipay"))
+        return *scripted;
     const nlohmann::json params = r.params();
     const std::string name = textOf(params, "alipay_name"), account = textOf(params, "alipay_account");
     if (Utf16::trimWhitespaceAndNewlines(name).empty())
@@ -303,16 +304,16 @@ FakeAnswer FakeMemberBook::bindPayout(const FakeRequest& r) {
 }
 
 FakeAnswer FakeMemberBook::withdrawalPage(const FakeRequest& r) {
-    if (takeFailure("qly.UserData.getUserWithdrawalList"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.UserData.getUserWithdrawalList"))
+        return *scripted;
     std::lock_guard lock(mutex_);
     const std::int64_t t = nowLocked();
     return FakeAnswer::ok({{"list", page(entryLocked(r.member).withdrawals, r.params(), t)}});
 }
 
 FakeAnswer FakeMemberBook::rewardPage(const FakeRequest& r) {
-    if (takeFailure("qly.UserData.getUserRewardList"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.UserData.getUserRewardList"))
+        return *scripted;
     std::lock_guard lock(mutex_);
     const std::int64_t t = nowLocked();
     const Entry& entry = entryLocked(r.member);
@@ -324,8 +325,8 @@ FakeAnswer FakeMemberBook::rewardPage(const FakeRequest& r) {
 }
 
 FakeAnswer FakeMemberBook::bindInviter(const FakeRequest& r) {
-    if (takeFailure("qly.member.setMyInviterCode"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.member.setMyInviterCode"))
+        return *scripted;
     const std::string code = textOf(r.params(), "invite_code");
     std::lock_guard lock(mutex_);
     Entry& entry = entryLocked(r.member);
@@ -344,8 +345,8 @@ FakeAnswer FakeMemberBook::bindInviter(const FakeRequest& r) {
 }
 
 FakeAnswer FakeMemberBook::addFeedback(const FakeRequest& r) {
-    if (takeFailure("qly.member.addFeedback"))
-        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    if (auto scripted = takeScripted("qly.member.addFeedback"))
+        return *scripted;
     const nlohmann::json params = r.params();
     const std::string type = textOf(params, "type"), note = textOf(params, "note");
     if (type.size() != 1 || type[0] < '0' || type[0] > '4')
@@ -393,6 +394,24 @@ void FakeMemberBook::setAvailable(std::int64_t member, std::int64_t cents) {
 void FakeMemberBook::failNext(const std::string& method, int count) {
     std::lock_guard lock(mutex_);
     failures_.emplace_back(method, count);
+}
+
+void FakeMemberBook::answerNextWith(const std::string& method, const nlohmann::json& envelope) {
+    std::lock_guard lock(mutex_);
+    scripted_.emplace_back(method, envelope);
+}
+
+std::optional<FakeAnswer> FakeMemberBook::takeScripted(const std::string& method) {
+    if (takeFailure(method))
+        return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
+    std::lock_guard lock(mutex_);
+    for (auto it = scripted_.begin(); it != scripted_.end(); ++it)
+        if (it->first == method) {
+            FakeAnswer answer = FakeAnswer::envelope(it->second);
+            scripted_.erase(it);
+            return answer;
+        }
+    return std::nullopt;
 }
 
 bool FakeMemberBook::takeFailure(const std::string& method) {

@@ -27,6 +27,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeService.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -78,6 +80,8 @@ public:
     void setAvailable(std::int64_t member, std::int64_t cents);
     // The next `count` calls of the method get {"code": 500, "msg": "服务繁忙"}.
     void failNext(const std::string& method, int count);
+    // The next call of the method gets `envelope` as it stands (answers of the wrong shape, for the pages' tests).
+    void answerNextWith(const std::string& method, const nlohmann::json& envelope);
     // The clock of the records and registrations, in seconds since 1970 (the system clock by default).
     void setClock(std::function<std::int64_t()> now);
 
@@ -98,6 +102,8 @@ private:
     FakeAnswer rewardPage(const FakeRequest& request);
     FakeAnswer bindInviter(const FakeRequest& request);
     FakeAnswer addFeedback(const FakeRequest& request);
+    // A failure or a scripted envelope for this call, when one is waiting.
+    std::optional<FakeAnswer> takeScripted(const std::string& method);
     bool takeFailure(const std::string& method);
     std::int64_t nowLocked() const;
 
@@ -110,6 +116,7 @@ private:
     std::map<std::int64_t, Entry> entries_;
     std::vector<std::pair<std::string, int>> failures_;
     std::vector<nlohmann::json> feedback_;
+    std::vector<std::pair<std::string, nlohmann::json>> scripted_;
     nlohmann::json version_;
     std::function<std::int64_t()> clock_;
     FakeMessaging& messaging_;

@@ -6,6 +6,7 @@
 #include "app/MainMudule/HomePageModule/HomeFixture.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
+#include "Shared/UIViewController+ATAdditions.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UITextField.h"
@@ -14,7 +15,14 @@ class MineFixture : public HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
+        at_installScreenWideDefaults(); // presented pages full screen, as in the app
+        // The book's "now" is the test's wall time, so today's records read as today on the pages.
+        members().setClock([wall = std::int64_t(clock.wallNow())] { return wall; });
         members().reset();
+    }
+    void TearDown() override {
+        members().setClock(nullptr);
+        HomeFixture::TearDown();
     }
     static fakeservice::FakeMemberBook& members() { return *homeService().services->members; }
 
@@ -74,6 +82,11 @@ protected:
         ASSERT_TRUE(field->isFirstResponder());
         field->insertText(text);
         settle(0.1);
+    }
+    // Lets the HUD delays of `seconds` run out on the manual clock.
+    void wait(double seconds) {
+        clock.advance(seconds);
+        settle(0.2);
     }
     std::string lastParam(const std::string& method, const std::string& key) {
         auto all = sent(method);
