@@ -127,6 +127,16 @@ ATChargebackInputCell::ATChargebackInputCell(UITableViewCellStyle style, const s
     textView_->setTextColor(UIColor_textBlackColor());
     textView_->setPlaceholder("请输入您的意见或建议");
     textView_->setMaxLength(kMaxLength);
+    contentView()->addSubview(textView_);
+}
+
+std::shared_ptr<ATChargebackInputCell> ATChargebackInputCell::create(const std::string& reuseIdentifier) {
+    auto cell = std::make_shared<ATChargebackInputCell>(UITableViewCellStyle::defaultStyle, reuseIdentifier);
+    cell->wireTextView();
+    return cell;
+}
+
+void ATChargebackInputCell::wireTextView() {
     auto weak = weakSelf(this);
     textView_->didChangeText = [weak](const std::string& text) {
         if (auto self = weak.lock(); self && self->didInputCellTextChangedBlock)
@@ -136,7 +146,6 @@ ATChargebackInputCell::ATChargebackInputCell(UITableViewCellStyle style, const s
         if (auto* window = UIApplication::sharedApplication().keyWindow())
             at_showError(strongSelf(static_cast<UIView*>(window)), std::string("已达到最大输入长度"), 1);
     };
-    contentView()->addSubview(textView_);
 }
 
 void ATChargebackInputCell::layoutSubviews() {

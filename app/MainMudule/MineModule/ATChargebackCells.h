@@ -61,6 +61,8 @@ class ATChargebackInputCell : public UITableViewCell {
 public:
     static constexpr std::size_t kMaxLength = 2000;
     static constexpr double kRowHeight = 32 + 23 + 26 + 106 + 10;
+    // Make the row with create(): its text view's reports hold the row weakly, which needs the row made first.
+    static std::shared_ptr<ATChargebackInputCell> create(const std::string& reuseIdentifier);
     ATChargebackInputCell(UITableViewCellStyle style, const std::string& reuseIdentifier);
     const char* className() const override { return "ATChargebackInputCell"; }
     std::function<void(const std::string&)> didInputCellTextChangedBlock;
@@ -68,6 +70,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void wireTextView();
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<PlaceholderTextView> textView_;
 };

@@ -185,9 +185,8 @@ void ATFeedbackController::setupViews() {
     tableView_->registerCell("ATChargebackReasonTypeCell", [](const std::string& id) {
         return std::make_shared<ATChargebackReasonTypeCell>(UITableViewCellStyle::defaultStyle, id);
     });
-    tableView_->registerCell("ATChargebackInputCell", [](const std::string& id) {
-        return std::make_shared<ATChargebackInputCell>(UITableViewCellStyle::defaultStyle, id);
-    });
+    tableView_->registerCell("ATChargebackInputCell",
+                             [](const std::string& id) { return ATChargebackInputCell::create(id); });
     tableView_->registerCell("ATChargebackImageCell", [](const std::string& id) {
         return std::make_shared<ATChargebackImageCell>(UITableViewCellStyle::defaultStyle, id);
     });

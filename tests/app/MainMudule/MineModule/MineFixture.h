@@ -67,11 +67,15 @@ protected:
     void tapText(const std::string& text) {
         auto view = onScreen(text);
         ASSERT_TRUE(view) << text;
+        clock.advance(0.5);
+        settle(0.05);
         touch.tap(centre(*view));
         settle(0.1);
     }
     void tapView(const std::shared_ptr<UIView>& view) {
         ASSERT_TRUE(view);
+        clock.advance(0.5); // a person's taps are apart
+        settle(0.05);
         window->layoutIfNeeded();
         touch.tap(centre(*view));
         settle(0.1);
