@@ -114,16 +114,33 @@ int main(int argc, char** argv) {
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
-    std::cout << "Type \"say UID TEXT\" to send TEXT as member UID. Press Ctrl-C to stop." << std::endl;
+    std::cout << "Type \"say UID TEXT\" to send TEXT as member UID, \"version 0|1|2\" for the update answer, "
+                 "\"logout 3|7|none\" for the IM sign-out answer. Press Ctrl-C to stop."
+              << std::endl;
 
-    // Lines from the terminal: a person speaking as one member. The thread ends with the process.
-    std::thread([&messaging] {
+    // Lines from the terminal: a person speaking as one member, or switching an answer. The thread ends with the
+    // process.
+    fakeservice::FakeMemberBook& book = *services->members;
+    fakeservice::FakeService& frames = *service;
+    std::thread([&messaging, &book, &frames] {
         std::string line;
         while (std::getline(std::cin, line)) {
             std::istringstream words(line);
             std::string verb;
+            words >> verb;
+            if (verb == "version" || verb == "logout") {
+                std::string value;
+                words >> value;
+                if (verb == "version" && (value == "0" || value == "1" || value == "2"))
+                    book.setVersion(value[0] - '0');
+                else if (verb == "logout" && (value == "3" || value == "7" || value == "none"))
+                    frames.setLogoutState(value == "none" ? std::nullopt : std::optional<unsigned>(value[0] - '0'));
+                else
+                    std::cout << "usage: version 0|1|2, logout 3|7|none" << std::endl;
+                continue;
+            }
             long long uid = 0;
-            words >> verb >> uid;
+            words >> uid;
             std::string text;
             std::getline(words >> std::ws, text);
             if (verb != "say" || uid <= 0 || text.empty()) {
