@@ -15,6 +15,8 @@
 #include "LoginModule/ATRoleChooseController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
+#include "MainMudule/MineModule/ATMineController.h"
+#include "MainMudule/MineModule/ATVersionUpdateController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIBarItem+YLBadge.h"

@@ -4,6 +4,9 @@
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/HomePageModule/VideoPlay/ATVideoPlayListController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
+#include "MainMudule/MineModule/ATMineController.h"
+#include "MainMudule/MineModule/ATWithdrawController.h"
+#include "MainMudule/MineModule/ATWithdrawRecordController.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Network/ATUdpNetwork.h"

@@ -36,28 +36,30 @@ void PlaceholderTextView::addObserver() {
     centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidEndEditingNotification,
                        own(&PlaceholderTextView::endEditing));
     centre.addObserver(std::weak_ptr<const void>(self), UITextViewTextDidChangeNotification,
-                       [weak](const NSNotification& n) {
-                           if (auto s = weak.lock(); s && n.object.identity() == s.get() && s->maxLength > 0 &&
-                                                     Utf16::length(s->UITextView::text()) > s->maxLength)
-                               s->enforceMaxLength();
-                       });
+                       own(&PlaceholderTextView::textChanged));
 }
 
 bool PlaceholderTextView::enforceMaxLength() {
-    if (maxLength == 0 || markedTextRange())
+    if (maxLength_ == 0 || markedTextRange())
         return false;
-    const std::string& current = UITextView::text();
-    const std::size_t units = Utf16::length(current);
-    if (units < maxLength)
-        return false;
-    bool cut = false;
-    if (units > maxLength) {
-        UITextView::setText(Utf16::truncate(current, maxLength));
-        cut = true;
+    const std::size_t length = Utf16::length(UITextView::text());
+    const bool cut = length > maxLength_;
+    if (cut) {
+        UITextView::setText(Utf16::truncate(UITextView::text(), maxLength_));
+        setSelectedRange(NSRange{Utf16::length(UITextView::text()), 0});
     }
-    if (didReachMaxLength)
-        didReachMaxLength();
+    enforcedText_ = UITextView::text();
+    if (length >= maxLength_ && maxLengthReached)
+        maxLengthReached();
     return cut;
+}
+
+void PlaceholderTextView::textChanged() {
+    if (enforcedText_.empty() || enforcedText_ != UITextView::text())
+        (void)enforceMaxLength();
+    enforcedText_.clear();
+    if (didChangeText)
+        didChangeText(text());
 }
 
 void PlaceholderTextView::removeObserver() {

@@ -35,14 +35,17 @@ public:
     void setTextColor(const UIColor& colour) { textColor_ = colour; }
     void setTapPoint(std::function<void(double x, double y)> block) { tapPoint_ = std::move(block); }
 
-    // The most UTF-16 units the text may hold (0: no limit), and what runs when a change reaches or passes it.
-    std::size_t maxLength = 0;
-    std::function<void()> didReachMaxLength;
-    // Cuts a text longer than maxLength back to it (never inside a surrogate pair, so an emoji at the cut goes
-    // whole) unless marked text is pending, and runs didReachMaxLength when the text now holds maxLength units.
-    // The owner's textViewDidChange calls it first; the view's own change notice calls it again for owners that
-    // do not. Returns true when it cut.
+    // The longest text the member may enter, in UTF-16 units (0, the default: no limit). After each change made by
+    // typing or pasting (no composition pending), a longer text is cut back to the limit, never inside a surrogate
+    // pair, and maxLengthReached runs; it runs too when a change makes the text exactly the limit long.
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t units) { maxLength_ = units; }
+    std::function<void()> maxLengthReached;
+    // Applies the length rule now: an owner's textViewDidChange, which runs before the view's own change notice,
+    // calls it to read the text already cut. The notice then leaves the same text alone. Returns true when it cut.
     bool enforceMaxLength();
+    // After each change by the member, once the length rule has run: the text as it now stands.
+    std::function<void(const std::string&)> didChangeText;
 
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
@@ -52,8 +55,11 @@ public:
 private:
     void beginEditing();
     void endEditing();
+    void textChanged();
 
     std::string placeholder_;
     UIColor textColor_ = UIColor::blackColor();
     std::function<void(double, double)> tapPoint_;
+    std::size_t maxLength_ = 0;
+    std::string enforcedText_; // the text the rule last ran on within the current change
 };

@@ -46,10 +46,6 @@ private:
         return Title;                                                                                                  \
     }
 
-class ATMineController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATMineController, "我的")
-};
 class ATBrandDetailController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATBrandDetailController, "品牌详情")
@@ -73,28 +69,4 @@ public:
     long defalutSelectIndex = 0;
     std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
 };
-class ATWithdrawController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATWithdrawController, "提现")
-};
-class ATWithdrawRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATWithdrawRecordController, "提现记录")
-};
-class ATPrizeRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATPrizeRecordController, "奖励记录")
-};
-// The new-version page, presented with the custom style over the current screen.
-class ATVersionUpdateController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATVersionUpdateController, "发现新版本")
-    ATVersionUpdateController() { modalPresentationStyle = UIModalPresentationStyle::custom; }
-    bool forceUpdate = false;
-    std::string targetVersion;
-    std::string updateContent;
-    std::string targetUrl;
-    std::string settingsLine() const override { return "是否升级到" + targetVersion + "版本？"; }
-};
-
 #undef AT_PLACEHOLDER_SCREEN

@@ -4,6 +4,7 @@
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
+#include "uikit/UIImage.h"
 #include "uikit/UITapGestureRecognizer.h"
 
 #include <algorithm>
@@ -76,8 +77,15 @@ const std::shared_ptr<UIPanGestureRecognizer>& BannerCarouselView::panGestureRec
     return scroll_->panGestureRecognizer();
 }
 
+void BannerCarouselView::setLocalizationImageNamesGroup(std::vector<std::string> names) {
+    setImageURLStringsGroup(std::move(names));
+    localNames_ = true;
+    buildPages();
+}
+
 void BannerCarouselView::setImageURLStringsGroup(std::vector<std::string> urls) {
     QUILLORY_ASSERT_MAIN_THREAD();
+    localNames_ = false;
     urls_ = std::move(urls);
     buildPages();
     scroll_->setContentOffset(CGPointZero);
@@ -106,7 +114,9 @@ void BannerCarouselView::buildPages() {
         page->setContentMode(imageContentMode);
         page->setClipsToBounds(true);
         scroll_->addSubview(page);
-        if (isFetchable(url))
+        if (localNames_)
+            page->setImage(UIImage::imageNamed(url));
+        else if (isFetchable(url))
             sd_setImageWithURL(page, url);
         pages_.push_back(page);
     }

@@ -1,4 +1,4 @@
-// BannerCarouselView: pictures from addresses side by side in a horizontally paging scroll view of its own, one page
+// BannerCarouselView: pictures from addresses (or bundle pictures by name) side by side in a horizontally paging scroll view of its own, one page
 // per picture, with page dots under them. Only http and https addresses are fetched (through the image download
 // and cache service); any other address leaves its page on the background colour. Pictures fill their page keeping
 // their proportions (`imageContentMode`, aspect fill by default) and are clipped.
@@ -32,6 +32,8 @@ public:
 
     void setImageURLStringsGroup(std::vector<std::string> urls);
     const std::vector<std::string>& imageURLStringsGroup() const { return urls_; }
+    // Pictures of the app bundle by name in place of addresses, one page each.
+    void setLocalizationImageNamesGroup(std::vector<std::string> names);
     UIViewContentMode imageContentMode = UIViewContentMode::scaleAspectFill;
     double autoScrollTimeInterval = 3;
     void setAutoScroll(bool on);
@@ -62,7 +64,8 @@ private:
     void advance();
     void updateDots();
 
-    std::vector<std::string> urls_;
+    std::vector<std::string> urls_; // addresses, or bundle picture names when localNames_
+    bool localNames_ = false;
     std::shared_ptr<UIScrollView> scroll_;
     std::shared_ptr<Events> events_;
     std::vector<std::shared_ptr<UIImageView>> pages_;

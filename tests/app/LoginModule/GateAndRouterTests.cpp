@@ -8,6 +8,8 @@
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "LoginModule/ATRoleChooseDoneController.h"
+#include "MainMudule/MineModule/ATWithdrawController.h"
+#include "MainMudule/MineModule/ATWithdrawRecordController.h"
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
 #include "WorkTasks/Employer/ATBothWorkContainerController.h"

@@ -80,6 +80,38 @@ TEST_F(Typing, PlaceholderTextViewSwapsItsHintInAndOut) {
     EXPECT_EQ(view->contentInset(), UIEdgeInsetsMake(6, 0, 6, 0));
 }
 
+TEST_F(Typing, PlaceholderTextViewCutsToItsMaximumAndReportsReachingIt) {
+    auto view = PlaceholderTextView::create(CGRectMake(20, 100, 300, 80));
+    window->addSubview(view);
+    view->setPlaceholder("请输入您的意见或建议");
+    view->setMaxLength(5);
+    int reached = 0;
+    std::vector<std::string> changes;
+    view->maxLengthReached = [&] { ++reached; };
+    view->didChangeText = [&](const std::string& text) { changes.push_back(text); };
+    view->becomeFirstResponder();
+    struct Case {
+        const char* typed;
+        const char* text; // after the change
+        int reached;      // reports so far
+    } cases[] = {
+        {"ab", "ab", 0},   {"cd", "abcd", 0}, {"e", "abcde", 1}, // exactly the maximum
+        {"f", "abcde", 2},                                       // one more is cut away
+        {"", "abcde", 2},
+    };
+    for (const Case& c : cases) {
+        if (*c.typed)
+            view->insertText(c.typed);
+        EXPECT_EQ(view->text(), c.text) << c.typed;
+        EXPECT_EQ(reached, c.reached) << c.typed;
+    }
+    EXPECT_EQ(changes.back(), "abcde") << "the change report carries the cut text";
+    // A paste past the limit never keeps half of a pair: the emoji at the cut goes whole.
+    view->setText("abc");
+    view->insertText("d😀");
+    EXPECT_EQ(view->text(), "abcd");
+}
+
 TEST_F(Typing, PlaceholderTextViewReportsOneFingerTaps) {
     auto view = PlaceholderTextView::create(CGRectMake(20, 100, 300, 80));
     window->addSubview(view);

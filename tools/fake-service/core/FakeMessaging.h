@@ -123,6 +123,11 @@ public:
     // The time limit of a revoke, in seconds.
     static constexpr std::int64_t kRevokeSeconds = 300;
 
+    // The answers of "qly.login.userApp" and "qly.member.getUserInfo" as described at addMember, for a service that
+    // answers those methods itself and adds to them (the member book).
+    FakeAnswer answerSignIn(const FakeRequest& request);
+    FakeAnswer answerUserInfo(const FakeRequest& request);
+
 private:
     struct Entry {
         nlohmann::json packet;
@@ -154,8 +159,6 @@ private:
     nlohmann::json recordPage(std::int64_t member, std::int64_t gid, std::int64_t beforeMsgid,
                               std::int64_t count) const;
     bool takeFailure(const std::string& method);
-    FakeAnswer answerSignIn(const FakeRequest& request);
-    FakeAnswer answerUserInfo(const FakeRequest& request);
     // The template made out to the member: data's uid, session token, phone and the user info's name and avatar.
     static nlohmann::json madeOutTo(nlohmann::json envelope, const Member& member);
 

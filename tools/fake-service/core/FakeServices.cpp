@@ -41,6 +41,7 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     for (const auto& [path, entry] : services->reports->pictures())
         http.servePicture(path, fakePicturePNG(entry));
     http.answerPath(FakeReportBook::brokenPicturePath(), FakeHttpAnswer{500, "服务繁忙", "text/plain", {}});
+    services->members = std::make_unique<FakeMemberBook>(frames, *services->messaging);
     return services;
 }
 

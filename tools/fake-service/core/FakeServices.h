@@ -5,8 +5,9 @@
 // names: relaying between members (FakeMessaging, with its HTTP commands), the brand catalogue (FakeCatalogue,
 // whose logos the HTTP server draws), the brand pages with favourites and history (FakeBrandDetail, whose photos it
 // draws too), the work market (FakeWorkMarket), the real-name review (FakeRealName), the training-video feed
-// (FakeShortVideos, whose clips the build makes and the HTTP server serves with byte ranges) and the report book
-// (FakeReportBook, whose pictures it draws too). A later stateful service is added here and nowhere else.
+// (FakeShortVideos, whose clips the build makes and the HTTP server serves with byte ranges), the report book
+// (FakeReportBook, whose pictures it draws too) and the member book (FakeMemberBook: wallets, records, feedback,
+// version). A later stateful service is added here and nowhere else.
 //
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
@@ -14,6 +15,7 @@
 #include "fake-service/core/FakeBrandDetail.h"
 #include "fake-service/core/FakeCatalogue.h"
 #include "fake-service/core/FakeFixtures.h"
+#include "fake-service/core/FakeMemberBook.h"
 #include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeRealName.h"
 #include "fake-service/core/FakeReportBook.h"
@@ -39,6 +41,7 @@ struct FakeServices {
     std::unique_ptr<FakeRealName> realName;       // the real-name review and the member's state in its answers
     std::unique_ptr<FakeShortVideos> shortVideos; // the training-video feed
     std::unique_ptr<FakeReportBook> reports;      // owners, reports, progress records, objections
+    std::unique_ptr<FakeMemberBook> members;      // accounts' wallets, payout bindings, inviters, records, feedback
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,

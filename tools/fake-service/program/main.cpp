@@ -117,12 +117,16 @@ int main(int argc, char** argv) {
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
-    std::cout
-        << "Type \"say UID TEXT\" to send TEXT as member UID, \"grab TASK UID\" to grab a work task as member UID,"
-        << " \"finish TASK\" to finish it. Press Ctrl-C to stop." << std::endl;
+    std::cout << "Type \"say UID TEXT\" to send TEXT as member UID, \"grab TASK UID\" to grab a work task as member "
+                 "UID, \"finish TASK\" to finish it, \"version 0|1|2\" for the update answer, \"logout 3|7|none\" for "
+                 "the IM sign-out answer. Press Ctrl-C to stop."
+              << std::endl;
 
-    // Lines from the terminal: a person speaking as one member. The thread ends with the process.
-    std::thread([&messaging, &market] {
+    // Lines from the terminal: a person speaking as one member, acting on the work market, or switching an answer.
+    // The thread ends with the process.
+    fakeservice::FakeMemberBook& book = *services->members;
+    fakeservice::FakeService& frames = *service;
+    std::thread([&messaging, &market, &book, &frames] {
         std::string line;
         while (std::getline(std::cin, line)) {
             std::istringstream words(line);
@@ -141,6 +145,17 @@ int main(int argc, char** argv) {
                 const std::string refusal = verb == "grab" ? market.grabAs(uid, task) : market.finish(task);
                 std::cout << (refusal.empty() ? verb + " " + task + ": done" : verb + " " + task + ": " + refusal)
                           << std::endl;
+                continue;
+            }
+            if (verb == "version" || verb == "logout") {
+                std::string value;
+                words >> value;
+                if (verb == "version" && (value == "0" || value == "1" || value == "2"))
+                    book.setVersion(value[0] - '0');
+                else if (verb == "logout" && (value == "3" || value == "7" || value == "none"))
+                    frames.setLogoutState(value == "none" ? std::nullopt : std::optional<unsigned>(value[0] - '0'));
+                else
+                    std::cout << "usage: version 0|1|2, logout 3|7|none" << std::endl;
                 continue;
             }
             long long uid = 0;

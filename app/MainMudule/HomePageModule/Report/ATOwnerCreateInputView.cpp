@@ -23,8 +23,8 @@ ATOwnerCreateInputView::ATOwnerCreateInputView(CGRect frame) : UIView(frame) {
     textView_->setChangePlaceholder("点击输入", UIColor_textPlaceholderColor());
     textView_->setPlaceholder("点击输入");
     textView_->setScrollEnabled(false);
-    textView_->maxLength = kMaxLength;
-    textView_->didReachMaxLength = [] {
+    textView_->setMaxLength(kMaxLength);
+    textView_->maxLengthReached = [] {
         if (UIWindow* window = UIApplication::sharedApplication().keyWindow())
             at_showError(std::static_pointer_cast<UIView>(window->shared_from_this()), "已达到最大输入长度", 1);
     };

@@ -155,7 +155,7 @@ ATRecommendQuestionTextCell::ATRecommendQuestionTextCell()
     textView_->setTextColor(UIColor_textBlackColor());
     textView_->setChangePlaceholder("请输入备注信息", UIColor_textLightGrayColor());
     textView_->setPlaceholder("请输入备注信息");
-    textView_->maxLength = kMaxLength;
+    textView_->setMaxLength(kMaxLength);
     countLabel_ = UILabel::create();
     countLabel_->setFont(UIFont::systemFontOfSize(12));
     countLabel_->setTextColor(UIColor_textLightGrayColor());

@@ -1,0 +1,259 @@
+// Settings, about, feedback and the update prompt against the member book, by touches: the rows, the service chat,
+// sign-out with the IM channel confirming, refusing and silent; about -> 投诉 with three photos uploaded and sent,
+// ten photos without the add tile, a failed or short upload, a deleted photo; the optional and forced prompts.
+#include "app/MainMudule/MineModule/MineFixture.h"
+
+#include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Network/ATIMClientManager.h"
+#include "Classes/Network/ATUdpFileTaskManager.h"
+#include "LoginModule/ATPrivacyPolicyController.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
+#include "MainMudule/MineModule/ATAboutController.h"
+#include "MainMudule/MineModule/ATFeedbackController.h"
+#include "MainMudule/MineModule/ATSetListController.h"
+#include "MainMudule/MineModule/ATVersionUpdateController.h"
+#include "foundation/NSBundle.h"
+#include "foundation/NSFileManager.h"
+#include "packages/alert/AlertSheetController.h"
+#include "packages/hud/ProgressHUD.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIImage.h"
+#include "uikit/UINavigationController.h"
+
+namespace {
+
+class Settings : public MineFixture {
+protected:
+    void TearDown() override {
+        frames().setLogoutState(3u);
+        MineFixture::TearDown();
+    }
+    std::shared_ptr<ATSetListController> openSettings(std::int64_t uid) {
+        signInAs(uid);
+        auto page = std::make_shared<ATSetListController>();
+        show(page);
+        settle();
+        return page;
+    }
+    std::string hudText(const UIView& view) {
+        auto hud = ProgressHUD::HUDForView(view);
+        return hud && !hud->isHidden() ? hud->label()->text() : std::string();
+    }
+    // Photos stored in the member's image folder, as the picker's file mode hands them back.
+    ATPhotoItemList storedPhotos(int count) {
+        ATPhotoItemList items;
+        const std::string folder = ATFileManagerHelper::imageDirectoryPathOfCurrentUser();
+        const auto png = UIImagePNGRepresentation(UIImage::imageNamed("pic_feedback_sample"));
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_shared<ATPhotoItem>();
+            item->filename = "feedback-" + std::to_string(i) + ".png";
+            item->filepath = folder + "/" + item->filename;
+            item->imageSize = CGSizeMake(640, 480);
+            EXPECT_TRUE(NSFileManager::defaultManager().writeAtomically(item->filepath, png));
+            items.push_back(item);
+        }
+        return items;
+    }
+    std::shared_ptr<ATFeedbackController> openFeedback() {
+        // The uploads go to the fake service's HTTP server, as the app's start-up sets the uploader up.
+        for (const char* list : {"QUILLORY_FILE_SERVERS_A", "QUILLORY_FILE_SERVERS_B", "QUILLORY_FILE_SERVERS_C",
+                                 "QUILLORY_FILE_SERVERS_TEST"})
+            setenv(list, homeService().http.fileServerList().c_str(), 1);
+        ATUdpFileTaskManager::shared()->setupWithProjectType(3, 0);
+        signInAs(10001);
+        auto about = std::make_shared<ATAboutController>();
+        show(about);
+        settle();
+        tapText("投诉");
+        settle(0.5);
+        return std::dynamic_pointer_cast<ATFeedbackController>(nav->topViewController());
+    }
+    void fill(ATFeedbackController& form, const std::string& text) {
+        auto input = std::dynamic_pointer_cast<ATChargebackInputCell>(form.tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_TRUE(input);
+        tapView(input->textView());
+        if (!input->textView()->isFirstResponder())
+            input->textView()->becomeFirstResponder();
+        input->textView()->insertText(text);
+        settle(0.1);
+        auto reasons =
+            std::dynamic_pointer_cast<ATChargebackReasonTypeCell>(form.tableView()->cellForRowAtIndexPath({0, 0}));
+        tapView(reasons->chips()[1]);
+        form.view()->endEditing(true); // the keyboard goes, the photo row shows
+        settle(0.1);
+    }
+};
+
+TEST_F(Settings, RowsAndTheServiceChat) {
+    auto page = openSettings(10001);
+    EXPECT_TRUE(onScreen("联系客服"));
+    EXPECT_TRUE(onScreen("4000000000")) << "the service's number at the right";
+    shot("settings");
+    tapText("在线客服");
+    settle(0.5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<IDMT_BaseChatController>(nav->topViewController()));
+    nav->popToRootViewControllerAnimated(false);
+    tapText("用户隐私与规则中心");
+    settle(0.5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ATPrivacyPolicyController>(nav->topViewController()));
+    nav->popToRootViewControllerAnimated(false);
+    tapText("关于Quillory");
+    settle(0.5);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ATAboutController>(nav->topViewController()));
+    EXPECT_TRUE(onScreen("版本" +
+                         NSBundle::mainBundle().stringForInfoDictionaryKey("CFBundleShortVersionString").value_or("")));
+    shot("about");
+    tapText("去评分");
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs().back(), ATAboutController::storeUrl());
+}
+
+TEST_F(Settings, SignOutEndsOnConfirmationRefusalOrSilence) {
+    auto page = openSettings(10001);
+    ATIMClientManager::shared()->loginWithUid(10001, std::string("token-10001"));
+    ASSERT_TRUE(runUntil([&] { return frames().framesOfType("login") > 0; }));
+    settle();
+    struct Case {
+        std::optional<unsigned> state;
+        double wait;
+        const char* hud; // what the navigation container shows afterwards
+    } cases[] = {
+        {7u, 0, ATSetListController::kSignOutFailed},
+        {std::nullopt, ATSetListController::kSignOutTimeout + 0.1, ATSetListController::kSignOutFailed},
+        {3u, 0, ""},
+    };
+    for (const Case& c : cases) {
+        frames().setLogoutState(c.state);
+        tapView(page->exitButton());
+        if (!c.state) {
+            // Nothing answers: the loader covers the page until the time-out.
+            EXPECT_TRUE(page->isSigningOut());
+            EXPECT_TRUE(onScreen("正在退出"));
+            shot("signing-out");
+            clock.advance(c.wait);
+        }
+        ASSERT_TRUE(runUntil([&] { return !page->isSigningOut(); })) << c.hud;
+        settle(0.3);
+        if (*c.hud)
+            EXPECT_TRUE(onScreen(c.hud)) << "failure shown";
+        else
+            EXPECT_FALSE(ProgressHUD::HUDForView(*nav->view()) && !ProgressHUD::HUDForView(*nav->view())->isHidden());
+        clock.advance(3.5); // the failure message goes
+        settle(0.3);
+        ATIMClientManager::shared()->loginWithUid(10001, std::string("token-10001"));
+        settle();
+    }
+}
+
+TEST_F(Settings, FeedbackWithThreePhotosUploadsThemAndSendsTheirAddresses) {
+    auto form = openFeedback();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->applyBtn()->isEnabled());
+    fill(*form, "首页的品牌列表偶尔加载不出来");
+    EXPECT_TRUE(form->applyBtn()->isEnabled());
+    // The reason tapped again is off, and so is the button; once more and it is on.
+    auto reasons =
+        std::dynamic_pointer_cast<ATChargebackReasonTypeCell>(form->tableView()->cellForRowAtIndexPath({0, 0}));
+    tapView(reasons->chips()[1]);
+    EXPECT_FALSE(form->applyBtn()->isEnabled());
+    tapView(reasons->chips()[1]);
+    ASSERT_TRUE(form->applyBtn()->isEnabled());
+
+    // The add tile opens the sheet, whose library entry opens the photo picker in its file mode.
+    auto images = std::dynamic_pointer_cast<ATChargebackImageCell>(form->tableView()->cellForRowAtIndexPath({0, 2}));
+    tapView(images->tiles()[0]);
+    settle(0.5);
+    auto sheet = std::dynamic_pointer_cast<AlertSheetController>(shell->presentedViewController());
+    ASSERT_TRUE(sheet);
+    tapText("从手机相册选择");
+    settle(0.5);
+    auto pickerNav = std::dynamic_pointer_cast<UINavigationController>(shell->presentedViewController());
+    ASSERT_TRUE(pickerNav);
+    auto picker = std::dynamic_pointer_cast<ATPhotoPickerPicListVC>(pickerNav->viewControllers().front());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->config().isSendWithoutOperation);
+    EXPECT_EQ(picker->config().maxNum, 10);
+    pickerNav->dismissViewControllerAnimated(false);
+    form->photoPickerFinishSelectPhotos(storedPhotos(3));
+    settle();
+    EXPECT_EQ(form->imageList().size(), 4u);
+    EXPECT_TRUE(form->imageList().back()->isDefalut);
+    shot("feedback");
+
+    tapView(form->applyBtn());
+    ASSERT_TRUE(runUntil([&] { return members().feedback().size() == 1; }));
+    const auto sentFeedback = members().feedback()[0];
+    EXPECT_EQ(sentFeedback.value("type", ""), "2");
+    EXPECT_EQ(sentFeedback.value("note", ""), "首页的品牌列表偶尔加载不出来");
+    const std::string pic = sentFeedback.value("pic", "");
+    EXPECT_EQ(std::count(pic.begin(), pic.end(), ','), 2) << pic;
+    EXPECT_GE(homeService().http.uploads().size(), 3u);
+    wait(2.5);
+    ASSERT_TRUE(runUntil([&] {
+        return std::dynamic_pointer_cast<ATAboutController>(nav->topViewController()) != nullptr;
+    })) << "the form pops itself";
+}
+
+TEST_F(Settings, TenPhotosAFailedOrShortUploadAndADeletedPhoto) {
+    auto form = openFeedback();
+    ASSERT_TRUE(form);
+    fill(*form, std::string(2001, 'x'));
+    EXPECT_EQ(form->content().size(), 2000u) << "a 2,001-character paste is cut to 2,000";
+    form->photoPickerFinishSelectPhotos(storedPhotos(11));
+    settle();
+    EXPECT_EQ(form->photoCount(), 10u) << "eleven handed back, ten kept";
+    EXPECT_FALSE(form->imageList().back()->isDefalut) << "no add tile with ten photos";
+    form->tableView()->setContentOffset(CGPointMake(0, 200));
+    shot("feedback-ten-photos");
+
+    // An upload the server answers with fewer addresses than photos is a failure: nothing is sent.
+    homeService().http.failUploads({200, R"({"code":0})", "application/json", {}});
+    tapView(form->applyBtn());
+    ASSERT_TRUE(runUntil([&] { return onScreen(ATFeedbackController::kUploadFailed) != nullptr; }, 20));
+    homeService().http.clearUploadFailure();
+    EXPECT_TRUE(members().feedback().empty());
+    wait(3.5);
+
+    // A photo whose file went away leaves the form before anything is sent; the add tile comes back.
+    std::remove(form->imageList()[0]->filepath.c_str());
+    tapView(form->applyBtn());
+    EXPECT_EQ(form->photoCount(), 9u);
+    EXPECT_TRUE(form->imageList().back()->isDefalut);
+    EXPECT_TRUE(members().feedback().empty());
+    // The preview's delete takes one more and keeps the add tile last.
+    form->didDeletePhotoAtPosition(0);
+    EXPECT_EQ(form->photoCount(), 8u);
+    EXPECT_TRUE(form->imageList().back()->isDefalut);
+}
+
+TEST_F(Settings, UpdatePromptOptionalAndForced) {
+    signInAs(10001);
+    auto host = std::make_shared<UIViewController>();
+    show(host);
+    for (bool forced : {false, true}) {
+        auto prompt = std::make_shared<ATVersionUpdateController>();
+        prompt->forceUpdate = forced;
+        prompt->targetVersion = forced ? "" : "2.0.0";
+        prompt->targetUrl = forced ? "javascript:alert(1)" : "https://www.quillory.cn/download";
+        prompt->updateContent = std::string(forced ? 10240 : 40, forced ? 'n' : 'o');
+        shell->presentViewController(prompt, false);
+        settle();
+        EXPECT_EQ(prompt->titleLabel()->text(), forced ? "有新版本" : "是否升级到2.0.0版本？");
+        EXPECT_EQ(prompt->closeBtn() == nullptr, forced);
+        EXPECT_DOUBLE_EQ(prompt->contentView()->frame().size.height, 100) << "long notes scroll inside";
+        shot(forced ? "update-forced" : "update-optional");
+        const auto opened = UIApplication::sharedApplication().openedURLs().size();
+        tapView(prompt->updateBtn());
+        settle();
+        if (forced) {
+            EXPECT_EQ(UIApplication::sharedApplication().openedURLs().size(), opened)
+                << "a script address is never opened";
+            EXPECT_EQ(shell->presentedViewController(), prompt) << "a forced prompt stays";
+        } else {
+            EXPECT_EQ(UIApplication::sharedApplication().openedURLs().back(), "https://www.quillory.cn/download");
+            EXPECT_FALSE(shell->presentedViewController());
+        }
+    }
+}
+
+} // namespace
