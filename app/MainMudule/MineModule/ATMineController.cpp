@@ -31,6 +31,7 @@
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
 #include "foundation/Clock.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
@@ -385,8 +386,10 @@ void ATMineController::didClickGridTag(std::uint64_t tag) {
             break;
         case 3: {
             auto work = ATControllerPushHelper::screenForClassName("ATBothWorkContainerController");
-            if (auto* container = dynamic_cast<ATBothWorkContainerController*>(work.get()))
-                container->defalutSelectIndex = 1;
+            if (auto* container = dynamic_cast<ATBothWorkContainerController*>(work.get())) {
+                container->defalutSelectIndex = 1;     // the "抢活" side
+                container->grabDefalutSelectIndex = 3; // its "全部" list
+            }
             push(work);
             break;
         }

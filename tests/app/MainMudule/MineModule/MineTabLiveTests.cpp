@@ -13,6 +13,7 @@
 #include "MainMudule/MineModule/ATSetListController.h"
 #include "MainMudule/MineModule/ATUserInfoSetController.h"
 #include "MainMudule/MineModule/ATWithdrawController.h"
+#include "WorkTasks/Employer/ATBothWorkContainerController.h"
 #include "uikit/UINavigationController.h"
 
 namespace {
@@ -150,6 +151,7 @@ TEST_F(MineTab, TapsOpenTheirPages) {
     auto work = std::dynamic_pointer_cast<ATBothWorkContainerController>(top());
     ASSERT_TRUE(work);
     EXPECT_EQ(work->defalutSelectIndex, 1);
+    EXPECT_EQ(work->grabDefalutSelectIndex, 3);
     nav->popToRootViewControllerAnimated(false);
     settle(0.3);
     tapView(mine->earnView()->availableCaption());
