@@ -1,6 +1,7 @@
 // Controller lookup, the gate, the page-link router and dialling.
 #include "LoginModule/ATControllerPushHelper.h"
 
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 

@@ -12,7 +12,7 @@ ATPagedListLoader::ATPagedListLoader(std::string method, Sender sender, int rowC
     parameters_["current"] = "1";
 }
 
-void ATPagedListLoader::bind(const std::shared_ptr<UITableView>& table, const std::shared_ptr<UIView>& host) {
+void ATPagedListLoader::bind(const std::shared_ptr<UIScrollView>& table, const std::shared_ptr<UIView>& host) {
     table_ = table;
     host_ = host;
 }
@@ -76,6 +76,8 @@ void ATPagedListLoader::answered(std::uint64_t generation, int page, bool append
     const bool more = pageRows > std::size_t(rowCount_ - 1);
     nextPage_ = more ? page + 1 : 0;
     const std::size_t total = takeRows(*list, append);
+    if (!append && didTakeFirstPage)
+        didTakeFirstPage(data && data->is_object() ? *data : nlohmann::json::object());
     showFooter(more);
     if (auto host = host_.lock()) {
         if (total == 0)

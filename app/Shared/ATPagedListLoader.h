@@ -28,10 +28,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,8 @@ public:
     ATPagedListLoader(std::string method, Sender sender, int rowCount = 20);
     ~ATPagedListLoader() override = default;
 
-    // The table the footer goes under and the view the empty states cover (the list's root view).
-    void bind(const std::shared_ptr<UITableView>& table, const std::shared_ptr<UIView>& placeholderHost);
+    // The table (or grid) the footer goes under and the view the empty states cover (the list's root view).
+    void bind(const std::shared_ptr<UIScrollView>& table, const std::shared_ptr<UIView>& placeholderHost);
     void setMethod(std::string method) { method_ = std::move(method); }
 
     const nlohmann::json& parameters() const { return parameters_; }
@@ -60,6 +62,8 @@ public:
     EmptyPlaceholder emptyPlaceholder;
     // Runs after every applied answer (the list reloads its table here).
     std::function<void()> didChange;
+    // Runs with the answer's data object after a first page was taken (a list that shows the answer's "total").
+    std::function<void(const nlohmann::json& data)> didTakeFirstPage;
 
     void loadFirstPage();
     // The footer's action: the next page, appended.
@@ -92,7 +96,7 @@ private:
     Sender sender_;
     int rowCount_;
     nlohmann::json parameters_ = nlohmann::json::object();
-    std::weak_ptr<UITableView> table_;
+    std::weak_ptr<UIScrollView> table_;
     std::weak_ptr<UIView> host_;
     std::shared_ptr<RefreshFooter> footer_;
     std::uint64_t generation_ = 0;
@@ -102,21 +106,41 @@ private:
 };
 
 // The loader with its rows: records read through Record's key table, shared with the cells that show them.
+// With `uniqueKey` set, a record whose key is already held is not taken again (a page that moved up by one after
+// a removal on the server repeats the row that slid across the page boundary).
 template <JsonMappedRecord Record>
 class ATPagedList : public ATPagedListLoader {
 public:
     using ATPagedListLoader::ATPagedListLoader;
     const std::vector<std::shared_ptr<Record>>& dataList() const { return dataList_; }
+    std::function<std::string(const Record&)> uniqueKey;
+
+    // Takes one row out (a removal the server confirmed); false when no row has that key.
+    bool removeRow(const std::shared_ptr<Record>& row) {
+        auto it = std::find(dataList_.begin(), dataList_.end(), row);
+        if (it == dataList_.end())
+            return false;
+        if (uniqueKey)
+            keys_.erase(uniqueKey(**it));
+        dataList_.erase(it);
+        return true;
+    }
 
 protected:
     std::size_t takeRows(const nlohmann::json& list, bool append) override {
-        if (!append)
+        if (!append) {
             dataList_.clear();
-        for (auto& record : Record::keyTable().arrayFromJson(list))
+            keys_.clear();
+        }
+        for (auto& record : Record::keyTable().arrayFromJson(list)) {
+            if (uniqueKey && !keys_.insert(uniqueKey(record)).second)
+                continue;
             dataList_.push_back(std::make_shared<Record>(std::move(record)));
+        }
         return dataList_.size();
     }
 
 private:
     std::vector<std::shared_ptr<Record>> dataList_;
+    std::set<std::string> keys_;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 
@@ -52,12 +53,6 @@ class ATMineController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATMineController, "我的")
 };
-class ATBrandDetailController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrandDetailController, "品牌详情")
-    std::shared_ptr<ATHomePageBrandItem> brandItem;
-    std::string settingsLine() const override { return brandItem ? "brandId " + brandItem->brandId : ""; }
-};
 class ATBrandListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATBrandListController, "门店列表")
@@ -68,6 +63,9 @@ public:
 class ATOwnerListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATOwnerListController, "我的业主")
+    // The seller a report started here goes to.
+    std::shared_ptr<ATDetailBrandItem> sourceBrandItem;
+    void setSourceBrandItem(std::shared_ptr<ATDetailBrandItem> item) { sourceBrandItem = std::move(item); }
 };
 class ATBrowseRecordController : public ATPlaceholderScreen {
 public:

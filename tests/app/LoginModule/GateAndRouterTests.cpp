@@ -8,6 +8,7 @@
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "LoginModule/ATRoleChooseDoneController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
 #include "foundation/NSUserDefaults.h"
@@ -150,6 +151,10 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         EXPECT_EQ(target ? std::string(target->className()) : std::string(), c.target);
         if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty()) {
             EXPECT_EQ(screen->settingsLine(), c.setting);
+        }
+        if (auto detail = std::dynamic_pointer_cast<ATBrandDetailController>(target)) {
+            ASSERT_TRUE(detail->brandItem);
+            EXPECT_EQ("brandId " + detail->brandItem->brandId, c.setting);
         }
         if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target)) {
             EXPECT_EQ(web->url, "https://h5.example/a");
