@@ -2,6 +2,9 @@
 #include "LoginModule/ATControllerPushHelper.h"
 
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
+#include "MainMudule/HomePageModule/ATBrandListController.h"
+#include "MainMudule/HomePageModule/ATBrowseRecordController.h"
+#include "MainMudule/HomePageModule/ATCollectContainerController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 

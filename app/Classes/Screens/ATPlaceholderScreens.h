@@ -53,29 +53,12 @@ class ATMineController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATMineController, "我的")
 };
-class ATBrandListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrandListController, "门店列表")
-    std::string brandId;
-    std::string sellerId;
-    std::string settingsLine() const override { return "brandId " + brandId + " sellerId " + sellerId; }
-};
 class ATOwnerListController : public ATPlaceholderScreen {
 public:
     AT_PLACEHOLDER_SCREEN(ATOwnerListController, "我的业主")
     // The seller a report started here goes to.
     std::shared_ptr<ATDetailBrandItem> sourceBrandItem;
     void setSourceBrandItem(std::shared_ptr<ATDetailBrandItem> item) { sourceBrandItem = std::move(item); }
-};
-class ATBrowseRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrowseRecordController, "浏览记录")
-};
-class ATCollectContainerController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATCollectContainerController, "我的收藏")
-    long defalutSelectIndex = 0;
-    std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
 };
 class ATRecommendContainerController : public ATPlaceholderScreen {
 public:

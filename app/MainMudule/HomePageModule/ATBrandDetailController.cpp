@@ -8,6 +8,7 @@
 #include "MainMudule/HomePageModule/ATBrandDetailCell.h"
 #include "MainMudule/HomePageModule/ATBrandDetailSubInfoController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailSubPhotoController.h"
+#include "MainMudule/HomePageModule/ATBrandListController.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -270,8 +271,15 @@ void ATBrandDetailController::openStoreList(const std::shared_ptr<ATDetailBrandI
     if (!nav || !seller)
         return;
     auto stores = std::make_shared<ATBrandListController>();
-    stores->brandId = brandItem ? brandItem->brandId : std::string();
-    stores->sellerId = seller->sellerId;
+    stores->setSourceBrandItem(seller);
+    stores->setBrandId(brandItem ? brandItem->brandId : std::string());
+    stores->setSellerId(seller->sellerId);
+    stores->setEnableBottomMenu(true);
+    std::weak_ptr<ATBrandDetailController> weak = strongSelf(this);
+    stores->setStoreCollectStatusChangedBlock([weak](const std::string& sellerId, bool collected) {
+        if (auto self = weak.lock())
+            self->sellerStateChanged(sellerId, collected);
+    });
     nav->pushViewController(stores, true);
 }
 
