@@ -1,6 +1,10 @@
 // Controller lookup, the gate, the page-link router and dialling.
 #include "LoginModule/ATControllerPushHelper.h"
 
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
+#include "MainMudule/HomePageModule/ATBrandListController.h"
+#include "MainMudule/HomePageModule/ATBrowseRecordController.h"
+#include "MainMudule/HomePageModule/ATCollectContainerController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/HomePageModule/VideoPlay/ATVideoPlayListController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"

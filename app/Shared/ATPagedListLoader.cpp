@@ -12,7 +12,7 @@ ATPagedListLoader::ATPagedListLoader(std::string method, Sender sender, int rowC
     parameters_["current"] = "1";
 }
 
-void ATPagedListLoader::bind(const std::shared_ptr<UITableView>& table, const std::shared_ptr<UIView>& host) {
+void ATPagedListLoader::bind(const std::shared_ptr<UIScrollView>& table, const std::shared_ptr<UIView>& host) {
     table_ = table;
     host_ = host;
 }

@@ -28,10 +28,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,8 @@ public:
     ATPagedListLoader(std::string method, Sender sender, int rowCount = 20);
     ~ATPagedListLoader() override = default;
 
-    // The table the footer goes under and the view the empty states cover (the list's root view).
-    void bind(const std::shared_ptr<UITableView>& table, const std::shared_ptr<UIView>& placeholderHost);
+    // The table (or grid) the footer goes under and the view the empty states cover (the list's root view).
+    void bind(const std::shared_ptr<UIScrollView>& table, const std::shared_ptr<UIView>& placeholderHost);
     void setMethod(std::string method) { method_ = std::move(method); }
 
     const nlohmann::json& parameters() const { return parameters_; }
@@ -98,7 +100,7 @@ private:
     Sender sender_;
     int rowCount_;
     nlohmann::json parameters_ = nlohmann::json::object();
-    std::weak_ptr<UITableView> table_;
+    std::weak_ptr<UIScrollView> table_;
     std::weak_ptr<UIView> host_;
     std::shared_ptr<RefreshFooter> footer_;
     std::uint64_t generation_ = 0;
@@ -108,21 +110,41 @@ private:
 };
 
 // The loader with its rows: records read through Record's key table, shared with the cells that show them.
+// With `uniqueKey` set, a record whose key is already held is not taken again (a page that moved up by one after
+// a removal on the server repeats the row that slid across the page boundary).
 template <JsonMappedRecord Record>
 class ATPagedList : public ATPagedListLoader {
 public:
     using ATPagedListLoader::ATPagedListLoader;
     const std::vector<std::shared_ptr<Record>>& dataList() const { return dataList_; }
+    std::function<std::string(const Record&)> uniqueKey;
+
+    // Takes one row out (a removal the server confirmed); false when no row has that key.
+    bool removeRow(const std::shared_ptr<Record>& row) {
+        auto it = std::find(dataList_.begin(), dataList_.end(), row);
+        if (it == dataList_.end())
+            return false;
+        if (uniqueKey)
+            keys_.erase(uniqueKey(**it));
+        dataList_.erase(it);
+        return true;
+    }
 
 protected:
     std::size_t takeRows(const nlohmann::json& list, bool append) override {
-        if (!append)
+        if (!append) {
             dataList_.clear();
-        for (auto& record : Record::keyTable().arrayFromJson(list))
+            keys_.clear();
+        }
+        for (auto& record : Record::keyTable().arrayFromJson(list)) {
+            if (uniqueKey && !keys_.insert(uniqueKey(record)).second)
+                continue;
             dataList_.push_back(std::make_shared<Record>(std::move(record)));
+        }
         return dataList_.size();
     }
 
 private:
     std::vector<std::shared_ptr<Record>> dataList_;
+    std::set<std::string> keys_;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 
@@ -46,27 +47,4 @@ private:
         return Title;                                                                                                  \
     }
 
-class ATBrandDetailController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrandDetailController, "品牌详情")
-    std::shared_ptr<ATHomePageBrandItem> brandItem;
-    std::string settingsLine() const override { return brandItem ? "brandId " + brandItem->brandId : ""; }
-};
-class ATBrandListController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrandListController, "门店列表")
-    std::string brandId;
-    std::string sellerId;
-    std::string settingsLine() const override { return "brandId " + brandId + " sellerId " + sellerId; }
-};
-class ATBrowseRecordController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATBrowseRecordController, "浏览记录")
-};
-class ATCollectContainerController : public ATPlaceholderScreen {
-public:
-    AT_PLACEHOLDER_SCREEN(ATCollectContainerController, "我的收藏")
-    long defalutSelectIndex = 0;
-    std::string settingsLine() const override { return "tab " + std::to_string(defalutSelectIndex); }
-};
 #undef AT_PLACEHOLDER_SCREEN

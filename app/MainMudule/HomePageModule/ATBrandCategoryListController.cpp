@@ -1,5 +1,6 @@
 // The categories screen's list.
 #include "MainMudule/HomePageModule/ATBrandCategoryListController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
 #include "Classes/Screens/ATPlaceholderScreens.h"
 #include "uikit/UINavigationController.h"

@@ -1,5 +1,6 @@
 // The home tab's brand list.
 #include "MainMudule/HomePageModule/ATHomePageListController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
 #include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATControllerPushHelper.h"

@@ -1,5 +1,6 @@
 // Brand search: the field, the history and the results.
 #include "MainMudule/HomePageModule/ATSearchController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Network/ATUdpNetwork.h"

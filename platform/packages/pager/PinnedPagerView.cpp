@@ -57,6 +57,9 @@ struct PinnedPagerView::Parts : UITableViewDataSource,
         auto o = owner.lock();
         if (!o)
             return std::nullopt;
+        if (auto d = o->delegate_.lock())
+            if (auto answer = d->mainTableShouldRecognizeSimultaneouslyWith(other))
+                return answer;
         UIGestureRecognizer* containerPan = o->container_->collectionView()->panGestureRecognizer().get();
         return &other != containerPan && dynamic_cast<UIPanGestureRecognizer*>(&other) != nullptr;
     }

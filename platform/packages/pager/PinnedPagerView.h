@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PinnedPagerViewDelegate {
 public:
@@ -30,6 +31,11 @@ public:
     virtual std::shared_ptr<PagingListViewDelegate> initListAtIndex(long index) = 0;
     virtual void mainTableViewDidScroll(UIScrollView&) {}
     virtual void mainTableViewDidEndDragging(UIScrollView&, bool /*decelerate*/) {}
+    // Whether the main table's pan runs together with `other`; none leaves it to the pager (with every pan but the
+    // container's). A header with a sideways pager of its own keeps that pan apart here.
+    virtual std::optional<bool> mainTableShouldRecognizeSimultaneouslyWith(UIGestureRecognizer& /*other*/) {
+        return std::nullopt;
+    }
 };
 
 class PinnedPagerView : public UIView {

@@ -128,10 +128,12 @@ void SwipeTableCell::layoutButtons() {
     const double width = revealWidth();
     const CGRect b = bounds();
     const bool leading = direction_ == SwipeDirection::leftToRight;
-    buttonsHost_->setFrame(leading ? CGRectMake(0, 0, width, b.size.height)
-                                   : CGRectMake(b.size.width - width, 0, width, b.size.height));
+    // Static: the buttons wait where they end up; border: they ride in on the row's edge.
+    const bool border = transition == SwipeTransition::border;
+    const double x = leading ? (border ? offset_ - width : 0) : (border ? b.size.width + offset_ : b.size.width - width);
+    buttonsHost_->setFrame(CGRectMake(x, 0, width, b.size.height));
     buttonsHost_->setHidden(offset_ == 0 || buttonViews_.empty());
-    double x = 0;
+    double left = 0;
     // Left to right on screen; the widths follow the on-screen order of the views.
     std::vector<double> widths;
     for (const auto& spec : buttons_)
@@ -139,8 +141,8 @@ void SwipeTableCell::layoutButtons() {
     if (!leading)
         std::reverse(widths.begin(), widths.end());
     for (std::size_t i = 0; i < buttonViews_.size(); ++i) {
-        buttonViews_[i]->setFrame(CGRectMake(x, 0, widths[i], b.size.height));
-        x += widths[i];
+        buttonViews_[i]->setFrame(CGRectMake(left, 0, widths[i], b.size.height));
+        left += widths[i];
     }
 }
 

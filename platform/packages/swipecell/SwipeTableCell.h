@@ -22,6 +22,10 @@ class UIGestureRecognizer;
 
 enum class SwipeDirection { leftToRight, rightToLeft };
 
+// How the buttons come into view: `staticTransition` leaves them in place under the row while the row slides off
+// them; `border` moves them in with the row's edge.
+enum class SwipeTransition { staticTransition, border };
+
 struct SwipeButton {
     std::string title;
     UIColor backgroundColor = UIColor::redColor();
@@ -45,6 +49,7 @@ public:
     const char* className() const override { return "SwipeTableCell"; }
 
     std::weak_ptr<SwipeTableCellDelegate> delegate;
+    SwipeTransition transition = SwipeTransition::staticTransition;
 
     // Reveals the buttons of `direction` (asked of the delegate); false when it offers none.
     bool showSwipe(SwipeDirection direction, bool animated);

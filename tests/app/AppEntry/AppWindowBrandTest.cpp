@@ -49,3 +49,33 @@ TEST_F(AppWindow, ACategoryTabOfTheCategoriesScreenShowsItsBrandRows) {
     EXPECT_GT(inkedPixels(*tab, 180, 800), 20000) << "the tab's rows";
     EXPECT_GT(differingPixels(*first, *tab, 95, 130), 200) << "the tab bar did not move to the tapped tab";
 }
+
+TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
+    // The home tab's first brand row opens the brand's page; dragged up, its tabs pin under its white bar; "产品图"
+    // shows other pictures; the bar's star favours the brand; back on the home tab, "品牌收藏" of the grid lists it
+    // first (its logo as on the home row).
+    Script s = script();
+    toHome(s).wait(2).shot("home").tap(187, 600, 4).shot("detail");
+    for (int i = 0; i < 3; ++i)
+        s.drag(187, 700, 187, 150).wait(1);
+    s.shot("detail-pinned").tap(108, 112, 3).shot("detail-products").tap(274, 66, 2).shot("detail-favoured");
+    s.tap(26, 66, 2).tap(187, 205, 4).shot("favourites");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.home() + "/steps.txt")});
+    ASSERT_EQ(app.wait(150), 0) << app.output();
+    std::vector<UIImagePtr> shots;
+    for (const char* name : {"home", "detail", "detail-pinned", "detail-products", "detail-favoured", "favourites"})
+        shots.push_back(readPNG(s.path(name)));
+    for (const auto& shot : shots)
+        ASSERT_TRUE(shot) << app.output();
+    keep({s.path("detail"), s.path("detail-pinned"), s.path("detail-products"), s.path("favourites")});
+    const UIImage &home = *shots[0], &detail = *shots[1], &pinned = *shots[2], &products = *shots[3],
+                  &favoured = *shots[4], &favourites = *shots[5];
+    EXPECT_GT(differingPixels(home, detail, 0, 812), 100000) << "no brand page";
+    EXPECT_FALSE(pixelNear(detail, 187, 200, 0xFFFFFF, 24)) << "the carousel's photo under a clear bar";
+    EXPECT_TRUE(pixelNear(pinned, 187, 30, 0xFFFFFF, 8)) << "the bar turned white";
+    EXPECT_GT(inkedPixels(pinned, 95, 130), 300) << "the tabs pinned under the bar";
+    EXPECT_GT(differingPixels(pinned, products, 140, 800), 5000) << "the product photos";
+    EXPECT_GT(differingPixels(products, favoured, 44, 88), 50) << "the star changed";
+    EXPECT_GT(inkedPixels(favourites, 140, 180), 200) << "the favourites' total";
+    EXPECT_FALSE(pixelNear(favourites, 56, 231, 0xFFFFFF, 24)) << "a favourite row";
+}

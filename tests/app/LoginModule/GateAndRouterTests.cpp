@@ -8,6 +8,9 @@
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "LoginModule/ATRoleChooseDoneController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
+#include "MainMudule/HomePageModule/ATBrandListController.h"
+#include "MainMudule/HomePageModule/ATCollectContainerController.h"
 #include "MainMudule/MineModule/ATWithdrawController.h"
 #include "MainMudule/MineModule/ATWithdrawRecordController.h"
 #include "Shared/ATNavigationController.h"
@@ -155,6 +158,18 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         EXPECT_EQ(target ? std::string(target->className()) : std::string(), c.target);
         if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty()) {
             EXPECT_EQ(screen->settingsLine(), c.setting);
+        }
+        if (auto stores = std::dynamic_pointer_cast<ATBrandListController>(target)) {
+            EXPECT_EQ("brandId " + stores->brandId + " sellerId " + stores->sellerId, c.setting);
+            EXPECT_FALSE(stores->enableBottomMenu);
+            EXPECT_FALSE(stores->sourceBrandItem);
+        }
+        if (auto favourites = std::dynamic_pointer_cast<ATCollectContainerController>(target)) {
+            EXPECT_EQ("tab " + std::to_string(favourites->defalutSelectIndex), c.setting);
+        }
+        if (auto detail = std::dynamic_pointer_cast<ATBrandDetailController>(target)) {
+            ASSERT_TRUE(detail->brandItem);
+            EXPECT_EQ("brandId " + detail->brandItem->brandId, c.setting);
         }
         if (auto web = std::dynamic_pointer_cast<ATWebViewController>(target)) {
             EXPECT_EQ(web->url, "https://h5.example/a");

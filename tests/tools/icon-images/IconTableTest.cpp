@@ -118,6 +118,9 @@ TEST(IconTable, EveryImageNameTheAppAsksForHasAPicture) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h")
             continue;
+        // The records' key tables name JSON keys ("pic_url"), never pictures.
+        if (entry.path().parent_path().filename() == "Model")
+            continue;
         std::ifstream in(entry.path());
         std::ostringstream text;
         text << in.rdbuf();

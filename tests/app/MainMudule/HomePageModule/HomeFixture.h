@@ -73,6 +73,7 @@ protected:
 
     static fakeservice::FakeService& frames() { return *homeService().frames; }
     static fakeservice::FakeCatalogue& catalogue() { return *homeService().services->catalogue; }
+    static fakeservice::FakeBrandDetail& brandDetail() { return *homeService().services->brandDetail; }
 
     void signIn(std::int64_t uid, int professionStatus, const std::string& brokerage = "128.50") {
         if (ATAccountManager::currentAccount())

@@ -5,6 +5,7 @@
 
 #include "Classes/Screens/ATPlaceholderScreens.h"
 #include "MainMudule/HomePageModule/ATBrandCategoryContainerController.h"
+#include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"
 #include "MainMudule/HomePageModule/ATHomePageListCell.h"
 #include "WorkTasks/Employer/ATBothWorkContainerController.h"
@@ -176,7 +177,7 @@ TEST_F(HomeTab, EntriesPassTheGateAndOpenTheirScreens) {
     ASSERT_TRUE(work);
     EXPECT_EQ(work->defalutSelectIndex, 1);
     nav->popViewControllerAnimated(false);
-    // A brand row opens the brand detail (a stand-in that says so) with the row's record.
+    // A brand row opens the brand detail with the row's record.
     auto table = home->listAt(0)->listTableView();
     table->layoutIfNeeded();
     home->pagerView()->mainTableView()->setContentOffset(CGPointMake(0, home->pagerView()->maxContentOffsetY()));
@@ -185,7 +186,8 @@ TEST_F(HomeTab, EntriesPassTheGateAndOpenTheirScreens) {
     auto detail = std::dynamic_pointer_cast<ATBrandDetailController>(nav->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->brandItem, home->listAt(0)->dataList()[0]);
-    EXPECT_EQ(detail->standInLabel()->text(), "占位页面 · ATBrandDetailController");
+    ASSERT_TRUE(runUntil([&] { return detail->topBrandItem() != nullptr; }));
+    EXPECT_EQ(sent("qly.brand.getBrandInfo").back()["brand_id"], detail->brandItem->brandId);
 }
 
 } // namespace
