@@ -1,12 +1,13 @@
 // The seller store list page.
 #include "MainMudule/HomePageModule/ATSellerStoreListSeam.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "MainMudule/HomePageModule/ATBrandListController.h"
 
 std::shared_ptr<UIViewController> ATSellerStoreListPage(const std::string& brandId, const std::string& sellerId,
-                                                        bool /*enableBottomMenu*/) {
+                                                        bool enableBottomMenu) {
     auto page = std::make_shared<ATBrandListController>();
-    page->brandId = brandId;
-    page->sellerId = sellerId;
+    page->setBrandId(brandId);
+    page->setSellerId(sellerId);
+    page->setEnableBottomMenu(enableBottomMenu);
     return page;
 }
