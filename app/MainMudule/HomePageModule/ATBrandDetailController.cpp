@@ -10,6 +10,7 @@
 #include "MainMudule/HomePageModule/ATBrandDetailSubPhotoController.h"
 #include "MainMudule/HomePageModule/ATBrandListController.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
+#include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"

@@ -9,6 +9,7 @@
 #include "MainMudule/HomePageModule/ATBrandListCell.h"
 #include "MainMudule/HomePageModule/ATSellerTextHelper.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
+#include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"

@@ -9,6 +9,7 @@
 #include "MainMudule/HomePageModule/ATCollectBrandCell.h"
 #include "MainMudule/HomePageModule/ATCollectStoreCell.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
+#include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/Json.h"
