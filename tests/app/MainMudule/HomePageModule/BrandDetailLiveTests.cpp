@@ -139,6 +139,7 @@ TEST_F(BrandDetail, WithoutAPositionNoCoordinatesAreSentAndStoresShowTheirAddres
     EXPECT_FALSE(params.contains("lat"));
     EXPECT_FALSE(params.contains("lng"));
     EXPECT_EQ(row(0)->brandAddrLabel()->text(), "合肥市政务区潜山路188号");
+    waitForPictures(); // the fixture's HTTP server goes at the end of the test: nothing may still be downloading
 }
 
 TEST_F(BrandDetail, OneBrandFavouriteRequestAtATimeShowingTheRequestedState) {
