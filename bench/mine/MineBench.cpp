@@ -20,9 +20,12 @@
 namespace {
 
 nlohmann::json recordJson(int i) {
-    return {{"id", "W" + std::to_string(i)},  {"title", i % 7 == 3 ? "提现到微信" : "提现到支付宝"},
-            {"way", i % 7 == 3 ? 0 : 2},      {"state", i % 6 == 2 ? 2 : (i % 5 == 0 ? 0 : 1)},
-            {"info", "已到账"},               {"amount", std::to_string(10 + i % 90) + ".50"},
+    return {{"id", "W" + std::to_string(i)},
+            {"title", i % 7 == 3 ? "提现到微信" : "提现到支付宝"},
+            {"way", i % 7 == 3 ? 0 : 2},
+            {"state", i % 6 == 2 ? 2 : (i % 5 == 0 ? 0 : 1)},
+            {"info", "已到账"},
+            {"amount", std::to_string(10 + i % 90) + ".50"},
             {"ctime", std::to_string(1700000000 - i * 3600)}};
 }
 
@@ -74,7 +77,9 @@ void BM_RecordScreenful(benchmark::State& state) {
     state.counters["rows_per_screen"] = screen / ATWithdrawRecordCell::kRowHeight;
 }
 BENCHMARK_TEMPLATE(BM_RecordScreenful, true)->Name("Mine/records-screenful-automatic")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_RecordScreenful, false)->Name("Mine/records-screenful-delegate-baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RecordScreenful, false)
+    ->Name("Mine/records-screenful-delegate-baseline")
+    ->Unit(benchmark::kMillisecond);
 
 // A paged list whose sender answers at once with a full page of 20 records.
 std::shared_ptr<ATPagedList<ATWithdrawRecordItem>> instantList() {

@@ -30,4 +30,3 @@ void ATPlaceholderScreen::viewDidLoad() {
     standInLabel_->setText(std::string("占位页面 · ") + className());
     root.addSubview(standInLabel_);
 }
-

@@ -130,7 +130,8 @@ void SwipeTableCell::layoutButtons() {
     const bool leading = direction_ == SwipeDirection::leftToRight;
     // Static: the buttons wait where they end up; border: they ride in on the row's edge.
     const bool border = transition == SwipeTransition::border;
-    const double x = leading ? (border ? offset_ - width : 0) : (border ? b.size.width + offset_ : b.size.width - width);
+    const double x =
+        leading ? (border ? offset_ - width : 0) : (border ? b.size.width + offset_ : b.size.width - width);
     buttonsHost_->setFrame(CGRectMake(x, 0, width, b.size.height));
     buttonsHost_->setHidden(offset_ == 0 || buttonViews_.empty());
     double left = 0;
