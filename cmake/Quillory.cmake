@@ -15,7 +15,7 @@ function(quillory_library name)
   target_link_libraries(${name} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
 endfunction()
 
-# quillory_tests(<name> [DEPS <targets...>] [LABELS <label>])
+# quillory_tests(<name> [DEPS <targets...>] [LABELS <label>] [TIMEOUT <seconds>] [PROCESSORS <n>])
 #   Builds every .cpp in the calling folder into the GoogleTest executable <name> and registers its cases with ctest.
 #   cmake/TestEnvironment.cpp rides along: sanitizer options, the leak suppressions for fontconfig, GLib, Pango and
 #   Cairo caches, and QUILLORY_SOURCE_DIR / QUILLORY_TESTDATA_DIR, so a test binary run by hand behaves as under ctest.
@@ -23,7 +23,7 @@ function(quillory_tests name)
   if(NOT QUILLORY_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Q "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT;PROCESSORS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     message(FATAL_ERROR "quillory_tests(${name}): no .cpp files in ${CMAKE_CURRENT_SOURCE_DIR}")
@@ -37,7 +37,16 @@ function(quillory_tests name)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cpp PROPERTIES COMPILE_DEFINITIONS
     "QUILLORY_SOURCE_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}\";QUILLORY_TESTDATA_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}/tests/data\";QUILLORY_LSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/lsan.supp\";QUILLORY_TSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/tsan.supp\"")
   # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).
-  set(properties TIMEOUT 120)
+  # A case's own limit; suites whose cases bound themselves longer (the window tests wait on a whole app) say so.
+  if(NOT Q_TIMEOUT)
+    set(Q_TIMEOUT 120)
+  endif()
+  set(properties TIMEOUT ${Q_TIMEOUT})
+  # Cases that keep several processes busy (an app, its fake service and a display) reserve that many of ctest -j's
+  # slots, so a loaded machine does not starve their real-time scripts.
+  if(Q_PROCESSORS)
+    list(APPEND properties PROCESSORS ${Q_PROCESSORS})
+  endif()
   if(Q_LABELS)
     list(APPEND properties LABELS ${Q_LABELS})
   endif()
