@@ -118,7 +118,8 @@ private:
 // object. serviceEnv() is what an app needs to talk to it.
 class ServiceProcess {
 public:
-    explicit ServiceProcess(const std::string& outputFile) : output_(outputFile) {
+    // `extra` goes to the program after its ports (for example {"--delay", "/upload", "6"}).
+    explicit ServiceProcess(const std::string& outputFile, std::vector<std::string> extra = {}) : output_(outputFile) {
         const char* source = std::getenv("QUILLORY_SOURCE_DIR");
         const std::string lsan =
             "suppressions=" + std::string(source ? source : ".") + "/tests/lsan.supp:print_suppressions=0";
@@ -128,8 +129,13 @@ public:
             if (!freopen(output_.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin))
                 _exit(126);
             dup2(fileno(stdout), fileno(stderr));
-            execl(QUILLORY_FAKE_SERVICE_BINARY, QUILLORY_FAKE_SERVICE_BINARY, "--port", "0", "--http-port", "0",
-                  static_cast<char*>(nullptr));
+            std::vector<std::string> args{QUILLORY_FAKE_SERVICE_BINARY, "--port", "0", "--http-port", "0"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(QUILLORY_FAKE_SERVICE_BINARY, argv.data());
             _exit(127);
         }
     }

@@ -70,9 +70,9 @@ TEST_F(AppShell, FirstLaunchShowsTheIntroductionUntilTheMemberEnters) {
         ScopedScreen phone(ScreenProfile::phone(375, c.homeIndicator));
         launch(true, false);
         EXPECT_FALSE(delegate->introductionView());
-        runFor(0.15);
+        // The introduction comes on the main loop's next passes (how soon depends on the machine's load).
+        ASSERT_TRUE(runUntil([&] { return delegate->introductionView() != nullptr; }));
         auto intro = delegate->introductionView();
-        ASSERT_TRUE(intro);
         EXPECT_EQ(intro->superview().get(), delegate->window().get());
         EXPECT_EQ(intro->numberOfPages(), 4u);
         EXPECT_DOUBLE_EQ(intro->pageControl()->frame().origin.y, c.indicatorY);

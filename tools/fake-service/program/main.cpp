@@ -1,9 +1,10 @@
 // quillory-fake-service: serves seeded answers on loopback so the app can run without the real service.
 //
-// Usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--check]
+// Usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--delay PATH SECONDS]... [--check]
 //   --port       the frame service (default $QUILLORY_SERVICE_PORT, else 9410)
 //   --http-port  the HTTP server for commands, uploads and downloads (default $QUILLORY_FAKE_HTTP_PORT, else 9411)
 //   --fixtures   the folder of fixture files (default the bundle's resources/fake-service)
+//   --delay      HTTP answers on PATH wait SECONDS before they are sent (a slow upload to watch, say "/upload")
 //   --check      read the fixtures, report, and exit (non-zero when any file was skipped)
 // Runs until interrupted (Ctrl-C or SIGTERM). Listens on 127.0.0.1 only.
 //
@@ -25,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #ifndef QUILLORY_RESOURCE_DIR
 #define QUILLORY_RESOURCE_DIR "resources"
@@ -47,8 +50,20 @@ std::uint16_t portFromEnvironment(const char* name, std::uint16_t fallback) {
 }
 
 int usage() {
-    std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--check]\n";
+    std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--delay PATH SECONDS]... "
+                 "[--check]\n";
     return 2;
+}
+
+// A delay's seconds: a finite number from 0 to an hour.
+std::optional<double> parseSeconds(const char* text) {
+    if (!text || !*text)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*end != '\0' || !(value >= 0 && value <= 3600))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
     std::uint16_t httpPort = portFromEnvironment("QUILLORY_FAKE_HTTP_PORT", 9411);
     std::string fixturesFolder = std::string(QUILLORY_RESOURCE_DIR) + "/fake-service";
     bool checkOnly = false;
+    std::vector<std::pair<std::string, double>> delays;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -71,6 +87,12 @@ int main(int argc, char** argv) {
             if (!value)
                 return usage();
             fixturesFolder = value;
+        } else if (arg == "--delay") {
+            const char* path = next();
+            auto seconds = parseSeconds(next());
+            if (!path || *path != '/' || !seconds)
+                return usage();
+            delays.emplace_back(path, *seconds);
         } else if (arg == "--check") {
             checkOnly = true;
         } else {
@@ -101,6 +123,8 @@ int main(int argc, char** argv) {
         std::cerr << "quillory-fake-service: cannot listen for HTTP on 127.0.0.1:" << httpPort << "\n";
         return 1;
     }
+    for (const auto& [path, seconds] : delays)
+        http.setDelay(path, seconds);
     std::string error;
     auto service = fakeservice::FakeService::start(port, &error);
     if (!service) {
