@@ -42,6 +42,8 @@ function(quillory_tests name)
     set(Q_TIMEOUT 120)
   endif()
   set(properties TIMEOUT ${Q_TIMEOUT})
+  # Tesseract's OpenMP threads spin for work; with ctest running a case per processor they starve each other.
+  list(APPEND properties ENVIRONMENT OMP_THREAD_LIMIT=1)
   # Cases that keep several processes busy (an app, its fake service and a display) reserve that many of ctest -j's
   # slots, so a loaded machine does not starve their real-time scripts.
   if(Q_PROCESSORS)
