@@ -6,11 +6,12 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "packages/attributed/AttributedStringBuilder.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/ConstraintMaker.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,19 @@ std::shared_ptr<UILabel> grayLine() {
 const UIImagePtr& logoPlaceholder() {
     static const UIImagePtr image = UIImage_imageWithColor(UIColor_commonBackgroundColor());
     return image;
+}
+
+// Text in the bonus red, one run per part in that part's font: the runs are made with their attributes, so no
+// pass restyles the text after it was built.
+NSAttributedString redRuns(std::initializer_list<std::pair<std::string, const UIFont*>> parts) {
+    NSAttributes attributes;
+    attributes.foregroundColor = bonusRed();
+    NSAttributedString text;
+    for (const auto& [part, font] : parts) {
+        attributes.font = *font;
+        text.appendString(part, attributes);
+    }
+    return text;
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -119,35 +133,18 @@ void ATHomePageListCell::configList(const ATHomePageBrandItem& item) {
     line(*styleLabel_, item.styleText, 7);
     priceTop_ = last + 7;
 
-    const UIColor red = bonusRed();
-    priceTagView_->configTag(AttributedStringBuilder()
-                                 .append("均价:")
-                                 .font(UIFont::systemFontOfSize(13))
-                                 .append("¥" + item.pricePrice().value_or(""))
-                                 .font(regular(13))
-                                 .append("/")
-                                 .font(UIFont::systemFontOfSize(13))
-                                 .append(item.priceUnit().value_or(""))
-                                 .font(regular(13))
-                                 .all()
-                                 .color(red)
-                                 .build());
-    earnTagView_->configTag(AttributedStringBuilder()
-                                .append("已发奖金:")
-                                .font(UIFont::systemFontOfSize(13))
-                                .append("¥" + item.giveMoney)
-                                .font(regular(13))
-                                .all()
-                                .color(red)
-                                .build());
-    AttributedStringBuilder rate;
-    if (item.keepMinRatio == item.keepMaxRatio) {
-        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
-    } else {
-        rate.append(item.keepMinRatio).font(regular(23)).append("%~").font(regular(17));
-        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
-    }
-    commissionLabel_->setAttributedText(rate.all().color(red).build());
+    const UIFont plain13 = UIFont::systemFontOfSize(13), figures13 = regular(13), figures23 = regular(23),
+                 figures17 = regular(17);
+    priceTagView_->configTag(redRuns({{"均价:", &plain13},
+                                      {"¥" + item.pricePrice().value_or(""), &figures13},
+                                      {"/", &plain13},
+                                      {item.priceUnit().value_or(""), &figures13}}));
+    earnTagView_->configTag(redRuns({{"已发奖金:", &plain13}, {"¥" + item.giveMoney, &figures13}}));
+    if (item.keepMinRatio == item.keepMaxRatio)
+        commissionLabel_->setAttributedText(redRuns({{item.keepMaxRatio, &figures23}, {"%", &figures17}}));
+    else
+        commissionLabel_->setAttributedText(redRuns(
+            {{item.keepMinRatio, &figures23}, {"%~", &figures17}, {item.keepMaxRatio, &figures23}, {"%", &figures17}}));
 
     const bool approved =
         ATAccountManager::currentAccount() && ATAccountManager::currentAccount()->professionStatus == 2;

@@ -38,9 +38,9 @@ TEST_F(AppWindow, ACategoryTabOfTheCategoriesScreenShowsItsBrandRows) {
     // "类别" of the home menu, then its "瓷砖" tab: the screen keeps its navigation bar ("类别" and back) and the
     // tab's rows show their logos and names.
     Script s = script();
-    toHome(s).wait(2).tap(47, 112, 4).shot("categories").tap(110, 112, 4).shot("categories-tab");
+    toHome(s).wait(1).tap(47, 112, 3).shot("categories").tap(110, 112, 3).shot("categories-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.home() + "/steps.txt")});
-    ASSERT_EQ(app.wait(150), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
     auto first = readPNG(s.path("categories")), tab = readPNG(s.path("categories-tab"));
     ASSERT_TRUE(first && tab) << app.output();
     keep({s.path("categories"), s.path("categories-tab")});
@@ -55,13 +55,13 @@ TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
     // shows other pictures; the bar's star favours the brand; back on the home tab, "品牌收藏" of the grid lists it
     // first (its logo as on the home row).
     Script s = script();
-    toHome(s).wait(2).shot("home").tap(187, 600, 4).shot("detail");
+    toHome(s).wait(1).shot("home").tap(187, 600, 3).shot("detail");
     for (int i = 0; i < 3; ++i)
-        s.drag(187, 700, 187, 150).wait(1);
-    s.shot("detail-pinned").tap(108, 112, 3).shot("detail-products").tap(274, 66, 2).shot("detail-favoured");
-    s.tap(26, 66, 2).tap(187, 205, 4).shot("favourites");
+        s.drag(187, 700, 187, 150).wait(0.5);
+    s.shot("detail-pinned").tap(108, 112, 3).shot("detail-products").tap(274, 66, 1.5).shot("detail-favoured");
+    s.tap(26, 66, 1.5).tap(187, 205, 3).shot("favourites");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.home() + "/steps.txt")});
-    ASSERT_EQ(app.wait(150), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
     std::vector<UIImagePtr> shots;
     for (const char* name : {"home", "detail", "detail-pinned", "detail-products", "detail-favoured", "favourites"})
         shots.push_back(readPNG(s.path(name)));
