@@ -40,6 +40,13 @@ void startLogging() {
     std::printf("quillory: log written to %s\n", ATLoggerManager::getCurrentLogFilePath().c_str());
 }
 
+namespace {
+
+// The embedded service chooseService started (owned by its caller), for closeApp to stop.
+ATEmbeddedService* startedService = nullptr;
+
+} // namespace
+
 Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
     if (const char* host = std::getenv("QUILLORY_SERVICE_HOST"); host && *host) {
         const char* port = std::getenv("QUILLORY_SERVICE_PORT");
@@ -50,6 +57,7 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
     auto started = ATEmbeddedService::start(ATEmbeddedService::defaultFixturesFolder());
     if (!started)
         return failure(started.error());
+    startedService = started.value().get();
     std::printf("quillory: %s\n", started.value()->summary().c_str());
     LOG_INFO("{}", started.value()->summary());
     return std::move(started.value());
@@ -118,5 +126,7 @@ void closeApp() {
     if (!NSUserDefaults::standardUserDefaults().synchronize())
         LOG_ERROR("the user defaults could not be written at the end");
     ATDatabaseManager::closeUserTableDatabase();
+    if (startedService)
+        startedService->stop();
     Log::flush();
 }

@@ -16,7 +16,9 @@ bool prepareSandbox();
 // Starts the loggers and writes the first log line.
 void startLogging();
 // With QUILLORY_SERVICE_HOST set the app talks to that service; otherwise the embedded fake service starts (null
-// with the reason printed when it cannot). Prints which service the app uses.
+// with the reason printed when it cannot). Prints which service the app uses. The caller owns the embedded service;
+// closeApp stops it, so its threads never outlive the process's end (an exit() from inside a library, such as Xlib's
+// on a lost display, skips main's own objects).
 Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
 // A key window of the screen's size showing `root`; the application is launched. The image service's transport is
 // installed first.
@@ -32,6 +34,6 @@ void releaseApp(std::shared_ptr<AppDelegate> delegate);
 // Runs the desktop host for the window until the app ends; the process's exit code. Without a display (and without
 // --screenshot, --script or --headless) it says how to run instead and returns 2.
 int runHost(const std::shared_ptr<UIWindow>& window, const HostOptions& options);
-// The end of the app after will-terminate: the user defaults written, the user's database closed, the loggers
-// flushed.
+// The end of the app after will-terminate: the user defaults written, the user's database closed, the embedded
+// service stopped, the loggers flushed.
 void closeApp();

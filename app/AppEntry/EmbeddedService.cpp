@@ -87,6 +87,10 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
 }
 
 ATEmbeddedService::~ATEmbeddedService() {
+    stop();
+}
+
+void ATEmbeddedService::stop() {
     // The relay answers on the services' threads: stop them before it goes.
     http_.reset();
     frames_.reset();

@@ -25,6 +25,8 @@ class ATEmbeddedService {
 public:
     static Result<std::unique_ptr<ATEmbeddedService>, std::string> start(const std::string& fixturesFolder);
     ~ATEmbeddedService();
+    // Stops the servers and their threads (the destructor does too); afterwards nothing answers. Idempotent.
+    void stop();
 
     std::uint16_t framePort() const;
     // The frame service itself: app-level tests script its answers and read what it was asked.

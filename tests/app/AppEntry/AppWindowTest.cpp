@@ -62,6 +62,8 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     display->stop();
     EXPECT_GE(app.wait(30), 0) << "the app kept running without its display";
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
+    // The embedded service's threads stop at that end too, before the process's own objects go.
+    EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 }
 
 // The walk-through: a member signs in with the fixtures' number and code, picks a trade and opens the message tab,
