@@ -7,10 +7,9 @@
 // - one step of a doodle stroke drawn on screen, redrawing only the brush's rectangle (goal: under 0.5 ms and at
 //   least 10x under the same step repainting the whole paint layer).
 // Every input is made here: the picture is drawn and encoded in the program.
+#include "../support/BenchHome.h"
 #include "../support/BenchRatio.h"
 #include "AppEntry/AppWiring.h"
-#include "Classes/Manager/Account/ATAccount.h"
-#include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "MainMudule/MessageModule/Browser/IDAsset.h"
 #include "MainMudule/MessageModule/Browser/IDBrowserContainerController.h"
 #include "MainMudule/MessageModule/Browser/IDZoomingScrollView.h"
@@ -19,7 +18,6 @@
 #include "MainMudule/MessageModule/Paint/IDPaintView.h"
 #include "foundation/Dispatch.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Sandbox.h"
 #include "host/HostCompositor.h"
 #include "packages/webimage/UIImage+Resize.h"
 #include "uikit/CGContext.h"
@@ -82,9 +80,8 @@ BENCHMARK(BM_DecodeJpegAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DownscaleTo3000OffMain(benchmark::State& state) {
     for (auto _ : state)
         offMain([] {
-            benchmark::DoNotOptimize(
-                sd_resizedImage(g_picture, {IDZoomingScrollView::kDownscaleSide, IDZoomingScrollView::kDownscaleSide},
-                                SDImageScaleMode::aspectFit));
+            benchmark::DoNotOptimize(sd_downscaledImage(
+                g_picture, {IDZoomingScrollView::kDownscaleSide, IDZoomingScrollView::kDownscaleSide}));
         });
 }
 BENCHMARK(BM_DownscaleTo3000OffMain)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -168,7 +165,7 @@ void BM_PaintStep(benchmark::State& state) {
     brush->setLineColor(UIColor::redColor());
     canvas->setPaintBrush(brush);
     window->layoutIfNeeded();
-    HostCompositor compositor(window, 2);
+    HostCompositor compositor(window, double(state.range(0)));
     compositor.update();
     TouchDriver driver(window);
     auto& layer = *canvas->paintingLayer();
@@ -207,20 +204,27 @@ void BM_PaintStep(benchmark::State& state) {
     state.counters["move_us"] = step > 0 ? moveTime / step * 1e6 : 0;
     state.counters["frame_us"] = step > 0 ? frameTime / step * 1e6 : 0;
 }
-BENCHMARK_TEMPLATE(BM_PaintStep, false)->Name("BM_PaintStepRedrawRect")->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK_TEMPLATE(BM_PaintStep, true)->Name("BM_PaintStepWholeLayer")->Unit(benchmark::kMicrosecond)->UseManualTime();
+// At the screen's own scale (3 pixels a point, as the phone draws) and at the desktop host's 2.
+BENCHMARK_TEMPLATE(BM_PaintStep, false)
+    ->Name("BM_PaintStepRedrawRect")
+    ->Arg(3)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK_TEMPLATE(BM_PaintStep, true)
+    ->Name("BM_PaintStepWholeLayer")
+    ->Arg(3)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
     RunLoop::main(); // this thread is the main thread
-    char home[] = "/tmp/quillory-media-bench-XXXXXX";
-    if (!mkdtemp(home))
+    BenchHome home("media-bench", 77);
+    if (!home.ok())
         return 1;
-    Sandbox::setHome(home);
-    auto account = std::make_shared<ATAccount>();
-    account->uid = 77;
-    ATCurrentAccountSource::install([account] { return account; });
     ScopedTextEngine engine{TextEngine::pango()};
     g_picture = drawPicture(kPictureWidth, kPictureHeight);
     g_jpeg = ImageCodec::encodeJPEG(*g_picture->CGImage(), 0.85);
@@ -234,8 +238,6 @@ int main(int argc, char** argv) {
     const double decode = t("BM_DecodeJpegAlone", "/real_time"), down = t("BM_DownscaleTo3000OffMain", "/real_time");
     const double crop = t("BM_SharpCrop1125x2436", "/real_time");
     const double open = t("BM_OpenBrowserOn500Messages", "/iterations:30/manual_time");
-    const double rect = t("BM_PaintStepRedrawRect", "/manual_time"),
-                 whole = t("BM_PaintStepWholeLayer", "/manual_time");
     if (decode > 0 && down > 0)
         std::printf("downscale 5000x4000 to a 3000 long side off the main thread: %.1f ms (goal < 250), decoding the "
                     "JPEG alone %.1f ms, ratio %.2f (goal <= 1.5)\n",
@@ -244,10 +246,14 @@ int main(int argc, char** argv) {
         std::printf("sharp crop of a 1125x2436 region: %.2f ms (goal < 10)\n", crop * 1e3);
     if (open > 0)
         std::printf("open the browser on %d messages, main thread: %.2f ms (goal < 20)\n", kChatMessages, open * 1e3);
-    if (rect > 0 && whole > 0)
-        std::printf("one paint step, redraw rectangle only: %.3f ms (goal < 0.5), whole layer %.3f ms, %.1fx under "
-                    "(goal >= 10)\n",
-                    rect * 1e3, whole * 1e3, whole / rect);
-    const std::string rm = std::string("rm -rf ") + home;
-    return std::system(rm.c_str()) == 0 ? 0 : 1;
+    for (const char* scale : {"3", "2"}) {
+        const std::string suffix = std::string("/") + scale + "/manual_time";
+        const double rect = t("BM_PaintStepRedrawRect", suffix.c_str());
+        const double whole = t("BM_PaintStepWholeLayer", suffix.c_str());
+        if (rect > 0 && whole > 0)
+            std::printf("one paint step at %s pixels a point, redraw rectangle only: %.3f ms (goal < 0.5), whole layer "
+                        "%.3f ms, %.1fx under (goal >= 10)\n",
+                        scale, rect * 1e3, whole * 1e3, whole / rect);
+    }
+    return 0;
 }
