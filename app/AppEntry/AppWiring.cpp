@@ -28,6 +28,8 @@
 #include "kits/idcard/IDCardRecognition.h"
 #include "kits/idcard/IDCardTesseract.h"
 #include "media/photos/PHPhotoLibrary.h"
+#include "packages/webimage/SDImageCodersManager.h"
+#include "quicklook/QLImageLoader.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 
@@ -71,6 +73,8 @@ void AppWiring::installAll() {
 
 void AppWiring::installImageService() {
     ATWebImageFetcher::install();
+    // Pictures beyond PNG, JPEG and GIF (HEIC) decode through libheif, within the codec's pixel budget.
+    SDImageCodersManager::setExtraDecoder(QLImageLoader::decodeHEIF);
 }
 
 void AppWiring::installMessaging() {

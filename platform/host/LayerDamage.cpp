@@ -1,6 +1,8 @@
 // Damage tracking over layer trees.
 #include "host/LayerDamage.h"
 
+#include "uikit/LayerDisplayRequests.h"
+
 #include <cmath>
 
 namespace {
@@ -81,11 +83,18 @@ void LayerDamage::walk(CALayer& layer, const CGAffineTransform& toRoot, CGRect c
     } else {
         Record& record = found->second;
         const bool own = record.changes != layer.changeCount();
-        if (own || forced || !sameArea(record.area, area)) {
-            add(record.area);
-            add(area);
+        // Only parts of the content asked to be drawn again: just those parts, and the sublayers keep their records.
+        const std::optional<CGRect> part =
+            own ? LayerDisplayRequests::takeChangedRect(layer, record.changes) : std::nullopt;
+        if (part && !forced && sameArea(record.area, area)) {
+            add(CGRectIntersection(CGRectApplyAffineTransform(*part, toRoot), clip));
+        } else {
+            if (own || forced || !sameArea(record.area, area)) {
+                add(record.area);
+                add(area);
+            }
+            changed = changed || own;
         }
-        changed = changed || own;
         record.area = area;
         record.changes = layer.changeCount();
         record.seen = look_;

@@ -4,7 +4,8 @@
 // layer its area in root coordinates (clipped by ancestors that mask to their bounds, widened by its shadow) and
 // its change count (CALayer::changeCount). A layer that is new, moved, resized or changed gives its old and new
 // areas; a changed layer also damages its whole subtree (an opacity or transform change reaches its sublayers); a
-// layer that left or was hidden gives its old area. When nothing in the process changed since the last look
+// layer that left or was hidden gives its old area. A layer whose only changes were requests to draw parts of its
+// content again (LayerDisplayRequests) gives just those parts and leaves its subtree alone. When nothing in the process changed since the last look
 // (CALayer::treeChangeCount) the walk is skipped. Areas are in points of the roots' space.
 //
 // Main thread only (it reads layers). Layers are held weakly, so a layer freed between looks is never read.

@@ -2,6 +2,7 @@
 #include "quicklook/QLImageLoader.h"
 
 #include "foundation/NSFileManager.h"
+#include "uikit/ImageCodec.h"
 
 #include <cairo.h>
 #include <libheif/heif.h>
@@ -59,19 +60,28 @@ UIImagePtr QLImageLoader::decodeHEIF(const std::vector<std::uint8_t>& bytes) {
     const std::uint8_t* rgba = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (!rgba || stride < w * 4)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // The codec's pixel budget: a larger picture keeps every n-th pixel of every n-th row (n = 2, 4 or 8).
+    int step = 1;
+    while (step < 8 &&
+           std::uint64_t((w + step - 1) / step) * std::uint64_t((h + step - 1) / step) > ImageCodec::kMaxBitmapPixels)
+        step *= 2;
+    const int outW = (w + step - 1) / step, outH = (h + step - 1) / step;
+    if (std::uint64_t(outW) * std::uint64_t(outH) > ImageCodec::kMaxBitmapPixels)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
     auto* out = cairo_image_surface_get_data(surface);
     const int outStride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = rgba + std::size_t(y) * stride;
+    for (int y = 0; y < outH; ++y) {
+        const std::uint8_t* row = rgba + std::size_t(y) * step * stride;
         auto* dst = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * outStride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t a = src[4 * x + 3];
-            const std::uint32_t r = src[4 * x] * a / 255, g = src[4 * x + 1] * a / 255, b = src[4 * x + 2] * a / 255;
+        for (int x = 0; x < outW; ++x) {
+            const std::uint8_t* src = row + std::size_t(x) * step * 4;
+            const std::uint32_t a = src[3];
+            const std::uint32_t r = src[0] * a / 255, g = src[1] * a / 255, b = src[2] * a / 255;
             dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }

@@ -1,6 +1,7 @@
 // QLImageLoader: the picture of a local file for the preview: PNG, JPEG and GIF through the image codec, HEIC and
 // HEIF through libheif. Outside input: damaged or oversized files (above kMaxFileBytes, or more pixels than the
-// codec allows) give nullptr. Stateless; any thread.
+// codec allows) give nullptr. A HEIC is held to the codec's limits: it may claim what a JPEG may, and one past the
+// pixel budget is read at every second, fourth or eighth pixel. Stateless; any thread.
 #pragma once
 
 #include "uikit/UIImage.h"

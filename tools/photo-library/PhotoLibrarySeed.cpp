@@ -131,48 +131,6 @@ std::vector<std::uint8_t> gifBytes() {
     return ok ? out : std::vector<std::uint8_t>{};
 }
 
-// A HEIC still through libheif's HEVC encoder; empty when this libheif has none.
-std::vector<std::uint8_t> heicBytes(const UIImagePtr& picture) {
-    CGImageRef cg = picture ? picture->CGImage() : nullptr;
-    if (!cg || !heif_have_encoder_for_format(heif_compression_HEVC))
-        return {};
-    const int w = cg->width(), h = cg->height();
-    heif_image* image = nullptr;
-    if (heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code != heif_error_Ok)
-        return {};
-    heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t px = cg->pixelRGBA(x, y);
-            plane[y * stride + x * 3 + 0] = std::uint8_t(px >> 24);
-            plane[y * stride + x * 3 + 1] = std::uint8_t(px >> 16);
-            plane[y * stride + x * 3 + 2] = std::uint8_t(px >> 8);
-        }
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    std::vector<std::uint8_t> out;
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
-        heif_encoder_set_lossy_quality(encoder, 70);
-        if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
-            heif_writer writer{};
-            writer.writer_api_version = 1;
-            writer.write = [](heif_context*, const void* data, size_t size, void* user) {
-                auto* buffer = static_cast<std::vector<std::uint8_t>*>(user);
-                auto* bytes = static_cast<const std::uint8_t*>(data);
-                buffer->insert(buffer->end(), bytes, bytes + size);
-                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-            };
-            heif_context_write(ctx, &writer, &out);
-        }
-        heif_encoder_release(encoder);
-    }
-    heif_context_free(ctx);
-    heif_image_release(image);
-    return out;
-}
-
 struct Writer {
     std::string folder;
     PHPhotoLibrary& library = PHPhotoLibrary::sharedPhotoLibrary();
@@ -214,6 +172,47 @@ struct Writer {
 
 } // namespace
 
+std::vector<std::uint8_t> PhotoLibrarySeed::heicBytes(const UIImagePtr& picture) {
+    CGImageRef cg = picture ? picture->CGImage() : nullptr;
+    if (!cg || !heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    const int w = cg->width(), h = cg->height();
+    heif_image* image = nullptr;
+    if (heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code != heif_error_Ok)
+        return {};
+    heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t px = cg->pixelRGBA(x, y);
+            plane[y * stride + x * 3 + 0] = std::uint8_t(px >> 24);
+            plane[y * stride + x * 3 + 1] = std::uint8_t(px >> 16);
+            plane[y * stride + x * 3 + 2] = std::uint8_t(px >> 8);
+        }
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    std::vector<std::uint8_t> out;
+    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 70);
+        if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context*, const void* data, size_t size, void* user) {
+                auto* buffer = static_cast<std::vector<std::uint8_t>*>(user);
+                auto* bytes = static_cast<const std::uint8_t*>(data);
+                buffer->insert(buffer->end(), bytes, bytes + size);
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(ctx, &writer, &out);
+        }
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(ctx);
+    heif_image_release(image);
+    return out;
+}
+
 bool PhotoLibrarySeed::write(const std::string& folder) {
     auto& fm = NSFileManager::defaultManager();
     if (fm.fileExistsAtPath(folder))
@@ -242,7 +241,7 @@ bool PhotoLibrarySeed::write(const std::string& folder) {
             w.video("VID_0003.MP4", 3, 7200, 0.8);
         }
         if (i == 40) {
-            if (auto heic = heicBytes(sitePicture(640, 480, 102)); !heic.empty()) {
+            if (auto heic = PhotoLibrarySeed::heicBytes(sitePicture(640, 480, 102)); !heic.empty()) {
                 w.ok = writeFile(folder + "/IMG_0102.HEIC", heic) && w.ok;
                 w.record("IMG_0102.HEIC", 640, 480);
             }

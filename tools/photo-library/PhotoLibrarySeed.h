@@ -4,11 +4,17 @@
 // says two hours, and three cloud-only photos. No shared state; any thread.
 #pragma once
 
+#include "uikit/UIImage.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class PhotoLibrarySeed {
 public:
     PhotoLibrarySeed() = delete;
     // Fills `folder` (made when missing); false with a line on stderr when something could not be written.
     static bool write(const std::string& folder);
+    // A picture as a HEIC still through libheif's HEVC encoder; empty when this libheif has none.
+    static std::vector<std::uint8_t> heicBytes(const UIImagePtr& picture);
 };

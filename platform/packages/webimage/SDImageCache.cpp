@@ -4,6 +4,7 @@
 #include "foundation/MD5.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
+#include "packages/webimage/SDImageCodersManager.h"
 #include "uikit/ImageCodec.h"
 
 #include <cctype>
@@ -85,7 +86,9 @@ UIImagePtr SDImageCache::decodeImageData(const std::vector<std::uint8_t>& data) 
             return animated->images().front();
         return animated;
     }
-    return UIImage::imageWithData(data);
+    if (auto image = UIImage::imageWithData(data))
+        return image;
+    return SDImageCodersManager::decodeWithExtraDecoder(data);
 }
 
 void SDImageCache::storeImage(const UIImagePtr& image, const std::vector<std::uint8_t>* data, const std::string& key,

@@ -71,7 +71,8 @@ public:
     void clearDisk();
 
     // Decodes picture bytes: an animated image for a GIF with several frames, a still image otherwise; null for
-    // anything that is not a PNG, JPEG or GIF within the codec's limits.
+    // anything that is not a PNG, JPEG or GIF within the codec's limits or a picture of the extra decoder
+    // (SDImageCodersManager).
     static UIImagePtr decodeImageData(const std::vector<std::uint8_t>& data);
 
 private:

@@ -16,3 +16,8 @@ enum class SDImageScaleMode {
 UIImagePtr sd_resizedImage(const UIImagePtr& image, CGSize size, SDImageScaleMode mode = SDImageScaleMode::fill,
                            double scale = 1);
 UIImagePtr sd_croppedImage(const UIImagePtr& image, CGRect rect);
+// The picture shrunk to fit inside `size` (its shape kept) for the screen, at scale 1: halved by averaging 2 x 2
+// pixels while it is more than twice too large, then each result pixel the average of the area it covers (on up to
+// four threads of its own, joined before it returns). Many times faster than sd_resizedImage on a large picture. A
+// picture that already fits comes back as it is.
+UIImagePtr sd_downscaledImage(const UIImagePtr& image, CGSize size);

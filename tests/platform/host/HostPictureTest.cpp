@@ -6,9 +6,11 @@
 
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
+#include "uikit/LayerDisplayRequests.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/TextEngine.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIKeyboard.h"
 #include "uikit/UILabel.h"
@@ -108,6 +110,45 @@ TEST_F(Picture, OneLabelChangeRedrawsOnlyItsArea) {
     // Settling draws everything once, then nothing until the next change.
     EXPECT_EQ(compositor.settle().size(), 1u);
     EXPECT_TRUE(compositor.settle().empty());
+    expectMatchesFreshRender(compositor);
+}
+
+// A view that draws a dot for each point it was given, and asks for just that dot's square to be drawn again.
+class Dots : public UIView {
+public:
+    using UIView::UIView;
+    std::vector<CGPoint> points;
+    void addDot(CGPoint p) {
+        points.push_back(p);
+        LayerDisplayRequests::setNeedsDisplayInRect(layer(), CGRectMake(p.x - 4, p.y - 4, 8, 8));
+    }
+    void drawRect(CGRect) override {
+        auto* ctx = UIGraphicsGetCurrentContext();
+        ctx->setFillColor(UIColor::redColor());
+        for (CGPoint p : points)
+            ctx->fillRect(CGRectMake(p.x - 4, p.y - 4, 8, 8));
+    }
+};
+
+TEST_F(Picture, ARequestForPartOfALayerRedrawsThatPartOnly) {
+    auto dots = std::make_shared<Dots>(CGRectMake(0, 420, 300, 200));
+    dots->addSubview(UIView::create(CGRectMake(150, 50, 40, 40)));
+    window->addSubview(dots);
+    window->layoutIfNeeded();
+    HostCompositor compositor(window, 1);
+    compositor.update();
+    dots->addDot({20, 30});
+    dots->addDot({30, 30});
+    auto rects = compositor.update();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects.front(), (PixelRect{16, 446, 18, 8})); // the two squares' union, the sublayer left alone
+    expectMatchesFreshRender(compositor);
+    // Any other change brings the whole layer back.
+    dots->addDot({200, 150});
+    dots->setBackgroundColor(UIColor::yellowColor());
+    rects = compositor.update();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects.front(), (PixelRect{0, 420, 300, 200}));
     expectMatchesFreshRender(compositor);
 }
 

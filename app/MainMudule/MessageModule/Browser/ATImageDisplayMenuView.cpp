@@ -1,5 +1,6 @@
 #include "MainMudule/MessageModule/Browser/ATImageDisplayMenuView.h"
 
+#include "MainMudule/MessageModule/Browser/IDMenuBarActions.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIFont.h"
@@ -12,7 +13,6 @@ std::shared_ptr<ATImageDisplayMenuView> ATImageDisplayMenuView::create() {
 
 void ATImageDisplayMenuView::build() {
     setBackgroundColor(UIColor::clearColor());
-    auto weak = weakSelf(this);
     auto self = strongSelf(this);
     downloadBtn_ = UIButton::buttonWithType(UIButtonType::system);
     downloadBtn_->setBackgroundImage(UIImage::imageNamed("icon_asset_browser_menu_original"), UIControlStateNormal);
@@ -24,34 +24,11 @@ void ATImageDisplayMenuView::build() {
     downloadLabel_->setFont(UIFont::systemFontOfSize(13));
     downloadLabel_->setTextAlignment(NSTextAlignment::center);
     downloadBtn_->addSubview(downloadLabel_);
-    saveBtn_ = UIButton::buttonWithType(UIButtonType::system);
-    saveBtn_->setImage(UIImage::imageNamed("icon_asset_browser_menu_save"), UIControlStateNormal);
-    moreBtn_ = UIButton::buttonWithType(UIButtonType::system);
-    moreBtn_->setImage(UIImage::imageNamed("icon_asset_browser_menu_more"), UIControlStateNormal);
-    downloadBtn_->addTarget(
-        self,
-        [weak](UIControl&) {
-            auto bar = weak.lock();
-            if (auto d = bar ? bar->delegate.lock() : nullptr)
-                d->playMenuDidClickDownloadBtn();
-        },
-        UIControlEventTouchUpInside);
-    saveBtn_->addTarget(
-        self,
-        [weak](UIControl&) {
-            auto bar = weak.lock();
-            if (auto d = bar ? bar->delegate.lock() : nullptr)
-                d->playMenuDidClickSaveBtn();
-        },
-        UIControlEventTouchUpInside);
-    moreBtn_->addTarget(
-        self,
-        [weak](UIControl&) {
-            auto bar = weak.lock();
-            if (auto d = bar ? bar->delegate.lock() : nullptr)
-                d->playMenuDidClickMoreBtn();
-        },
-        UIControlEventTouchUpInside);
+    saveBtn_ = menuButton("icon_asset_browser_menu_save");
+    moreBtn_ = menuButton("icon_asset_browser_menu_more");
+    forwardTapToDelegate(*downloadBtn_, self, &ATImageDisplayMenuViewDelegate::playMenuDidClickDownloadBtn);
+    forwardTapToDelegate(*saveBtn_, self, &ATImageDisplayMenuViewDelegate::playMenuDidClickSaveBtn);
+    forwardTapToDelegate(*moreBtn_, self, &ATImageDisplayMenuViewDelegate::playMenuDidClickMoreBtn);
     addSubview(downloadBtn_);
     addSubview(saveBtn_);
     addSubview(moreBtn_);

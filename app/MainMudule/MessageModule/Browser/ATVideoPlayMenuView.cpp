@@ -1,5 +1,6 @@
 #include "MainMudule/MessageModule/Browser/ATVideoPlayMenuView.h"
 
+#include "MainMudule/MessageModule/Browser/IDMenuBarActions.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIFont.h"
 #include "uikit/UIScreen.h"
@@ -19,31 +20,13 @@ std::shared_ptr<ATVideoSlider> ATVideoSlider::create(CGRect frame) {
     s.maximumTrackTintColor = UIColor::grayColor();
     s.setThumbImage(UIImage::imageNamed("icon_asset_browser_menu_round"), UIControlStateNormal);
     s.setThumbImage(UIImage::imageNamed("icon_asset_browser_menu_round"), UIControlStateHighlighted);
-    std::weak_ptr<ATVideoSlider> weak = view;
-    s.addTarget(
-        view,
-        [weak](UIControl&) {
-            auto v = weak.lock();
-            if (auto d = v ? v->delegate.lock() : nullptr)
-                d->sliderValueDidBegin();
-        },
-        UIControlEventTouchDown);
-    s.addTarget(
-        view,
-        [weak](UIControl& c) {
-            auto v = weak.lock();
-            if (auto d = v ? v->delegate.lock() : nullptr)
-                d->sliderValueDidChanged(static_cast<UISlider&>(c).value());
-        },
-        UIControlEventValueChanged);
-    s.addTarget(
-        view,
-        [weak](UIControl&) {
-            auto v = weak.lock();
-            if (auto d = v ? v->delegate.lock() : nullptr)
-                d->sliderValueDidEnd();
-        },
-        UIControlEventTouchUpInside);
+    forwardToDelegate(s, view, UIControlEventTouchDown,
+                      [](ATVideoSliderDelegate& d, UIControl&) { d.sliderValueDidBegin(); });
+    forwardToDelegate(s, view, UIControlEventValueChanged, [](ATVideoSliderDelegate& d, UIControl& c) {
+        d.sliderValueDidChanged(static_cast<UISlider&>(c).value());
+    });
+    forwardToDelegate(s, view, UIControlEventTouchUpInside,
+                      [](ATVideoSliderDelegate& d, UIControl&) { d.sliderValueDidEnd(); });
     view->addSubview(view->slider_);
     return view;
 }
@@ -70,8 +53,7 @@ void ATVideoPlayMenuView::build() {
     auto weak = weakSelf(this);
     auto self = strongSelf(this);
     auto button = [&](const char* image) {
-        auto b = UIButton::buttonWithType(UIButtonType::system);
-        b->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+        auto b = menuButton(image);
         addSubview(b);
         return b;
     };
@@ -105,22 +87,8 @@ void ATVideoPlayMenuView::build() {
                 d->playMenuDidClickPlayBtn(bar->isPlayStatus_);
         },
         UIControlEventTouchUpInside);
-    closeBtn_->addTarget(
-        self,
-        [weak](UIControl&) {
-            auto bar = weak.lock();
-            if (auto d = bar ? bar->delegate.lock() : nullptr)
-                d->playMenuDidClickCloseBtn();
-        },
-        UIControlEventTouchUpInside);
-    moreBtn_->addTarget(
-        self,
-        [weak](UIControl&) {
-            auto bar = weak.lock();
-            if (auto d = bar ? bar->delegate.lock() : nullptr)
-                d->playMenuDidClickMoreBtn();
-        },
-        UIControlEventTouchUpInside);
+    forwardTapToDelegate(*closeBtn_, self, &ATVideoPlayMenuViewDelegate::playMenuDidClickCloseBtn);
+    forwardTapToDelegate(*moreBtn_, self, &ATVideoPlayMenuViewDelegate::playMenuDidClickMoreBtn);
 }
 
 void ATVideoPlayMenuView::layoutSubviews() {

@@ -10,6 +10,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "packages/webimage/SDImageCache.h"
+#include "packages/webimage/SDImageCodersManager.h"
 #include "packages/webimage/SDWebImageDownloader.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UIScreen.h"
@@ -39,12 +40,20 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The still picture of file bytes: the codec's formats (a GIF's first frame), else the image service's extra
+// decoder (HEIC).
+UIImagePtr decodePicture(const std::vector<std::uint8_t>& bytes) {
+    if (auto image = UIImage::imageWithData(bytes))
+        return image;
+    return SDImageCodersManager::decodeWithExtraDecoder(bytes);
+}
+
 // A picture of the cache with its bytes. The bytes on disk are the downloaded file, decoded here at its own pixel
 // size; the memory cache may hold a copy a row scaled for itself, so it serves only when the disk has nothing.
 std::optional<std::pair<UIImagePtr, std::vector<std::uint8_t>>> cachedPicture(const std::string& key) {
     auto& cache = SDImageCache::sharedImageCache();
     if (auto bytes = cache.diskImageDataForKey(key)) {
-        if (auto image = UIImage::imageWithData(*bytes))
+        if (auto image = decodePicture(*bytes))
             return std::make_pair(image, std::move(*bytes));
     }
     if (auto image = cache.imageFromMemoryCacheForKey(key))
@@ -283,7 +292,7 @@ void IDAsset::loadLocalImage(const std::string& path) {
     const std::uint64_t generation = loadGeneration_;
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT), [weak, path, generation] {
         auto bytes = readFile(path);
-        UIImagePtr image = bytes.empty() ? nullptr : UIImage::imageWithData(bytes);
+        UIImagePtr image = bytes.empty() ? nullptr : decodePicture(bytes);
         dispatch_async(dispatch_get_main_queue(), [weak, generation, image, bytes = std::move(bytes)]() mutable {
             auto self = weak.lock();
             if (!self || self->loadGeneration_ != generation || !self->loadingInProgress_)

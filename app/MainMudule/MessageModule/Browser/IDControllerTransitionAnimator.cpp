@@ -8,78 +8,76 @@ CGRect moved(CGRect r, double dx, double dy) {
     return CGRectMake(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height);
 }
 
-void finish(const std::shared_ptr<UIViewControllerContextTransitioning>& ctx) {
-    ctx->completeTransition(true);
-    if (auto to = ctx->toViewController())
-        if (auto* nav = to->navigationController())
-            IDNavigationControllerDelegate::restoreTouches(*nav);
-}
-
 } // namespace
 
-IDFadeTransitionAnimator::IDFadeTransitionAnimator(const std::shared_ptr<UIViewController>& from,
-                                                   const std::shared_ptr<UIViewController>& to, bool enter)
-    : isEnterIn(enter) {
-    duration = 0.25;
-    fromViewController = from;
-    toViewController = to;
+IDTwoWayTransitionAnimator::IDTwoWayTransitionAnimator(const std::shared_ptr<UIViewController>& from,
+                                                       const std::shared_ptr<UIViewController>& to, bool enter)
+    : IDAnimatedTransitoning(from, to, 0.25), isEnterIn(enter) {}
+
+void IDTwoWayTransitionAnimator::animateTransition(UIViewControllerContextTransitioning& context) {
+    const auto scene = sceneOrFinish(context);
+    if (!scene)
+        return;
+    const Run run{std::make_shared<UIViewControllerContextTransitioning>(context),
+                  scene->container,
+                  scene->from->view(),
+                  scene->to->view(),
+                  scene->from,
+                  scene->to,
+                  scene->container->bounds()};
+    if (isEnterIn)
+        enter(run);
+    else
+        leave(run);
 }
 
-void IDFadeTransitionAnimator::animateTransition(UIViewControllerContextTransitioning& context) {
-    auto container = context.containerView();
-    auto from = context.fromViewController();
-    auto to = context.toViewController();
-    auto ctx = std::make_shared<UIViewControllerContextTransitioning>(context);
-    if (!container || !from || !to) {
-        finish(ctx);
-        return;
-    }
-    auto fromView = from->view(), toView = to->view();
-    const CGRect final = container->bounds();
+void IDFadeTransitionAnimator::enter(const Run& run) {
+    const auto container = run.container, fromView = run.fromView, toView = run.toView;
+    const auto ctx = run.context;
+    const CGRect final = run.final;
     const double w = final.size.width;
-    if (isEnterIn) {
-        auto snapshot = IDAnimatedTransition::snapshot(*from);
-        std::shared_ptr<UIView> overlay;
-        if (snapshot) {
-            overlay = UIView::create(snapshot->bounds());
-            overlay->setAlpha(0);
-            overlay->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-            snapshot->addSubview(overlay);
-            container->addSubview(snapshot);
-        }
-        fromView->setHidden(true);
-        toView->setFrame(moved(final, w, 0));
-        container->addSubview(toView);
-        UIView::animateWithDuration(
-            duration, 0, UIViewAnimationOptionCurveEaseOut,
-            [=] {
-                if (overlay)
-                    overlay->setAlpha(1);
-                if (snapshot)
-                    snapshot->setFrame(moved(fromView->frame(), -w / 2, 0));
-                toView->setFrame(final);
-            },
-            [=](bool) {
-                fromView->setHidden(false);
-                if (overlay)
-                    overlay->removeFromSuperview();
-                if (snapshot)
-                    snapshot->removeFromSuperview();
-                finish(ctx);
-            });
-        return;
+    auto snapshot = IDAnimatedTransition::snapshot(*run.from);
+    std::shared_ptr<UIView> overlay;
+    if (snapshot) {
+        overlay = addVeil(*snapshot, 0);
+        container->addSubview(snapshot);
     }
-    const CGRect fromFrame = fromView->frame(), toFrame = final;
-    auto leaving = IDAnimatedTransition::snapshot(*from);
+    fromView->setHidden(true);
+    toView->setFrame(moved(final, w, 0));
+    container->addSubview(toView);
+    UIView::animateWithDuration(
+        duration, 0, UIViewAnimationOptionCurveEaseOut,
+        [=] {
+            if (overlay)
+                overlay->setAlpha(1);
+            if (snapshot)
+                snapshot->setFrame(moved(fromView->frame(), -w / 2, 0));
+            toView->setFrame(final);
+        },
+        [=](bool) {
+            fromView->setHidden(false);
+            if (overlay)
+                overlay->removeFromSuperview();
+            if (snapshot)
+                snapshot->removeFromSuperview();
+            finishTransition(*ctx);
+        });
+}
+
+void IDFadeTransitionAnimator::leave(const Run& run) {
+    const auto container = run.container, fromView = run.fromView, toView = run.toView;
+    const auto ctx = run.context;
+    const auto to = run.to;
+    const CGRect fromFrame = fromView->frame(), toFrame = run.final;
+    const double w = toFrame.size.width;
+    auto leaving = IDAnimatedTransition::snapshot(*run.from);
     auto below = IDAnimatedTransition::snapshot(*to);
     std::shared_ptr<UIView> overlay;
     if (leaving)
         leaving->setFrame(fromFrame);
     if (below) {
         below->setFrame(moved(toFrame, -w / 2, 0));
-        overlay = UIView::create(below->bounds());
-        overlay->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-        below->addSubview(overlay);
+        overlay = addVeil(*below, 1);
     }
     toView->setHidden(true);
     fromView->setHidden(true);
@@ -108,48 +106,34 @@ void IDFadeTransitionAnimator::animateTransition(UIViewControllerContextTransiti
                 if (v)
                     v->removeFromSuperview();
             IDAnimatedTransition::setSnapshot(*to, nullptr);
-            finish(ctx);
+            finishTransition(*ctx);
         });
 }
 
-IDSlideFromBottomTransitionAnimator::IDSlideFromBottomTransitionAnimator(const std::shared_ptr<UIViewController>& from,
-                                                                         const std::shared_ptr<UIViewController>& to,
-                                                                         bool enter)
-    : isEnterIn(enter) {
-    duration = 0.25;
-    fromViewController = from;
-    toViewController = to;
+void IDSlideFromBottomTransitionAnimator::enter(const Run& run) {
+    const auto toView = run.toView;
+    const auto ctx = run.context;
+    const CGRect final = run.final;
+    toView->setFrame(moved(final, 0, final.size.height));
+    run.container->addSubview(toView);
+    UIView::animateWithDuration(
+        duration, 0, UIViewAnimationOptionCurveEaseIn, [=] { toView->setFrame(final); },
+        [=](bool) { finishTransition(*ctx); });
 }
 
-void IDSlideFromBottomTransitionAnimator::animateTransition(UIViewControllerContextTransitioning& context) {
-    auto container = context.containerView();
-    auto from = context.fromViewController();
-    auto to = context.toViewController();
-    auto ctx = std::make_shared<UIViewControllerContextTransitioning>(context);
-    if (!container || !from || !to) {
-        finish(ctx);
-        return;
-    }
-    auto fromView = from->view(), toView = to->view();
-    const CGRect final = container->bounds();
-    const double h = final.size.height;
-    if (isEnterIn) {
-        toView->setFrame(moved(final, 0, h));
-        container->addSubview(toView);
-        UIView::animateWithDuration(
-            duration, 0, UIViewAnimationOptionCurveEaseIn, [=] { toView->setFrame(final); },
-            [=](bool) { finish(ctx); });
-        return;
-    }
+void IDSlideFromBottomTransitionAnimator::leave(const Run& run) {
+    const auto fromView = run.fromView, toView = run.toView;
+    const auto ctx = run.context;
+    const CGRect final = run.final;
     fromView->setFrame(final);
     toView->setFrame(final);
-    container->addSubview(toView);
-    container->sendSubviewToBack(toView);
+    run.container->addSubview(toView);
+    run.container->sendSubviewToBack(toView);
     UIView::animateWithDuration(
-        duration, 0, UIViewAnimationOptionCurveEaseOut, [=] { fromView->setFrame(moved(final, 0, h)); },
+        duration, 0, UIViewAnimationOptionCurveEaseOut, [=] { fromView->setFrame(moved(final, 0, final.size.height)); },
         [=](bool) {
             fromView->setFrame(final);
-            finish(ctx);
+            finishTransition(*ctx);
         });
 }
 

@@ -8,24 +8,42 @@
 
 #include "MainMudule/MessageModule/Browser/IDNavigationControllerDelegate.h"
 
-class IDFadeTransitionAnimator : public IDAnimatedTransitoning,
-                                 public std::enable_shared_from_this<IDFadeTransitionAnimator> {
+// What the two share: the pages, the direction, the scene and a copy of the context kept until the animation ends.
+class IDTwoWayTransitionAnimator : public IDAnimatedTransitoning {
 public:
-    IDFadeTransitionAnimator(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
-                             bool isEnterIn);
+    IDTwoWayTransitionAnimator(const std::shared_ptr<UIViewController>& from,
+                               const std::shared_ptr<UIViewController>& to, bool isEnterIn);
     bool isEnterIn;
     double transitionDuration(UIViewControllerContextTransitioning&) override { return duration; }
-    void animateTransition(UIViewControllerContextTransitioning& context) override;
+    void animateTransition(UIViewControllerContextTransitioning& context) final;
+
+protected:
+    struct Run {
+        std::shared_ptr<UIViewControllerContextTransitioning> context;
+        std::shared_ptr<UIView> container, fromView, toView;
+        std::shared_ptr<UIViewController> from, to;
+        CGRect final; // the container's bounds
+    };
+    virtual void enter(const Run& run) = 0;
+    virtual void leave(const Run& run) = 0;
 };
 
-class IDSlideFromBottomTransitionAnimator : public IDAnimatedTransitoning,
-                                            public std::enable_shared_from_this<IDSlideFromBottomTransitionAnimator> {
+class IDFadeTransitionAnimator : public IDTwoWayTransitionAnimator {
 public:
-    IDSlideFromBottomTransitionAnimator(const std::shared_ptr<UIViewController>& from,
-                                        const std::shared_ptr<UIViewController>& to, bool isEnterIn);
-    bool isEnterIn;
-    double transitionDuration(UIViewControllerContextTransitioning&) override { return duration; }
-    void animateTransition(UIViewControllerContextTransitioning& context) override;
+    using IDTwoWayTransitionAnimator::IDTwoWayTransitionAnimator;
+
+protected:
+    void enter(const Run& run) override;
+    void leave(const Run& run) override;
+};
+
+class IDSlideFromBottomTransitionAnimator : public IDTwoWayTransitionAnimator {
+public:
+    using IDTwoWayTransitionAnimator::IDTwoWayTransitionAnimator;
+
+protected:
+    void enter(const Run& run) override;
+    void leave(const Run& run) override;
 };
 
 class IDControllerTransitionAnimator {

@@ -23,6 +23,31 @@ void dropGonePages() {
 
 } // namespace
 
+std::optional<IDAnimatedTransitoning::Scene>
+IDAnimatedTransitoning::sceneOrFinish(UIViewControllerContextTransitioning& context, bool needsFrom) {
+    Scene scene{context.containerView(), context.fromViewController(), context.toViewController()};
+    if (!scene.container || !scene.to || (needsFrom && !scene.from)) {
+        finishTransition(context);
+        return std::nullopt;
+    }
+    return scene;
+}
+
+void IDAnimatedTransitoning::finishTransition(UIViewControllerContextTransitioning& context, bool completed) {
+    context.completeTransition(completed);
+    if (auto to = context.toViewController())
+        if (auto* nav = to->navigationController())
+            IDNavigationControllerDelegate::restoreTouches(*nav);
+}
+
+std::shared_ptr<UIView> IDAnimatedTransitoning::addVeil(UIView& view, double alpha) {
+    auto veil = UIView::create(view.bounds());
+    veil->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
+    veil->setAlpha(alpha);
+    view.addSubview(veil);
+    return veil;
+}
+
 std::shared_ptr<UIView> IDAnimatedTransition::snapshotView(UIView& view, bool afterScreenUpdates) {
     if (afterScreenUpdates)
         view.layoutIfNeeded();

@@ -18,11 +18,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class IDAnimatedTransitoning : public UIViewControllerAnimatedTransitioning {
 public:
+    IDAnimatedTransitoning() = default;
+    IDAnimatedTransitoning(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
+                           double seconds)
+        : duration(seconds), fromViewController(from), toViewController(to) {}
     double duration = 0.25;
     std::weak_ptr<UIViewController> fromViewController, toViewController;
+
+    // What an animation moves: the context's container and its two pages.
+    struct Scene {
+        std::shared_ptr<UIView> container;
+        std::shared_ptr<UIViewController> from, to;
+    };
+    // The scene of `context`; nullopt when its container, its incoming page or (with `needsFrom`) its outgoing page
+    // is missing, and the transition is then finished at once.
+    static std::optional<Scene> sceneOrFinish(UIViewControllerContextTransitioning& context, bool needsFrom = true);
+    // The end of every transition: the context completes (`completed` false: cancelled) and the navigation view
+    // takes touches again.
+    static void finishTransition(UIViewControllerContextTransitioning& context, bool completed = true);
+    // A dark veil (black at 0.2 opacity) laid over the whole of `view` at `alpha`.
+    static std::shared_ptr<UIView> addVeil(UIView& view, double alpha);
 };
 
 class IDNavigationController {

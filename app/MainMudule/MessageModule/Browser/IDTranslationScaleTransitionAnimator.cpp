@@ -17,23 +17,11 @@ double heightOf(const std::shared_ptr<UIView>& view) {
     return view ? view->frame().size.height : 0;
 }
 
-// The context's end: a pop that was cancelled reports so; every transition gives the navigation its touches back.
-void complete(UIViewControllerContextTransitioning& context, bool cancelled) {
-    context.completeTransition(!cancelled);
-    if (auto to = context.toViewController())
-        if (auto* nav = to->navigationController())
-            IDNavigationControllerDelegate::restoreTouches(*nav);
-}
-
 } // namespace
 
 IDTranslationScaleTransitionAnimator::IDTranslationScaleTransitionAnimator(
     const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to, bool enter)
-    : isEnterIn(enter) {
-    duration = 0.45;
-    fromViewController = from;
-    toViewController = to;
-}
+    : IDAnimatedTransitoning(from, to, 0.45), isEnterIn(enter) {}
 
 double IDTranslationScaleTransitionAnimator::transitionDuration(UIViewControllerContextTransitioning&) {
     return isEnterIn ? animationDurationWithZooming : 0.8 * animationDurationWithZooming;
@@ -157,18 +145,17 @@ void IDTranslationScaleTransitionAnimator::moveCopy(UIViewControllerContextTrans
                 self->endingView->setAlpha(1);
             if (finish)
                 finish(false);
-            complete(*ctx, false);
+            finishTransition(*ctx);
         });
 }
 
 void IDTranslationScaleTransitionAnimator::animateScaleFadeInTransition(UIViewControllerContextTransitioning& context) {
-    auto container = context.containerView();
-    auto from = context.fromViewController();
-    auto to = context.toViewController();
-    if (!container || !to) {
-        complete(context, false);
+    const auto scene = sceneOrFinish(context, false);
+    if (!scene)
         return;
-    }
+    const auto container = scene->container;
+    const auto from = scene->from;
+    const auto to = scene->to;
     auto toView = to->view();
     toView->setFrame(container->bounds());
     toView->layoutIfNeeded();
@@ -176,10 +163,7 @@ void IDTranslationScaleTransitionAnimator::animateScaleFadeInTransition(UIViewCo
     auto snapshot = from ? IDAnimatedTransition::snapshot(*from) : nullptr;
     std::shared_ptr<UIView> veil;
     if (snapshot) {
-        veil = UIView::create(snapshot->bounds());
-        veil->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-        veil->setAlpha(0);
-        snapshot->addSubview(veil);
+        veil = addVeil(*snapshot, 0);
         container->addSubview(snapshot);
     }
     if (toView->superviewPointer() != container.get())
@@ -207,12 +191,11 @@ void IDTranslationScaleTransitionAnimator::animateScaleFadeInTransition(UIViewCo
 
 void IDTranslationScaleTransitionAnimator::animateScaleFadeOutTransition(
     UIViewControllerContextTransitioning& context) {
-    auto container = context.containerView();
-    auto to = context.toViewController();
-    if (!container || !to) {
-        complete(context, false);
+    const auto scene = sceneOrFinish(context, false);
+    if (!scene)
         return;
-    }
+    const auto container = scene->container;
+    const auto to = scene->to;
     auto toView = to->view();
     toView->setFrame(container->bounds());
     if (toView->superviewPointer() != container.get())

@@ -162,7 +162,7 @@ void IDZoomingScrollView::startDownscale(const IDAssetPtr& asset, const UIImageP
     std::weak_ptr<IDAsset> weakAsset = asset;
     auto weak = weakSelf(this);
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT), [weak, weakAsset, picture, target] {
-        UIImagePtr small = sd_resizedImage(picture, target, SDImageScaleMode::aspectFit);
+        UIImagePtr small = sd_downscaledImage(picture, target);
         if (!small)
             small = picture;
         dispatch_async(dispatch_get_main_queue(), [weak, weakAsset, small] {

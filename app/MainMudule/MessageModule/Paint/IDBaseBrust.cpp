@@ -45,13 +45,16 @@ void IDBaseBrust::end() {
     needsDraw_ = false;
 }
 
-CGRect IDBaseBrust::boundsOfPoints(CGPoint a, CGPoint b, CGPoint c) const {
+CGRect IDBaseBrust::boundsOfPoints(std::initializer_list<CGPoint> points) const {
     const double half = lineWidth_ / 2;
-    const double minX = std::min({a.x, b.x, c.x}) - half, minY = std::min({a.y, b.y, c.y}) - half;
-    const double maxX = std::max({a.x, b.x, c.x}) + half, maxY = std::max({a.y, b.y, c.y}) + half;
-    return CGRectMake(minX, minY, maxX - minX, maxY - minY);
+    double minX = points.begin()->x, minY = points.begin()->y, maxX = minX, maxY = minY;
+    for (CGPoint p : points) {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    return CGRectMake(minX - half, minY - half, maxX - minX + 2 * half, maxY - minY + 2 * half);
 }
 
 CGRect IDBaseBrust::redrawRect() const {
-    return boundsOfPoints(startPoint_, previousPoint_, currentPoint_);
+    return boundsOfPoints({startPoint_, previousPoint_, currentPoint_});
 }

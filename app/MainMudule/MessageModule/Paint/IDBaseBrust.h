@@ -6,6 +6,7 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintBrustProtocal.h"
 
+#include <initializer_list>
 #include <memory>
 
 class IDBaseBrust : public IDPaintBrustProtocal {
@@ -32,7 +33,7 @@ protected:
     // Width, colour, round caps and joins; subclasses add their path or blend mode.
     virtual void configureContext(CGContext& ctx);
     // The bounding box of the points, grown by half the line width on every side.
-    CGRect boundsOfPoints(CGPoint a, CGPoint b, CGPoint c) const;
+    CGRect boundsOfPoints(std::initializer_list<CGPoint> points) const;
 
     bool needsDraw_ = false;
     CGPoint startPoint_, previousPoint_, currentPoint_;

@@ -2,6 +2,7 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintImageManager.h"
 #include "foundation/Contract.h"
+#include "uikit/LayerDisplayRequests.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/UIPanGestureRecognizer.h"
 #include "uikit/UITouch.h"
@@ -72,8 +73,9 @@ void IDPaintLayer::step(Phase phase, CGPoint point) {
             break;
     }
     if (paintBrush_->needsDraw()) {
-        lastRedrawRect_ = paintBrush_->redrawRect();
-        setNeedsDisplay();
+        // One point more on every side for the antialiased edge of the line.
+        lastRedrawRect_ = CGRectInset(paintBrush_->redrawRect(), -1, -1);
+        LayerDisplayRequests::setNeedsDisplayInRect(*this, lastRedrawRect_);
     }
 }
 

@@ -1,5 +1,6 @@
 // IDPaintLayer: the transparent layer the doodle is painted on. Finished strokes live in one bitmap; the stroke in
-// progress is drawn by the brush on top of it. At the end of every stroke the layer (bitmap plus that stroke) is
+// progress is drawn by the brush on top of it. Each step of a stroke asks for only the brush's redraw rectangle to
+// be drawn again (LayerDisplayRequests). At the end of every stroke the layer (bitmap plus that stroke) is
 // flattened into a new bitmap, which also goes to the undo store (IDPaintImageManager) as the newest snapshot.
 // canUndo and canRedo report every assignment to their observer (the canvas follows them). The layer draws its
 // content in a group of its own, so the eraser's clear blend mode only clears paint, never what lies under the layer.

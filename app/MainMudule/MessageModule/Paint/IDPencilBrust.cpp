@@ -2,7 +2,7 @@
 
 void IDPencilBrust::beginAtPoint(CGPoint point) {
     IDBaseBrust::beginAtPoint(point);
-    previousMiddlePoint_ = currentMiddlePoint_ = point;
+    previousMiddlePoint_ = currentMiddlePoint_ = controlPoint_ = point;
     path_.emplace();
     path_->moveToPoint(point);
     path_->addLineToPoint(point);
@@ -17,8 +17,9 @@ void IDPencilBrust::moveToPoint(CGPoint point) {
     needsDraw_ = true;
     previousMiddlePoint_ = currentMiddlePoint_;
     currentMiddlePoint_ = CGPointMake((previousPoint_.x + point.x) / 2, (previousPoint_.y + point.y) / 2);
+    controlPoint_ = previousPoint_;
     if (path_)
-        path_->addQuadCurveToPoint(previousPoint_, currentMiddlePoint_);
+        path_->addQuadCurveToPoint(controlPoint_, currentMiddlePoint_);
     previousPoint_ = point;
     currentPoint_ = point;
 }
@@ -29,7 +30,9 @@ void IDPencilBrust::end() {
 }
 
 CGRect IDPencilBrust::redrawRect() const {
-    return boundsOfPoints(currentMiddlePoint_, previousMiddlePoint_, previousPoint_);
+    // The last curve lies inside the triangle of its ends and its control point; on a sharp turn the control point
+    // is outside the box of the ends and the newest touch point.
+    return boundsOfPoints({currentMiddlePoint_, previousMiddlePoint_, previousPoint_, controlPoint_});
 }
 
 void IDPencilBrust::configureContext(CGContext& ctx) {

@@ -26,4 +26,5 @@ protected:
 private:
     std::optional<CGPath> path_;
     CGPoint currentMiddlePoint_, previousMiddlePoint_;
+    CGPoint controlPoint_; // the control point of the last curve
 };

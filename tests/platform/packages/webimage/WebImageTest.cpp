@@ -9,9 +9,11 @@
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
+#include "uikit/CGImage.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/UIImageView.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -313,6 +315,50 @@ TEST_F(WebImage, ResizeAndCrop) {
     ASSERT_TRUE(crop);
     EXPECT_EQ(crop->size(), (CGSize{30, 20}));
     EXPECT_FALSE(sd_croppedImage(image, {{500, 500}, {10, 10}}));
+}
+
+namespace {
+
+// A checkerboard of black and white single pixels: any filter that skips pixels shows stripes, averaging gives grey.
+UIImagePtr checkerboard(int w, int h) {
+    CGImageRef bitmap = CGImage::create(w, h);
+    cairo_surface_t* surface = bitmap->surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000;
+    cairo_surface_mark_dirty(surface);
+    return UIImage::imageWithCGImage(bitmap);
+}
+
+} // namespace
+
+TEST_F(WebImage, DownscaleAveragesAndKeepsTheShape) {
+    auto board = checkerboard(1000, 600);
+    struct Case {
+        CGSize target;
+        CGSize expected;
+    } cases[] = {
+        {{300, 300}, {300, 180}},    // more than twice too large: halved, then filtered
+        {{600, 600}, {600, 360}},    // less than twice
+        {{2000, 2000}, {1000, 600}}, // already fits: the picture itself
+    };
+    for (const auto& c : cases) {
+        auto out = sd_downscaledImage(board, c.target);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->size(), c.expected) << c.target.width;
+        if (c.expected.width >= 1000)
+            continue;
+        for (CGPoint p : {CGPoint{10, 10}, CGPoint{c.expected.width / 2, c.expected.height / 2}}) {
+            const int red = int(out->CGImage()->pixelRGBA(int(p.x), int(p.y)) >> 24);
+            EXPECT_NEAR(red, 128, 24) << "grey, not stripes, at " << c.target.width;
+        }
+    }
+    EXPECT_EQ(sd_downscaledImage(board, {2000, 2000}), board);
+    EXPECT_FALSE(sd_downscaledImage(board, {0, 10}));
+    EXPECT_FALSE(sd_downscaledImage(nullptr, {10, 10}));
 }
 
 // The view helpers use the shared manager: point its downloader at the scripted transport.

@@ -4,6 +4,7 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "foundation/NSFileManager.h"
+#include "photo-library/PhotoLibrarySeed.h"
 #include "video-fixtures/VideoFixtures.h"
 
 namespace {
@@ -103,6 +104,36 @@ TEST_F(AssetTest, UnknownSizeUsesTheCachedOriginal) {
     auto again = load(IDAsset::assetWithMessage(*imageMessage(url("/c.png"), 0, 0)));
     EXPECT_EQ(http.requestCount("/c.png"), 1u) << "shown from the cache";
     EXPECT_TRUE(again->originImage());
+}
+
+TEST_F(AssetTest, HeicPicturesLoadLikeTheOthersWithinTheSameLimits) {
+    auto bytes = PhotoLibrarySeed::heicBytes(drawnPicture(320, 240));
+    if (bytes.empty())
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const std::string heic(bytes.begin(), bytes.end());
+    http.serveFile("/site.heic", heic);
+    http.serveFile("/cut.heic", heic.substr(0, heic.size() / 2));
+    auto fetched = load(IDAsset::assetWithMessage(*imageMessage(url("/site.heic"), 320, 240)));
+    ASSERT_TRUE(fetched->underlyingAsset().image) << "downloaded and decoded";
+    EXPECT_EQ(fetched->underlyingAsset().image->size(), (CGSize{320, 240}));
+    EXPECT_EQ(fetched->originImage(), fetched->underlyingAsset().image);
+
+    auto message = imageMessage("", 320, 240);
+    const std::string local = ATFileManagerHelper::imageDirectoryPathOfCurrentUser() + "/local.heic";
+    ASSERT_TRUE(NSFileManager::defaultManager().writeAtomically(local, heic).ok());
+    message->setFilepath(local);
+    auto fromFile = load(IDAsset::assetWithMessage(*message));
+    ASSERT_TRUE(fromFile->underlyingAsset().image) << "read from the member's file";
+    EXPECT_EQ(fromFile->underlyingAsset().image->size(), (CGSize{320, 240}));
+
+    EXPECT_FALSE(load(IDAsset::assetWithMessage(*imageMessage(url("/cut.heic"), 320, 240)))->underlyingAsset())
+        << "a broken-off HEIC leaves the placeholder";
+    // Past the pixel budget a HEIC is read at every second pixel, as a JPEG is decoded at half its size.
+    auto large = PhotoLibrarySeed::heicBytes(drawnPicture(4200, 2000));
+    ASSERT_FALSE(large.empty());
+    auto halved = QLImageLoader::decodeHEIF(large);
+    ASSERT_TRUE(halved);
+    EXPECT_EQ(halved->size(), (CGSize{2100, 1000}));
 }
 
 TEST_F(AssetTest, OneLoadOneEndEvenWhenAskedTwice) {

@@ -11,7 +11,9 @@
 #include "foundation/RunLoop.h"
 #include "media/audio/AudioDevices.h"
 #include "packages/webimage/SDImageCache.h"
+#include "packages/webimage/SDImageCodersManager.h"
 #include "platform/uikit/UikitTestSupport.h"
+#include "quicklook/QLImageLoader.h"
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
@@ -27,7 +29,7 @@
 #include <gtest/gtest.h>
 
 // A picture of `w` x `h` pixels: a colour wash with a darker band, so zoomed crops differ from the whole.
-inline std::string pictureBytes(int w, int h, bool jpeg = false) {
+inline UIImagePtr drawnPicture(int w, int h) {
     UIGraphicsBeginImageContextWithOptions(CGSize{double(w), double(h)}, true, 1);
     auto* ctx = UIGraphicsGetCurrentContext();
     ctx->setFillColor(UIColor::colorWithRed(0.95, 0.75, 0.35, 1));
@@ -36,6 +38,12 @@ inline std::string pictureBytes(int w, int h, bool jpeg = false) {
     ctx->fillRect(CGRectMake(w * 0.1, h * 0.3, w * 0.8, h * 0.2));
     auto image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
+    return image;
+}
+
+// The picture above as PNG or JPEG bytes.
+inline std::string pictureBytes(int w, int h, bool jpeg = false) {
+    auto image = drawnPicture(w, h);
     auto bytes = jpeg ? ImageCodec::encodeJPEG(*image->CGImage(), 0.8) : ImageCodec::encodePNG(*image->CGImage());
     return std::string(bytes.begin(), bytes.end());
 }
@@ -63,6 +71,7 @@ struct BrowserFixture : ::testing::Test {
         AudioDevices::useFileBackend();
         EXPECT_TRUE(http.start(0));
         ATWebImageFetcher::install();
+        SDImageCodersManager::setExtraDecoder(QLImageLoader::decodeHEIF); // as the app's image service does
         SDImageCache::sharedImageCache().clearMemory();
         SDImageCache::sharedImageCache().clearDisk();
         NSNotificationCenter::defaultCenter().addObserver(observer, IDAssetLoadingDidEndNotification,
@@ -76,6 +85,7 @@ struct BrowserFixture : ::testing::Test {
         window->setRootViewController(nullptr);
         settle(1);
         http.stop();
+        SDImageCodersManager::setExtraDecoder(nullptr);
         ATCurrentAccountSource::install(nullptr);
     }
     std::string url(const std::string& path) const { return http.baseUrl() + path; }

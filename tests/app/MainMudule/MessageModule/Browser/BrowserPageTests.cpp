@@ -6,6 +6,7 @@
 #include "MainMudule/MessageModule/Browser/IDVideoPreviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
+#include "fake-service/http/FakeChatMedia.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSUserDefaults.h"
 #include "media/audio/AVAudioSession.h"
@@ -187,6 +188,53 @@ TEST_F(BrowserPages, AFailedLoadShowsTheRingsErrorNotASpin) {
     tap(*page<IDImagePreviewController>()->menuControl()->moreBtn());
     settle(0.5);
     EXPECT_TRUE(page<IDImagePreviewController>()->shareSheetView()) << "more opens the sheet while nothing loaded";
+}
+
+// A JPEG whose header claims `w` x `h` pixels over the body of a small one.
+std::string jpegClaiming(int w, int h) {
+    std::string bytes = pictureBytes(16, 16, true);
+    for (std::size_t at = 2; at + 9 < bytes.size(); ++at)
+        if (std::uint8_t(bytes[at]) == 0xFF && std::uint8_t(bytes[at + 1]) == 0xC0) {
+            bytes[at + 5] = char(h >> 8), bytes[at + 6] = char(h & 0xFF);
+            bytes[at + 7] = char(w >> 8), bytes[at + 8] = char(w & 0xFF);
+            break;
+        }
+    return bytes;
+}
+
+TEST_F(BrowserPages, HugePicturesAndLongGifsStayWithinTheBudget) {
+    // 20000 x 20000 is past what the codec accepts: it refuses the header before allocating, the page keeps the
+    // placeholder and shows the ring's error.
+    const std::string huge = jpegClaiming(20000, 20000);
+    ASSERT_EQ(ImageCodec::decodeJPEG(std::vector<std::uint8_t>(huge.begin(), huge.end())), nullptr);
+    http.serveFile("/huge.jpg", huge);
+    http.serveFile("/huge.jpg_960x960.jpg", huge);
+    auto asset = IDAsset::assetWithMessage(*imageMessage(url("/huge.jpg"), 20000, 20000));
+    open({asset}, 0);
+    ASSERT_TRUE(until([&] { return !asset->loadingInProgress(); }));
+    settle(0.3);
+    EXPECT_FALSE(asset->underlyingAsset());
+    auto zoom = page<IDImagePreviewController>()->zoomScrollView();
+    EXPECT_EQ(zoom->assetImageView()->image(), asset->placeholderImage());
+    EXPECT_TRUE(zoom->loadingIndicator()->isShowingError());
+
+    // 1,000 frames of 80 x 80: the codec composes them within its pixel budget, and the page's player keeps the
+    // compact file and one canvas rather than every frame.
+    http.serveFile("/long.gif", fakeservice::fakeAnimatedGIF(80, 80, 1000));
+    auto gif = IDAsset::assetWithURL(url("/long.gif"));
+    nav->popViewControllerAnimated(false);
+    settle(0.5);
+    open({gif}, 0);
+    ASSERT_TRUE(until([&] { return bool(gif->underlyingAsset()); }));
+    settle(0.5);
+    const auto& frames = gif->underlyingAsset().image;
+    const std::size_t kept = std::max<std::size_t>(1, frames->images().size());
+    EXPECT_LE(kept * 80 * 80, ImageCodec::kMaxBitmapPixels);
+    auto player = std::dynamic_pointer_cast<IDGestureDetectingGifView>(
+        page<IDGifPreviewController>()->zoomScrollView()->assetImageView());
+    ASSERT_TRUE(player && player->animatedImage());
+    EXPECT_EQ(player->animatedImage()->frameCount(), 1000u);
+    EXPECT_FALSE(player->animatedImage()->cachesAllFrames());
 }
 
 TEST_F(BrowserPages, SwipeToTheVideoWhichPlaysAndSeeks) {

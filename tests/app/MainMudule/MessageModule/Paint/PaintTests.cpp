@@ -13,6 +13,7 @@
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
 #include "uikit/CGImage.h"
+#include "uikit/LayerDisplayRequests.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/TextEngine.h"
 #include "uikit/TouchDriver.h"
@@ -144,6 +145,16 @@ TEST(PaintBrush, PencilSkipsMovesShorterThanHalfTheWidth) {
     pencil.end();
     EXPECT_FALSE(pencil.hasPath());
     EXPECT_FALSE(pencil.needsDraw());
+}
+
+TEST(PaintBrush, PencilRedrawRectCoversTheCurveOfASharpTurn) {
+    IDPencilBrust pencil;
+    pencil.setLineWidth(2);
+    pencil.beginAtPoint({0, 0});
+    pencil.moveToPoint({10, 0});
+    pencil.moveToPoint({0, 0.1}); // back the way it came: the curve bends out to x = 7.5
+    const CGRect r = pencil.redrawRect();
+    EXPECT_GE(CGRectGetMaxX(r), 7.5 + 1) << "the curve's turn and half the line width";
 }
 
 TEST(PaintDisplaySize, FitsWithoutEnlarging) {
@@ -281,6 +292,27 @@ TEST_F(PaintEditor, StrokesUndoAndTheSnapshotFiles) {
     EXPECT_EQ(store().imageIndex(), 1);
     EXPECT_EQ(store().totalOfImages(), 2u);
     EXPECT_FALSE(canvas->canRedo());
+}
+
+TEST_F(PaintEditor, AStrokeStepAsksForItsRedrawRectOnly) {
+    open();
+    auto& layer = *canvas->paintingLayer();
+    TouchDriver driver(window);
+    const auto finger = driver.touchDown(onPicture(*canvas, {60, 100}));
+    for (double x : {80.0, 100.0, 120.0})
+        driver.touchMove(finger, onPicture(*canvas, {x, 100}));
+    (void)LayerDisplayRequests::takeChangedRect(layer, layer.changeCount()); // as a frame drawn now would
+    const std::uint64_t before = layer.changeCount();
+    driver.touchMove(finger, onPicture(*canvas, {140, 100}));
+    const CGRect asked = layer.lastRedrawRect();
+    EXPECT_LT(asked.size.width, 40);
+    const auto changed = LayerDisplayRequests::takeChangedRect(layer, before);
+    ASSERT_TRUE(changed.has_value()) << "a step marks part of the layer, not all of it";
+    EXPECT_EQ(*changed, asked);
+    const std::uint64_t beforeEnd = layer.changeCount();
+    driver.touchUp(finger);
+    EXPECT_FALSE(LayerDisplayRequests::takeChangedRect(layer, beforeEnd).has_value())
+        << "the stroke's end flattens the whole layer";
 }
 
 TEST_F(PaintEditor, ATapLeavesADotAndASnapshot) {
