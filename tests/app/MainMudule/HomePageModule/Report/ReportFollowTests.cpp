@@ -388,3 +388,33 @@ TEST_F(ReportFollow, APageLinkObjectionLoadsItsReportAndAnUnstoredPictureIsRefus
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->actions().size(), 1u);
 }
+
+// The objection remark's 200 units as typed: an emoji that ends exactly at the limit stays whole, one that would
+// pass it goes whole, and a paste past the limit is cut on a code point; the counter shows what stays.
+TEST_F(ReportFollow, TheRemarkKeepsAnEmojiThatEndsAtTheLimitAndNeverSplitsOne) {
+    struct Case {
+        std::size_t before; // units already typed
+        std::string typed;
+        std::size_t units; // after the change
+    };
+    const Case cases[] = {
+        {198, "😀", 200}, {199, "😀", 199}, {197, "😀😀", 199}, {0, std::string(201, 'x'), 200}, {200, "x", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(Utf16::length(c.typed)));
+        auto cell = ATRecommendQuestionTextCell::create();
+        cell->setFrame(CGRectMake(0, 100, 375, ATRecommendQuestionTextCell::kHeight));
+        show(std::make_shared<UIViewController>());
+        nav->topViewController()->view()->addSubview(cell);
+        std::string reported;
+        cell->didInputCellTextChangedBlock = [&](const std::string& text) { reported = text; };
+        if (c.before > 0)
+            typeInto(*cell->textView(), std::string(c.before, 'a'));
+        typeInto(*cell->textView(), c.typed);
+        const std::string text = cell->textView()->text();
+        EXPECT_EQ(Utf16::length(text), c.units);
+        EXPECT_TRUE(Utf16::isValidUtf8(text)) << "no half of a pair";
+        EXPECT_EQ(reported, text);
+        EXPECT_EQ(cell->countLabel()->text(), std::to_string(c.units) + "/200");
+    }
+}
