@@ -115,8 +115,8 @@ void ATRecommendDetailImageCell::loadLocal() {
     imageView_->setImage(nullptr);
     std::weak_ptr<ATRecommendDetailImageCell> weak =
         std::static_pointer_cast<ATRecommendDetailImageCell>(shared_from_this());
-    dispatch_async(tileQueue(), [weak, record, key, side] {
-        CGImageRef picture = ImageCodec::decodeFileFitting(record->filepath, side, side);
+    dispatch_async(tileQueue(), [weak, record, path = record->filepath, key, side] {
+        CGImageRef picture = ImageCodec::decodeFileFitting(path, side, side);
         UIImagePtr tile = picture ? UIImage::imageWithCGImage(picture) : nullptr;
         dispatch_async(dispatch_get_main_queue(), [weak, record, key, tile] {
             if (tile)
