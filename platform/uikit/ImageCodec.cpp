@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -227,10 +226,17 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes) {
 }
 
 CGImageRef ImageCodec::decodeFileFitting(const std::string& path, unsigned minWidth, unsigned minHeight) {
-    std::ifstream in(path, std::ios::binary);
+    // One read of the whole file: a camera photo's few megabytes, never copied character by character.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff length = in.tellg();
+    if (length <= 0)
+        return nullptr;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+        return nullptr;
     switch (sniff(bytes)) {
         case Format::jpeg:
             return decodeJPEG(bytes, minWidth, minHeight);

@@ -1,4 +1,4 @@
-// The feedback form, its camera stand-in and its photo preview.
+// The feedback form.
 #include "MainMudule/MineModule/ATFeedbackController.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
@@ -7,22 +7,22 @@
 #include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATAccountManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "MainMudule/MineModule/ATMineLayout.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "Shared/UIImage+ATAdditions.h"
+#include "Shared/UIImage+ATScreenFit.h"
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIViewController+ATAdditions.h"
+#include "Shared/UIViewController+ATCamera.h"
 #include "foundation/Clock.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/WeakSelf.h"
 #include "packages/alert/AlertSheetController.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
-#include "uikit/UIButton.h"
 #include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
 
 #include <cstdio>
 
@@ -36,114 +36,6 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 } // namespace
-
-// ---- camera stand-in ----------------------------------------------------------------------------------------------
-
-void ATFeedbackCameraPage::viewDidLoad() {
-    UIImagePickerController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::blackColor());
-    const CGSize size = UIScreen::mainScreen().bounds().size;
-    auto note = std::make_shared<UILabel>(CGRectMake(20, size.height / 2 - 80, size.width - 40, 48));
-    note->setText("相机（替代页）\n这台电脑没有相机，可拍一张示例照片");
-    note->setNumberOfLines(2);
-    note->setTextAlignment(NSTextAlignment::center);
-    note->setTextColor(UIColor::whiteColor());
-    note->setFont(UIFont::systemFontOfSize(15));
-    view()->addSubview(note);
-    auto weak = weakSelf(this);
-    auto shoot = UIButton::buttonWithType(UIButtonType::system);
-    shoot->setFrame(CGRectMake(size.width / 2 - 80, size.height / 2, 160, 44));
-    shoot->setTitle(std::string("拍一张示例照片"), UIControlStateNormal);
-    shoot->setTitleColor(UIColor_mainColor(), UIControlStateNormal);
-    shoot->addAction(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->takeSamplePhoto();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(shoot);
-    auto cancel = UIButton::buttonWithType(UIButtonType::system);
-    cancel->setFrame(CGRectMake(size.width / 2 - 80, size.height / 2 + 54, 160, 44));
-    cancel->setTitle(std::string("取消"), UIControlStateNormal);
-    cancel->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    cancel->addAction(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->dismissViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(cancel);
-}
-
-void ATFeedbackCameraPage::takeSamplePhoto() {
-    auto keep = strongSelf(this);
-    auto image = UIImage::imageNamed("pic_feedback_sample");
-    if (auto owner = form.lock())
-        owner->imagePickerDidFinishPickingImage(image);
-    dismissViewControllerAnimated(true);
-}
-
-// ---- preview ------------------------------------------------------------------------------------------------------
-
-void ATFeedbackPhotoPreviewController::viewDidLoad() {
-    UIViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::blackColor());
-    const CGSize size = UIScreen::mainScreen().bounds().size;
-    imageView_ = std::make_shared<UIImageView>(CGRectMake(0, 88, size.width, size.height - 176));
-    imageView_->setContentMode(UIViewContentMode::scaleAspectFit);
-    view()->addSubview(imageView_);
-    auto remove = UIButton::buttonWithType(UIButtonType::system);
-    remove->setFrame(CGRectMake(size.width / 2 - 50, size.height - 80, 100, 44));
-    remove->setTitle(std::string("删除"), UIControlStateNormal);
-    remove->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    auto weak = weakSelf(this);
-    remove->addAction(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->confirmDelete();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(remove);
-    show();
-}
-
-void ATFeedbackPhotoPreviewController::show() {
-    if (currentIndex >= paths.size())
-        currentIndex = paths.empty() ? 0 : paths.size() - 1;
-    setTitle(paths.empty() ? std::string() : std::to_string(currentIndex + 1) + "/" + std::to_string(paths.size()));
-    if (imageView_)
-        imageView_->setImage(paths.empty() ? nullptr : UIImage::imageWithContentsOfFile(paths[currentIndex]));
-}
-
-void ATFeedbackPhotoPreviewController::confirmDelete() {
-    auto alert = AlertSheetController::alertControllerWithTitle("要删除这张照片吗？", "", AlertSheetStyle::alert,
-                                                                AlertSheetAnimation::fade);
-    alert->addAction(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::cancel));
-    auto weak = weakSelf(this);
-    alert->addAction(
-        AlertSheetAction::actionWithTitle("删除", AlertSheetActionStyle::destructive, [weak](AlertSheetAction&) {
-            if (auto self = weak.lock())
-                self->deleteCurrent();
-        }));
-    setAt_automaticallySetModalPresentationStyle(*alert, false);
-    alert->modalPresentationStyle = UIModalPresentationStyle::custom;
-    presentViewController(alert, true);
-}
-
-void ATFeedbackPhotoPreviewController::deleteCurrent() {
-    if (currentIndex >= paths.size())
-        return;
-    const std::size_t position = currentIndex;
-    paths.erase(paths.begin() + long(position));
-    if (didPreviewChooseCtlDeleteBlock)
-        didPreviewChooseCtlDeleteBlock(position);
-    if (paths.empty()) {
-        if (auto* nav = navigationController())
-            nav->popViewControllerAnimated(true);
-        return;
-    }
-    show();
-}
 
 // ---- the form -----------------------------------------------------------------------------------------------------
 
@@ -331,9 +223,7 @@ void ATFeedbackController::presentSheetView() {
 
 void ATFeedbackController::showCameraCtl() {
     view()->endEditing(true);
-    auto camera = std::make_shared<ATFeedbackCameraPage>();
-    camera->form = weakSelf(this);
-    presentViewController(camera, true);
+    at_presentCameraPicker(*this, std::static_pointer_cast<UIImagePickerControllerDelegate>(strongSelf(this)));
 }
 
 void ATFeedbackController::showPhotoPickerCtl() {
@@ -381,39 +271,60 @@ void ATFeedbackController::photoPickerFinishSelectPhotos(const ATPhotoItemList& 
     appendPhotos(photos);
 }
 
-void ATFeedbackController::imagePickerDidFinishPickingImage(const UIImagePtr& image) {
-    if (!image)
-        return;
-    const auto bytes = UIImageJPEGRepresentation(image, 0.8);
+void ATFeedbackController::imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController&,
+                                                                              const UIImagePickerMediaInfo& info) {
+    if (info.mediaType == "public.image" && info.originalImage)
+        attachCameraPhoto(info.originalImage);
+    dismissViewControllerAnimated(true);
+}
+
+void ATFeedbackController::imagePickerControllerDidCancel(UIImagePickerController&) {
+    dismissViewControllerAnimated(true);
+}
+
+void ATFeedbackController::attachCameraPhoto(const UIImagePtr& image) {
+    const auto bytes = UIImageJPEGRepresentation(fixOrientation(image), 0.8);
     char name[64];
     std::snprintf(name, sizeof name, "IMG_HEADIMAGE_000%lld.JPG", static_cast<long long>(Clock::wallTimeNow()));
     const std::string stored = ATUdpFileTaskManager::createHashName(name);
     const std::string folder = ATFileManagerHelper::imageDirectoryPathOfCurrentUser();
     const std::string path = folder + "/" + stored;
-    if (bytes.empty() || !NSFileManager::defaultManager().writeAtomically(path, bytes)) {
+    auto& files = NSFileManager::defaultManager();
+    if (bytes.empty() || folder.empty() || !files.createDirectoryAtPath(folder) ||
+        !files.writeAtomically(path, bytes)) {
         at_showError(view(), std::string("照片保存失败"), 1.2);
         return;
     }
     auto photo = std::make_shared<ATChargebackImageItem>();
     photo->filename = stored;
     photo->filepath = path;
-    photo->imageSize = image->size();
+    photo->imageSize = image->size(); // as the camera returned it
     appendPhotos({photo});
 }
 
-void ATFeedbackController::presentPreviewChooseCtl(const std::shared_ptr<ATChargebackImageItem>& item) {
-    auto preview = std::make_shared<ATFeedbackPhotoPreviewController>();
-    for (std::size_t i = 0; i < imageList_.size(); ++i) {
-        if (imageList_[i]->isDefalut)
+void ATFeedbackController::presentPreviewChooseCtl(const std::shared_ptr<ATChargebackImageItem>& tapped) {
+    ATPhotoItemList items;
+    std::int32_t current = 0;
+    for (const auto& photo : imageList_) {
+        if (photo->isDefalut)
             continue;
-        if (imageList_[i] == item)
-            preview->currentIndex = preview->paths.size();
-        preview->paths.push_back(imageList_[i]->filepath);
+        if (photo == tapped)
+            current = std::int32_t(items.size());
+        auto item = std::make_shared<ATPhotoItem>();
+        item->filepath = photo->filepath;
+        item->filename = photo->filename;
+        item->imageSize = photo->imageSize;
+        item->previewPhoto = at_imageFittingScreen(photo->filepath);
+        items.push_back(item);
     }
+    auto preview = std::make_shared<ATPhotoPreviewChooseController>();
+    preview->setModelArray(items);
+    preview->currentModelIndex = current;
     auto weak = weakSelf(this);
-    preview->didPreviewChooseCtlDeleteBlock = [weak](std::size_t position) {
-        if (auto self = weak.lock())
-            self->didDeletePhotoAtPosition(position);
+    // The add tile is always last, so the pager's index is the photo's place in the list.
+    preview->didPreviewChooseCtlDeleteBlock = [weak](std::int32_t position) {
+        if (auto self = weak.lock(); self && position >= 0)
+            self->didDeletePhotoAtPosition(std::size_t(position));
     };
     if (auto* nav = navigationController())
         nav->pushViewController(preview, true);

@@ -1,5 +1,7 @@
 // ATFeedbackController: "意见反馈": one reason of five ("程序BUG" 1, "功能建议" 2, "内容建议" 3, "广告问题" 4, "其它" 0),
-// a text of up to 2000 characters and up to ten photos, from the camera or the photo picker (its file mode). "提交"
+// a text of up to 2000 characters and up to ten photos, from the camera picker or the photo picker (its file mode),
+// previewed and deleted in the picker's chosen-photo pager. The camera opens only with the camera permission given
+// or not yet asked; restricted or denied, "相机被禁用" says where to allow it. "提交"
 // is enabled while a reason is selected and the text is not empty. Photos go up first through the file uploader
 // ("图片上传中(i/n)"), then "qly.member.addFeedback" {"type", "note", "pic": the addresses joined by ","}; a success
 // says "意见反馈成功" and pops the form. An upload that fails, or that answers fewer addresses than photos, is a
@@ -22,39 +24,11 @@
 #include <string>
 #include <vector>
 
-class ATFeedbackController;
-
-// The camera the form opens: a page that says it stands in for the camera picker, whose one button takes a sample
-// photo and hands it to the form as a captured image.
-class ATFeedbackCameraPage : public UIImagePickerController {
-public:
-    const char* className() const override { return "ATFeedbackCameraPage"; }
-    void viewDidLoad() override;
-    std::weak_ptr<ATFeedbackController> form;
-    void takeSamplePhoto();
-};
-
-// A pushed preview of the attached photos with "删除" (after "要删除这张照片吗？"); it pops itself when none is left.
-class ATFeedbackPhotoPreviewController : public UIViewController {
-public:
-    const char* className() const override { return "ATFeedbackPhotoPreviewController"; }
-    void viewDidLoad() override;
-    std::vector<std::string> paths;
-    std::size_t currentIndex = 0;
-    std::function<void(std::size_t)> didPreviewChooseCtlDeleteBlock;
-    // Deletes the photo shown (the confirmed action).
-    void deleteCurrent();
-    void confirmDelete();
-
-private:
-    void show();
-    std::shared_ptr<UIImageView> imageView_;
-};
-
 class ATFeedbackController : public UIViewController,
                              public UITableViewDataSource,
                              public UITableViewDelegate,
-                             public ATPhotoPickerPicListVCDelegate {
+                             public ATPhotoPickerPicListVCDelegate,
+                             public UIImagePickerControllerDelegate {
 public:
     static constexpr std::size_t kMaxPhotos = 10;
     static constexpr const char* kUploadFailed = "上传失败，请稍后重试";
@@ -74,8 +48,11 @@ public:
     void didClickApplyBtn();
 
     void photoPickerFinishSelectPhotos(const ATPhotoItemList& items) override;
-    // The camera's result: a captured photo, stored in the member's image folder and attached.
-    void imagePickerDidFinishPickingImage(const UIImagePtr& image);
+    // The camera's result: a captured photo, made upright, stored in the member's image folder and attached; the
+    // picker closes.
+    void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                            const UIImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
     // The preview's delete: the photo at `position` of the photo list goes, the add tile stays last.
     void didDeletePhotoAtPosition(std::size_t position);
 
@@ -97,6 +74,7 @@ private:
     void addKeyboardCtl();
     void placeApplyButton(double sideMargin, double bottom);
     void appendPhotos(const std::vector<std::shared_ptr<ATChargebackImageItem>>& photos);
+    void attachCameraPhoto(const UIImagePtr& image);
     void reqForUploadFiles();
     void reqForChargeback(const std::vector<std::string>& addresses);
 

@@ -3,6 +3,7 @@
 #include "uikit/ImageCodec.h"
 #include "uikit/UIImagePickerController.h"
 
+#include "support/OrientedJpeg.h"
 #include "support/TestSandbox.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-
-// JPEG bytes of a w x h picture, with an EXIF block recording `orientation` (0: none).
-std::vector<std::uint8_t> jpeg(int w, int h, int orientation) {
-    auto image = CGImage::create(w, h);
-    auto bytes = ImageCodec::encodeJPEG(*image, 0.8);
-    if (orientation == 0)
-        return bytes;
-    const std::uint8_t tiff[] = {'M',  'M',  0, 0x2a, 0, 0, 0, 8, // header, IFD at 8
-                                 0,    1,                         // one entry
-                                 0x01, 0x12, 0, 3,    0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0, // orientation
-                                 0,    0,    0, 0};                                                   // no next IFD
-    std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-    app1.insert(app1.end(), std::begin(tiff), std::end(tiff));
-    const std::size_t length = app1.size() - 2;
-    app1[2] = std::uint8_t(length >> 8);
-    app1[3] = std::uint8_t(length & 0xFF);
-    bytes.insert(bytes.begin() + 2, app1.begin(), app1.end());
-    return bytes;
-}
-
-void write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-}
-
-} // namespace
-
 TEST(UIImagePickerController, ShotsComeInNameOrderWithTheirExifOrientation) {
     TestSandbox sandbox;
     const std::string folder = sandbox.path("Camera");
     std::filesystem::create_directories(folder);
-    write(folder + "/b.jpg", jpeg(40, 30, 6));
-    write(folder + "/a.JPG", jpeg(40, 30, 0));
-    write(folder + "/c.jpeg", jpeg(40, 30, 3));
+    writeBytes(folder + "/b.jpg", orientedJpeg(40, 30, 6));
+    writeBytes(folder + "/a.JPG", orientedJpeg(40, 30, 0));
+    writeBytes(folder + "/c.jpeg", orientedJpeg(40, 30, 3));
     std::ofstream(folder + "/notes.txt") << "not a picture";
     UIImagePickerController::setCameraFolder(folder);
     ASSERT_EQ(UIImagePickerController::cameraShots().size(), 3u);
@@ -85,7 +59,7 @@ TEST(UIImagePickerController, ShotsComeInNameOrderWithTheirExifOrientation) {
 }
 
 TEST(ImageCodec, AJpegIsDecodedAtTheSmallestScaleThatCoversTheTile) {
-    const auto bytes = jpeg(1600, 1200, 0);
+    const auto bytes = orientedJpeg(1600, 1200, 0);
     struct Case {
         unsigned w, h;
         int width;
@@ -102,7 +76,7 @@ TEST(ImageCodec, AJpegIsDecodedAtTheSmallestScaleThatCoversTheTile) {
         EXPECT_EQ(image->width(), c.width) << c.w << "x" << c.h;
     }
     TestSandbox sandbox;
-    write(sandbox.path("tile.jpg"), bytes);
+    writeBytes(sandbox.path("tile.jpg"), bytes);
     EXPECT_EQ(ImageCodec::decodeFileFitting(sandbox.path("tile.jpg"), 231, 231)->width(), 400);
     EXPECT_FALSE(ImageCodec::decodeFileFitting(sandbox.path("missing.jpg"), 1, 1));
 }

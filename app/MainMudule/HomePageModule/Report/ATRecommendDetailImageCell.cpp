@@ -3,11 +3,42 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
+#include "foundation/Dispatch.h"
+#include "foundation/NSCache.h"
+#include "packages/webimage/SDImageCache.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UITapGestureRecognizer.h"
+
+#include <filesystem>
+
+namespace {
+
+// The tiles' decoding queue: several photos decode at once, off the main thread.
+const dispatch_queue_t& tileQueue() {
+    static const dispatch_queue_t queue =
+        dispatch_queue_create("com.quillory.report.voucherTiles", DISPATCH_QUEUE_CONCURRENT);
+    return queue;
+}
+
+// Decoded tiles by file, file state and pixel side, so a reloaded list shows its photos without decoding them again
+// (main thread only). A rewritten file has another key.
+NSCache<std::string, UIImagePtr>& tileCache() {
+    static NSCache<std::string, UIImagePtr> cache(16ull * 1024 * 1024);
+    return cache;
+}
+
+std::string tileKey(const std::string& path, unsigned side) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto written = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+    return path + "|" + std::to_string(ec ? 0 : size) + "|" + std::to_string(ec ? 0 : written) + "|" +
+           std::to_string(side);
+}
+
+} // namespace
 
 ATRecommendDetailImageCell::ATRecommendDetailImageCell(const std::string& reuseIdentifier)
     : UICollectionViewCell(reuseIdentifier) {
@@ -70,9 +101,31 @@ void ATRecommendDetailImageCell::configImageItem(const std::shared_ptr<ATRecomme
     indicatorView_->stopAnimating();
     reqLabel_->setHidden(true);
     sd_cancelCurrentImageLoad(imageView_);
-    const double side = std::max(bounds().size.width, 78.0) * UIScreen::mainScreen().scale();
-    CGImageRef picture = ImageCodec::decodeFileFitting(record->filepath, unsigned(side), unsigned(side));
-    imageView_->setImage(picture ? UIImage::imageWithCGImage(picture) : nullptr);
+    loadLocal();
+}
+
+void ATRecommendDetailImageCell::loadLocal() {
+    const auto record = item;
+    const unsigned side = unsigned(std::max(bounds().size.width, 78.0) * UIScreen::mainScreen().scale());
+    const std::string key = tileKey(record->filepath, side);
+    if (auto cached = tileCache().objectForKey(key)) {
+        imageView_->setImage(*cached);
+        return;
+    }
+    imageView_->setImage(nullptr);
+    std::weak_ptr<ATRecommendDetailImageCell> weak =
+        std::static_pointer_cast<ATRecommendDetailImageCell>(shared_from_this());
+    dispatch_async(tileQueue(), [weak, record, path = record->filepath, key, side] {
+        CGImageRef picture = ImageCodec::decodeFileFitting(path, side, side);
+        UIImagePtr tile = picture ? UIImage::imageWithCGImage(picture) : nullptr;
+        dispatch_async(dispatch_get_main_queue(), [weak, record, key, tile] {
+            if (tile)
+                tileCache().setObject(key, tile, SDImageCache::costForImage(*tile));
+            auto self = weak.lock();
+            if (self && self->item == record)
+                self->imageView_->setImage(tile);
+        });
+    });
 }
 
 void ATRecommendDetailImageCell::loadRemote() {

@@ -4,8 +4,10 @@
 // owner or the record is the placeholder; it clears the tile and hands the record to clickDeleteBlock. A reused
 // tile cancels its running load first.
 //
-// Local photos are decoded at the tile's size (ImageCodec::decodeFileFitting), never at full size.
-// Main thread only.
+// Local photos are decoded at the tile's size (ImageCodec::decodeFileFitting), never at full size, on a concurrent
+// queue of their own, so ten photos decode side by side and the main thread never waits for one; the tile shows its
+// photo when it is ready (only while it still shows that record) and keeps it in a small cache of decoded tiles,
+// which a reloaded list reads at once. Main thread only.
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATRecommendDetailImageItem.h"
@@ -39,6 +41,7 @@ public:
 
 private:
     void loadRemote();
+    void loadLocal();
     std::shared_ptr<UIImageView> imageView_;
     std::shared_ptr<UIButton> deleteBtn_;
     std::shared_ptr<UIActivityIndicatorView> indicatorView_;

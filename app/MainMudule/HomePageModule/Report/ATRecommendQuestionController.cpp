@@ -7,19 +7,19 @@
 #include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATAccountManager.h"
 #include "MainMudule/HomePageModule/Report/ATReportNotifications.h"
-#include "MainMudule/HomePageModule/Report/ATVoucherPreviewController.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/AlertSheetController+ATCommon.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
+#include "Shared/UIImage+ATScreenFit.h"
 #include "Shared/UIView+ATHUD.h"
-#include "foundation/NSBundle.h"
+#include "Shared/UIViewController+ATCamera.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
 
 #include <cstdlib>
@@ -239,28 +239,7 @@ void ATRecommendQuestionController::presentSheetView() {
 
 void ATRecommendQuestionController::showCameraCtl() {
     view()->endEditing(true);
-    const AVAuthorizationStatus status = UIImagePickerController::cameraAuthorizationStatus();
-    if (status == AVAuthorizationStatus::restricted || status == AVAuthorizationStatus::denied) {
-        const nlohmann::json name = NSBundle::mainBundle().objectForInfoDictionaryKey("CFBundleDisplayName");
-        const std::string app = name.is_string() ? name.get<std::string>() : "Quillory";
-        auto alert = AlertSheetController::alertControllerWithTitle(
-            "相机被禁用", "请在iPhone的\"设置-隐私-相机\"中允许" + app + "访问你的相机", AlertSheetStyle::alert,
-            AlertSheetAnimation::fade);
-        alert->addAction(
-            AlertSheetAction::actionWithTitle("确定", AlertSheetActionStyle::defaultStyle, [](AlertSheetAction&) {
-                auto& application = UIApplication::sharedApplication();
-                if (application.canOpenURL("app-settings:"))
-                    application.openURL("app-settings:");
-            }));
-        presentViewController(alert, true);
-        return;
-    }
-    auto picker = std::make_shared<UIImagePickerController>();
-    picker->sourceType = UIImagePickerControllerSourceType::camera;
-    picker->allowsEditing = false;
-    picker->delegate = std::static_pointer_cast<UIImagePickerControllerDelegate>(strongSelf(this));
-    picker->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
-    presentViewController(picker, true);
+    at_presentCameraPicker(*this, std::static_pointer_cast<UIImagePickerControllerDelegate>(strongSelf(this)));
 }
 
 void ATRecommendQuestionController::imagePickerControllerDidFinishPickingMediaWithInfo(
@@ -324,20 +303,31 @@ void ATRecommendQuestionController::photoPickerFinishSelectPhotos(const ATPhotoI
 }
 
 void ATRecommendQuestionController::presentPreviewChooseCtl(const std::shared_ptr<ATRecommendDetailImageItem>& photo) {
-    auto preview = std::make_shared<ATVoucherPreviewController>();
-    for (std::size_t i = 0; i < imageList_.size(); ++i) {
-        if (imageList_[i]->isDefalut)
+    ATPhotoItemList items;
+    std::int32_t current = 0;
+    for (const auto& record : imageList_) {
+        if (record->isDefalut)
             continue;
-        if (imageList_[i] == photo)
-            preview->currentModelIndex = preview->modelArray.size();
-        preview->modelArray.push_back(imageList_[i]);
+        if (record == photo)
+            current = std::int32_t(items.size());
+        auto item = std::make_shared<ATPhotoItem>();
+        item->filepath = record->filepath;
+        item->filename = record->filename;
+        item->imageSize = record->imageSize;
+        item->previewPhoto = at_imageFittingScreen(record->filepath);
+        items.push_back(item);
     }
+    auto preview = std::make_shared<ATPhotoPreviewChooseController>();
+    preview->setModelArray(items);
+    preview->currentModelIndex = current;
     std::weak_ptr<ATRecommendQuestionController> weak = strongSelf(this);
-    preview->didPreviewChooseCtlDeleteBlock = [weak](std::size_t index) {
+    // The placeholder is always last, so the pager's index is the photo's place in the list.
+    preview->didPreviewChooseCtlDeleteBlock = [weak](std::int32_t index) {
         auto self = weak.lock();
-        if (!self || index >= self->imageList_.size() || self->imageList_[index]->isDefalut)
+        if (!self || index < 0 || std::size_t(index) >= self->imageList_.size() ||
+            self->imageList_[std::size_t(index)]->isDefalut)
             return;
-        self->removePhoto(self->imageList_[index]);
+        self->removePhoto(self->imageList_[std::size_t(index)]);
     };
     if (auto* nav = navigationController())
         nav->pushViewController(preview, true);

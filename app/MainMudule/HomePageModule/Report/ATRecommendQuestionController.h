@@ -46,6 +46,8 @@ public:
     void presentSheetView();
     void showCameraCtl();
     void showPhotoPickerCtl();
+    // The photo picker's chosen-photo pager over the attached photos (read at screen size), opened on `photo`; its
+    // delete removes that photo here and keeps the add tile last.
     void presentPreviewChooseCtl(const std::shared_ptr<ATRecommendDetailImageItem>& photo);
     void didClickApplyBtn();
     void removePhoto(const std::shared_ptr<ATRecommendDetailImageItem>& photo);

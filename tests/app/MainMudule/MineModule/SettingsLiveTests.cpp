@@ -1,6 +1,7 @@
 // Settings, about, feedback and the update prompt against the member book, by touches: the rows, the service chat,
 // sign-out with the IM channel confirming, refusing and silent; about -> 投诉 with three photos uploaded and sent,
-// ten photos without the add tile, a failed or short upload, a deleted photo; the optional and forced prompts.
+// ten photos without the add tile, a failed or short upload, a deleted photo; the camera with and without its
+// permission; the optional and forced prompts.
 #include "app/MainMudule/MineModule/MineFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
@@ -9,6 +10,7 @@
 #include "LoginModule/ATPrivacyPolicyController.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "MainMudule/MineModule/ATAboutController.h"
 #include "MainMudule/MineModule/ATFeedbackController.h"
 #include "MainMudule/MineModule/ATSetListController.h"
@@ -17,8 +19,10 @@
 #include "foundation/NSFileManager.h"
 #include "packages/alert/AlertSheetController.h"
 #include "packages/hud/ProgressHUD.h"
+#include "support/OrientedJpeg.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIImage.h"
+#include "uikit/UIImagePickerController.h"
 #include "uikit/UINavigationController.h"
 
 namespace {
@@ -27,6 +31,8 @@ class Settings : public MineFixture {
 protected:
     void TearDown() override {
         frames().setLogoutState(3u);
+        UIImagePickerController::setCameraAuthorizationStatus(AVAuthorizationStatus::authorized);
+        UIImagePickerController::setCameraFolder(std::nullopt);
         MineFixture::TearDown();
     }
     std::shared_ptr<ATSetListController> openSettings(std::int64_t uid) {
@@ -223,6 +229,75 @@ TEST_F(Settings, TenPhotosAFailedOrShortUploadAndADeletedPhoto) {
     // The preview's delete takes one more and keeps the add tile last.
     form->didDeletePhotoAtPosition(0);
     EXPECT_EQ(form->photoCount(), 8u);
+    EXPECT_TRUE(form->imageList().back()->isDefalut);
+}
+
+// The camera entry: refused while the permission is denied (the settings hint, nothing attached), then the folder
+// camera's sideways shot attached upright; the tile opens the picker's preview, whose delete takes the photo away.
+TEST_F(Settings, FeedbackCameraAsksForThePermissionAndAttachesTheShotUpright) {
+    const std::string folder = sandbox.path("Camera");
+    writeBytes(folder + "/shot.jpg", orientedJpeg(40, 30, 6));
+    UIImagePickerController::setCameraFolder(folder);
+    auto form = openFeedback();
+    ASSERT_TRUE(form);
+    const auto addTile = [&] {
+        auto images =
+            std::dynamic_pointer_cast<ATChargebackImageCell>(form->tableView()->cellForRowAtIndexPath({0, 2}));
+        return images ? images->tiles()[0] : nullptr;
+    };
+
+    UIImagePickerController::setCameraAuthorizationStatus(AVAuthorizationStatus::denied);
+    tapView(addTile());
+    settle(0.5);
+    tapText("拍摄");
+    settle(0.5);
+    auto refused = std::dynamic_pointer_cast<AlertSheetController>(shell->presentedViewController());
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(onScreen("相机被禁用"));
+    const auto opened = UIApplication::sharedApplication().openedURLs().size();
+    tapText("确定");
+    settle(0.5);
+    ASSERT_EQ(UIApplication::sharedApplication().openedURLs().size(), opened + 1);
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs().back(), "app-settings:");
+    EXPECT_EQ(form->imageList().size(), 1u) << "nothing attached";
+    EXPECT_FALSE(std::dynamic_pointer_cast<UIImagePickerController>(shell->presentedViewController()));
+
+    UIImagePickerController::setCameraAuthorizationStatus(AVAuthorizationStatus::authorized);
+    tapView(addTile());
+    settle(0.5);
+    tapText("拍摄");
+    settle(0.5);
+    auto camera = std::dynamic_pointer_cast<UIImagePickerController>(shell->presentedViewController());
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->sourceType, UIImagePickerControllerSourceType::camera);
+    tapView(camera->shutterButton());
+    settle(0.5);
+    EXPECT_FALSE(shell->presentedViewController()) << "the camera closes";
+    ASSERT_EQ(form->photoCount(), 1u);
+    ASSERT_TRUE(form->imageList().back()->isDefalut);
+    const auto photo = form->imageList()[0];
+    auto stored = UIImage::imageWithContentsOfFile(photo->filepath);
+    ASSERT_TRUE(stored) << photo->filepath;
+    EXPECT_EQ(stored->size().width, 30) << "stored upright";
+    EXPECT_EQ(stored->size().height, 40);
+    EXPECT_EQ(photo->filename.size(), 16u) << photo->filename;
+
+    // The photo's tile opens the chosen-photo pager on it; "删除" there empties the form again.
+    auto images = std::dynamic_pointer_cast<ATChargebackImageCell>(form->tableView()->cellForRowAtIndexPath({0, 2}));
+    tapView(images->tiles()[0]);
+    wait(1);
+    auto preview = std::dynamic_pointer_cast<ATPhotoPreviewChooseController>(nav->topViewController());
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->modelArray().size(), 1u);
+    ASSERT_TRUE(preview->modelArray()[0]->previewPhoto);
+    EXPECT_EQ(preview->customNavigationView()->title(), "1/1");
+    preview->customNavigationView()->setAlpha(1);
+    tapView(preview->customNavigationView()->rightBtn());
+    settle(0.5);
+    tapText("删除");
+    wait(1);
+    EXPECT_EQ(nav->topViewController(), form) << "the pager leaves with its last photo";
+    EXPECT_EQ(form->photoCount(), 0u);
     EXPECT_TRUE(form->imageList().back()->isDefalut);
 }
 

@@ -13,8 +13,8 @@
 #include "MainMudule/HomePageModule/Report/ATRecommendDetailImageCell.h"
 #include "MainMudule/HomePageModule/Report/ATRecommendListCell.h"
 #include "MainMudule/HomePageModule/Report/ATRecommendQuestionController.h"
-#include "MainMudule/HomePageModule/Report/ATVoucherPreviewController.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "fake-service/http/FakePictures.h"
 #include "foundation/Utf16.h"
 #include "packages/alert/AlertSheetController.h"
@@ -254,13 +254,29 @@ TEST_F(ReportFollow, AnObjectionWithTenPhotosIsUploadedSentAndReloadsTheDetailAn
     EXPECT_EQ(form->imageList().size(), 10u) << "no add tile";
     EXPECT_EQ(form->imageCell()->rowHeight(), 16 + 21 + 16 + 3 * form->imageCell()->itemWidth + 2 * 15 + 20);
 
-    // One deleted from the preview: the add tile comes back last.
+    // The third tile opens the picker's preview on it; one deleted there: the add tile comes back last.
     const auto third = form->imageList()[2];
-    form->presentPreviewChooseCtl(third);
-    auto preview = top<ATVoucherPreviewController>();
+    tap(*form->imageCell()->collectionView()->cellForItemAtIndexPath({0, 2}));
+    pass(1);
+    auto preview = top<ATPhotoPreviewChooseController>();
     ASSERT_TRUE(preview);
-    EXPECT_EQ(preview->currentModelIndex, 2u);
-    preview->deleteCurrent();
+    EXPECT_EQ(preview->currentModelIndex, 2);
+    ASSERT_EQ(preview->modelArray().size(), 10u);
+    EXPECT_EQ(preview->modelArray()[2]->filepath, third->filepath);
+    ASSERT_TRUE(preview->modelArray()[2]->previewPhoto) << "the page's picture is read from the file";
+    EXPECT_EQ(preview->modelArray()[2]->previewPhoto->size().width, 64) << "a small photo is decoded whole";
+    EXPECT_EQ(preview->customNavigationView()->title(), "3/10");
+    preview->customNavigationView()->setAlpha(1);
+    tap(*preview->customNavigationView()->rightBtn());
+    settle(0.5);
+    auto confirm = std::dynamic_pointer_cast<AlertSheetController>(preview->presentedViewController());
+    if (!confirm)
+        confirm = presented<AlertSheetController>();
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->pressActionWithTitle("删除"));
+    settle(0.5);
+    EXPECT_EQ(preview->customNavigationView()->title(), "3/9") << "the photo that followed";
+    EXPECT_EQ(preview->modelArray()[2]->filepath, form->imageList()[2]->filepath);
     nav->popViewControllerAnimated(false);
     settle(0.3);
     EXPECT_EQ(form->photoCount(), 9u);
@@ -371,4 +387,34 @@ TEST_F(ReportFollow, APageLinkObjectionLoadsItsReportAndAnUnstoredPictureIsRefus
     auto alert = presented<AlertSheetController>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->actions().size(), 1u);
+}
+
+// The objection remark's 200 units as typed: an emoji that ends exactly at the limit stays whole, one that would
+// pass it goes whole, and a paste past the limit is cut on a code point; the counter shows what stays.
+TEST_F(ReportFollow, TheRemarkKeepsAnEmojiThatEndsAtTheLimitAndNeverSplitsOne) {
+    struct Case {
+        std::size_t before; // units already typed
+        std::string typed;
+        std::size_t units; // after the change
+    };
+    const Case cases[] = {
+        {198, "😀", 200}, {199, "😀", 199}, {197, "😀😀", 199}, {0, std::string(201, 'x'), 200}, {200, "x", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(Utf16::length(c.typed)));
+        auto cell = ATRecommendQuestionTextCell::create();
+        cell->setFrame(CGRectMake(0, 100, 375, ATRecommendQuestionTextCell::kHeight));
+        show(std::make_shared<UIViewController>());
+        nav->topViewController()->view()->addSubview(cell);
+        std::string reported;
+        cell->didInputCellTextChangedBlock = [&](const std::string& text) { reported = text; };
+        if (c.before > 0)
+            typeInto(*cell->textView(), std::string(c.before, 'a'));
+        typeInto(*cell->textView(), c.typed);
+        const std::string text = cell->textView()->text();
+        EXPECT_EQ(Utf16::length(text), c.units);
+        EXPECT_TRUE(Utf16::isValidUtf8(text)) << "no half of a pair";
+        EXPECT_EQ(reported, text);
+        EXPECT_EQ(cell->countLabel()->text(), std::to_string(c.units) + "/200");
+    }
 }

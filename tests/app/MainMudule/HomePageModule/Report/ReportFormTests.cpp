@@ -289,3 +289,48 @@ TEST_F(ReportForm, PhonesAreCleanedAndCoordinatesThatAreNotNumbersAreRefused) {
     EXPECT_EQ(hudText(window), "已达到最大输入长度");
     EXPECT_LE(form->remarkInputView()->textHeight(), 200);
 }
+
+// Contacts of odd shapes picked from the book: a card with neither FN nor N clears a typed name, N gives family then
+// given name, a 200-character name lands whole, no-break spaces leave the number, and an empty first number gives
+// way to the second. The enable rule follows each pick.
+TEST_F(ReportForm, PickedContactsOfOddShapesFillTheNameAndPhoneRows) {
+    signIn(10001, 2);
+    const std::string longName = [] {
+        std::string name;
+        for (int i = 0; i < 200; ++i)
+            name += "王";
+        return name;
+    }();
+    struct Case {
+        std::string card;
+        std::string name, phone;
+    };
+    const Case cases[] = {
+        {"TEL:13800000000\r\n", "", "13800000000"},
+        {"N:张;三;;;\r\nTEL:(0551) 6543 2100\r\n", "张三", "055165432100"},
+        {"FN:" + longName +
+             "\r\nTEL:139\xC2\xA0"
+             "5500\xC2\xA0"
+             "0001\r\n",
+         longName, "13955000001"},
+        {"FN:  \r\nN:Smith;John;;;\r\nTEL:\r\nTEL:+86 138-0000-1234\r\n", "John Smith", "13800001234"},
+    };
+    auto form = std::make_shared<ATOwnerCreateController>();
+    open(form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        writeContacts("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.card + "END:VCARD\r\n");
+        form->nameView()->configText(std::string("旧名字"));
+        tap(*form->nameView()->rightBtn());
+        auto contacts = presented<CNContactPickerViewController>();
+        ASSERT_TRUE(contacts);
+        ASSERT_EQ(contacts->contacts().size(), 1u);
+        contacts->tableView()->layoutIfNeeded();
+        tap(*contacts->tableView()->cellForRowAtIndexPath({0, 0}));
+        settle(0.3);
+        EXPECT_FALSE(shell->presentedViewController());
+        EXPECT_EQ(form->nameView()->inputText(), c.name);
+        EXPECT_EQ(form->phoneView()->inputText(), c.phone);
+        EXPECT_FALSE(form->createBtn()->isEnabled()) << "community, house number and brand are still missing";
+    }
+}

@@ -1,0 +1,13 @@
+// Photo files read at screen size.
+#include "Shared/UIImage+ATScreenFit.h"
+
+#include "uikit/ImageCodec.h"
+#include "uikit/UIScreen.h"
+
+UIImagePtr at_imageFittingScreen(const std::string& path) {
+    const CGSize screen = UIScreen::mainScreen().bounds().size;
+    const double scale = UIScreen::mainScreen().scale();
+    CGImageRef picture =
+        ImageCodec::decodeFileFitting(path, unsigned(screen.width * scale), unsigned(screen.height * scale));
+    return picture ? UIImage::imageWithCGImage(picture) : nullptr;
+}
