@@ -1,5 +1,7 @@
 #include "MainMudule/AuthModule/ATAuthCardInfoController.h"
 
+#include "MainMudule/AuthModule/ATAuthStepLayout.h"
+
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Network/ATUdpNetwork.h"
@@ -7,7 +9,6 @@
 #include "MainMudule/AuthModule/ATAuthCardCheckController.h"
 #include "MainMudule/AuthModule/ATAuthDateRule.h"
 #include "MainMudule/AuthModule/BDFaceActionLiveConfig.h"
-#include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
@@ -93,30 +94,16 @@ void ATAuthCardInfoController::preselectFromAccount() {
 
 void ATAuthCardInfoController::createUI() {
     const CGRect bounds = view()->bounds();
-    const double W = bounds.size.width, H = bounds.size.height;
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
+    const double W = bounds.size.width;
     auto weak = weakSelf(this);
-    nextBtn_ = ATGradientButton::create(CGRectMake(21, H - bottom - 44, W - 42, 44));
-    nextBtn_->setTitle("确定", UIControlStateNormal);
-    nextBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    nextBtn_->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-    nextBtn_->setTitleColor(UIColor_textDarkGrayColor(), UIControlStateHighlighted);
-    nextBtn_->setClipsToBounds(true);
-    nextBtn_->setMCornerRadius(22);
-    nextBtn_->setEnabled(false);
-    nextBtn_->addAction(
-        [weak](UIControl&) {
+    ATAuthStepLayout::addBottomButtonAndScrollView(
+        *view(), "确定",
+        [weak] {
             if (auto self = weak.lock())
                 self->didClickNextBtn();
         },
-        UIControlEventTouchUpInside);
-    view()->addSubview(nextBtn_);
-
-    scrollView_ = UIScrollView::create(CGRectMake(0, 0, W, H - bottom - 44 - 12));
+        nextBtn_, scrollView_);
     scrollView_->setBackgroundColor(UIColor::whiteColor());
-    scrollView_->showsVerticalScrollIndicator = false;
-    scrollView_->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
-    view()->addSubview(scrollView_);
     content_ = UIView::create(CGRectMake(0, 0, W, 0));
     content_->setBackgroundColor(UIColor::whiteColor());
     scrollView_->addSubview(content_);
@@ -331,10 +318,5 @@ void ATAuthCardInfoController::didClickNextBtn() {
 }
 
 void ATAuthCardInfoController::viewWillLayoutSubviews() {
-    if (!nextBtn_ || !scrollView_)
-        return;
-    const CGRect bounds = view()->bounds();
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
-    nextBtn_->setFrame(CGRectMake(21, bounds.size.height - bottom - 44, bounds.size.width - 42, 44));
-    scrollView_->setFrame(CGRectMake(0, 0, bounds.size.width, bounds.size.height - bottom - 44 - 12));
+    ATAuthStepLayout::layoutBottomButtonAndScrollView(*view(), nextBtn_.get(), scrollView_.get());
 }
