@@ -74,8 +74,10 @@ void BM_DlibDetection(benchmark::State& state) {
     std::string error;
     auto landmarker = DlibFaceLandmarker::load(DlibFaceJudge::defaultModelPath(), error);
     const double scale = state.range(0) / 100.0;
+    std::size_t found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(landmarker->detect(picture, scale).size());
+        found = landmarker->detect(picture, scale).size();
+    state.counters["faces"] = static_cast<double>(found);
 }
 BENCHMARK(BM_DlibDetection)
     ->Arg(50)
@@ -87,6 +89,24 @@ BENCHMARK(BM_DlibDetection)
     ->Name("BM_DlibDetectionAtFullScale")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The 68 points of the face alone, for the judge's cost split.
+void BM_LandmarksAlone(benchmark::State& state) {
+    auto frame = faceFrame();
+    std::vector<std::uint8_t> grey;
+    const GrayPicture picture = faceFrameLuma(*frame, grey);
+    std::string error;
+    auto landmarker = DlibFaceLandmarker::load(DlibFaceJudge::defaultModelPath(), error);
+    const auto boxes = landmarker->detect(picture, 0.5);
+    if (boxes.empty()) {
+        state.SkipWithError("no face");
+        return;
+    }
+    state.counters["face_width"] = boxes.front().width;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(landmarker->shape(picture, boxes.front()));
+}
+BENCHMARK(BM_LandmarksAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CameraPictureToImage(benchmark::State& state) {
     CodeClip scene{"scene", {}, 0, 1, 150};
@@ -165,15 +185,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = [&](const char* name) { return reporter.secondsPerIteration(std::string(name) + "/real_time"); };
-    const double judged = t("BM_LivenessJudgeFrame"), detected = t("BM_DlibDetectionAtTheJudgesScale"),
-                 full = t("BM_DlibDetectionAtFullScale");
+    const double judged = t("BM_LivenessJudgeFrame"), detected = t("BM_DlibDetectionAtTheJudgesScale/50"),
+                 full = t("BM_DlibDetectionAtFullScale/100"), points = t("BM_LandmarksAlone");
     const double image = t("BM_CameraPictureToImage");
-    const double ocr = t("BM_RecogniseOneSide"), cli = t("BM_TesseractCommandLine");
-    const double crop = t("BM_DecodeInsideTheScanCrop"), whole = t("BM_DecodeTheWholeFrame");
+    const double ocr = t("BM_RecogniseOneSide/min_time:2.000"), cli = t("BM_TesseractCommandLine/min_time:2.000");
+    const double crop = t("BM_DecodeInsideTheScanCrop/1"), whole = t("BM_DecodeTheWholeFrame/0");
     if (judged > 0 && detected > 0)
-        std::printf("liveness judge on a 480 x 640 frame: %.1f ms (goal <= 33), dlib detection alone at the judge's "
-                    "scale %.1f ms, ratio %.2f (goal <= 1.3); detection at full scale %.1f ms\n",
-                    judged * 1e3, detected * 1e3, judged / detected, full * 1e3);
+        std::printf(
+            "liveness judge on a 480 x 640 frame: %.1f ms (goal <= 33), dlib detection alone at the judge's "
+            "scale %.1f ms, ratio %.2f (goal <= 1.3); detection at full scale %.1f ms, the 68 points alone %.1f ms\n",
+            judged * 1e3, detected * 1e3, judged / detected, full * 1e3, points * 1e3);
     if (image > 0)
         std::printf("720 x 1280 camera picture to image: %.2f ms (goal <= 2)\n", image * 1e3);
     if (ocr > 0 && cli > 0)

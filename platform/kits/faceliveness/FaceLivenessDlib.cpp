@@ -114,7 +114,6 @@ bool DlibFaceJudge::loadModels() {
 
 void DlibFaceJudge::releaseModels() {
     landmarker_.reset();
-    lastFaceWidth_ = 0;
 }
 
 void DlibFaceJudge::beginAction(int action) {
@@ -140,20 +139,9 @@ FaceMeasures DlibFaceJudge::measurePoints(const FaceShapePoints& p, const FaceBo
 std::optional<FaceMeasures> DlibFaceJudge::measureFace(const GrayPicture& picture) {
     if (!landmarker_ || !picture.data)
         return std::nullopt;
-    // A face seen in the last frame is searched for at the scale that shows it about kSearchFaceWidth wide (the
-    // detector's window is 80): a large face costs less to find.
-    std::vector<FaceBox> boxes;
-    if (lastFaceWidth_ > 0) {
-        const double scale = std::clamp(kSearchFaceWidth / lastFaceWidth_, kSmallestScale, kDetectScale);
-        if (scale < kDetectScale)
-            boxes = landmarker_->detect(picture, scale);
-    }
+    const auto boxes = landmarker_->detect(picture, kDetectScale);
     if (boxes.empty())
-        boxes = landmarker_->detect(picture, kDetectScale);
-    if (boxes.empty()) {
-        lastFaceWidth_ = 0;
         return std::nullopt;
-    }
     const FaceBox largest = *std::max_element(boxes.begin(), boxes.end(),
                                               [](const FaceBox& a, const FaceBox& b) { return a.width < b.width; });
     return measurePoints(landmarker_->shape(picture, largest), largest, picture);

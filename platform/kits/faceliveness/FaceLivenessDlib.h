@@ -49,7 +49,6 @@ public:
     static constexpr double kFaceSizeShare = 0.75;
     static constexpr double kMinSharpness = 1.5;
     static constexpr double kDetectScale = 0.5;
-    static constexpr double kSearchFaceWidth = 110, kSmallestScale = 0.3;
 
     // QUILLORY_FACE_MODEL, else kDefaultModelPath.
     static std::string defaultModelPath();
@@ -90,7 +89,6 @@ private:
     std::string loadError_;
     std::unique_ptr<DlibFaceLandmarker> landmarker_;
     std::vector<std::uint8_t> grey_; // the frame's luma, kept between frames
-    double lastFaceWidth_ = 0;       // the last frame's face (0: none)
     ActionState state_;
 };
 
