@@ -67,16 +67,33 @@ void BM_LivenessJudgeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LivenessJudgeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DlibDetection(benchmark::State& state) {
-    auto frame = faceFrame();
+// The drawn face's luma and a landmarker with the model loaded, for the detection and landmark runs.
+struct FaceLuma {
+    UIImagePtr frame = faceFrame();
     std::vector<std::uint8_t> grey;
-    const GrayPicture picture = faceFrameLuma(*frame, grey);
-    std::string error;
-    auto landmarker = DlibFaceLandmarker::load(DlibFaceJudge::defaultModelPath(), error);
+    GrayPicture picture = faceFrameLuma(*frame, grey);
+    std::unique_ptr<DlibFaceLandmarker> landmarker;
+    FaceLuma() {
+        std::string error;
+        landmarker = DlibFaceLandmarker::load(DlibFaceJudge::defaultModelPath(), error);
+    }
+};
+
+FaceLuma* faceLuma(benchmark::State& state) {
+    static FaceLuma face;
+    if (!face.landmarker)
+        state.SkipWithError("dlib's face model is not installed");
+    return face.landmarker ? &face : nullptr;
+}
+
+void BM_DlibDetection(benchmark::State& state) {
+    FaceLuma* face = faceLuma(state);
+    if (!face)
+        return;
     const double scale = state.range(0) / 100.0;
     std::size_t found = 0;
     for (auto _ : state)
-        found = landmarker->detect(picture, scale).size();
+        found = face->landmarker->detect(face->picture, scale).size();
     state.counters["faces"] = static_cast<double>(found);
 }
 BENCHMARK(BM_DlibDetection)
@@ -92,19 +109,17 @@ BENCHMARK(BM_DlibDetection)
 
 // The 68 points of the face alone, for the judge's cost split.
 void BM_LandmarksAlone(benchmark::State& state) {
-    auto frame = faceFrame();
-    std::vector<std::uint8_t> grey;
-    const GrayPicture picture = faceFrameLuma(*frame, grey);
-    std::string error;
-    auto landmarker = DlibFaceLandmarker::load(DlibFaceJudge::defaultModelPath(), error);
-    const auto boxes = landmarker->detect(picture, 0.5);
+    FaceLuma* face = faceLuma(state);
+    if (!face)
+        return;
+    const auto boxes = face->landmarker->detect(face->picture, 0.5);
     if (boxes.empty()) {
         state.SkipWithError("no face");
         return;
     }
     state.counters["face_width"] = boxes.front().width;
     for (auto _ : state)
-        benchmark::DoNotOptimize(landmarker->shape(picture, boxes.front()));
+        benchmark::DoNotOptimize(face->landmarker->shape(face->picture, boxes.front()));
 }
 BENCHMARK(BM_LandmarksAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

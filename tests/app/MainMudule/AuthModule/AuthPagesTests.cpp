@@ -293,6 +293,7 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
     advance(0.1);
     EXPECT_EQ(hudText(*check->view()), "图片缺失，请重新认证");
     EXPECT_FALSE(check->retryBtn()->isHidden());
+    saveCameraScreenshot(*window, "auth-face-retry");
     // Fifteen seconds without the action: the time-out panel, whose "重新采集" hides it and asks again.
     check->handleResult(FaceLivenessCodeTimeOut, {});
     advance(0.1);
