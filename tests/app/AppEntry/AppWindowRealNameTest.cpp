@@ -3,6 +3,8 @@
 // member who is not verified opens real-name verification from the system notice's link, photographs both sides
 // of the card (the ID-card kit's scripted twin reads them), confirms the data and a trade, passes the face check
 // (the face kit's scripted twin) and submits: the account waits for review, and the pushed approval verifies it.
+// The back camera shows the rendered card; the face step also runs with dlib's judge on the drawn face's movie,
+// and without a face until the time-out panel.
 #include "AppWindowDriver.h"
 
 #include <filesystem>
@@ -85,6 +87,7 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
                     {"QUILLORY_IDCARD_SCRIPT", answers},
+                    {"QUILLORY_CAMERA_BACK", kCameraFixtures + "/card_front.mp4"},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
