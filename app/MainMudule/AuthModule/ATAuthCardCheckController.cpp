@@ -135,6 +135,15 @@ void ATAuthCardCheckController::viewDidLoad() {
     }
 }
 
+void ATAuthCardCheckController::viewWillLayoutSubviews() {
+    BDFaceBaseViewController::viewWillLayoutSubviews();
+    if (!retryBtn_)
+        return;
+    const CGRect bounds = view()->bounds();
+    const double bottom = ATHasHomeIndicatorInset() ? 54 : 20;
+    retryBtn_->setFrame(CGRectMake((bounds.size.width - 182) / 2, bounds.size.height - bottom - 44, 182, 44));
+}
+
 void ATAuthCardCheckController::viewWillAppear(bool animated) {
     if (hasFinished() && (BDFaceActionLiveConfig::sharedInstance().setupError() || livenessArray_.empty()))
         return;

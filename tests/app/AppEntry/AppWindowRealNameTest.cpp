@@ -29,12 +29,12 @@ void keepShots(const Script& s, const std::vector<std::string>& names) {
                                    std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-// The ID-card kit's scripted answers for both sides, written into the sandbox.
-std::string cardAnswers(const TestSandbox& sandbox) {
+// The ID-card kit's scripted answers for both sides (the portrait side's `number`), written into the sandbox.
+std::string cardAnswers(const TestSandbox& sandbox, const std::string& number = "11010519491231002X") {
     const std::string answers = sandbox.path("idcard.json");
     std::ofstream(answers)
-        << R"([{"words_result": {"姓名": {"words": "王师傅"}, "公民身份号码": {"words": "11010519491231002X"}}},
-                                 {"words_result": {"签发日期": {"words": "20150312"}, "失效日期": {"words": "20350312"}}}])";
+        << R"([{"words_result": {"姓名": {"words": "王师傅"}, "公民身份号码": {"words": ")" << number
+        << R"("}}}, {"words_result": {"签发日期": {"words": "20150312"}, "失效日期": {"words": "20350312"}}}])";
     return answers;
 }
 
@@ -154,4 +154,27 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
     // Below the panel the dimming view greys the white screen.
     EXPECT_GT(differingPixels(*noface, *timeout, 560, 800), 50000) << "the panel is up";
     EXPECT_LT(differingPixels(*noface, *restarted, 560, 800), 5000) << "the panel is gone";
+}
+
+TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitAgain) {
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab();
+    // Eighteen characters, but not a card number: the service refuses it after the uploads.
+    toFaceStep(s).wait(0.6).shot("rn-face-open").wait(5).shot("rn-refused");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
+                    {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    keepShots(s, {"rn-refused"});
+    auto open = readPNG(s.path("rn-face-open")), refused = readPNG(s.path("rn-refused")),
+         notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(open && refused && notices);
+    EXPECT_GT(differingPixels(*notices, *refused, 44, 812), 20000) << "the face step stays up";
+    // "重新提交" (182 x 44, 54 points above the bottom) shows where the step had nothing.
+    EXPECT_GT(differingPixels(*open, *refused, 716, 756), 3000) << "the retry button shows";
+    EXPECT_NE(
+        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
+        std::vector<std::string>{"2"})
+        << "a refused submission does not wait for review";
 }
