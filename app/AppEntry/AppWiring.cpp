@@ -25,6 +25,7 @@
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
 #include "kits/faceliveness/FaceLiveness.h"
+#include "kits/faceliveness/FaceLivenessDlib.h"
 #include "kits/idcard/IDCardRecognition.h"
 #include "kits/idcard/IDCardTesseract.h"
 #include "media/photos/PHPhotoLibrary.h"
@@ -202,8 +203,12 @@ void AppWiring::installRealName() {
         recognizer = std::make_shared<TesseractIDCardRecognizer>();
     }
     IDCardRecognitionService::shared().setRecognizer(recognizer);
+    // The face check is dlib's landmark judge over the model file (QUILLORY_FACE_MODEL, else Debian's); a script in
+    // QUILLORY_FACE_SCRIPT puts the scripted judge in its place (the face screen then says so).
     const char* face = std::getenv("QUILLORY_FACE_SCRIPT");
-    // The demonstration judge: each action is asked for 30 frames (two seconds of the camera), then passes.
-    const std::string script = face && *face ? face : "a*30,27,a*30,27,a*30,27,a*30,27,a*30,27,a*30,27,a*30,27";
-    FaceLivenessConfig::shared().setJudge(std::make_shared<ScriptedFaceJudge>(ScriptedFaceJudge::parseScript(script)));
+    if (face && *face)
+        FaceLivenessConfig::shared().setJudge(
+            std::make_shared<ScriptedFaceJudge>(ScriptedFaceJudge::parseScript(face)));
+    else
+        FaceLivenessConfig::shared().setJudge(std::make_shared<DlibFaceJudge>());
 }

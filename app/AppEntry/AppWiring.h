@@ -13,8 +13,9 @@
 // - location: fixes with their city, the place map behind location rows, the conversation's location picker.
 // - page links: the page-link router of notice rows and template links.
 // - real name: the ID-card kit's recogniser (Tesseract's simplified-Chinese model, or the answers of the JSON list
-//   in QUILLORY_IDCARD_SCRIPT) and the face-liveness kit's judge (the codes of QUILLORY_FACE_SCRIPT, else a
-//   demonstration judge that passes each action after two seconds of frames and says so on the face screen).
+//   in QUILLORY_IDCARD_SCRIPT) and the face-liveness kit's judge (dlib's landmarks over the model file of
+//   QUILLORY_FACE_MODEL or Debian's libdlib-data; the codes of QUILLORY_FACE_SCRIPT put a scripted judge in its
+//   place, which the face screen names).
 // - photo picker: the seeded photo library of a new sandbox and the doodle editor its edit actions open.
 //
 // Main thread only.

@@ -66,12 +66,9 @@ void ATRoleChooseController::requestRoleList() {
                 });
                 return;
             }
-            self->dataList_ = ATRoleChooseItem::listWithJson(data.value_or(nlohmann::json()));
-            self->subRoleIndex_ = -1;
             if (!self->scrollView_)
                 self->buildViews();
-            self->tableView_->reloadData();
-            self->tagView_->reloadData();
+            self->picker_->setRoles(ATRoleChooseItem::listWithJson(data.value_or(nlohmann::json())));
             self->layoutContent();
             self->updateNextButton();
         });
@@ -120,19 +117,21 @@ void ATRoleChooseController::buildViews() {
     titleLabel_->setNumberOfLines(0);
     scrollView_->addSubview(titleLabel_);
 
-    tableView_ = UITableView::create(CGRectMake(0, 0, width, 270));
+    picker_->onChange = [weak] {
+        if (auto self = weak.lock()) {
+            self->layoutContent();
+            self->updateNextButton();
+        }
+    };
+    picker_->onTagHeight = [weak] {
+        if (auto self = weak.lock(); self && self->scrollView_)
+            self->layoutContent();
+    };
+    tableView_ = picker_->makeTableView(CGRectMake(0, 0, width, 270));
     tableView_->setScrollEnabled(false);
-    tableView_->separatorStyle = UITableViewCellSeparatorStyle::none;
-    tableView_->dataSource = weak;
-    tableView_->setDelegate(strongSelf(this));
     scrollView_->addSubview(tableView_);
 
-    tagView_ = TextFlowLayoutView::create(CGRectMake(22, 0, width - 44, 0));
-    tagView_->setSingleSelectMode(false);
-    tagView_->setAllowShank(false);
-    tagView_->dataSource = weak;
-    tagView_->delegate = weak;
-    tagView_->setHidden(true);
+    tagView_ = picker_->makeTagView(CGRectMake(22, 0, width - 44, 0), true);
     scrollView_->addSubview(tagView_);
 
     auto label = [&](const char* text, const UIFont& font) {
@@ -175,7 +174,7 @@ void ATRoleChooseController::layoutContent() {
     double y = 32 + titleHeight + 15;
     tableView_->setFrame(CGRectMake(0, y, width, 270));
     y += 270 + 10;
-    const double tags = tagView_->isHidden() ? 0 : tagHeight_;
+    const double tags = picker_->tagHeight();
     tagView_->setFrame(CGRectMake(22, y, textWidth, tags));
     y += tags + 20;
     const double yearsWidth = std::ceil(yearsLabel_->sizeThatFits({textWidth, 44}).width);
@@ -190,90 +189,17 @@ void ATRoleChooseController::layoutContent() {
     scrollView_->setContentSize(CGSizeMake(width, y));
 }
 
-long ATRoleChooseController::numberOfRowsInSection(UITableView&, long) {
-    return static_cast<long>(dataList_.size());
-}
-
-std::shared_ptr<UITableViewCell> ATRoleChooseController::cellForRowAtIndexPath(UITableView& table,
-                                                                               NSIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<ATRoleChooseCell>(
-        table.dequeueReusableCellWithIdentifier(ATRoleChooseCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<ATRoleChooseCell>();
-    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < dataList_.size())
-        cell->configList(dataList_[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
-}
-
-void ATRoleChooseController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
-    table.deselectRowAtIndexPath(indexPath, false);
-    selectRoleAtIndex(static_cast<std::size_t>(std::max<long>(0, indexPath.row)));
-}
-
-long ATRoleChooseController::flowLayoutViewNumberOfRows(TextFlowLayoutView&) {
-    return subRoleIndex_ < 0 ? 0 : static_cast<long>(dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size());
-}
-
-nlohmann::json ATRoleChooseController::buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) {
-    const auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[static_cast<std::size_t>(index)];
-    return {{"title", sub.name},
-            {"itemIsSelected", sub.isSelected ? "1" : "0"},
-            {"fontSize", "14"},
-            {"itemColor", "#F6F6F6"},
-            {"titleColor", "#666666"},
-            {"itemSelectColor", "#FFD101"},
-            {"titleSelectColor", "#141719"},
-            {"itemRadius", "14"}};
-}
-
-void ATRoleChooseController::clickTagViewWithIndex(long index, const std::string&) {
-    if (index >= 0)
-        selectSubRoleAtIndex(static_cast<std::size_t>(index));
-}
-
-void ATRoleChooseController::flowLayoutViewDidUpdateFrameWithHeight(double height) {
-    tagHeight_ = height;
-    if (scrollView_)
-        layoutContent();
-}
-
 void ATRoleChooseController::selectRoleAtIndex(std::size_t index) {
-    if (index < dataList_.size()) {
-        auto& role = dataList_[index];
-        role.isSelected = !role.isSelected;
-        if (tableView_)
-            tableView_->reloadData();
-        if (!role.subList.empty()) {
-            subRoleIndex_ = static_cast<long>(index);
-            if (tagView_)
-                tagView_->setHidden(!role.isSelected);
-            if (!role.isSelected)
-                for (auto& sub : role.subList)
-                    sub.isSelected = false;
-        }
-        if (tagView_)
-            tagView_->reloadData();
-        if (scrollView_)
-            layoutContent();
-    }
-    updateNextButton();
+    picker_->selectRoleAtIndex(index);
 }
 
-// The tag view shows the new state itself.
 void ATRoleChooseController::selectSubRoleAtIndex(std::size_t index) {
-    if (subRoleIndex_ >= 0 && index < dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size()) {
-        auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[index];
-        sub.isSelected = !sub.isSelected;
-    }
-    updateNextButton();
+    picker_->selectSubRoleAtIndex(index);
 }
 
 void ATRoleChooseController::updateNextButton() {
-    bool any = false;
-    for (const auto& role : dataList_)
-        any = any || role.isSelected;
     if (nextBtn_)
-        nextBtn_->setEnabled(any);
+        nextBtn_->setEnabled(picker_->anySelected());
 }
 
 void ATRoleChooseController::commitHandle() {
@@ -282,7 +208,7 @@ void ATRoleChooseController::commitHandle() {
         return;
     }
     at_showActivity(view());
-    nlohmann::json params = {{"role", roleParameter(dataList_)}, {"work_age", workYear_}};
+    nlohmann::json params = {{"role", roleParameter(picker_->roles())}, {"work_age", workYear_}};
     if (inviteField_ && !inviteField_->text().empty())
         params["invite_code"] = inviteField_->text();
     auto weak = weakSelf(this);

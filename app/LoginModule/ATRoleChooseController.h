@@ -13,7 +13,7 @@
 #pragma once
 
 #include "Classes/Manager/Account/ATRoleChooseItem.h"
-#include "Classes/Screens/ATRoleChooseCell.h"
+#include "Classes/Screens/ATRolePicker.h"
 #include "Shared/ATGradientButton.h"
 #include "Shared/FGNumberStepper.h"
 #include "Shared/TextFlowLayoutView.h"
@@ -31,11 +31,7 @@
 #include <string>
 #include <vector>
 
-class ATRoleChooseController : public UIViewController,
-                               public UITableViewDataSource,
-                               public UITableViewDelegate,
-                               public TextFlowLayoutViewDataSource,
-                               public TextFlowLayoutViewDelegate {
+class ATRoleChooseController : public UIViewController {
 public:
     const char* className() const override { return "ATRoleChooseController"; }
     void viewDidLoad() override;
@@ -51,7 +47,7 @@ public:
     void selectSubRoleAtIndex(std::size_t index);
     void commitHandle();
 
-    const std::vector<ATRoleChooseItem>& dataList() const { return dataList_; }
+    const std::vector<ATRoleChooseItem>& dataList() const { return picker_->roles(); }
     const std::string& workYear() const { return workYear_; }
     void setWorkYear(const std::string& years) { workYear_ = years; }
     const std::shared_ptr<ATGradientButton>& nextButton() const { return nextBtn_; }
@@ -61,28 +57,13 @@ public:
     const std::shared_ptr<TextFlowLayoutView>& tagView() const { return tagView_; }
     const std::shared_ptr<ATTextField>& inviteField() const { return inviteField_; }
 
-    // The role table.
-    long numberOfRowsInSection(UITableView&, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath) override { return 54; }
-    void didSelectRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
-    // The sub-role tags.
-    long flowLayoutViewNumberOfRows(TextFlowLayoutView&) override;
-    nlohmann::json buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) override;
-    double itemHeightFoxIndex(TextFlowLayoutView&, long) override { return 28; }
-    std::optional<double> minimumLineSpacingFoxIndex(TextFlowLayoutView&, long) override { return 18; }
-    void clickTagViewWithIndex(long index, const std::string& text) override;
-    void flowLayoutViewDidUpdateFrameWithHeight(double height) override;
-
 private:
     void buildViews();
     void layoutContent();
     void updateNextButton();
 
-    std::vector<ATRoleChooseItem> dataList_;
-    long subRoleIndex_ = -1;
+    std::shared_ptr<ATRolePicker> picker_ = ATRolePicker::create();
     std::string workYear_ = "1";
-    double tagHeight_ = 0;
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UITableView> tableView_;

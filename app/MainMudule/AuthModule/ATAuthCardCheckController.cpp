@@ -6,6 +6,7 @@
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "MainMudule/AuthModule/ATAuthDateRule.h"
+#include "MainMudule/AuthModule/ATAuthStepLayout.h"
 #include "MainMudule/AuthModule/BDFaceActionLiveConfig.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -119,28 +120,28 @@ void ATAuthCardCheckController::viewDidLoad() {
     view()->addSubview(circleProgressView_);
     const CGRect bounds = view()->bounds();
     const double bottom = ATHasHomeIndicatorInset() ? 54 : 20;
-    retryBtn_ =
-        ATGradientButton::create(CGRectMake((bounds.size.width - 182) / 2, bounds.size.height - bottom - 44, 182, 44));
-    retryBtn_->setTitle("重新提交", UIControlStateNormal);
-    retryBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    retryBtn_->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-    retryBtn_->setTitleColor(UIColor_textDarkGrayColor(), UIControlStateHighlighted);
-    retryBtn_->setClipsToBounds(true);
-    retryBtn_->setMCornerRadius(22);
-    retryBtn_->setHidden(true);
     auto weak = weakSelf(this);
-    retryBtn_->addAction(
-        [weak](UIControl&) {
+    retryBtn_ = ATAuthStepLayout::stepButton(
+        CGRectMake((bounds.size.width - 182) / 2, bounds.size.height - bottom - 44, 182, 44), "重新提交", [weak] {
             if (auto self = weak.lock())
                 self->didClickRetryBtn();
-        },
-        UIControlEventTouchUpInside);
+        });
+    retryBtn_->setHidden(true);
     view()->addSubview(retryBtn_);
     if (BDFaceActionLiveConfig::sharedInstance().setupError() || livenessArray_.empty()) {
         // A check without an action would pass anyone: nothing is checked.
         setHasFinished(true);
         remindLabel()->setText("人脸核验暂不可用，请稍后重试");
     }
+}
+
+void ATAuthCardCheckController::viewWillLayoutSubviews() {
+    BDFaceBaseViewController::viewWillLayoutSubviews();
+    if (!retryBtn_)
+        return;
+    const CGRect bounds = view()->bounds();
+    const double bottom = ATHasHomeIndicatorInset() ? 54 : 20;
+    retryBtn_->setFrame(CGRectMake((bounds.size.width - 182) / 2, bounds.size.height - bottom - 44, 182, 44));
 }
 
 void ATAuthCardCheckController::viewWillAppear(bool animated) {
@@ -228,6 +229,16 @@ void ATAuthCardCheckController::handleResult(unsigned code, const std::vector<Fa
         singleActionSuccess(true);
         return;
     }
+    if (code == FaceLivenessCodeSetupError) {
+        // The judge's models could not be loaded: nothing can pass, so nothing more is checked.
+        setHasFinished(true);
+        LOG_WARN("face check: the judge's models are not available");
+        dispatch_async(dispatch_get_main_queue(), [weak] {
+            if (auto self = weak.lock())
+                self->remindLabel()->setText("人脸核验暂不可用，请稍后重试");
+        });
+        return;
+    }
     if (code >= 28 && code <= 35) {
         BDFaceBaseViewController::warningStatus(0, "验证失败");
         return;
@@ -237,7 +248,8 @@ void ATAuthCardCheckController::handleResult(unsigned code, const std::vector<Fa
         dispatch_async(dispatch_get_main_queue(), [weak] {
             if (auto self = weak.lock()) {
                 self->circleProgressView()->setPercent(0);
-                self->isTimeOut(false);
+                // Fifteen seconds without the action: the panel offers to start again or to leave.
+                self->isTimeOut(true);
             }
         });
         return;

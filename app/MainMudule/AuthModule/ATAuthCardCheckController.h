@@ -68,6 +68,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // "重新提交" keeps its place above the bottom as the navigation container lays the page out below its bar.
+    void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 

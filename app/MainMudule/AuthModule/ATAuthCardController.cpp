@@ -1,8 +1,9 @@
 #include "MainMudule/AuthModule/ATAuthCardController.h"
 
+#include "MainMudule/AuthModule/ATAuthStepLayout.h"
+
 #include "MainMudule/AuthModule/ATAuthCardInfoController.h"
 #include "MainMudule/AuthModule/ATAuthDateRule.h"
-#include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/Dispatch.h"
@@ -48,31 +49,16 @@ void ATAuthCardController::viewDidLoad() {
 
 void ATAuthCardController::createUI() {
     const CGRect bounds = view()->bounds();
-    const double W = bounds.size.width, H = bounds.size.height;
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
+    const double W = bounds.size.width;
     auto weak = weakSelf(this);
-    nextBtn_ = ATGradientButton::create(CGRectMake(21, H - bottom - 44, W - 42, 44));
-    nextBtn_->setTitle("提交", UIControlStateNormal);
-    nextBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    nextBtn_->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-    nextBtn_->setTitleColor(UIColor_textDarkGrayColor(), UIControlStateHighlighted);
-    nextBtn_->setClipsToBounds(true);
-    nextBtn_->setMCornerRadius(22);
-    nextBtn_->setEnabled(false);
-    nextBtn_->addAction(
-        [weak](UIControl&) {
+    ATAuthStepLayout::addBottomButtonAndScrollView(
+        *view(), "提交",
+        [weak] {
             if (auto self = weak.lock())
                 self->didClickNextBtn();
         },
-        UIControlEventTouchUpInside);
-    view()->addSubview(nextBtn_);
-
-    scrollView_ = UIScrollView::create(CGRectMake(0, 0, W, H - bottom - 44 - 12));
+        nextBtn_, scrollView_);
     scrollView_->setBackgroundColor(UIColor::clearColor());
-    scrollView_->showsVerticalScrollIndicator = false;
-    scrollView_->showsHorizontalScrollIndicator = false;
-    scrollView_->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
-    view()->addSubview(scrollView_);
 
     double y = 12;
     auto guide = UIImageView::create(UIImage::imageNamed("icon_auth_step_1_guide"));
@@ -221,10 +207,5 @@ void ATAuthCardController::navGoBack() {
 }
 
 void ATAuthCardController::viewWillLayoutSubviews() {
-    if (!nextBtn_ || !scrollView_)
-        return;
-    const CGRect bounds = view()->bounds();
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
-    nextBtn_->setFrame(CGRectMake(21, bounds.size.height - bottom - 44, bounds.size.width - 42, 44));
-    scrollView_->setFrame(CGRectMake(0, 0, bounds.size.width, bounds.size.height - bottom - 44 - 12));
+    ATAuthStepLayout::layoutBottomButtonAndScrollView(*view(), nextBtn_.get(), scrollView_.get());
 }

@@ -1,5 +1,7 @@
 #include "MainMudule/AuthModule/ATAuthCardInfoController.h"
 
+#include "MainMudule/AuthModule/ATAuthStepLayout.h"
+
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Network/ATUdpNetwork.h"
@@ -7,7 +9,6 @@
 #include "MainMudule/AuthModule/ATAuthCardCheckController.h"
 #include "MainMudule/AuthModule/ATAuthDateRule.h"
 #include "MainMudule/AuthModule/BDFaceActionLiveConfig.h"
-#include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
@@ -58,65 +59,51 @@ void ATAuthCardInfoController::reqListInfo() {
                 });
                 return;
             }
-            self->dataList_ = ATRoleChooseItem::listWithJson(data.value_or(nlohmann::json()));
-            self->preselectFromAccount();
             if (!self->scrollView_)
                 self->createUI();
+            self->preselectFromAccount(ATRoleChooseItem::listWithJson(data.value_or(nlohmann::json())));
             self->configStatusView();
-            self->listTableView_->reloadData();
-            self->tagView_->reloadData();
             self->layoutContent();
         });
 }
 
-void ATAuthCardInfoController::preselectFromAccount() {
-    subRoleIndex_ = -1;
+void ATAuthCardInfoController::preselectFromAccount(std::vector<ATRoleChooseItem> roles) {
+    long subRoleIndex = -1;
     auto account = ATCurrentAccountSource::currentAccount();
-    if (!account || !account->userProfessionList)
+    if (!account || !account->userProfessionList) {
+        picker_->setRoles(std::move(roles));
         return;
+    }
     const auto& mine = *account->userProfessionList;
     auto isMine = [&](const std::string& id) {
         return std::any_of(mine.begin(), mine.end(), [&](const ATUserProfessionItem& p) { return p.roleId == id; });
     };
-    for (std::size_t i = 0; i < dataList_.size(); ++i) {
-        auto& role = dataList_[i];
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        auto& role = roles[i];
         if (!isMine(role.roleId))
             continue;
         role.isSelected = true;
         if (role.subList.empty())
             continue;
-        subRoleIndex_ = static_cast<long>(i);
+        subRoleIndex = static_cast<long>(i);
         for (auto& sub : role.subList)
             sub.isSelected = isMine(sub.roleId);
     }
+    picker_->setRoles(std::move(roles), subRoleIndex);
 }
 
 void ATAuthCardInfoController::createUI() {
     const CGRect bounds = view()->bounds();
-    const double W = bounds.size.width, H = bounds.size.height;
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
+    const double W = bounds.size.width;
     auto weak = weakSelf(this);
-    nextBtn_ = ATGradientButton::create(CGRectMake(21, H - bottom - 44, W - 42, 44));
-    nextBtn_->setTitle("确定", UIControlStateNormal);
-    nextBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    nextBtn_->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-    nextBtn_->setTitleColor(UIColor_textDarkGrayColor(), UIControlStateHighlighted);
-    nextBtn_->setClipsToBounds(true);
-    nextBtn_->setMCornerRadius(22);
-    nextBtn_->setEnabled(false);
-    nextBtn_->addAction(
-        [weak](UIControl&) {
+    ATAuthStepLayout::addBottomButtonAndScrollView(
+        *view(), "确定",
+        [weak] {
             if (auto self = weak.lock())
                 self->didClickNextBtn();
         },
-        UIControlEventTouchUpInside);
-    view()->addSubview(nextBtn_);
-
-    scrollView_ = UIScrollView::create(CGRectMake(0, 0, W, H - bottom - 44 - 12));
+        nextBtn_, scrollView_);
     scrollView_->setBackgroundColor(UIColor::whiteColor());
-    scrollView_->showsVerticalScrollIndicator = false;
-    scrollView_->keyboardDismissMode = UIScrollViewKeyboardDismissMode::onDrag;
-    view()->addSubview(scrollView_);
     content_ = UIView::create(CGRectMake(0, 0, W, 0));
     content_->setBackgroundColor(UIColor::whiteColor());
     scrollView_->addSubview(content_);
@@ -182,16 +169,20 @@ void ATAuthCardInfoController::createUI() {
     roleHeading_ = label("请核对您的职业情况", UIFont::boldSystemFontOfSize(16), UIColor_textBlackColor());
     roleHeading_->setNumberOfLines(0);
     rolesTop_ = y + 20 + 18;
-    listTableView_ = UITableView::create(CGRectMake(0, 0, W, 270));
-    listTableView_->separatorStyle = UITableViewCellSeparatorStyle::none;
-    listTableView_->dataSource = weak;
-    listTableView_->setDelegate(strongSelf(this));
+    picker_->animatedDeselect = true;
+    picker_->onChange = [weak] {
+        if (auto self = weak.lock()) {
+            self->layoutContent();
+            self->configStatusView();
+        }
+    };
+    picker_->onTagHeight = [weak] {
+        if (auto self = weak.lock(); self && self->scrollView_)
+            self->layoutContent();
+    };
+    listTableView_ = picker_->makeTableView(CGRectMake(0, 0, W, 270));
     content_->addSubview(listTableView_);
-    tagView_ = TextFlowLayoutView::create(CGRectMake(22, 0, W - 44, 0));
-    tagView_->setSingleSelectMode(false);
-    tagView_->setAllowShank(false);
-    tagView_->dataSource = weak;
-    tagView_->delegate = weak;
+    tagView_ = picker_->makeTagView(CGRectMake(22, 0, W - 44, 0), false);
     content_->addSubview(tagView_);
     yearsLabel_ = label("您从事行业的年限：", UIFont::systemFontOfSize(16), UIColor_textBlackColor());
     stepper_ = FGNumberStepper::initWithNumber(ATUdpNetwork::leadingInteger(workYear_), 1,
@@ -213,9 +204,9 @@ void ATAuthCardInfoController::layoutContent() {
     y += headingHeight + 15;
     listTableView_->setFrame(CGRectMake(0, y, W, 270));
     // More roles than the 270 points show: the list scrolls.
-    listTableView_->setScrollEnabled(dataList_.size() * 54 > 270);
+    listTableView_->setScrollEnabled(picker_->roles().size() * 54 > 270);
     y += 270 + 10;
-    const double tags = tagView_->isHidden() ? 0 : tagHeight_;
+    const double tags = picker_->tagHeight();
     tagView_->setFrame(CGRectMake(22, y, W - 44, tags));
     y += tags + 20;
     const double yearsWidth = std::ceil(yearsLabel_->sizeThatFits({W - 44, 44}).width);
@@ -230,84 +221,19 @@ void ATAuthCardInfoController::layoutContent() {
 void ATAuthCardInfoController::configStatusView() {
     if (!nextBtn_)
         return;
-    const bool role = std::any_of(dataList_.begin(), dataList_.end(), [](const auto& r) { return r.isSelected; });
+    const bool role = picker_->anySelected();
     const bool fields = characters(nameTextField_->text()) >= 2 && characters(codeTextField_->text()) == 18 &&
                         ATAuthDateRule::submittableSeconds(dateBeginTextField_->text()) &&
                         ATAuthDateRule::submittableSeconds(dateEndTextField_->text());
     nextBtn_->setEnabled(role && fields);
 }
 
-long ATAuthCardInfoController::numberOfRowsInSection(UITableView&, long) {
-    return static_cast<long>(dataList_.size());
-}
-
-std::shared_ptr<UITableViewCell> ATAuthCardInfoController::cellForRowAtIndexPath(UITableView& table,
-                                                                                 NSIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<ATRoleChooseCell>(
-        table.dequeueReusableCellWithIdentifier(ATRoleChooseCell::kReuseIdentifier));
-    if (!cell)
-        cell = std::make_shared<ATRoleChooseCell>();
-    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < dataList_.size())
-        cell->configList(dataList_[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
-}
-
-void ATAuthCardInfoController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
-    table.deselectRowAtIndexPath(indexPath, true);
-    selectRoleAtIndex(static_cast<std::size_t>(std::max<long>(0, indexPath.row)));
-}
-
 void ATAuthCardInfoController::selectRoleAtIndex(std::size_t index) {
-    if (index < dataList_.size()) {
-        auto& role = dataList_[index];
-        role.isSelected = !role.isSelected;
-        listTableView_->reloadData();
-        if (!role.subList.empty()) {
-            subRoleIndex_ = static_cast<long>(index);
-            tagView_->setHidden(!role.isSelected);
-            if (!role.isSelected)
-                for (auto& sub : role.subList)
-                    sub.isSelected = false;
-        }
-        tagView_->reloadData();
-        layoutContent();
-    }
-    configStatusView();
+    picker_->selectRoleAtIndex(index);
 }
 
 void ATAuthCardInfoController::selectSubRoleAtIndex(std::size_t index) {
-    if (subRoleIndex_ >= 0 && index < dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size()) {
-        auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[index];
-        sub.isSelected = !sub.isSelected;
-    }
-    configStatusView();
-}
-
-long ATAuthCardInfoController::flowLayoutViewNumberOfRows(TextFlowLayoutView&) {
-    return subRoleIndex_ < 0 ? 0 : static_cast<long>(dataList_[static_cast<std::size_t>(subRoleIndex_)].subList.size());
-}
-
-nlohmann::json ATAuthCardInfoController::buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) {
-    const auto& sub = dataList_[static_cast<std::size_t>(subRoleIndex_)].subList[static_cast<std::size_t>(index)];
-    return {{"title", sub.name},
-            {"itemIsSelected", sub.isSelected ? "1" : "0"},
-            {"fontSize", "14"},
-            {"itemColor", "#F6F6F6"},
-            {"titleColor", "#666666"},
-            {"itemSelectColor", "#FFD101"},
-            {"titleSelectColor", "#141719"},
-            {"itemRadius", "14"}};
-}
-
-void ATAuthCardInfoController::clickTagViewWithIndex(long index, const std::string&) {
-    if (index >= 0)
-        selectSubRoleAtIndex(static_cast<std::size_t>(index));
-}
-
-void ATAuthCardInfoController::flowLayoutViewDidUpdateFrameWithHeight(double height) {
-    tagHeight_ = height;
-    if (scrollView_)
-        layoutContent();
+    picker_->selectSubRoleAtIndex(index);
 }
 
 void ATAuthCardInfoController::didClickNextBtn() {
@@ -325,16 +251,11 @@ void ATAuthCardInfoController::didClickNextBtn() {
     check->cardFrontImage = cardFrontImage;
     check->cardBackImage = cardBackImage;
     check->workAge = workYear_;
-    check->role = ATRoleChooseItem::roleText(dataList_);
+    check->role = ATRoleChooseItem::roleText(picker_->roles());
     if (navigationController())
         navigationController()->pushViewController(check, true);
 }
 
 void ATAuthCardInfoController::viewWillLayoutSubviews() {
-    if (!nextBtn_ || !scrollView_)
-        return;
-    const CGRect bounds = view()->bounds();
-    const double bottom = ATHasHomeIndicatorInset() ? 46 : 12;
-    nextBtn_->setFrame(CGRectMake(21, bounds.size.height - bottom - 44, bounds.size.width - 42, 44));
-    scrollView_->setFrame(CGRectMake(0, 0, bounds.size.width, bounds.size.height - bottom - 44 - 12));
+    ATAuthStepLayout::layoutBottomButtonAndScrollView(*view(), nextBtn_.get(), scrollView_.get());
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Classes/Manager/Account/ATRoleChooseItem.h"
+#include "Classes/Screens/ATRolePicker.h"
 #include "Shared/ATGradientButton.h"
 #include "Shared/FGNumberStepper.h"
 #include "Shared/TextFlowLayoutView.h"
@@ -24,12 +25,7 @@
 #include <string>
 #include <vector>
 
-class ATAuthCardInfoController : public UIViewController,
-                                 public UITableViewDataSource,
-                                 public UITableViewDelegate,
-                                 public TextFlowLayoutViewDataSource,
-                                 public TextFlowLayoutViewDelegate,
-                                 public ATTextFieldDelegate {
+class ATAuthCardInfoController : public UIViewController, public ATTextFieldDelegate {
 public:
     const char* className() const override { return "ATAuthCardInfoController"; }
 
@@ -42,7 +38,7 @@ public:
     void selectRoleAtIndex(std::size_t index);
     void selectSubRoleAtIndex(std::size_t index);
 
-    const std::vector<ATRoleChooseItem>& dataList() const { return dataList_; }
+    const std::vector<ATRoleChooseItem>& dataList() const { return picker_->roles(); }
     const std::string& workYear() const { return workYear_; }
     const std::shared_ptr<ATTextField>& nameTextField() const { return nameTextField_; }
     const std::shared_ptr<ATTextField>& codeTextField() const { return codeTextField_; }
@@ -53,16 +49,6 @@ public:
     const std::shared_ptr<FGNumberStepper>& stepper() const { return stepper_; }
     const std::shared_ptr<ATGradientButton>& nextBtn() const { return nextBtn_; }
 
-    long numberOfRowsInSection(UITableView&, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
-    std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath) override { return 54; }
-    void didSelectRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
-    long flowLayoutViewNumberOfRows(TextFlowLayoutView&) override;
-    nlohmann::json buttonConfigForRowAtIndex(TextFlowLayoutView&, long index) override;
-    double itemHeightFoxIndex(TextFlowLayoutView&, long) override { return 28; }
-    std::optional<double> minimumLineSpacingFoxIndex(TextFlowLayoutView&, long) override { return 18; }
-    void clickTagViewWithIndex(long index, const std::string& text) override;
-    void flowLayoutViewDidUpdateFrameWithHeight(double height) override;
     void at_textFieldTextChange(ATTextField&) override { configStatusView(); }
 
 protected:
@@ -74,12 +60,11 @@ protected:
 private:
     void createUI();
     void layoutContent();
-    void preselectFromAccount();
+    // Ticks the account's own roles (and sub-roles) in `roles` and hands them to the picker.
+    void preselectFromAccount(std::vector<ATRoleChooseItem> roles);
 
-    std::vector<ATRoleChooseItem> dataList_;
-    long subRoleIndex_ = -1;
+    std::shared_ptr<ATRolePicker> picker_ = ATRolePicker::create();
     std::string workYear_;
-    double tagHeight_ = 0;
     double rolesTop_ = 0; // the last separator's top: the role part starts below it
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UIView> content_;

@@ -1,5 +1,6 @@
 #include "MainMudule/AuthModule/BDFaceBaseViewController.h"
 
+#include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
@@ -207,6 +208,7 @@ void BDFaceBaseViewController::viewDidLoad() {
     auto guide = UIImageView::create(UIImage::imageNamed("icon_auth_step_3_guide"));
     guide->setFrame(CGRectMake(W / 2 - 142, 12, 286, 47));
     view()->addSubview(guide);
+    createTimeOutPanel();
 
     auto weak = weakSelf(this);
     auto& centre = NSNotificationCenter::defaultCenter();
@@ -218,6 +220,108 @@ void BDFaceBaseViewController::viewDidLoad() {
         if (auto self = weak.lock())
             self->onAppBecomeActive();
     });
+}
+
+namespace {
+
+UIFont mediumFont(double size) {
+    return UIFont::fontWithName("PingFangSC-Medium", size).value_or(UIFont::boldSystemFontOfSize(size));
+}
+
+std::shared_ptr<UILabel> centredLabel(CGRect frame, const std::string& text, double size, UIColor colour) {
+    auto label = UILabel::create(frame);
+    label->setText(text);
+    label->setFont(mediumFont(size));
+    label->setTextColor(colour);
+    label->setTextAlignment(NSTextAlignment::center);
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+// A button of the time-out panel drawn by its pictures (pressed for both selected and highlighted).
+std::shared_ptr<UIButton> panelButton(CGRect frame, const char* normal, const char* pressed, const char* disabled) {
+    auto button = UIButton::buttonWithType(UIButtonType::custom);
+    button->setFrame(frame);
+    button->layer().setCornerRadius(22);
+    button->setClipsToBounds(true);
+    button->setBackgroundImage(UIImage::imageNamed(normal), UIControlStateNormal);
+    button->setBackgroundImage(UIImage::imageNamed(pressed), UIControlStateSelected);
+    button->setBackgroundImage(UIImage::imageNamed(pressed), UIControlStateHighlighted);
+    if (disabled)
+        button->setBackgroundImage(UIImage::imageNamed(disabled), UIControlStateDisabled);
+    return button;
+}
+
+} // namespace
+
+void BDFaceBaseViewController::createTimeOutPanel() {
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    const double W = screen.size.width;
+    auto dim = UIView::create(screen);
+    dim->setBackgroundColor(UIColor::colorWithWhite(0.5, 0.7));
+    auto panel = UIView::create(CGRectMake((W - 335) / 2, ATHasHomeIndicatorInset() ? 170.5 : 150.5, 335, 366));
+    panel->setBackgroundColor(UIColor::whiteColor());
+    panel->layer().setCornerRadius(12);
+    auto icon = UIImageView::create(UIImage::imageNamed("icon_overtime"));
+    icon->setFrame(CGRectMake(W / 2 - 40, 200.5, 80, 80));
+    auto title = centredLabel(CGRectMake(0, 300.5, W, 20), "人脸采集超时", 20, UIColor::blackColor());
+    restartButton_ = panelButton(CGRectMake(W / 2 - 130, 382.5, 260, 44), "btn_main_n", "btn_main_p", "btn_main_dis");
+    auto restartLabel = centredLabel(CGRectMake(0, 395.5, W, 18), "重新采集", 18, UIColor::whiteColor());
+    exitButton_ = panelButton(CGRectMake(W / 2 - 130, 442.5, 260, 44), "btn_minor_n", "btn_minor_p", nullptr);
+    auto exitLabel = centredLabel(CGRectMake(0, 455.5, W, 18), "退出核验", 18, UIColor::colorWithWhite(0.2, 1));
+    auto weak = weakSelf(this);
+    restartButton_->addAction(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->reStart();
+        },
+        UIControlEventTouchUpInside);
+    exitButton_->addAction(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->backToPreView();
+        },
+        UIControlEventTouchUpInside);
+    timeOutViews_ = {dim, panel, icon, title, restartButton_, restartLabel, exitButton_, exitLabel};
+    for (const auto& v : timeOutViews_) {
+        v->setHidden(true);
+        view()->addSubview(v);
+    }
+}
+
+void BDFaceBaseViewController::isTimeOut(bool timeOut) {
+    if (!timeOut || timeOutViews_.empty())
+        return;
+    remindLabel_->setText("");
+    remindDetailLabel_->setText("");
+    videoCapture_->setRunningStatus(false);
+    videoCapture_->stopSession();
+    for (const auto& v : timeOutViews_) {
+        v->setHidden(false);
+        view()->bringSubviewToFront(v);
+    }
+}
+
+bool BDFaceBaseViewController::timeOutShown() const {
+    return !timeOutViews_.empty() && !timeOutViews_.front()->isHidden();
+}
+
+void BDFaceBaseViewController::reStart() {
+    auto weak = weakSelf(this);
+    dispatch_async(dispatch_get_main_queue(), [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        for (const auto& v : self->timeOutViews_)
+            v->setHidden(true);
+        self->videoCapture_->setRunningStatus(true);
+        self->videoCapture_->startSession();
+        self->selfReplayFunction();
+    });
+}
+
+void BDFaceBaseViewController::backToPreView() {
+    dismissViewControllerAnimated(true, nullptr);
 }
 
 void BDFaceBaseViewController::createVoiceSwitch() {

@@ -6,12 +6,16 @@
 //   its serial queue "video_buffer_handle_queue" while runningStatus is on; a camera that cannot be opened is
 //   reported once (captureError). Start and stop run on that queue.
 // - BDFaceCycleProgressView: the ring (percent 0..1 colours that many of its 60 ticks from 12 o'clock).
+// - The time-out panel: a grey dimming view, a white panel with "icon_overtime", "人脸采集超时" and two buttons,
+//   "重新采集" (restarts the camera and the sequence through selfReplayFunction) and "退出核验" (dismisses the
+//   screen). Built hidden at load; isTimeOut(true) clears the prompts, stops the camera and shows it.
 //
 // Threads: main thread, except the frame path (camera queue) and warningStatus (any thread: it hops to main).
 // hasFinished and runningStatus are atomics, read on the camera queue.
 #pragma once
 
 #include "media/capture/AVCaptureSession.h"
+#include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIViewController.h"
@@ -19,6 +23,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CaptureDataOutputProtocol {
 public:
@@ -94,7 +99,14 @@ public:
     virtual void selfReplayFunction() {}
     virtual void onAppWillResignAction() { hasFinished_ = true; }
     virtual void onAppBecomeActive() { hasFinished_ = false; }
-    void isTimeOut(bool timeOut) { (void)timeOut; }
+    // True shows the time-out panel (main thread); false does nothing.
+    void isTimeOut(bool timeOut);
+    bool timeOutShown() const;
+    // The panel's buttons' actions.
+    void reStart();
+    void backToPreView();
+    const std::shared_ptr<UIButton>& timeOutRestartButton() const { return restartButton_; }
+    const std::shared_ptr<UIButton>& timeOutExitButton() const { return exitButton_; }
     void changeVoidceSet();
 
     CGRect previewRect() const { return previewRect_; }
@@ -118,11 +130,14 @@ protected:
 
 private:
     void createVoiceSwitch();
+    void createTimeOutPanel();
     void showVoice(bool on);
 
     std::atomic<bool> hasFinished_{false};
     std::shared_ptr<BDFaceVideoCaptureDevice> videoCapture_;
     std::shared_ptr<UIImageView> displayImageView_, voiceImageView_;
     std::shared_ptr<UILabel> remindLabel_, remindDetailLabel_;
+    std::vector<std::shared_ptr<UIView>> timeOutViews_; // the panel's views, bottom to top
+    std::shared_ptr<UIButton> restartButton_, exitButton_;
     CGRect previewRect_{}, detectRect_{};
 };

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <random>
 
+dispatch_queue_t faceLivenessQueue() {
+    static dispatch_queue_t queue = dispatch_queue_create("com.quillory.faceliveness");
+    return queue;
+}
+
 // --- scripted judge -----------------------------------------------------------------------------------------------
 
 void ScriptedFaceJudge::push(unsigned code) {
@@ -58,21 +63,31 @@ int FaceLivenessConfig::loadModels() {
     auto j = judge();
     if (!j)
         return -1;
-    if (!loaded_.load())
-        loaded_ = j->loadModels();
-    return loaded_ ? 0 : -1;
+    if (state_.load() == ModelState::loaded || state_.load() == ModelState::loading)
+        return 0;
+    state_ = ModelState::loading;
+    const unsigned generation = generation_.load();
+    dispatch_async(faceLivenessQueue(), [this, j, generation] {
+        const bool ok = j->loadModels();
+        if (generation_.load() == generation)
+            state_ = ok ? ModelState::loaded : ModelState::failed;
+    });
+    return 0;
 }
 
 int FaceLivenessConfig::releaseModels() {
-    if (auto j = judge(); j && loaded_.exchange(false))
-        j->releaseModels();
+    auto j = judge();
+    ++generation_;
+    if (state_.exchange(ModelState::none) != ModelState::none && j)
+        dispatch_async(faceLivenessQueue(), [j] { j->releaseModels(); });
     return 0;
 }
 
 void FaceLivenessConfig::setJudge(std::shared_ptr<FaceLivenessJudge> judge) {
     std::lock_guard lock(mutex_);
     judge_ = std::move(judge);
-    loaded_ = false;
+    ++generation_;
+    state_ = ModelState::none;
 }
 
 std::shared_ptr<FaceLivenessJudge> FaceLivenessConfig::judge() const {
@@ -122,37 +137,57 @@ std::vector<int> FaceLivenessAction::actions() const {
     return actions_;
 }
 
-void FaceLivenessAction::checkFrame(UIImagePtr frame, CGRect, CGRect detectRect, Completion completion) {
-    dispatch_async(queue_, [this, frame = std::move(frame), detectRect, completion = std::move(completion)] {
-        std::vector<FaceLivenessCrop> crops;
-        unsigned code = 37;
-        if (frame) {
-            std::lock_guard lock(mutex_);
-            code = checkLocked(*frame, detectRect, crops);
-            speakLocked(code);
-        }
-        if (completion)
-            completion(code, crops);
-    });
+CGRect FaceLivenessAction::detectAreaInFrame(CGRect previewRect, CGRect detectRect, CGSize frameSize) {
+    const CGRect whole = CGRectMake(0, 0, frameSize.width, frameSize.height);
+    if (previewRect.size.width <= 0 || detectRect.size.width <= 0 || detectRect.size.height <= 0)
+        return whole;
+    const double scale = frameSize.width / previewRect.size.width;
+    const double centreY = previewRect.origin.y + previewRect.size.height / 2;
+    const CGRect area = CGRectMake((detectRect.origin.x - previewRect.origin.x) * scale,
+                                   (detectRect.origin.y - centreY) * scale + frameSize.height / 2,
+                                   detectRect.size.width * scale, detectRect.size.height * scale);
+    return CGRectIntersection(area, whole);
 }
 
-unsigned FaceLivenessAction::checkLocked(const UIImage& frame, CGRect detectRect,
+void FaceLivenessAction::checkFrame(UIImagePtr frame, CGRect previewRect, CGRect detectRect, Completion completion) {
+    dispatch_async(queue_,
+                   [this, frame = std::move(frame), previewRect, detectRect, completion = std::move(completion)] {
+                       std::vector<FaceLivenessCrop> crops;
+                       unsigned code = FaceLivenessCodeNothingAsked;
+                       if (frame) {
+                           const CGRect area = detectAreaInFrame(previewRect, detectRect, frame->size());
+                           std::lock_guard lock(mutex_);
+                           code = checkLocked(*frame, area, crops);
+                           speakLocked(code);
+                       }
+                       if (completion)
+                           completion(code, crops);
+                   });
+}
+
+unsigned FaceLivenessAction::checkLocked(const UIImage& frame, CGRect detectArea,
                                          std::vector<FaceLivenessCrop>& crops) {
     if (!started_ || finished_)
-        return 37; // nothing asked
+        return FaceLivenessCodeNothingAsked;
     if (actions_.empty())
-        return 28; // a sequence without actions never passes
+        return FaceLivenessCodeNoAction; // a sequence without actions never passes
+    auto& config = FaceLivenessConfig::shared();
+    auto judge = config.judge();
+    if (!judge || config.modelsFailed())
+        return FaceLivenessCodeSetupError;
+    if (!config.modelsLoaded())
+        return FaceLivenessCodeNothingAsked; // the load is asked for but not done yet
     const double now = Clock::monotonicNow();
     if (reached_ == actions_.size()) {
         finished_ = true;
-        auto judge = FaceLivenessConfig::shared().judge();
-        const float score = judge ? std::max(0.0f, judge->judge(frame, detectRect, actions_.back()).score) : 0;
+        const float score = std::max(0.0f, judge->judge(frame, detectArea, actions_.back()).score);
         crops.push_back({UIImage::imageWithCGImage(frame.CGImage(), frame.scale()), score});
         return FaceLivenessCodeSucceed;
     }
     if (!announced_) {
         announced_ = true;
         conditionStart_ = now;
+        judge->beginAction(actions_[reached_]);
         return FaceLivenessCodeNewAction;
     }
     if (now - conditionStart_ > FaceLivenessConfig::shared().conditionTimeoutSeconds()) {
@@ -160,10 +195,7 @@ unsigned FaceLivenessAction::checkLocked(const UIImage& frame, CGRect detectRect
         announced_ = false;
         return FaceLivenessCodeTimeOut;
     }
-    auto judge = FaceLivenessConfig::shared().judge();
-    if (!judge || !FaceLivenessConfig::shared().modelsLoaded())
-        return 28;
-    const FaceJudgement j = judge->judge(frame, detectRect, actions_[reached_]);
+    const FaceJudgement j = judge->judge(frame, detectArea, actions_[reached_]);
     if (j.code == FaceLivenessCodeActionPassed) {
         ++reached_;
         announced_ = false;

@@ -9,10 +9,12 @@
 //
 // Result codes (as the app reads them): 0 the sequence passed (with crops); 1-4 pose; 5 too dark; 6 no face in the
 // frame; 9 blurred; 10-16 occlusion; 17 too close; 18 too far; 19 face outside the frame; 20 + action index: the
-// action being asked; 27 one action passed; 28-35 failures; 36 time-out; 38 a new action begins; 39 face lost.
+// action being asked; 27 one action passed; 28-35 failures (28 no action to ask, 29 the judge's models could not be
+// loaded); 36 time-out; 37 nothing asked (not started, or finished); 38 a new action begins; 39 face lost.
 //
-// Threads: configuration on the main thread; checkFrame from any thread (the app's camera queue); completions and
-// progress callbacks run on the kit's own serial queue "com.quillory.faceliveness".
+// Threads: configuration on the main thread; checkFrame from any thread (the app's camera queue); model loading,
+// judging, completions and progress callbacks run on the kit's own serial queue "com.quillory.faceliveness", so a
+// frame checked after loadModels() is judged after the load.
 #pragma once
 
 #include "foundation/Dispatch.h"
@@ -32,7 +34,10 @@ enum FaceLivenessCode : unsigned {
     FaceLivenessCodeNoFaceInFrame = 6,
     FaceLivenessCodeActionBase = 20,
     FaceLivenessCodeActionPassed = 27,
+    FaceLivenessCodeNoAction = 28,
+    FaceLivenessCodeSetupError = 29,
     FaceLivenessCodeTimeOut = 36,
+    FaceLivenessCodeNothingAsked = 37,
     FaceLivenessCodeNewAction = 38,
     FaceLivenessCodeFaceLost = 39,
 };
@@ -49,6 +54,10 @@ struct FaceJudgement {
     float score = 0;                               // silent-liveness score of a good frame
 };
 
+// The kit's queue: loads, judgements, completions and progress reports run there in order.
+dispatch_queue_t faceLivenessQueue();
+
+// Every operation is called on the kit's queue.
 class FaceLivenessJudge {
 public:
     virtual ~FaceLivenessJudge() = default;
@@ -56,9 +65,11 @@ public:
     // A judge that follows a script instead of looking at faces (screens say so).
     virtual bool isScripted() const { return false; }
     virtual void releaseModels() {}
+    // The action asked from the next frame on starts afresh (the kit announced it with code 38).
+    virtual void beginAction(int action) { (void)action; }
     // The judgement of one frame for `action` (0 blink, 1 open mouth, 2 turn right, 3 turn left, 4 up, 5 down,
-    // 6 shake). Called on the kit's queue.
-    virtual FaceJudgement judge(const UIImage& frame, CGRect detectRect, int action) = 0;
+    // 6 shake). `detectArea` is where the face must be, in the frame's pixels.
+    virtual FaceJudgement judge(const UIImage& frame, CGRect detectArea, int action) = 0;
 };
 
 // Judges frames from a list of codes, one per frame (27 passes the asked action, kAskedAction stands for the code of
@@ -71,7 +82,7 @@ public:
     explicit ScriptedFaceJudge(std::vector<unsigned> codes = {}) : codes_(codes.begin(), codes.end()) {}
     void push(unsigned code);
     bool isScripted() const override { return true; }
-    FaceJudgement judge(const UIImage& frame, CGRect detectRect, int action) override;
+    FaceJudgement judge(const UIImage& frame, CGRect detectArea, int action) override;
     std::size_t framesJudged() const { return judged_.load(); }
 
 private:
@@ -100,11 +111,13 @@ public:
     void setMouthMaskThreshold(float v) { mouthMaskThreshold = v; }
     void setImageScale(float v) { imageScale = v; }
     void setImageEncrypteType(int v) { encryptType = v; }
-    // Loads the judge's models (once per call; a loaded judge stays loaded); 0 on success.
+    // Loads the judge's models on the kit's queue (a loaded judge stays loaded): 0 when a load was asked, -1 without
+    // a judge. Frames checked meanwhile wait for it; a failed load makes every check answer code 29.
     int loadModels();
-    // 0; the models are freed and a later load makes the kit usable again.
+    // 0; the models are freed (on the kit's queue) and a later load makes the kit usable again.
     int releaseModels();
-    bool modelsLoaded() const { return loaded_.load(); }
+    bool modelsLoaded() const { return state_.load() == ModelState::loaded; }
+    bool modelsFailed() const { return state_.load() == ModelState::failed; }
     // The judge the action part asks (installed by the app; tests install scripted ones).
     void setJudge(std::shared_ptr<FaceLivenessJudge> judge);
     std::shared_ptr<FaceLivenessJudge> judge() const;
@@ -125,9 +138,11 @@ public:
     int encryptType = 0;
 
 private:
+    enum class ModelState { none, loading, loaded, failed };
     mutable std::mutex mutex_;
     std::shared_ptr<FaceLivenessJudge> judge_;
-    std::atomic<bool> loaded_{false};
+    std::atomic<ModelState> state_{ModelState::none};
+    std::atomic<unsigned> generation_{0}; // a load that finds it changed (a release, a new judge) stores nothing
 };
 
 class FaceLivenessAction {
@@ -149,12 +164,15 @@ public:
     // The prompts that would have been spoken (tests read them).
     std::vector<std::string> spokenPrompts() const;
     std::vector<int> actions() const;
+    // `detectRect` (screen points) in the pixels of a frame of `frameSize` that fills `previewRect`'s width and is
+    // centred on it; the whole frame when either rectangle is empty.
+    static CGRect detectAreaInFrame(CGRect previewRect, CGRect detectRect, CGSize frameSize);
 
 private:
-    unsigned checkLocked(const UIImage& frame, CGRect detectRect, std::vector<FaceLivenessCrop>& crops);
+    unsigned checkLocked(const UIImage& frame, CGRect detectArea, std::vector<FaceLivenessCrop>& crops);
     void speakLocked(unsigned code);
 
-    dispatch_queue_t queue_ = dispatch_queue_create("com.quillory.faceliveness");
+    dispatch_queue_t queue_ = faceLivenessQueue();
     mutable std::mutex mutex_; // guards the sequence below
     std::vector<int> actions_;
     std::size_t reached_ = 0;

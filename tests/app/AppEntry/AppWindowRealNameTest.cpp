@@ -3,6 +3,8 @@
 // member who is not verified opens real-name verification from the system notice's link, photographs both sides
 // of the card (the ID-card kit's scripted twin reads them), confirms the data and a trade, passes the face check
 // (the face kit's scripted twin) and submits: the account waits for review, and the pushed approval verifies it.
+// The back camera shows the rendered card; the face step also runs with dlib's judge on the drawn face's movie,
+// and without a face until the time-out panel.
 #include "AppWindowDriver.h"
 
 #include <filesystem>
@@ -25,6 +27,25 @@ void keepShots(const Script& s, const std::vector<std::string>& names) {
     for (const auto& name : names)
         std::filesystem::copy_file(s.path(name), std::filesystem::path(dir) / ("window-" + name + ".png"),
                                    std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// The ID-card kit's scripted answers for both sides (the portrait side's `number`), written into the sandbox.
+std::string cardAnswers(const TestSandbox& sandbox, const std::string& number = "11010519491231002X") {
+    const std::string answers = sandbox.path("idcard.json");
+    std::ofstream(answers)
+        << R"([{"words_result": {"姓名": {"words": "王师傅"}, "公民身份号码": {"words": ")" << number
+        << R"("}}}, {"words_result": {"签发日期": {"words": "20150312"}, "失效日期": {"words": "20350312"}}}])";
+    return answers;
+}
+
+// From the message tab of a member who is not verified to the face step: the system notices' row, the older
+// notice's link, both sides of the card (each side's slot, then the kit's shutter), "提交", "木工" and "确定".
+Script& toFaceStep(Script& s) {
+    s.tap(187, 395, 2).shot("rn-notices").tap(60, 275, 2).shot("rn-card");
+    s.tap(187, 303, 2).shot("rn-capture").tap(187, 716, 3).shot("rn-front");
+    s.tap(187, 574, 2).tap(187, 716, 3).shot("rn-both");
+    s.tap(187, 744, 3).shot("rn-info");
+    return s.tap(52, 532, 0.5).tap(187, 744, 0.4);
 }
 
 } // namespace
@@ -55,26 +76,18 @@ TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRC
 }
 
 TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheSystemNotice) {
-    const std::string answers = sandbox.path("idcard.json");
-    std::ofstream(answers)
-        << R"([{"words_result": {"姓名": {"words": "王师傅"}, "公民身份号码": {"words": "11010519491231002X"}}},
-                                 {"words_result": {"签发日期": {"words": "20150312"}, "失效日期": {"words": "20350312"}}}])";
+    const std::string answers = cardAnswers(sandbox);
     Script s = script();
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
-    // The system notices' row, then the older notice's link.
-    s.tap(187, 395, 2).shot("rn-notices").tap(60, 275, 2).shot("rn-card");
-    // The portrait side's slot, the kit's shutter; the emblem side's; "提交".
-    s.tap(187, 303, 2).shot("rn-capture").tap(187, 716, 3).shot("rn-front");
-    s.tap(187, 574, 2).tap(187, 716, 3).shot("rn-both");
-    s.tap(187, 744, 3).shot("rn-info");
-    // "木工", then "确定": the face check (scripted), the three uploads and the submission, then the flow closes.
-    s.tap(52, 532, 0.5).tap(187, 744, 0.4).shot("rn-face").wait(4).shot("rn-submitted");
+    // The face check (scripted), the three uploads and the submission, then the flow closes.
+    toFaceStep(s).shot("rn-face").wait(4).shot("rn-submitted");
     // The review's approval arrives as a pushed command; the account is refreshed.
     s.wait(5);
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
                     {"QUILLORY_IDCARD_SCRIPT", answers},
+                    {"QUILLORY_CAMERA_BACK", kCameraFixtures + "/card_front.mp4"},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
@@ -94,4 +107,74 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     EXPECT_EQ(
         queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
         std::vector<std::string>{"1"});
+}
+
+TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerificationIsSubmitted) {
+    if (!std::filesystem::exists("/usr/share/dlib/shape_predictor_68_face_landmarks.dat"))
+        GTEST_SKIP() << "dlib's model (libdlib-data) is not installed";
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab();
+    // The drawn face blinks and opens its mouth within each ten-second loop of its movie.
+    toFaceStep(s).wait(2).shot("rn-real-face").wait(22).shot("rn-real-submitted");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},
+                    {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)},
+                    {"QUILLORY_CAMERA_FRONT", kCameraFixtures + "/face_actions.mp4"}});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    keepShots(s, {"rn-real-face", "rn-real-submitted"});
+    auto face = readPNG(s.path("rn-real-face")), submitted = readPNG(s.path("rn-real-submitted")),
+         notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(face && submitted && notices);
+    EXPECT_GT(differingPixels(*notices, *face, 44, 812), 20000) << "the face step is up";
+    EXPECT_LT(differingPixels(*notices, *submitted, 44, 812), 3000) << "passed and submitted: the flow closed";
+    EXPECT_EQ(
+        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
+        std::vector<std::string>{"2"})
+        << "waiting for review";
+}
+
+TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartChecksAgain) {
+    if (!std::filesystem::exists("/usr/share/dlib/shape_predictor_68_face_landmarks.dat"))
+        GTEST_SKIP() << "dlib's model (libdlib-data) is not installed";
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab();
+    // The front camera's movie shows colour bands and no face: the blink is never seen.
+    toFaceStep(s).wait(3).shot("rn-noface").wait(17).shot("rn-timeout");
+    // "重新采集" (382.5 points down the page, below the 88-point bar) hides the panel and asks for the first action
+    // again.
+    s.tap(187, 492, 2).shot("rn-restarted");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"}, {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)}});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    keepShots(s, {"rn-noface", "rn-timeout", "rn-restarted"});
+    auto noface = readPNG(s.path("rn-noface")), timeout = readPNG(s.path("rn-timeout")),
+         restarted = readPNG(s.path("rn-restarted"));
+    ASSERT_TRUE(noface && timeout && restarted);
+    // Below the panel the dimming view greys the white screen.
+    EXPECT_GT(differingPixels(*noface, *timeout, 560, 800), 50000) << "the panel is up";
+    EXPECT_LT(differingPixels(*noface, *restarted, 560, 800), 5000) << "the panel is gone";
+}
+
+TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitAgain) {
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab();
+    // Eighteen characters, but not a card number: the service refuses it after the uploads.
+    toFaceStep(s).wait(0.6).shot("rn-face-open").wait(5).shot("rn-refused");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
+                    {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    keepShots(s, {"rn-refused"});
+    auto open = readPNG(s.path("rn-face-open")), refused = readPNG(s.path("rn-refused")),
+         notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(open && refused && notices);
+    EXPECT_GT(differingPixels(*notices, *refused, 44, 812), 20000) << "the face step stays up";
+    // "重新提交" (182 x 44, 54 points above the bottom) shows where the step had nothing.
+    EXPECT_GT(differingPixels(*open, *refused, 716, 756), 3000) << "the retry button shows";
+    EXPECT_NE(
+        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
+        std::vector<std::string>{"2"})
+        << "a refused submission does not wait for review";
 }

@@ -264,10 +264,10 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
         const char* main;
         const char* detail; // null: the second line is hidden
     } prompts[] = {
-        {6, "请将脸移入取景框", nullptr}, {3, "请将脸移入取景框", "请略微向左转头"},
-        {13, "脸部有遮挡", "嘴巴有遮挡"}, {7, "脸部有遮挡", "嘴巴有遮挡"},
-        {40, "脸部有遮挡", "嘴巴有遮挡"}, {1000, "脸部有遮挡", "嘴巴有遮挡"},
-        {30, "验证失败", nullptr},        {20, "眨眨眼", nullptr},
+        {6, "请将脸移入取景框", nullptr}, {3, "请将脸移入取景框", "请略微向左转头"}, {13, "脸部有遮挡", "嘴巴有遮挡"},
+        {7, "脸部有遮挡", "嘴巴有遮挡"},  {8, "脸部有遮挡", "嘴巴有遮挡"},           {37, "脸部有遮挡", "嘴巴有遮挡"},
+        {40, "脸部有遮挡", "嘴巴有遮挡"}, {1000, "脸部有遮挡", "嘴巴有遮挡"},        {30, "验证失败", nullptr},
+        {20, "眨眨眼", nullptr},
     };
     for (const auto& p : prompts) {
         check->handleResult(p.code, {});
@@ -288,6 +288,26 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
     EXPECT_TRUE(check->retryBtn()->isHidden());
     EXPECT_EQ(hudText(*check->view()), "") << "no upload";
     EXPECT_FALSE(check->bestImage);
+    // The upload needs all three pictures: without them it says so and offers "重新提交" again.
+    check->didClickRetryBtn();
+    advance(0.1);
+    EXPECT_EQ(hudText(*check->view()), "图片缺失，请重新认证");
+    EXPECT_FALSE(check->retryBtn()->isHidden());
+    saveCameraScreenshot(*window, "auth-face-retry");
+    // Fifteen seconds without the action: the time-out panel, whose "重新采集" hides it and asks again.
+    check->handleResult(FaceLivenessCodeTimeOut, {});
+    advance(0.1);
+    EXPECT_TRUE(check->timeOutShown());
+    EXPECT_EQ(check->remindLabel()->text(), "");
+    saveCameraScreenshot(*window, "auth-face-timeout");
+    touch->tap(centre(*check->timeOutRestartButton()));
+    advance(0.2);
+    EXPECT_FALSE(check->timeOutShown());
+    // A judge whose models are missing stops the check with the set-up text.
+    check->handleResult(FaceLivenessCodeSetupError, {});
+    advance(0.1);
+    EXPECT_TRUE(check->hasFinished());
+    EXPECT_EQ(check->remindLabel()->text(), "人脸核验暂不可用，请稍后重试");
     FaceLivenessConfig::shared().setJudge(nullptr);
 }
 

@@ -8,9 +8,7 @@
 #include "kits/faceliveness/FaceLiveness.h"
 #include "kits/idcard/IDCardTesseract.h"
 #include "support/TestClock.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
+#include "video-fixtures/IDCardFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -202,45 +200,20 @@ TEST(FakeRealNameReview, RefusesSubmissionsTheReviewCannotTake) {
     }
 }
 
-namespace {
-
-// An ID-card-like picture of our own: the side's printed lines in black on a pale card, drawn with the text engine.
-UIImagePtr cardPicture(const std::vector<std::string>& lines) {
-    UIGraphicsBeginImageContextWithOptions(CGSizeMake(1284, 810), true, 1);
-    CGContext* ctx = UIGraphicsGetCurrentContext();
-    ctx->setFillColor(UIColor::colorWithRed(0.97, 0.96, 0.92, 1));
-    ctx->fillRect(CGRectMake(0, 0, 1284, 810));
-    NSAttributes text;
-    text.font = UIFont::systemFontOfSize(48);
-    text.foregroundColor = UIColor::blackColor();
-    double y = 60;
-    for (const auto& line : lines) {
-        NSAttributedString(line, text).drawAtPoint(CGPointMake(60, y));
-        y += 100;
-    }
-    auto image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
-}
-
-} // namespace
-
 TEST(IDCardTesseract, ReadsTheFieldsOfRenderedCardSides) {
     TesseractIDCardRecognizer recognizer;
-    auto front = cardPicture(
-        {"姓名 王师傅", "性别 男  民族 汉", "住址 上海市浦东新区张江路", "公民身份号码 11010519491231002X"});
+    auto front = IDCardFixtures::cardPicture(IDCardFixtures::frontLines());
     auto read = recognizer.recognise(*front, IDCardSide::front);
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read.value()["words_result"]["公民身份号码"]["words"], "11010519491231002X") << read.value().dump();
     EXPECT_EQ(read.value()["words_result"]["姓名"]["words"], "王师傅") << read.value().dump();
-    auto back = cardPicture(
-        {"中华人民共和国", "居民身份证", "签发机关 上海市公安局浦东分局", "有效期限 2015.03.12-2035.03.12"});
+    auto back = IDCardFixtures::cardPicture(IDCardFixtures::backLines());
     auto dates = recognizer.recognise(*back, IDCardSide::back);
     ASSERT_TRUE(dates) << dates.error();
     EXPECT_EQ(dates.value()["words_result"]["签发日期"]["words"], "20150312") << dates.value().dump();
     EXPECT_EQ(dates.value()["words_result"]["失效日期"]["words"], "20350312") << dates.value().dump();
     // A picture without a card's text gives no fields (the page then says "扫描失败，请重试").
-    auto blank = recognizer.recognise(*cardPicture({}), IDCardSide::front);
+    auto blank = recognizer.recognise(*IDCardFixtures::cardPicture({}), IDCardSide::front);
     ASSERT_TRUE(blank);
     EXPECT_TRUE(blank.value()["words_result"].empty());
 }
