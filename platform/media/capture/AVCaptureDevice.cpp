@@ -62,7 +62,9 @@ CaptureDeviceSettings AVCaptureDevice::settingsFromEnvironment() {
     const std::string folder = ".";
 #endif
     s.backCameraFile = envOr("QUILLORY_CAMERA_BACK", folder + "/camera_back.mp4");
-    s.frontCameraFile = envOr("QUILLORY_CAMERA_FRONT", folder + "/camera_front.mp4");
+    // The front camera shows the drawn face that turns, blinks and opens its mouth, so the face check can be passed
+    // at a desk.
+    s.frontCameraFile = envOr("QUILLORY_CAMERA_FRONT", folder + "/face_actions.mp4");
     const std::string permission = envOr("QUILLORY_CAMERA_PERMISSION", "authorized");
     if (permission == "denied")
         s.cameraAuthorization = AVAuthorizationStatus::denied;

@@ -4,7 +4,8 @@
 // same code in tests, in the desktop window and on a machine without a camera.
 //
 // The files come from CaptureDevices::configure(), else from QUILLORY_CAMERA_BACK / QUILLORY_CAMERA_FRONT, else from
-// the fixture movies the build writes (build/<kind>/fixtures/video). A camera whose file holds no picture is still
+// the fixture movies the build writes (build/<kind>/fixtures/video: camera_back.mp4 for the back camera, the drawn
+// face of face_actions.mp4 for the front one). A camera whose file holds no picture is still
 // listed, but no input can be made for it.
 //
 // Threads: the device list and a device's configuration (zoom, focus, lock) are guarded by the device's own lock and
