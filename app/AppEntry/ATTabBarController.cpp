@@ -8,7 +8,6 @@
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"

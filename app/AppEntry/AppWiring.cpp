@@ -4,7 +4,6 @@
 #include "Classes/Network/Messaging/ATMessageCenter.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"

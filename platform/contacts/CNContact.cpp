@@ -154,7 +154,9 @@ CNContactStoreResult CNContactStore::contactsFromVCard(const std::string& text) 
             card->familyName = parts[0];
             card->givenName = parts.size() > 1 ? parts[1] : "";
         } else if (name == "UID") {
-            card->identifier = unescape(value);
+            // A blank UID names nothing: the card keeps its position, so two such cards stay apart.
+            if (std::string uid = unescape(value); !trim(uid).empty())
+                card->identifier = std::move(uid);
         } else if (name == "TEL") {
             std::string label;
             if (auto type = params.find("TYPE="); type != std::string::npos)

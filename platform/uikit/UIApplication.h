@@ -6,6 +6,7 @@
 // first use. Main thread only. The delegate is held weakly.
 #pragma once
 
+#include "uikit/UIApplicationNotifications.h"
 #include "uikit/UITouch.h"
 
 #include <cstdint>
@@ -20,13 +21,6 @@
 
 class UIApplication;
 class UIGestureRecognizer;
-
-inline const std::string UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
-inline const std::string UIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
-inline const std::string UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
-inline const std::string UIApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline const std::string UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
-inline const std::string UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 
 enum class UIApplicationState { active, inactive, background };
 enum class UIStatusBarStyle { defaultStyle, lightContent, darkContent };

@@ -1,6 +1,9 @@
-// The names of the application's life-cycle broadcasts on the notification centre.
+// The names of the application's life-cycle broadcasts on the notification centre. The one home of these names:
+// UIApplication.h includes it, and a listener that needs only the names includes this header alone.
 #pragma once
 
+inline constexpr const char* UIApplicationDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
 inline constexpr const char* UIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* UIApplicationDidEnterBackgroundNotification =

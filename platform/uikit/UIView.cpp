@@ -5,6 +5,7 @@
 #include "uikit/ConstraintMaker.h"
 #include "uikit/LayoutEngine.h"
 #include "uikit/UIGraphics.h"
+#include "uikit/UIViewOwner.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -15,7 +16,22 @@ std::uint64_t& generation() {
     static std::uint64_t g = 1;
     return g;
 }
+
+const char kOwnerKey = 0;
 } // namespace
+
+void uikit::setOwningController(UIView& view, std::weak_ptr<UIResponder> controller) {
+    view.setAssociatedObject(&kOwnerKey, controller.expired()
+                                             ? nullptr
+                                             : std::make_shared<std::weak_ptr<UIResponder>>(std::move(controller)));
+}
+
+UIResponder* UIView::owningController() const {
+    auto owner = std::static_pointer_cast<std::weak_ptr<UIResponder>>(associatedObject(&kOwnerKey));
+    if (!owner)
+        return nullptr;
+    return owner->lock().get(); // the controller owns this view, so it outlives the call
+}
 
 std::uint64_t UIView::layoutGeneration() {
     return generation();

@@ -194,7 +194,7 @@ public:
     void setExclusiveTouch(bool exclusive);
     // Asks the first responder inside this view to resign (forcing it when `force`); true when none is left.
     bool endEditing(bool force);
-    // The controller whose root view this is, or nullptr (UIViewController.cpp).
+    // The controller whose root view this is, or nullptr (the controller sets it: uikit/UIViewOwner.h).
     UIResponder* owningController() const;
 
     // Block animations (UIViewAnimation.h: options, curves and the records tests read). The block's changes apply

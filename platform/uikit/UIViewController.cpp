@@ -7,12 +7,12 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UITabBarController.h"
+#include "uikit/UIViewOwner.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
 
 namespace {
-const char kOwnerKey = 0;
 const char kRootControllerKey = 0;
 
 UIViewController::PresentationHook& presentationHook() {
@@ -45,17 +45,9 @@ UIViewController* topAncestor(UIViewController* c) {
 }
 } // namespace
 
-UIResponder* UIView::owningController() const {
-    auto owner = std::static_pointer_cast<std::weak_ptr<UIViewController>>(associatedObject(&kOwnerKey));
-    if (!owner)
-        return nullptr;
-    auto c = owner->lock();
-    return c.get(); // the controller owns this view, so it outlives the call
-}
-
 UIViewController::~UIViewController() {
     if (view_)
-        view_->setAssociatedObject(&kOwnerKey, nullptr);
+        uikit::setOwningController(*view_, {});
 }
 
 // ---- View ----------------------------------------------------------------------------------------------------------
@@ -78,11 +70,11 @@ void UIViewController::setView(std::shared_ptr<UIView> view) {
     if (view_ == view)
         return;
     if (view_)
-        view_->setAssociatedObject(&kOwnerKey, nullptr);
+        uikit::setOwningController(*view_, {});
     view_ = std::move(view);
     if (view_) {
         std::weak_ptr<UIViewController> self = weakSelf(this);
-        view_->setAssociatedObject(&kOwnerKey, std::make_shared<std::weak_ptr<UIViewController>>(self));
+        uikit::setOwningController(*view_, self);
     }
 }
 

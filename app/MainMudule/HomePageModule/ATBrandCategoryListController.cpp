@@ -2,7 +2,7 @@
 #include "MainMudule/HomePageModule/ATBrandCategoryListController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "uikit/UINavigationController.h"
 
 void ATBrandCategoryListController::didSelectBrand(const std::shared_ptr<ATHomePageBrandItem>& brand) {

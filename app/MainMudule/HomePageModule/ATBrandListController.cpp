@@ -3,12 +3,12 @@
 
 #include "Classes/Manager/ATLocationManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/HomePageModule/ATBrandDetailCell.h"
 #include "MainMudule/HomePageModule/ATBrandListCell.h"
 #include "MainMudule/HomePageModule/ATSellerTextHelper.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
+#include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIButton+ATAdditions.h"
@@ -16,6 +16,7 @@
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
+#include "uikit/UIButton.h"
 #include "uikit/UIImage.h"
 #include "uikit/UINavigationController.h"
 

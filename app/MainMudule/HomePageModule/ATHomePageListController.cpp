@@ -2,8 +2,8 @@
 #include "MainMudule/HomePageModule/ATHomePageListController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
 

@@ -14,7 +14,6 @@
 #include "Classes/Network/ATInterfaceConfig.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"

@@ -427,33 +427,11 @@ void ATRecruitWorkerDetailController::configCommitBtnStatus() {
 
 void ATRecruitWorkerDetailController::commitBtnClick() {
     auto form = form_.lock();
-    if (!form || !form->canCommit())
+    if (!form)
         return;
-    const std::int32_t level = form->selectEvaluateItem()->type;
-    const std::string tags = form->selectedTagText();
-    at_showActivity(view());
     std::weak_ptr<ATRecruitWorkerDetailController> weak = strongSelf(this);
-    ATUdpNetwork::shared()->reqWithInterface(
-        "qly.work.evaluateWorkTask",
-        {{"task_id", detailItem->taskId}, {"evaluation", std::to_string(level)}, {"evaluation_tag", tags}},
-        [weak, level, tags](unsigned status, std::int32_t, const std::optional<std::string>& message,
-                            const std::optional<nlohmann::json>&) {
-            auto self = weak.lock();
-            if (status != ATUdpNetwork::kStatusSuccess) {
-                if (self)
-                    at_showError(self->view(), message, 1.2);
-                return;
-            }
-            NSNotificationCenter::defaultCenter().postNotificationName(ATPageRefreshOfRecruitWorkerStatusChangeNoti);
-            if (!self)
-                return;
-            auto given = std::make_shared<ATEvaluateInfoItem>();
-            given->type = level;
-            given->evaluationTag = tags;
-            self->detailItem->bossEvaluateInfo = given;
-            self->detailItem->status = 2;
-            self->detailItem->isBossEvaluate = true;
+    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::employer, [weak] {
+        if (auto self = weak.lock())
             self->createUI(); // the rated layout, from the local record
-            at_showSuccess(self->view(), std::string("评价成功"), 1.2);
-        });
+    });
 }

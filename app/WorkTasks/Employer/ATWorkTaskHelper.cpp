@@ -3,18 +3,23 @@
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Network/ATUdpNetwork.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/AuthModule/ATAuthCardController.h"
+#include "MainMudule/AuthModule/ATAuthRemindController.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/AlertSheetController+ATCommon.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
+#include "WorkTasks/Employer/ATEvaluateFormView.h"
+#include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "WorkTasks/Records/ATWorkUserInfoItem.h"
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
+#include "uikit/UILabel.h"
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
@@ -188,6 +193,44 @@ ATWorkTaskHelper::StateLook ATWorkTaskHelper::workerRecordState(int status, bool
         default:
             return {"已完成", hex("#4BB435")};
     }
+}
+
+void ATWorkTaskHelper::submitRating(UIViewController& page, const ATEvaluateFormView& form,
+                                    const std::shared_ptr<ATOrderDetailItem>& task, RatingSide side,
+                                    std::function<void()> rated) {
+    if (!task || !form.canCommit())
+        return;
+    const std::int32_t level = form.selectEvaluateItem()->type;
+    const std::string tags = form.selectedTagText();
+    at_showActivity(page.view());
+    std::weak_ptr<UIViewController> weak = strongSelf(&page);
+    ATUdpNetwork::shared()->reqWithInterface(
+        "qly.work.evaluateWorkTask",
+        {{"task_id", task->taskId}, {"evaluation", std::to_string(level)}, {"evaluation_tag", tags}},
+        [weak, task, side, level, tags, rated = std::move(rated)](unsigned status, std::int32_t,
+                                                                  const std::optional<std::string>& message,
+                                                                  const std::optional<nlohmann::json>&) {
+            auto self = weak.lock();
+            if (status != ATUdpNetwork::kStatusSuccess) {
+                if (self)
+                    at_showError(self->view(), message, 1.2);
+                return;
+            }
+            const bool byEmployer = side == RatingSide::employer;
+            NSNotificationCenter::defaultCenter().postNotificationName(
+                byEmployer ? ATPageRefreshOfRecruitWorkerStatusChangeNoti : ATPageRefreshOfGrabOrderStatusChangeNoti);
+            if (!self)
+                return;
+            auto given = std::make_shared<ATEvaluateInfoItem>();
+            given->type = level;
+            given->evaluationTag = tags;
+            (byEmployer ? task->bossEvaluateInfo : task->workerEvaluateInfo) = given;
+            (byEmployer ? task->isBossEvaluate : task->isWorkerEvaluate) = true;
+            task->status = 2;
+            if (rated)
+                rated();
+            at_showSuccess(self->view(), std::string("评价成功"), 1.2);
+        });
 }
 
 ATPagedListLoader::Sender ATWorkTaskHelper::sender() {

@@ -1,7 +1,7 @@
 // ATWorkTaskHelper: what the work-task screens share: label and tag looks, the avatar loader (web addresses only;
 // anything else keeps the placeholder), the masked-call confirmation, the real-name tap rule, the "#"-joined text of
-// the chosen tags, the state texts of the three kinds of task rows, the request channel, the UTF-16 cut of typed
-// text, and the names of the screens' broadcasts.
+// the chosen tags, the state texts of the three kinds of task rows, the request channel, the rating submit of both
+// task details, the UTF-16 cut of typed text, and the names of the screens' broadcasts.
 //
 // Class-level operations; main thread only.
 #pragma once
@@ -17,10 +17,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class ATEvaluateFormView;
+struct ATOrderDetailItem;
 
 inline constexpr const char* ATPageRefreshOfRecruitWorkerStatusChangeNoti =
     "ATPageRefreshOfRecruitWorkerStatusChangeNoti";
@@ -74,6 +78,18 @@ public:
     // The height of `text` wrapped at `width` in `font` (at least `minimum`), kept per text, width and size so a
     // list lays out its rows without measuring the same address twice.
     static double wrappedHeight(const std::string& text, const UIFont& font, double width, double minimum);
+
+    // Who gives a rating: the employer rates the worker (bossEvaluateInfo, isBossEvaluate; the employer's lists hear
+    // ATPageRefreshOfRecruitWorkerStatusChangeNoti) or the worker rates the employer (workerEvaluateInfo,
+    // isWorkerEvaluate; ATPageRefreshOfGrabOrderStatusChangeNoti).
+    enum class RatingSide { employer, worker };
+    // Sends the rating `form` holds for `task` ("qly.work.evaluateWorkTask": level and "#"-joined tags) with the
+    // activity HUD on `page`'s view; nothing is sent when the form cannot commit. A failure shows the server's
+    // message. On success the side's broadcast is posted and, while `page` is alive, the rating is recorded in
+    // `task` (status 2, the side's rated flag), `rated` runs (the page shows its rated layout) and "评价成功" shows.
+    static void submitRating(UIViewController& page, const ATEvaluateFormView& form,
+                             const std::shared_ptr<ATOrderDetailItem>& task, RatingSide side,
+                             std::function<void()> rated);
 
     // The request channel as a paged list's sender.
     static ATPagedListLoader::Sender sender();

@@ -9,7 +9,6 @@
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
-#include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
 #include "uikit/UINavigationController.h"
@@ -194,33 +193,11 @@ void ATGrabOrderDetailController::configCommitBtnStatus() {
 
 void ATGrabOrderDetailController::commitBtnClick() {
     auto form = form_.lock();
-    if (!form || !form->canCommit())
+    if (!form)
         return;
-    const std::int32_t level = form->selectEvaluateItem()->type;
-    const std::string tags = form->selectedTagText();
-    at_showActivity(view());
     std::weak_ptr<ATGrabOrderDetailController> weak = strongSelf(this);
-    ATUdpNetwork::shared()->reqWithInterface(
-        "qly.work.evaluateWorkTask",
-        {{"task_id", detailItem->taskId}, {"evaluation", std::to_string(level)}, {"evaluation_tag", tags}},
-        [weak, level, tags](unsigned status, std::int32_t, const std::optional<std::string>& message,
-                            const std::optional<nlohmann::json>&) {
-            auto self = weak.lock();
-            if (status != ATUdpNetwork::kStatusSuccess) {
-                if (self)
-                    at_showError(self->view(), message, 1.2);
-                return;
-            }
-            NSNotificationCenter::defaultCenter().postNotificationName(ATPageRefreshOfGrabOrderStatusChangeNoti);
-            if (!self)
-                return;
-            auto given = std::make_shared<ATEvaluateInfoItem>();
-            given->type = level;
-            given->evaluationTag = tags;
-            self->detailItem->workerEvaluateInfo = given;
-            self->detailItem->status = 2;
-            self->detailItem->isWorkerEvaluate = true;
+    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::worker, [weak] {
+        if (auto self = weak.lock())
             self->createUI();
-            at_showSuccess(self->view(), std::string("评价成功"), 1.2);
-        });
+    });
 }

@@ -98,7 +98,7 @@ private:
     std::weak_ptr<AVCaptureMetadataOutputObjectsDelegate> delegate_;
     dispatch_queue_t queue_;
     std::vector<AVMetadataObjectType> types_;
-    CGRect rect_{0, 0, 1, 1};
+    CGRect rect_{{0, 0}, {1, 1}};
     dispatch_queue_t worker_ = dispatch_queue_create("com.quillory.capture.metadata.decode");
     // Shared with the worker's tasks, which never hold the output itself.
     struct Counts {

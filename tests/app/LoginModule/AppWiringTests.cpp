@@ -11,7 +11,6 @@
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
@@ -155,10 +154,6 @@ TEST_F(AppWiringTest, RowTapsAndLinksOpenTheirPages) {
         runFor(0.5);
         ASSERT_TRUE(nav->topViewController());
         EXPECT_EQ(std::string(nav->topViewController()->className()), c.opened);
-        // A stand-in says so on screen.
-        if (auto standIn = std::dynamic_pointer_cast<ATPlaceholderScreen>(nav->topViewController())) {
-            EXPECT_NE(standIn->settingsLine().find("临时页面"), std::string::npos);
-        }
         nav->popToRootViewControllerAnimated(false);
     }
 

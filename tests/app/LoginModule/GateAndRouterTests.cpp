@@ -1,6 +1,5 @@
 // The sign-in and role gate, the page-link router and the dialler, as tables.
 #include "AppEntry/ATTabBarController.h"
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "Classes/Screens/ATWebViewController.h"
 #include "LoginModule/ATAutoLoginController.h"
 #include "LoginModule/ATControllerPushHelper.h"
@@ -8,6 +7,7 @@
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "LoginModule/ATRoleChooseController.h"
 #include "LoginModule/ATRoleChooseDoneController.h"
+#include "MainMudule/AuthModule/ATAuthCardController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "MainMudule/HomePageModule/ATBrandListController.h"
 #include "MainMudule/HomePageModule/ATCollectContainerController.h"
@@ -156,9 +156,6 @@ TEST_F(Gate, PageLinksOpenTheScreensOfTheTable) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(target ? std::string(target->className()) : std::string(), c.target);
-        if (auto screen = std::dynamic_pointer_cast<ATPlaceholderScreen>(target); screen && !c.setting.empty()) {
-            EXPECT_EQ(screen->settingsLine(), c.setting);
-        }
         if (auto stores = std::dynamic_pointer_cast<ATBrandListController>(target)) {
             EXPECT_EQ("brandId " + stores->brandId + " sellerId " + stores->sellerId, c.setting);
             EXPECT_FALSE(stores->enableBottomMenu);

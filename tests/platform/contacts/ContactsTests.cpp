@@ -56,6 +56,15 @@ TEST(CNContactStore, CardsGiveTheirNamesAndNumbersWhateverTheirShape) {
     }
 }
 
+TEST(CNContactStore, ACardIsNamedByItsUidElseByItsPlace) {
+    const auto result = CNContactStore::contactsFromVCard(
+        card("UID:urn:uuid:7\r\nFN:A\r\n") + card("UID:\r\nFN:B\r\n") + card("UID: \r\nFN:C\r\n") + card("FN:D\r\n"));
+    std::vector<std::string> ids;
+    for (const auto& contact : result.contacts)
+        ids.push_back(contact.identifier);
+    EXPECT_EQ(ids, (std::vector<std::string>{"urn:uuid:7", "card-2", "card-3", "card-4"}));
+}
+
 TEST(CNContactStore, TheFileIsNamedBySettingAndThePickerListsContactsWithANumber) {
     TestSandbox sandbox;
     const std::string path = sandbox.path("book.vcf");

@@ -15,7 +15,6 @@ namespace fakeservice {
 
 namespace {
 
-constexpr const char* kPictures = "${http}/catalogue/";
 const char* const kColours[] = {"#5B8FD9", "#E0833D", "#3DAE8C", "#C05BD8", "#D9B13C", "#4C6FA8", "#D9465F"};
 
 std::optional<double> coordinateOf(const nlohmann::json& object, const char* key) {

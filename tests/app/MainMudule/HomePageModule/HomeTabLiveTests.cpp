@@ -3,7 +3,6 @@
 // the pinned tab bar, rows for an approved and an unapproved member, and the gate in front of the grid.
 #include "app/MainMudule/HomePageModule/HomeFixture.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "MainMudule/HomePageModule/ATBrandCategoryContainerController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "MainMudule/HomePageModule/ATHomePageController.h"

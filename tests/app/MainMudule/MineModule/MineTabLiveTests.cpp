@@ -3,7 +3,6 @@
 // card and grids, the inviter code and the customer-service chat.
 #include "app/MainMudule/MineModule/MineFixture.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "Classes/Screens/ATWebViewController.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "MainMudule/MineModule/ATBindInviteCodeController.h"

@@ -4,7 +4,7 @@
 // and the detail's layouts and bad answers.
 #include "WorkTasksFixture.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
+#include "MainMudule/AuthModule/ATAuthRemindController.h"
 
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"

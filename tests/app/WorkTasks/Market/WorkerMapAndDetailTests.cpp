@@ -7,6 +7,7 @@
 #include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "WorkTasks/Worker/ATGrabOrderMapController.h"
 #include "WorkTasks/Worker/ATGrabOrderRecordController.h"
+#include "foundation/NSNotificationCenter.h"
 #include "kits/maps/BMKMapView.h"
 #include "uikit/UINavigationController.h"
 
@@ -71,9 +72,21 @@ TEST_F(WorkerMap, GrabOnTheMapThenFinishAndRateThePoster) {
     tap(*form->tagView()->buttonArray()[0]);
     EXPECT_TRUE(detail->commitBtn()->isEnabled());
     shot("worker-detail-rating");
+    // The worker's rating is the worker's: its own broadcast and rated flag, never the employer's.
+    std::vector<std::string> heard;
+    auto owner = std::make_shared<int>();
+    for (const char* name : {ATPageRefreshOfGrabOrderStatusChangeNoti, ATPageRefreshOfRecruitWorkerStatusChangeNoti})
+        NSNotificationCenter::defaultCenter().addObserver(
+            owner, name, [&heard, name](const NSNotification&) { heard.push_back(name); });
     tap(*detail->commitBtn());
     ASSERT_TRUE(runUntil([&] { return detail->mode() == ATGrabOrderDetailController::Mode::rated; }));
     EXPECT_EQ(sent("qly.work.evaluateWorkTask").back()["evaluation_tag"], "结算爽快#好沟通");
+    EXPECT_EQ(heard, std::vector<std::string>{ATPageRefreshOfGrabOrderStatusChangeNoti});
+    EXPECT_TRUE(detail->detailItem->isWorkerEvaluate);
+    EXPECT_FALSE(detail->detailItem->isBossEvaluate);
+    EXPECT_EQ(detail->detailItem->status, 2);
+    ASSERT_TRUE(detail->detailItem->workerEvaluateInfo);
+    EXPECT_EQ(detail->detailItem->workerEvaluateInfo->evaluationTag, "结算爽快#好沟通");
     EXPECT_EQ(market().task("71001")["evaluate_work_uid_state"], 1);
 
     // "全部" shows it done.

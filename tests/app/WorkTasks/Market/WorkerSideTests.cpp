@@ -3,8 +3,9 @@
 // the page links into the work-task area.
 #include "WorkTasksFixture.h"
 
-#include "Classes/Screens/ATPlaceholderScreens.h"
 #include "LoginModule/ATControllerPushHelper.h"
+#include "MainMudule/AuthModule/ATAuthCardController.h"
+#include "MainMudule/AuthModule/ATAuthRemindController.h"
 #include "WorkTasks/Employer/ATBothWorkContainerController.h"
 #include "WorkTasks/Employer/ATRecruitWorkerController.h"
 #include "WorkTasks/Worker/ATGrabOrderContainerController.h"
