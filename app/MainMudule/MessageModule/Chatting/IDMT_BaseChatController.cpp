@@ -185,10 +185,7 @@ void IDMT_BaseChatController::initMessageData() {
     ATMessageList newestFirst(unsent.begin(), unsent.end());
     newestFirst.insert(newestFirst.end(), page.begin(), page.end());
     auto rows = insertDateMessage(newestFirst);
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        messageArray = std::move(rows);
-    }
+    editableRows().replaceAll(std::move(rows));
     mCurrenMsgNum += std::int64_t(page.size());
     if (messageTableView) {
         messageTableView->reloadData();
@@ -233,8 +230,7 @@ bool IDMT_BaseChatController::freshMoreMessages() {
                            }
                            // Only the chat the page was read for, at the offset it was read from.
                            if (self->currentUserID() == chatId && self->mCurrenMsgNum == offset) {
-                               std::lock_guard<std::recursive_mutex> lock(self->messageArrayLock());
-                               self->messageArray.insert(self->messageArray.begin(), rows.begin(), rows.end());
+                               (void)self->editableRows().prepend(rows);
                                self->mCurrenMsgNum += std::int64_t(page.size());
                            }
                            self->getMoreMsgDoneWithNeedRemeberContentOffset(false);
@@ -244,20 +240,19 @@ bool IDMT_BaseChatController::freshMoreMessages() {
 }
 
 void IDMT_BaseChatController::freshMorePersonalMessage() {
-    std::int64_t oldest = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (const auto& row : messageArray) {
+    const bool fromTopRow = isPersonMessageFreshed;
+    const std::int64_t oldest = messageRows().read([fromTopRow](const ATMessageList& rows) {
+        std::int64_t oldest = 0;
+        for (const auto& row : rows) {
             if (row->categoryType() == 1)
                 continue;
-            if (isPersonMessageFreshed) {
-                oldest = row->msgid;
-                break;
-            }
+            if (fromTopRow)
+                return row->msgid;
             if (row->msgid > 0 && (oldest == 0 || row->msgid < oldest))
                 oldest = row->msgid;
         }
-    }
+        return oldest;
+    });
     const std::int64_t chatId = currentUserID();
     auto weak = weakSelf(this);
     auto& services = IDConversationServices::shared();
@@ -314,12 +309,7 @@ void IDMT_BaseChatController::freshMorePersonalMessage() {
             return a->msgTime != b->msgTime ? a->msgTime < b->msgTime : a->msgid < b->msgid;
         });
         auto rows = rowsWithTimeRows(fresh);
-        bool wasEmpty = false;
-        {
-            std::lock_guard<std::recursive_mutex> lock(self->messageArrayLock());
-            wasEmpty = self->messageArray.empty();
-            self->messageArray.insert(self->messageArray.begin(), rows.begin(), rows.end());
-        }
+        const bool wasEmpty = self->editableRows().prepend(rows) == 0;
         self->getMoreMsgDoneWithNeedRemeberContentOffset(wasEmpty);
     });
 }
@@ -546,19 +536,17 @@ void IDMT_BaseChatController::revokeMsg(const std::shared_ptr<ATMessageItem>& re
     if (!replacement || replacement->guid.empty())
         return;
     std::vector<NSIndexPath> changed;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (std::size_t i = messageArray.size(); i-- > 0;) {
-            auto& row = messageArray[i];
-            if (row->categoryType() != 0 || row->guid != replacement->guid)
-                continue;
-            replacement->chatId = row->chatId;
-            replacement->fromId = row->fromId;
-            replacement->msgTime = row->msgTime;
-            replacement->status = row->status;
-            row = replacement;
+    const auto rows = messageArraySnapshot();
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const auto& row = rows[i];
+        if (row->categoryType() != 0 || row->guid != replacement->guid)
+            continue;
+        replacement->chatId = row->chatId;
+        replacement->fromId = row->fromId;
+        replacement->msgTime = row->msgTime;
+        replacement->status = row->status;
+        if (editableRows().replaceAt(i, replacement))
             changed.push_back(NSIndexPath::indexPathForRow(long(i), 0));
-        }
     }
     if (messageTableView && !changed.empty())
         messageTableView->reloadRowsAtIndexPaths(changed, UITableViewRowAnimation::automatic);
@@ -607,19 +595,18 @@ void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
 void IDMT_BaseChatController::updateTheVoice(const std::shared_ptr<ATMessageItem>& voice) {
     if (!voice)
         return;
-    std::optional<std::size_t> at;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (std::size_t i = 0; i < messageArray.size(); ++i) {
-            auto& row = messageArray[i];
-            if (row->categoryType() == 0 && row->msgType == 5 && !voice->guid.empty() && row->guid == voice->guid) {
-                voice->isRead = row->isRead;
-                voice->viewed = row->viewed;
-                row = voice;
-                at = i;
-                break;
-            }
-        }
+    const auto at =
+        voice->guid.empty() ? std::optional<std::size_t>() : messageRows().read([&](const ATMessageList& rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (rows[i]->categoryType() == 0 && rows[i]->msgType == 5 && rows[i]->guid == voice->guid)
+                    return std::optional<std::size_t>(i);
+            return std::optional<std::size_t>();
+        });
+    if (at) {
+        const auto row = rowAt(*at);
+        voice->isRead = row->isRead;
+        voice->viewed = row->viewed;
+        (void)editableRows().replaceAt(*at, voice);
     }
     if (at && messageTableView)
         if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(

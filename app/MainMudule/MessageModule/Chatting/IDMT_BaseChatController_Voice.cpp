@@ -97,11 +97,8 @@ void IDMT_BaseChatController::manualAudioPlayWithStatus(long status, const std::
             if (!row->isMyMsg && fileExists(*row)) {
                 readMessage(row);
                 if (cell) {
-                    if (cell->message && cell->message->guid == row->guid) {
-                        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-                        if (std::size_t(index) < messageArray.size() && messageArray[std::size_t(index)] == row)
-                            messageArray[std::size_t(index)] = cell->message;
-                    }
+                    if (cell->message && cell->message->guid == row->guid && rowAt(std::size_t(index)) == row)
+                        (void)editableRows().replaceAt(std::size_t(index), cell->message);
                     cell->configChateMessageCell(cell->message ? cell->message : row, path, chatType, isEditingState);
                 }
             }
@@ -290,12 +287,10 @@ void IDMT_BaseChatController::aotoTranslateVoiceWithStatus(long status, const st
 }
 
 void IDMT_BaseChatController::putBackAndReload(const std::shared_ptr<ATMessageItem>& message, std::size_t index) {
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        if (index >= messageArray.size() || messageArray[index]->guid != message->guid)
-            return;
-        messageArray[index] = message;
-    }
+    const auto row = rowAt(index);
+    if (!row || row->guid != message->guid)
+        return;
+    (void)editableRows().replaceAt(index, message);
     if (messageTableView)
         messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
                                                  UITableViewRowAnimation::none);

@@ -56,11 +56,6 @@ IDMT_ScrollViewController::~IDMT_ScrollViewController() {
     voiceRecordView_ = nullptr;
 }
 
-ATMessageList IDMT_ScrollViewController::messageArraySnapshot() const {
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    return messageArray;
-}
-
 unsigned IDMT_ScrollViewController::supportedInterfaceOrientations() const {
     return 1u << 1;
 }

@@ -5,11 +5,12 @@
 // contact, the chat type and the message array with its lock. Events go upward only through mt_ScrollVCDelegate and
 // mt_ScrollVCViewDelegate, which the higher levels set to the object itself.
 //
-// Main thread only, except messageArrayLock(), which any thread takes around a scan or search of the array; rows are
-// inserted, replaced and removed on the main thread only, under the same lock.
+// Main thread only, except the rows' reads (messageRows(), messageArraySnapshot()), which any thread may make; rows
+// are inserted, replaced and removed on the main thread only, through the rows' own operations, which take its lock.
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationRows.h"
 #include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
@@ -23,14 +24,11 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 class ATVoiceRecorderView;
 class IDMessageOfVoiceCell;
-
-using ATMessageList = std::vector<std::shared_ptr<ATMessageItem>>;
 
 // Set by the input bar level. Optional operations answer false when not implemented.
 class IDMT_ScrollViewControllerDelegate {
@@ -68,7 +66,6 @@ public:
     std::shared_ptr<ATContactItem> chatUser;
     std::shared_ptr<ATContactItem> chatReminderUser;
     std::int64_t chatType = 1;
-    ATMessageList messageArray;
     std::vector<std::shared_ptr<ATChatListItem>> chatlistArray;
     ATMessageList mSelectedMsgArray;
     std::map<std::string, std::string>& voiceDictionary() { return voiceDictionary_; }
@@ -83,10 +80,10 @@ public:
     static constexpr double kMinimumInputBarHeight = 53;
     double inputTextViewConstraintHeight = kMinimumInputBarHeight;
 
-    // The exclusive lock of the message array (recursive: a search may call an operation that takes it again).
-    std::recursive_mutex& messageArrayLock() const { return messageArrayLock_; }
-    // A copy of the array taken under the lock.
-    ATMessageList messageArraySnapshot() const;
+    // The rows of the message table, top to bottom (any thread may read them).
+    const IDConversationRows& messageRows() const { return messageArray_; }
+    // A copy of the rows taken under their lock.
+    ATMessageList messageArraySnapshot() const { return messageArray_.snapshot(); }
 
     // Switches.
     bool allowsSendVoice = true;
@@ -186,9 +183,11 @@ protected:
     // The input bar level becomes the bar's and the panels' delegate.
     virtual void wireInputViews() {}
     void wireVoiceRecordView(ATVoiceRecorderView& recorder);
-    mutable std::recursive_mutex messageArrayLock_;
+    // The rows for the levels that change them (main thread only).
+    IDConversationRows& editableRows() { return messageArray_; }
 
 private:
+    IDConversationRows messageArray_;
     bool allowsChatlistDisplay_ = false;
     bool allowSideMenu_ = true;
     bool didAppearOnce_ = false;

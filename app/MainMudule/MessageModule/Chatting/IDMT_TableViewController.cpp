@@ -13,6 +13,9 @@
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
 
+#include <optional>
+#include <set>
+
 namespace {
 constexpr double kTimeRowGap = 120;
 constexpr double kBottomZone = 240;
@@ -154,26 +157,22 @@ ATMessageList IDMT_TableViewController::insertDateMessage(const ATMessageList& n
 }
 
 std::shared_ptr<ATMessageItem> IDMT_TableViewController::rowAt(std::size_t index) const {
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    return index < messageArray.size() ? messageArray[index] : nullptr;
+    return messageRows().at(index);
 }
 
 bool IDMT_TableViewController::insertOneDataMessage(const std::shared_ptr<ATMessageItem>& message, bool isSend) {
     if (!message)
         return false;
+    ATMessageList added;
+    const auto previous = messageRows().last();
+    const std::int64_t lastTime = previous ? previous->msgTime : 0;
+    if (double(message->msgTime) - double(lastTime) >= kTimeRowGap)
+        added.push_back(factoryDateMessageWithDate(message->msgTime));
+    added.push_back(message);
+    const auto before = std::int64_t(editableRows().append(added));
     std::vector<NSIndexPath> paths;
-    std::int64_t before = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        before = std::int64_t(messageArray.size());
-        std::int64_t lastTime = messageArray.empty() ? 0 : messageArray.back()->msgTime;
-        if (double(message->msgTime) - double(lastTime) >= kTimeRowGap) {
-            messageArray.push_back(factoryDateMessageWithDate(message->msgTime));
-            paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
-        }
-        messageArray.push_back(message);
-        paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
-    }
+    for (std::size_t i = 0; i < added.size(); ++i)
+        paths.push_back(NSIndexPath::indexPathForRow(long(before) + long(i), 0));
     insertRowsAtIndexPathsAndWaitForAnimationDone(paths, isSend ? "1" : "0", before, true);
     return true;
 }
@@ -183,7 +182,7 @@ void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(con
                                                                              std::int64_t beforeCount, bool animated) {
     if (!messageTableView)
         return;
-    const auto count = std::int64_t(messageArraySnapshot().size());
+    const auto count = std::int64_t(messageRows().count());
     const bool tail = !paths.empty() && paths.back().row == count - 1 &&
                       beforeCount + std::int64_t(paths.size()) == count &&
                       messageTableView->numberOfRowsInSection(0) == beforeCount;
@@ -206,36 +205,29 @@ void IDMT_TableViewController::showNewMessageCount(std::int64_t added) {
 
 void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) {
     ATMessageList fresh;
+    std::set<std::string> freshGuids;
     std::int64_t incoming = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        for (const auto& m : messages) {
-            if (!m)
-                continue;
-            bool shown = isExistMessage(*m);
-            for (const auto& f : fresh)
-                shown = shown || (!m->guid.empty() && f->guid == m->guid);
-            // Only messages that get a row count on the badge: one already shown was counted when it came.
-            if (!m->isMyMsg && !shown)
-                ++incoming;
-            if (!shown) {
-                const ATMessageItem* reference =
-                    !fresh.empty() ? fresh.back().get() : (messageArray.empty() ? nullptr : messageArray.back().get());
-                double refTime = reference ? double(reference->msgTime) : 0;
-                if (double(m->msgTime) - refTime >= kTimeRowGap)
-                    fresh.push_back(factoryDateMessageWithDate(m->msgTime));
-                fresh.push_back(m);
-            } else if (m->isMyMsg) {
-                for (auto& row : messageArray)
-                    if (row->categoryType() == 0 && !m->guid.empty() && row->guid == m->guid && !row->isRead) {
-                        row->isRead = m->isRead;
-                        row->readTime = m->readTime;
-                        break;
-                    }
-            }
+    const auto previous = messageRows().last();
+    for (const auto& m : messages) {
+        if (!m)
+            continue;
+        const bool shown = isExistMessage(*m) || (!m->guid.empty() && freshGuids.count(m->guid) > 0);
+        // Only messages that get a row count on the badge: one already shown was counted when it came.
+        if (!m->isMyMsg && !shown)
+            ++incoming;
+        if (!shown) {
+            const ATMessageItem* reference = !fresh.empty() ? fresh.back().get() : previous.get();
+            double refTime = reference ? double(reference->msgTime) : 0;
+            if (double(m->msgTime) - refTime >= kTimeRowGap)
+                fresh.push_back(factoryDateMessageWithDate(m->msgTime));
+            fresh.push_back(m);
+            if (!m->guid.empty())
+                freshGuids.insert(m->guid);
+        } else if (m->isMyMsg) {
+            takeReadStateOfOwnMessage(*m);
         }
-        messageArray.insert(messageArray.end(), fresh.begin(), fresh.end());
     }
+    editableRows().append(fresh);
     if (messageTableView)
         messageTableView->reloadData();
     if (incoming == 0 || isShouldRunToBottom)
@@ -250,20 +242,23 @@ bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageI
     if (message->categoryType() == 0 && !message->guid.empty())
         (void)ATMessageDBHelper::deleteMessageWithGuid(message->guid);
     bool found = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        for (std::size_t i = 0; i < messageArray.size() && !message->guid.empty(); ++i) {
-            if (messageArray[i]->categoryType() != 0 || messageArray[i]->guid != message->guid)
-                continue;
-            found = true;
-            messageArray.erase(messageArray.begin() + long(i));
-            if (i > 0 && i < messageArray.size() && messageArray[i]->categoryType() == 1 &&
-                messageArray[i - 1]->categoryType() == 1)
-                messageArray.erase(messageArray.begin() + long(i - 1));
-            while (!messageArray.empty() && messageArray.back()->categoryType() == 1)
-                messageArray.pop_back();
-            break;
-        }
+    auto& rows = editableRows();
+    const auto at = message->guid.empty() ? std::optional<std::size_t>() : rows.read([&](const ATMessageList& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]->categoryType() == 0 && list[i]->guid == message->guid)
+                return std::optional<std::size_t>(i);
+        return std::optional<std::size_t>();
+    });
+    if (at) {
+        const std::size_t i = *at;
+        found = rows.removeAt(i);
+        // Two time rows that now meet keep the lower one; the list never ends with a time row.
+        auto above = i > 0 ? rows.at(i - 1) : nullptr;
+        auto below = rows.at(i);
+        if (above && below && above->categoryType() == 1 && below->categoryType() == 1)
+            (void)rows.removeAt(i - 1);
+        while (!rows.empty() && rows.last()->categoryType() == 1)
+            (void)rows.removeAt(rows.count() - 1);
     }
     if (messageTableView)
         messageTableView->reloadData();
@@ -273,37 +268,33 @@ bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageI
 bool IDMT_TableViewController::updateVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
     if (!message || !messageTableView)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    for (std::size_t i = messageArray.size(); i-- > 0;) {
-        bool same = messageArray[i] == message;
-        if (!same && !message->guid.empty() && messageArray[i]->guid == message->guid) {
-            messageArray[i] = message;
-            same = true;
-        }
-        if (same) {
-            messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(i), 0)},
-                                                     UITableViewRowAnimation::none);
-            return true;
-        }
-    }
-    return false;
+    // The lowest row that is the message itself or carries its guid.
+    const auto at = messageRows().read([&](const ATMessageList& list) {
+        for (std::size_t i = list.size(); i-- > 0;)
+            if (list[i] == message || (!message->guid.empty() && list[i]->guid == message->guid))
+                return std::optional<std::size_t>(i);
+        return std::optional<std::size_t>();
+    });
+    if (!at)
+        return false;
+    if (rowAt(*at) != message)
+        (void)editableRows().replaceAt(*at, message);
+    messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(*at), 0)},
+                                             UITableViewRowAnimation::none);
+    return true;
 }
 
 bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, const std::string& tipText) {
-    std::int64_t index = -1;
-    bool last = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        index = searchMessageIndexWithGuid(guid);
-        if (index < 0 || std::size_t(index) >= messageArray.size())
-            return false;
-        auto& row = messageArray[std::size_t(index)];
-        row->msgType = 120;
-        row->content = tipText;
-        row->setCategoryType(2);
-        (void)ATMessageDBHelper::updateMessageRevoke(*row);
-        last = std::size_t(index) + 1 == messageArray.size();
-    }
+    const std::int64_t index = searchMessageIndexWithGuid(guid);
+    auto row = index >= 0 ? rowAt(std::size_t(index)) : nullptr;
+    if (!row)
+        return false;
+    // The row stays a guid-carrying row (a tip), so it keeps its place in the rows' index.
+    row->msgType = 120;
+    row->content = tipText;
+    row->setCategoryType(2);
+    (void)ATMessageDBHelper::updateMessageRevoke(*row);
+    const bool last = std::size_t(index) + 1 == messageRows().count();
     if (messageTableView)
         messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
                                                  UITableViewRowAnimation::automatic);
@@ -313,23 +304,24 @@ bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, co
 }
 
 bool IDMT_TableViewController::isExistMessage(const ATMessageItem& message) const {
-    if (message.guid.empty())
-        return false;
-    auto rows = messageArraySnapshot();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if ((*it)->categoryType() != 1 && (*it)->guid == message.guid)
-            return true;
-    return false;
+    return messageRows().containsGuid(message.guid);
 }
 
 std::int64_t IDMT_TableViewController::searchMessageIndexWithGuid(const std::string& guid) const {
-    if (guid.empty())
-        return -1;
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    for (std::size_t i = messageArray.size(); i-- > 0;)
-        if (messageArray[i]->categoryType() != 1 && messageArray[i]->guid == guid)
-            return std::int64_t(i);
-    return -1;
+    return messageRows().indexOfGuid(guid);
+}
+
+void IDMT_TableViewController::takeReadStateOfOwnMessage(const ATMessageItem& message) {
+    if (message.guid.empty())
+        return;
+    messageRows().read([&](const ATMessageList& list) {
+        for (const auto& row : list)
+            if (row->categoryType() == 0 && row->guid == message.guid && !row->isRead) {
+                row->isRead = message.isRead;
+                row->readTime = message.readTime;
+                return;
+            }
+    });
 }
 
 ATMessageList IDMT_TableViewController::configSelectedMessages() const {
@@ -450,7 +442,7 @@ void IDMT_TableViewController::didClickRunToBottomBtn() {
 long IDMT_TableViewController::numberOfRowsInSection(UITableView& table, long) {
     if (&table != messageTableView.get())
         return long(chatlistArray.size());
-    return long(messageArraySnapshot().size());
+    return long(messageRows().count());
 }
 
 std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableView& table, NSIndexPath path) {

@@ -3,7 +3,7 @@
 // rows of a loaded page, one appended message, a synced batch, deletion, revoke, replacement, multi-select, read
 // marking of visible rows, scrolling to the bottom and the paging triggers of the table's scrolling.
 //
-// Main thread only. Searches by guid and removals hold messageArrayLock(); a background scan takes a snapshot.
+// Main thread only. Rows change only through the rows' own operations; a background scan takes a snapshot.
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
@@ -134,5 +134,7 @@ protected:
 
 private:
     void showNewMessageCount(std::int64_t added);
+    // A synced copy of an own message that is shown: its row takes the read state (once it is read).
+    void takeReadStateOfOwnMessage(const ATMessageItem& message);
     std::shared_ptr<IDMessageCellGestureManagerDelegate> bridge_;
 };
