@@ -153,7 +153,8 @@ double IDTableViewCellUtility::tipRowHeight(const std::string& tip) {
     return std::max(48.0, 48 + std::ceil(r.size.height) - std::ceil(oneLine));
 }
 
-double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, std::int64_t chatType) {
+double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, std::int64_t chatType,
+                                                       const IDMessageCellContext& context) {
     const auto category = m.categoryType();
     if (category == 1)
         return 48;
@@ -188,7 +189,8 @@ double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, s
         case ATMessageItem::kTypeText: {
             const int W = maxTextWidth();
             double t = sizeCacheWithFont(16, displayTextOfMessage(m), W).height;
-            std::string quote = IDMessageCellContent::quoteText(m.content, chatType == 2 ? m.chatId : 0);
+            std::string quote =
+                IDMessageCellContent::quoteText(m.content, chatType == 2 ? m.chatId : 0, context.displayName);
             if (!quote.empty())
                 t += sizeCacheWithFont(16, quote, W).height + 2;
             return std::max(t + 12, 40.0) + P + 12;

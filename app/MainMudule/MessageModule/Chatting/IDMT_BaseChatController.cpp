@@ -36,8 +36,10 @@ bool isDraftText(const std::string& text) {
 
 IDMT_BaseChatController::IDMT_BaseChatController() = default;
 
-std::shared_ptr<IDMT_BaseChatController> IDMT_BaseChatController::create() {
+std::shared_ptr<IDMT_BaseChatController>
+IDMT_BaseChatController::create(std::shared_ptr<const IDConversationContext> context) {
     auto c = std::make_shared<IDMT_BaseChatController>();
+    c->setContext(std::move(context));
     c->isFirstLoad = true;
     return c;
 }
@@ -255,7 +257,7 @@ void IDMT_BaseChatController::freshMorePersonalMessage() {
     });
     const std::int64_t chatId = currentUserID();
     auto weak = weakSelf(this);
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     if (!services.requestHistory) {
         hideFreshView();
         return;
@@ -321,7 +323,7 @@ void IDMT_BaseChatController::readMessageWithUid(bool isMainThread) {
     }
     auto rows = messageArraySnapshot();
     const std::int64_t chatId = currentUserID();
-    auto markRead = IDConversationServices::shared().markChatRead;
+    auto markRead = context().markChatRead;
     dispatch_async(dispatch_get_global_queue(0), [rows = std::move(rows), chatId, markRead] {
         std::int64_t largest = 0;
         std::size_t looked = 0;
@@ -337,7 +339,7 @@ void IDMT_BaseChatController::readMessageWithUid(bool isMainThread) {
 }
 
 void IDMT_BaseChatController::reqForReadChatUserAllMessage(std::int64_t msgid) {
-    if (auto markRead = IDConversationServices::shared().markChatRead)
+    if (auto markRead = context().markChatRead)
         markRead(currentUserID(), msgid);
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterDidMessageReadNotification);
 }
@@ -620,7 +622,7 @@ bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& 
     if (!(message->msgType == 5 && updateVoiceMessage(message)))
         insertOneDataMessage(message, true);
     readMessageWithUid(false);
-    if (auto line = IDConversationServices::shared().sendOnLine)
+    if (auto line = context().sendOnLine)
         line(message, chatType);
     ++mCurrenMsgNum;
     return true;
@@ -639,7 +641,7 @@ bool IDMT_BaseChatController::cellCancel(const std::shared_ptr<ATMessageItem>& m
     if (!m || m->msgType != ATMessageItem::kTypeVideo || m->status == ATMessageItem::kStatusDone)
         return false;
     const std::string guid = m->guid;
-    if (auto& cancel = IDConversationServices::shared().cancelOnLine)
+    if (const auto& cancel = context().cancelOnLine)
         cancel(guid);
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusFailed, guid);
     sendMessageFailWithGuid(guid, 0);
@@ -710,7 +712,7 @@ bool IDMT_BaseChatController::resendMessage(const std::shared_ptr<ATMessageItem>
     }
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusCreated, message->guid);
     reloadMessageCellWithSuccess(ATMessageItem::kStatusCreated, 0, 0, message->guid, false);
-    if (auto line = IDConversationServices::shared().sendOnLine)
+    if (auto line = context().sendOnLine)
         line(message, chatType);
     return true;
 }
@@ -726,7 +728,7 @@ void IDMT_BaseChatController::operationRevokeWithGuid(const std::string& guid) {
     if (!row || row->msgid <= 0)
         return;
     auto weak = weakSelf(this);
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     if (!services.requestRevoke)
         return;
     at_showKJSMessage(view(), "撤回中");
@@ -778,7 +780,7 @@ bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&
     if (now - inputTime < 3)
         return true;
     inputTime = now;
-    if (auto notice = IDConversationServices::shared().sendTypingNotice)
+    if (auto notice = context().sendTypingNotice)
         notice(ATCurrentAccountSource::currentUid(), currentUserID());
     return true;
 }

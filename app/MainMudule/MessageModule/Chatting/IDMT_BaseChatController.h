@@ -29,7 +29,8 @@ public:
     IDMT_BaseChatController();
     ~IDMT_BaseChatController() override;
     const char* className() const override { return "IDMT_BaseChatController"; }
-    static std::shared_ptr<IDMT_BaseChatController> create();
+    // A conversation screen that asks `context` for every service it and its rows use.
+    static std::shared_ptr<IDMT_BaseChatController> create(std::shared_ptr<const IDConversationContext> context);
 
     bool isFirstLoad = true;
     bool isShouldShowATSliderView = false;

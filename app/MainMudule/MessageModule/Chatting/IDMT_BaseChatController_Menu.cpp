@@ -126,7 +126,7 @@ void IDMT_BaseChatController::operationForward() {
     if (!menuControllerSelectedIndexPath)
         return;
     auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
-    auto make = IDConversationServices::shared().makeForwardController;
+    auto make = context().makeForwardController;
     auto* nav = navigationController();
     if (!row || !make || !nav)
         return;
@@ -204,7 +204,7 @@ void IDMT_BaseChatController::editForwardBtnClick() {
         at_showError(view(), std::string("请选择转发内容!"), kFailureSeconds);
         return;
     }
-    auto make = IDConversationServices::shared().makeForwardController;
+    auto make = context().makeForwardController;
     auto* nav = navigationController();
     if (!make || !nav)
         return;

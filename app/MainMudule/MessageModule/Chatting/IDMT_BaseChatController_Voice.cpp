@@ -44,7 +44,7 @@ void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageIt
         return;
     if (!fileExists(*message) && !message->fileurl.empty()) {
         // The row is replaced when the download ends; the member taps again.
-        if (auto load = IDConversationServices::shared().loadVoice)
+        if (auto load = context().loadVoice)
             load(message);
         return;
     }

@@ -239,7 +239,7 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
     IDOutgoingMessageFields fields;
     fields.msgType = 0;
     fields.content = IDMessageContentWriter::contentWithText(text, quote);
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
     if (message)
         if (auto up = upper())
@@ -251,7 +251,7 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
 std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const IDOutgoingMessageFields& fields) {
     if (!chatUser || fields.filepath.empty() || !NSFileManager::defaultManager().fileExistsAtPath(fields.filepath))
         return nullptr;
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
     if (message)
         queueOutgoing(message);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"

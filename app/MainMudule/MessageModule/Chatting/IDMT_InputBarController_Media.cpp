@@ -152,7 +152,7 @@ void IDMT_InputBarController::didClickMoreTypeLocation() {
     auto* nav = navigationController();
     if (!nav)
         return;
-    auto& make = IDConversationServices::shared().makeLocationPicker;
+    const auto& make = context().makeLocationPicker;
     if (!make)
         return;
     auto weak = weakSelf(this);

@@ -19,6 +19,7 @@
 #include "uikit/UIScreen.h"
 #include "uikit/UIViewAnimation.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,12 @@ IDMT_ScrollViewController::~IDMT_ScrollViewController() {
         voiceRecordView_->removeFromSuperview();
     }
     voiceRecordView_ = nullptr;
+}
+
+void IDMT_ScrollViewController::setContext(std::shared_ptr<const IDConversationContext> context) {
+    assert(context && "a conversation is made with its context");
+    if (context)
+        context_ = std::move(context);
 }
 
 unsigned IDMT_ScrollViewController::supportedInterfaceOrientations() const {

@@ -1,8 +1,9 @@
 // IDMT_ScrollViewController: the first level of the conversation controller (one object of four classes:
 // IDMT_ScrollViewController <- IDMT_InputBarController <- IDMT_TableViewController <- IDMT_BaseChatController).
 // It owns the view tree (horizontal container with the side list and the message table, the input bar, the three
-// bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the open
-// contact, the chat type and the message array with its lock. Events go upward only through mt_ScrollVCDelegate and
+// bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the
+// screen's context (the services it and its rows use, handed by whoever opened it), the open contact, the chat type
+// and the rows. Events go upward only through mt_ScrollVCDelegate and
 // mt_ScrollVCViewDelegate, which the higher levels set to the object itself.
 //
 // Main thread only, except the rows' reads (messageRows(), messageArraySnapshot()), which any thread may make; rows
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationRows.h"
 #include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
@@ -79,6 +81,13 @@ public:
     double inputViewBottomLayoutConstraint = 0;
     static constexpr double kMinimumInputBarHeight = 53;
     double inputTextViewConstraintHeight = kMinimumInputBarHeight;
+
+    // The services this screen and its rows use.
+    const IDConversationContext& context() const { return *context_; }
+    // The row part of that context, as the rows hold it.
+    std::shared_ptr<const IDMessageCellContext> rowContext() const {
+        return std::shared_ptr<const IDMessageCellContext>(context_, &context_->rows);
+    }
 
     // The rows of the message table, top to bottom (any thread may read them).
     const IDConversationRows& messageRows() const { return messageArray_; }
@@ -183,10 +192,13 @@ protected:
     // The input bar level becomes the bar's and the panels' delegate.
     virtual void wireInputViews() {}
     void wireVoiceRecordView(ATVoiceRecorderView& recorder);
+    // Made with the context of the app or of a test (IDMT_BaseChatController::create); never null.
+    void setContext(std::shared_ptr<const IDConversationContext> context);
     // The rows for the levels that change them (main thread only).
     IDConversationRows& editableRows() { return messageArray_; }
 
 private:
+    std::shared_ptr<const IDConversationContext> context_ = std::make_shared<const IDConversationContext>();
     IDConversationRows messageArray_;
     bool allowsChatlistDisplay_ = false;
     bool allowSideMenu_ = true;

@@ -370,7 +370,7 @@ void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>&
     if (chatType != 1 || !message || message->isMyMsg || message->isRead)
         return;
     message->isRead = true;
-    if (auto record = IDConversationServices::shared().recordRead)
+    if (auto record = context().recordRead)
         record(message);
 }
 
@@ -449,7 +449,7 @@ std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableV
     if (&table != messageTableView.get())
         return 77.0;
     auto m = rowAt(std::size_t(path.row));
-    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType) : 0.01;
+    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType, context().rows) : 0.01;
 }
 
 std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
@@ -473,11 +473,12 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath
     if (chatType == 1 && isNeedRecordRead && !m->isMyMsg && !m->isRead && m->msgType != 5)
         readMessage(m);
     auto cell = IDTableViewCellUtility::dequeueReusableIDMessageCellWithMessage(m, path, table);
+    cell->setContext(rowContext());
     cell->configChateMessageCell(m, path, chatType, isEditingState);
     cell->gestureDelegate = IDMessageCellGestureManager::sharedManager();
     if (auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell)) {
         if (!m->audioLoaded())
-            if (auto load = IDConversationServices::shared().loadVoice)
+            if (auto load = context().loadVoice)
                 load(m);
         std::string playing = ATAudioPlayer::audioPlayerCurrentID().value_or("");
         if (!playing.empty()) {

@@ -167,7 +167,7 @@ TEST_F(ConversationLive, ARevokeAnswerActsOnTheMessageItWasAskedForWhateverRowIs
     open(77);
     std::function<void(bool, const std::string&)> answer;
     std::int64_t askedId = 0;
-    IDConversationServices::shared().requestRevoke = [&](std::int64_t msgid, auto done) {
+    context->requestRevoke = [&](std::int64_t msgid, auto done) {
         askedId = msgid;
         answer = std::move(done);
     };
@@ -222,9 +222,7 @@ TEST_F(ConversationLive, ReadReceiptsMarkOnlyTheNamedOwnMessagesOfThisChat) {
 // A reply quotes what the member read of the message: faces as tokens, a typed "}.^|" as typed; the quote piece
 // stays one piece, so the readers give the quote, its id and the reply back whole.
 TEST_F(ConversationLive, ReplyToAMessageWithPiecesWritesAQuoteThatReadsBackWhole) {
-    IDMessageCellServices::shared().displayName = [](std::int64_t uid, std::int64_t) {
-        return "U" + std::to_string(uid);
-    };
+    context->rows.displayName = [](std::int64_t uid, std::int64_t) { return "U" + std::to_string(uid); };
     open(77);
     IDMessageContentPiece typed;
     typed.content = "a}.^|b";
@@ -244,7 +242,7 @@ TEST_F(ConversationLive, ReplyToAMessageWithPiecesWritesAQuoteThatReadsBackWhole
         const std::string content = queued.back()->content;
         EXPECT_EQ(IDMessageCellContent::readableText(content), "回复") << content;
         EXPECT_EQ(IDMessageCellContent::quotedMessageId(content), quoted->msgid) << content;
-        const std::string quote = IDMessageCellContent::quoteText(content, 77);
+        const std::string quote = IDMessageCellContent::quoteText(content, 77, context->rows.displayName);
         EXPECT_EQ(quote.substr(quote.find('\n') + 1), c.quotedText) << content;
     }
 }
@@ -292,9 +290,7 @@ TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
 
 TEST_F(ConversationLive, TypingSendsOneNoticeEveryThreeSecondsAndTheOtherSidesNoticeAnimatesTheTitle) {
     std::vector<std::pair<std::int64_t, std::int64_t>> notices;
-    IDConversationServices::shared().sendTypingNotice = [&](std::int64_t src, std::int64_t dst) {
-        notices.emplace_back(src, dst);
-    };
+    context->sendTypingNotice = [&](std::int64_t src, std::int64_t dst) { notices.emplace_back(src, dst); };
     open(77);
     auto bar = chat->messageInputView();
     TouchDriver touch(window);

@@ -60,7 +60,7 @@ struct ConversationMedia : ChatFixture {
     void useLocationPicker() {
         LocationSources::setOverride("scripted");
         ScriptedLocation::shared().setPosition(CLLocationCoordinate2D{31.820591, 117.227219});
-        IDConversationServices::shared().makeLocationPicker = [](IDConversationServices::PlaceChosen chosen) {
+        context->makeLocationPicker = [](IDConversationContext::PlaceChosen chosen) {
             auto picker = std::make_shared<ATLocationSearchController>();
             picker->chooseMapPointBlock = std::move(chosen);
             return std::static_pointer_cast<UIViewController>(picker);

@@ -24,7 +24,7 @@ struct ConversationNavigation : ChatFixture {
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         settle();
-        chat = IDMT_BaseChatController::create();
+        chat = IDMT_BaseChatController::create(context);
         chat->configCurrentChatViewController(contact(chatId), 1);
         nav->pushViewController(chat, false);
         settle();

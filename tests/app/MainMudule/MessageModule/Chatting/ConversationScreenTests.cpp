@@ -15,7 +15,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     store(77, 1700000000);
-    auto first = IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false);
+    auto first = IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false, context);
     wait(0.5);
     chat = first;
     ASSERT_EQ(nav->viewControllers().size(), 2u);
@@ -25,7 +25,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     ASSERT_EQ(chat->inputText(), "给王师傅的草稿");
 
     // Chat B in the same screen: A's draft is kept, B starts empty.
-    auto second = IDConversationWiring::chatViewCtlWithContactItem(contact(88), *nav, false);
+    auto second = IDConversationWiring::chatViewCtlWithContactItem(contact(88), *nav, false, context);
     settle();
     EXPECT_EQ(second, first);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
@@ -36,7 +36,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     EXPECT_EQ(rowA->content, "给王师傅的草稿");
     const std::int64_t timeA = rowA->lastMsgTime;
     // Nothing typed in B: B gets no chat-list row, so an empty chat is not put at the top of the list.
-    IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false);
+    IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false, context);
     settle();
     EXPECT_FALSE(ATChatListDBHelper::selectChatListItemWithContactId(88));
     EXPECT_EQ(chat->inputText(), "给王师傅的草稿");

@@ -105,7 +105,7 @@ TEST_F(ConversationMenu, RevokeShowsItsHudAndTheServersRefusalKeepsTheRow) {
     open(77);
     std::vector<std::int64_t> asked;
     std::function<void(bool, const std::string&)> answer;
-    IDConversationServices::shared().requestRevoke = [&](std::int64_t msgid, auto done) {
+    context->requestRevoke = [&](std::int64_t msgid, auto done) {
         asked.push_back(msgid);
         answer = std::move(done);
     };

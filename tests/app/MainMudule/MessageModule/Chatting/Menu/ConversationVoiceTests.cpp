@@ -19,9 +19,7 @@ using Titles = std::vector<std::string>;
 struct ConversationVoice : MenuChatFixture {
     std::vector<std::string> reads;
     ConversationVoice() {
-        IDConversationServices::shared().recordRead = [this](const std::shared_ptr<ATMessageItem>& m) {
-            reads.push_back(m->guid);
-        };
+        context->recordRead = [this](const std::shared_ptr<ATMessageItem>& m) { reads.push_back(m->guid); };
     }
     void tapBubble(const std::string& guid) {
         TouchDriver(window).tap(bubbleOf(guid));
