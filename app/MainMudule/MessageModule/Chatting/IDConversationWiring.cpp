@@ -41,7 +41,7 @@ IDConversationWiring::chatViewCtlWithContactItem(const std::shared_ptr<ATContact
         }
     }
     auto chat = IDMT_BaseChatController::create(std::move(context));
-    chat->allowsSendVoice = true;
+    chat->setAllowsSendVoice(true);
     chat->configCurrentChatViewController(contact, 1);
     if (removeCurrent && !nav.viewControllers().empty()) {
         auto stack = nav.viewControllers();

@@ -40,7 +40,7 @@ std::shared_ptr<IDMT_BaseChatController>
 IDMT_BaseChatController::create(std::shared_ptr<const IDConversationContext> context) {
     auto c = std::make_shared<IDMT_BaseChatController>();
     c->setContext(std::move(context));
-    c->isFirstLoad = true;
+    c->isFirstLoad_ = true;
     return c;
 }
 
@@ -54,25 +54,25 @@ IDMT_BaseChatController::~IDMT_BaseChatController() {
 
 void IDMT_BaseChatController::configCurrentChatViewController(const std::shared_ptr<ATContactItem>& contact,
                                                               std::int64_t type) {
-    if (isFirstLoad) {
-        isShowVoiceDefalut = false;
-        chatUser = contact;
-        chatType = type;
+    if (isFirstLoad_) {
+        setIsShowVoiceDefalut(false);
+        setChatUser(contact);
+        setChatType(type);
         return;
     }
     removeOldState();
     removeOldData();
     IDEmojiDataManager::sharedEmojiManager().updateRecentEmoji();
-    chatUser = contact;
-    chatType = type;
+    setChatUser(contact);
+    setChatType(type);
     configData();
     readMessageWithUid(false);
 }
 
 void IDMT_BaseChatController::viewDidLoad() {
     IDMT_TableViewController::viewDidLoad();
-    isFirstLoad = false;
-    isShouldShowATSliderView = true;
+    isFirstLoad_ = false;
+    isShouldShowATSliderView_ = true;
     mt_InputBarControllerDelegate = weakSelf(this);
     mt_TableViewControllerDelegate = weakSelf(this);
     mt_ScrollVCViewDelegate = weakSelf(this);
@@ -84,7 +84,7 @@ void IDMT_BaseChatController::viewDidLoad() {
 void IDMT_BaseChatController::loadEmojiGroups() {
     auto weak = weakSelf(this);
     IDEmojiDataManager::sharedEmojiManager().emojiGroupDataByUserID(
-        std::to_string(ATCurrentAccountSource::currentUid()), chatType, [weak](const IDEmojiGroupList& groups) {
+        std::to_string(ATCurrentAccountSource::currentUid()), chatType(), [weak](const IDEmojiGroupList& groups) {
             if (auto self = weak.lock())
                 self->emojiMenuView()->setEmojiGroupData(groups);
         });
@@ -96,18 +96,18 @@ void IDMT_BaseChatController::viewWillAppear(bool animated) {
 
 void IDMT_BaseChatController::viewDidAppear(bool animated) {
     IDMT_TableViewController::viewDidAppear(animated);
-    if (isShouldShowATSliderView) {
-        isShouldShowATSliderView = false;
+    if (isShouldShowATSliderView_) {
+        isShouldShowATSliderView_ = false;
         createATOrNewMessageReminderView();
     }
     startRecordReadAction();
     // A title change that came while disappearing: the name is put back on every later appearance.
-    if (isNavigationControllerBarsChanged && chatType == 1 && chatUser)
-        configWorkRedPointNav(chatUser->nickname());
+    if (isNavigationControllerBarsChanged_ && chatType() == 1 && chatUser())
+        configWorkRedPointNav(chatUser()->nickname());
     auto manager = IDMessageCellGestureManager::sharedManager();
     if (manager->delegate.lock() != cellGestureBridge()) {
         manager->delegate = cellGestureBridge();
-        manager->chatUser = chatUser;
+        manager->chatUser = chatUser();
     }
 }
 
@@ -141,7 +141,7 @@ void IDMT_BaseChatController::viewDidDisappear(bool animated) {
         cancelUnreadCountRefresh();
         ATAudioPlayer::stopAudio();
         dropVoiceTranslateManager();
-        isShouldShowATSliderView = true;
+        isShouldShowATSliderView_ = true;
         readChatUserAllMessage();
     }
 }
@@ -160,9 +160,9 @@ void IDMT_BaseChatController::configData() {
     restoreDraft();
     auto manager = IDMessageCellGestureManager::sharedManager();
     manager->delegate = cellGestureBridge();
-    manager->chatUser = chatUser;
+    manager->chatUser = chatUser();
     registerNotificationCenter();
-    if (chatType == 1)
+    if (chatType() == 1)
         startRecordReadAction();
     if (isReplyMessageState())
         didTextViewRemoveReplyMessageState();
@@ -170,38 +170,35 @@ void IDMT_BaseChatController::configData() {
 }
 
 void IDMT_BaseChatController::initMessageData() {
-    isFirstLoadData = true;
-    isShouldRunToBottom = true;
+    setIsFirstLoadData(true);
+    setIsShouldRunToBottom(true);
     // Server pages merged for the previous chat say nothing about this one.
-    isPersonMessageFreshed = false;
-    noRunBottomMessageNumber = 0;
-    mCurrenMsgNum = 0;
-    localNotExistMsg = false;
-    // allUnreadMessage stays empty: nothing reads it, and reading every unviewed record of a long chat here (all of
-    // a 10,000-message chat after a large sync) held the first frame back by tens of milliseconds.
-    allUnreadMessage.clear();
+    isPersonMessageFreshed_ = false;
+    setNoRunBottomMessageNumber(0);
+    setMCurrenMsgNum(0);
+    setLocalNotExistMsg(false);
     const std::int64_t chatId = currentUserID();
     auto unsent = ATMessageDBHelper::selectUnSuccessMessageListWithChatId(chatId);
-    mCurrenMsgNum = std::int64_t(unsent.size());
-    auto page = ATMessageDBHelper::selectMessageListWithChatId(chatId, mCurrenMsgNum);
+    setMCurrenMsgNum(std::int64_t(unsent.size()));
+    auto page = ATMessageDBHelper::selectMessageListWithChatId(chatId, mCurrenMsgNum());
     ATMessageList newestFirst(unsent.begin(), unsent.end());
     newestFirst.insert(newestFirst.end(), page.begin(), page.end());
     auto rows = insertDateMessage(newestFirst);
     editableRows().replaceAll(std::move(rows));
-    mCurrenMsgNum += std::int64_t(page.size());
+    setMCurrenMsgNum(mCurrenMsgNum() + std::int64_t(page.size()));
     if (messageTableView) {
         messageTableView->reloadData();
         messageTableView->layoutIfNeeded();
         scrollToBottomAnimated(false);
     }
-    isFirstLoadData = false;
+    setIsFirstLoadData(false);
 }
 
 bool IDMT_BaseChatController::freshMoreMessages() {
     const std::int64_t chatId = currentUserID();
-    const std::int64_t offset = mCurrenMsgNum;
-    const bool noLocal = localNotExistMsg;
-    const std::int64_t type = chatType;
+    const std::int64_t offset = mCurrenMsgNum();
+    const bool noLocal = localNotExistMsg();
+    const std::int64_t type = chatType();
     auto weak = weakSelf(this);
     dispatch_async(dispatch_get_global_queue(0), [weak, chatId, offset, noLocal, type] {
         if (noLocal) {
@@ -221,7 +218,7 @@ bool IDMT_BaseChatController::freshMoreMessages() {
                                return;
                            if (page.empty()) {
                                if (self->currentUserID() == chatId) {
-                                   self->localNotExistMsg = true;
+                                   self->setLocalNotExistMsg(true);
                                    if (type != 2) {
                                        self->freshMorePersonalMessage();
                                        return;
@@ -231,9 +228,9 @@ bool IDMT_BaseChatController::freshMoreMessages() {
                                return;
                            }
                            // Only the chat the page was read for, at the offset it was read from.
-                           if (self->currentUserID() == chatId && self->mCurrenMsgNum == offset) {
+                           if (self->currentUserID() == chatId && self->mCurrenMsgNum() == offset) {
                                (void)self->editableRows().prepend(rows);
-                               self->mCurrenMsgNum += std::int64_t(page.size());
+                               self->setMCurrenMsgNum(self->mCurrenMsgNum() + std::int64_t(page.size()));
                            }
                            self->getMoreMsgDoneWithNeedRemeberContentOffset(false);
                        });
@@ -242,7 +239,7 @@ bool IDMT_BaseChatController::freshMoreMessages() {
 }
 
 void IDMT_BaseChatController::freshMorePersonalMessage() {
-    const bool fromTopRow = isPersonMessageFreshed;
+    const bool fromTopRow = isPersonMessageFreshed_;
     const std::int64_t oldest = messageRows().read([fromTopRow](const ATMessageList& rows) {
         std::int64_t oldest = 0;
         for (const auto& row : rows) {
@@ -290,7 +287,7 @@ void IDMT_BaseChatController::freshMorePersonalMessage() {
             self->showNoMsgLabel();
             return;
         }
-        self->isPersonMessageFreshed = true;
+        self->isPersonMessageFreshed_ = true;
         const bool otherChat =
             self->currentUserID() != chatId ||
             std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return m->chatId != chatId; });
@@ -345,8 +342,8 @@ void IDMT_BaseChatController::reqForReadChatUserAllMessage(std::int64_t msgid) {
 }
 
 void IDMT_BaseChatController::readChatUserAllMessage() {
-    if (chatUser)
-        (void)ATMessageDBHelper::updateMessagesViewedWithChatId(chatUser->groupId);
+    if (chatUser())
+        (void)ATMessageDBHelper::updateMessagesViewedWithChatId(chatUser()->groupId);
 }
 
 void IDMT_BaseChatController::removeOldState() {
@@ -375,18 +372,18 @@ void IDMT_BaseChatController::removeOldData() {
 void IDMT_BaseChatController::initChatlistData() {
     if (!allowsChatlistDisplay() || !mSlidingBtn || !mSlidingBtn->isSelected())
         return;
-    isDelayInitChatlistData = false;
-    chatlistArray = ATChatListDBHelper::selectChatList();
+    isDelayInitChatlistData_ = false;
+    setChatlistArray(ATChatListDBHelper::selectChatList());
     chatlistTableView()->reloadData();
 }
 
 void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     auto bar = messageInputView();
-    if (!bar || !chatUser)
+    if (!bar || !chatUser())
         return;
     const std::string text = inputText();
     const bool draft = isDraftText(text);
-    const std::int64_t chatId = chatUser->groupId;
+    const std::int64_t chatId = chatUser()->groupId;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatId);
     bool changed = false;
     if (row) {
@@ -405,9 +402,9 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     } else if (draft) {
         ATChatListItem fresh;
         fresh.groupId = chatId;
-        fresh.contactId = chatUser->contactId;
-        fresh.nickname = chatUser->nickname();
-        fresh.avatarUrl = chatUser->avatarUrl;
+        fresh.contactId = chatUser()->contactId;
+        fresh.nickname = chatUser()->nickname();
+        fresh.avatarUrl = chatUser()->avatarUrl;
         fresh.remindState = 1;
         fresh.content = text;
         fresh.lastMsgTime = std::int64_t(Clock::wallTimeNow());
@@ -421,9 +418,9 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
 
 void IDMT_BaseChatController::restoreDraft() {
     auto bar = messageInputView();
-    if (!bar || !chatUser)
+    if (!bar || !chatUser())
         return;
-    auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser->groupId);
+    auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser()->groupId);
     setInputText(row && row->remindState == 1 && !row->content.empty() ? row->content : std::string());
 }
 
@@ -488,14 +485,14 @@ void IDMT_BaseChatController::receivedNewMessage(const std::shared_ptr<ATMessage
         showReminderForMessageOfAnotherChat(*message);
         return;
     }
-    isReceivedNewMessageInserting = true;
+    isReceivedNewMessageInserting_ = true;
     if (!isExistMessage(*message)) {
         configCouldPullDown(true);
         insertOneDataMessage(message, false);
-        ++mCurrenMsgNum;
+        setMCurrenMsgNum(mCurrenMsgNum() + 1);
         timerFireHideInputState();
     }
-    isReceivedNewMessageInserting = false;
+    isReceivedNewMessageInserting_ = false;
 }
 
 void IDMT_BaseChatController::syncChatlistFinish(const ATMessageList& stored) {
@@ -530,7 +527,7 @@ void IDMT_BaseChatController::syncChatlistFinish(const ATMessageList& stored) {
         if (!isExistMessage(*m) && (m->guid.empty() || counted.insert(m->guid).second))
             ++added;
     insertMessageList(merge);
-    mCurrenMsgNum += added;
+    setMCurrenMsgNum(mCurrenMsgNum() + added);
     initChatlistData();
 }
 
@@ -555,7 +552,7 @@ void IDMT_BaseChatController::revokeMsg(const std::shared_ptr<ATMessageItem>& re
 }
 
 void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
-    if (!info.is_object() || chatType != 1)
+    if (!info.is_object() || chatType() != 1)
         return;
     auto number = [](const nlohmann::json& v) -> std::int64_t {
         if (v.is_number_integer())
@@ -590,7 +587,7 @@ void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
         if (messageTableView)
             if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
                     messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(i), 0))))
-                cell->configChateMessageCell(row, NSIndexPath::indexPathForRow(long(i), 0), chatType, false);
+                cell->configChateMessageCell(row, NSIndexPath::indexPathForRow(long(i), 0), chatType(), false);
     }
 }
 
@@ -613,7 +610,8 @@ void IDMT_BaseChatController::updateTheVoice(const std::shared_ptr<ATMessageItem
     if (at && messageTableView)
         if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
                 messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(*at), 0))))
-            cell->configChateMessageCell(voice, NSIndexPath::indexPathForRow(long(*at), 0), chatType, isEditingState);
+            cell->configChateMessageCell(voice, NSIndexPath::indexPathForRow(long(*at), 0), chatType(),
+                                         isEditingState());
 }
 
 bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& message, std::int64_t) {
@@ -623,8 +621,8 @@ bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& 
         insertOneDataMessage(message, true);
     readMessageWithUid(false);
     if (auto line = context().sendOnLine)
-        line(message, chatType);
-    ++mCurrenMsgNum;
+        line(message, chatType());
+    setMCurrenMsgNum(mCurrenMsgNum() + 1);
     return true;
 }
 
@@ -680,7 +678,7 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
         return;
     auto path = NSIndexPath::indexPathForRow(long(index), 0);
     if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView->cellForRowAtIndexPath(path))) {
-        cell->configChateMessageCell(row, path, chatType, false);
+        cell->configChateMessageCell(row, path, chatType(), false);
         if (shouldUpdateProgress)
             cell->setProgress(0.99, true);
     }
@@ -713,7 +711,7 @@ bool IDMT_BaseChatController::resendMessage(const std::shared_ptr<ATMessageItem>
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusCreated, message->guid);
     reloadMessageCellWithSuccess(ATMessageItem::kStatusCreated, 0, 0, message->guid, false);
     if (auto line = context().sendOnLine)
-        line(message, chatType);
+        line(message, chatType());
     return true;
 }
 
@@ -747,8 +745,8 @@ void IDMT_BaseChatController::operationRevokeWithGuid(const std::string& guid) {
 }
 
 void IDMT_BaseChatController::beginMultiSelect() {
-    isEditingState = true;
-    mSelectedMsgArray.clear();
+    setIsEditingState(true);
+    editableSelectedMessages().clear();
     auto bar = editBottomMenuView();
     bar->setHidden(false);
     configEditBtnsState(true);
@@ -758,13 +756,13 @@ void IDMT_BaseChatController::beginMultiSelect() {
 }
 
 void IDMT_BaseChatController::endMultiSelect() {
-    if (!isEditingState)
+    if (!isEditingState())
         return;
     for (const auto& m : messageArraySnapshot())
         if (m->categoryType() == 0)
             m->isSelectedWhenEditing = false;
     editBottomMenuView()->setHidden(true);
-    isEditingState = false;
+    setIsEditingState(false);
     if (messageTableView)
         messageTableView->reloadData();
     configNavigationItem();
@@ -777,16 +775,16 @@ bool IDMT_BaseChatController::cellPlayVoice(IDMessageOfVoiceCell& cell) {
 
 bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&) {
     const std::int64_t now = std::int64_t(Clock::wallTimeNow());
-    if (now - inputTime < 3)
+    if (now - inputTime_ < 3)
         return true;
-    inputTime = now;
+    inputTime_ = now;
     if (auto notice = context().sendTypingNotice)
         notice(ATCurrentAccountSource::currentUid(), currentUserID());
     return true;
 }
 
 void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId) {
-    if (typingUserId != currentUserID() || isEditingState)
+    if (typingUserId != currentUserID() || isEditingState())
         return;
     configWorkRedPointNav("对方正在输入.");
     const std::uint64_t generation = ++typingGeneration_;

@@ -54,9 +54,9 @@ void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageIt
         if (playing == message->guid)
             return; // a tap on the playing voice ends it
     }
-    if (auto cell = currentCell.lock())
+    if (auto cell = currentCell().lock())
         cell->stopPlayAudio();
-    currentCell.reset();
+    setCurrentCell({});
     auto weak = weakSelf(this);
     if (message->isMyMsg || message->isRead) {
         ATAudioPlayer::playAudioWithAudio(ATAudioItem::factoryAudioWithMessage(*message),
@@ -99,17 +99,18 @@ void IDMT_BaseChatController::manualAudioPlayWithStatus(long status, const std::
                 if (cell) {
                     if (cell->message && cell->message->guid == row->guid && rowAt(std::size_t(index)) == row)
                         (void)editableRows().replaceAt(std::size_t(index), cell->message);
-                    cell->configChateMessageCell(cell->message ? cell->message : row, path, chatType, isEditingState);
+                    cell->configChateMessageCell(cell->message ? cell->message : row, path, chatType(),
+                                                 isEditingState());
                 }
             }
             if (cell) {
                 cell->startPlayAudio();
-                currentCell = cell;
+                setCurrentCell(cell);
             }
         }
-    } else if (auto cell = currentCell.lock(); cell && cell->message && cell->message->guid == audio->guid) {
+    } else if (auto cell = currentCell().lock(); cell && cell->message && cell->message->guid == audio->guid) {
         cell->stopPlayAudio();
-        currentCell.reset();
+        setCurrentCell({});
     }
     calcuteCurrentUnReadTopAudioCell();
 }
@@ -126,18 +127,18 @@ void IDMT_BaseChatController::aotoAudioPlayWithStatus(long status, const std::sh
             if (auto cell = messageTableView ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
                                                    messageTableView->cellForRowAtIndexPath(path))
                                              : nullptr) {
-                cell->configChateMessageCell(row, path, chatType, isEditingState);
+                cell->configChateMessageCell(row, path, chatType(), isEditingState());
                 cell->startPlayAudio();
-                currentCell = cell;
+                setCurrentCell(cell);
             }
         }
         calcuteCurrentUnReadTopAudioCell();
         return;
     }
     if (status == 1 || status == 2) {
-        if (auto cell = currentCell.lock(); cell && cell->message && cell->message->guid == audio->guid) {
+        if (auto cell = currentCell().lock(); cell && cell->message && cell->message->guid == audio->guid) {
             cell->stopPlayAudio();
-            currentCell.reset();
+            setCurrentCell({});
         }
         if (finish)
             calcuteCurrentUnReadTopAudioCell();
@@ -158,9 +159,9 @@ void IDMT_BaseChatController::operationChangeVoicePlayType() {
 
 void IDMT_BaseChatController::operationTranslateVoice() {
     resetInputView();
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
+    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row));
     if (!row)
         return;
     auto& defaults = NSUserDefaults::standardUserDefaults();
@@ -177,8 +178,8 @@ void IDMT_BaseChatController::operationTranslateVoice() {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (self->menuControllerSelectedIndexPath)
-                if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath->row)))
+            if (self->menuControllerSelectedIndexPath())
+                if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath()->row)))
                     self->beginTranslateVoiceWithMessage(m);
             self->calcuteCurrentUnReadTopAudioCell();
             auto& d = NSUserDefaults::standardUserDefaults();
@@ -197,8 +198,8 @@ void IDMT_BaseChatController::messageCellDidClickTranslateAudioMessage(const std
 }
 
 void IDMT_BaseChatController::messageCellDidRetryTranslate(const std::shared_ptr<ATMessageItem>&) {
-    if (menuControllerSelectedIndexPath)
-        beginTranslateVoiceWithMessage(rowAt(std::size_t(menuControllerSelectedIndexPath->row)));
+    if (menuControllerSelectedIndexPath())
+        beginTranslateVoiceWithMessage(rowAt(std::size_t(menuControllerSelectedIndexPath()->row)));
     calcuteCurrentUnReadTopAudioCell();
 }
 

@@ -61,26 +61,28 @@ public:
     ~IDMT_ScrollViewController() override;
     const char* className() const override { return "IDMT_ScrollViewController"; }
 
+    // State read outside the class.
+    const std::shared_ptr<ATContactItem>& chatUser() const { return chatUser_; }
+    const std::shared_ptr<ATContactItem>& chatReminderUser() const { return chatReminderUser_; }
+    std::int64_t chatType() const { return chatType_; }
+    const std::vector<std::shared_ptr<ATChatListItem>>& chatlistArray() const { return chatlistArray_; }
+    const ATMessageList& mSelectedMsgArray() const { return mSelectedMsgArray_; }
+    const std::weak_ptr<IDMessageOfVoiceCell>& currentCell() const { return currentCell_; }
+    const std::weak_ptr<IDMessageOfVoiceCell>& topAudioCell() const { return topAudioCell_; }
+    // 0 none, 1 keyboard, 2 emoji, 3 plus panel, 4 voice.
+    std::uint64_t textViewInputViewType() const { return textViewInputViewType_; }
+    bool isEditingState() const { return isEditingState_; }
+    bool isViewWillDisappear() const { return isViewWillDisappear_; }
+    double inputViewBottomLayoutConstraint() const { return inputViewBottomLayoutConstraint_; }
+    bool allowsSendVoice() const { return allowsSendVoice_; }
+    void setAllowsSendVoice(bool value) { allowsSendVoice_ = value; }
+    const std::shared_ptr<ATMessageItem>& recordingVoiceMsg() const { return recordingVoiceMsg_; }
+
     std::weak_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate;
     std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate;
 
-    // Shared conversation state.
-    std::shared_ptr<ATContactItem> chatUser;
-    std::shared_ptr<ATContactItem> chatReminderUser;
-    std::int64_t chatType = 1;
-    std::vector<std::shared_ptr<ATChatListItem>> chatlistArray;
-    ATMessageList mSelectedMsgArray;
     std::map<std::string, std::string>& voiceDictionary() { return voiceDictionary_; }
-    std::weak_ptr<IDMessageOfVoiceCell> currentCell;
-    std::weak_ptr<IDMessageOfVoiceCell> topAudioCell;
-    std::uint64_t textViewInputViewType = 0; // 0 none, 1 keyboard, 2 emoji, 3 plus panel, 4 voice
-    bool isEditingState = false;
-    bool isNeedRecordRead = false;
-    bool isViewWillDisappear = false;
-    bool isViewDidAppear = false;
-    double inputViewBottomLayoutConstraint = 0;
     static constexpr double kMinimumInputBarHeight = 53;
-    double inputTextViewConstraintHeight = kMinimumInputBarHeight;
 
     // The services this screen and its rows use.
     const IDConversationContext& context() const { return *context_; }
@@ -95,13 +97,9 @@ public:
     ATMessageList messageArraySnapshot() const { return messageArray_.snapshot(); }
 
     // Switches.
-    bool allowsSendVoice = true;
-    bool allowsSendMultiMedia = true;
-    bool allowsSendFace = true;
     bool allowsChatlistDisplay() const { return allowsChatlistDisplay_; }
     void setAllowsChatlistDisplay(bool allows);
     bool isAllowSideMenu() const { return allowSideMenu_; }
-    bool isChatBackgroundSkinEnable = false;
 
     // Views.
     std::shared_ptr<UIScrollView> tableViewContainer;
@@ -126,11 +124,8 @@ public:
     std::shared_ptr<UILabel> noMessageLabel();
     std::shared_ptr<UIView> freshView();
     std::shared_ptr<UIActivityIndicatorView> freshActiveView();
-    bool assetShouldDisplay = false;
 
     // Recording hand-off: the placeholder row shown while a voice is recorded.
-    bool isRecordingVoice = false;
-    std::shared_ptr<ATMessageItem> recordingVoiceMsg;
     void preCreateRecordingVoice();
     void voiceRecordPrepare();
     void voiceRecordBegin();
@@ -186,6 +181,25 @@ public:
     double panelTop(bool open) const;
 
 protected:
+    // State the higher levels read and change.
+    void setChatUser(std::shared_ptr<ATContactItem> value) { chatUser_ = std::move(value); }
+    void setChatReminderUser(std::shared_ptr<ATContactItem> value) { chatReminderUser_ = std::move(value); }
+    void setChatType(std::int64_t value) { chatType_ = value; }
+    void setChatlistArray(std::vector<std::shared_ptr<ATChatListItem>> value) { chatlistArray_ = std::move(value); }
+    ATMessageList& editableSelectedMessages() { return mSelectedMsgArray_; }
+    void setCurrentCell(std::weak_ptr<IDMessageOfVoiceCell> value) { currentCell_ = std::move(value); }
+    void setTopAudioCell(std::weak_ptr<IDMessageOfVoiceCell> value) { topAudioCell_ = std::move(value); }
+    void setTextViewInputViewType(std::uint64_t value) { textViewInputViewType_ = value; }
+    void setIsEditingState(bool value) { isEditingState_ = value; }
+    bool isNeedRecordRead() const { return isNeedRecordRead_; }
+    void setIsNeedRecordRead(bool value) { isNeedRecordRead_ = value; }
+    void setIsViewWillDisappear(bool value) { isViewWillDisappear_ = value; }
+    bool isViewDidAppear() const { return isViewDidAppear_; }
+    void setInputViewBottomLayoutConstraint(double value) { inputViewBottomLayoutConstraint_ = value; }
+    double inputTextViewConstraintHeight() const { return inputTextViewConstraintHeight_; }
+    void setInputTextViewConstraintHeight(double value) { inputTextViewConstraintHeight_ = value; }
+    bool isChatBackgroundSkinEnable() const { return isChatBackgroundSkinEnable_; }
+
     void initilzer();
     // The table level hands the tables their data source and delegate.
     virtual void configTables() {}
@@ -198,6 +212,29 @@ protected:
     IDConversationRows& editableRows() { return messageArray_; }
 
 private:
+    // Tests put the screen into states its own operations reach only through long sequences.
+    friend class IDConversationTestAccess;
+    // State of this level.
+    std::shared_ptr<ATContactItem> chatUser_;
+    std::shared_ptr<ATContactItem> chatReminderUser_;
+    std::int64_t chatType_ = 1;
+    std::vector<std::shared_ptr<ATChatListItem>> chatlistArray_;
+    ATMessageList mSelectedMsgArray_;
+    std::weak_ptr<IDMessageOfVoiceCell> currentCell_;
+    std::weak_ptr<IDMessageOfVoiceCell> topAudioCell_;
+    std::uint64_t textViewInputViewType_ = 0;
+    bool isEditingState_ = false;
+    bool isNeedRecordRead_ = false;
+    bool isViewWillDisappear_ = false;
+    bool isViewDidAppear_ = false;
+    double inputViewBottomLayoutConstraint_ = 0;
+    double inputTextViewConstraintHeight_ = kMinimumInputBarHeight;
+    bool allowsSendVoice_ = true;
+    bool allowsSendMultiMedia_ = true;
+    bool allowsSendFace_ = true;
+    bool isChatBackgroundSkinEnable_ = false;
+    bool isRecordingVoice_ = false;
+    std::shared_ptr<ATMessageItem> recordingVoiceMsg_;
     std::shared_ptr<const IDConversationContext> context_ = std::make_shared<const IDConversationContext>();
     IDConversationRows messageArray_;
     bool allowsChatlistDisplay_ = false;

@@ -29,11 +29,11 @@ public:
     explicit IDMT_CellGestureBridge(std::weak_ptr<IDMT_TableViewController> owner) : owner_(std::move(owner)) {}
     std::optional<NSIndexPath> menuControllerSelectedIndexPath() override {
         auto o = owner_.lock();
-        return o ? o->menuControllerSelectedIndexPath : std::nullopt;
+        return o ? o->menuControllerSelectedIndexPath_ : std::nullopt;
     }
     void setMenuControllerSelectedIndexPath(NSIndexPath p) override {
         if (auto o = owner_.lock())
-            o->menuControllerSelectedIndexPath = p;
+            o->menuControllerSelectedIndexPath_ = p;
     }
     std::shared_ptr<UITableView> cellGestureResponseTableView() override {
         auto o = owner_.lock();
@@ -83,11 +83,11 @@ public:
     }
     std::int64_t chatType() override {
         auto o = owner_.lock();
-        return o ? o->IDMT_ScrollViewController::chatType : 1;
+        return o ? o->chatType() : 1;
     }
     std::shared_ptr<ATContactItem> chatUser() override {
         auto o = owner_.lock();
-        return o ? o->IDMT_ScrollViewController::chatUser : nullptr;
+        return o ? o->chatUser() : nullptr;
     }
 
 private:
@@ -190,17 +190,17 @@ void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(con
         messageTableView->insertRowsAtIndexPaths(paths, UITableViewRowAnimation::none);
     else
         messageTableView->reloadData();
-    if (isShouldRunToBottom || isSend != "0")
+    if (isShouldRunToBottom_ || isSend != "0")
         scrollToBottomAnimated(animated);
     else
         showNewMessageCount(1);
 }
 
 void IDMT_TableViewController::showNewMessageCount(std::int64_t added) {
-    noRunBottomMessageNumber += added;
+    noRunBottomMessageNumber_ += added;
     auto badge = noRunToBottomMessageButton();
     badge->setHidden(false);
-    badge->setTitle(std::to_string(noRunBottomMessageNumber), UIControlStateNormal);
+    badge->setTitle(std::to_string(noRunBottomMessageNumber_), UIControlStateNormal);
 }
 
 void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) {
@@ -230,7 +230,7 @@ void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) 
     editableRows().append(fresh);
     if (messageTableView)
         messageTableView->reloadData();
-    if (incoming == 0 || isShouldRunToBottom)
+    if (incoming == 0 || isShouldRunToBottom_)
         scrollToBottomAnimated(true);
     else
         showNewMessageCount(incoming);
@@ -343,22 +343,22 @@ bool IDMT_TableViewController::scrollToBottomAnimated(bool animated) {
 }
 
 void IDMT_TableViewController::configCouldPullDown(bool could) {
-    isNoMoreChatMsg = !could;
+    isNoMoreChatMsg_ = !could;
     if (messageTableView && messageTableView->tableHeaderView())
         messageTableView->setTableHeaderView(nullptr);
 }
 
 void IDMT_TableViewController::startRecordReadAction() {
-    isNeedRecordRead = true;
+    setIsNeedRecordRead(true);
     readVisibleCells();
 }
 
 void IDMT_TableViewController::closeRecordReadAction() {
-    isNeedRecordRead = false;
+    setIsNeedRecordRead(false);
 }
 
 void IDMT_TableViewController::readVisibleCells() {
-    if (chatType != 1 || !messageTableView)
+    if (chatType() != 1 || !messageTableView)
         return;
     for (auto path : messageTableView->indexPathsForVisibleRows())
         if (auto m = rowAt(std::size_t(path.row));
@@ -367,7 +367,7 @@ void IDMT_TableViewController::readVisibleCells() {
 }
 
 void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>& message) {
-    if (chatType != 1 || !message || message->isMyMsg || message->isRead)
+    if (chatType() != 1 || !message || message->isMyMsg || message->isRead)
         return;
     message->isRead = true;
     if (auto record = context().recordRead)
@@ -375,9 +375,9 @@ void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>&
 }
 
 void IDMT_TableViewController::reloadMyTabel() {
-    if (isReloadMyTabel)
+    if (isReloadMyTabel_)
         return;
-    isReloadMyTabel = true;
+    isReloadMyTabel_ = true;
     auto weak = weakSelf(this);
     RunLoop::main().performAfter(weak, 3.0, [weak] {
         if (auto self = weak.lock())
@@ -388,7 +388,7 @@ void IDMT_TableViewController::reloadMyTabel() {
 void IDMT_TableViewController::reloadTableForFreshHead() {
     if (messageTableView)
         messageTableView->reloadData();
-    isReloadMyTabel = false;
+    isReloadMyTabel_ = false;
 }
 
 void IDMT_TableViewController::freshMoreMessage() {
@@ -398,14 +398,15 @@ void IDMT_TableViewController::freshMoreMessage() {
 
 void IDMT_TableViewController::getMoreMsgDoneWithNeedRemeberContentOffset(bool scrollToLast) {
     hideFreshView();
-    isNeedFreshNow = false;
-    if (!isNoMoreChatMsg && messageTableView) {
+    isNeedFreshNow_ = false;
+    if (!isNoMoreChatMsg_ && messageTableView) {
         messageTableView->reloadData();
         messageTableView->layoutIfNeeded();
         double h = messageTableView->contentSize().height;
-        if (h > lastContentSize.height) {
-            lastContentOffset = CGPointMake(lastContentOffset.x, h - lastContentSize.height - 36 + lastContentOffset.y);
-            messageTableView->setContentOffset(lastContentOffset, false);
+        if (h > lastContentSize_.height) {
+            lastContentOffset_ =
+                CGPointMake(lastContentOffset_.x, h - lastContentSize_.height - 36 + lastContentOffset_.y);
+            messageTableView->setContentOffset(lastContentOffset_, false);
         }
     }
     if (scrollToLast && messageTableView && messageTableView->numberOfRowsInSection(0) > 0)
@@ -418,8 +419,8 @@ void IDMT_TableViewController::hideFreshView() {
     if (messageTableView && messageTableView->tableHeaderView() == freshView())
         messageTableView->setTableHeaderView(nullptr);
     freshActiveView()->stopAnimating();
-    isLoading = false;
-    isMeetFreshRequire = false;
+    isLoading_ = false;
+    isMeetFreshRequire_ = false;
 }
 
 void IDMT_TableViewController::showNoMsgLabel() {
@@ -441,7 +442,7 @@ void IDMT_TableViewController::didClickRunToBottomBtn() {
 
 long IDMT_TableViewController::numberOfRowsInSection(UITableView& table, long) {
     if (&table != messageTableView.get())
-        return long(chatlistArray.size());
+        return long(chatlistArray().size());
     return long(messageRows().count());
 }
 
@@ -449,7 +450,7 @@ std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableV
     if (&table != messageTableView.get())
         return 77.0;
     auto m = rowAt(std::size_t(path.row));
-    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType, context().rows) : 0.01;
+    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType(), context().rows) : 0.01;
 }
 
 std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
@@ -467,14 +468,14 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath
             else
                 cell = std::make_shared<IDOtherMessageOfRedPacketCell>(UITableViewCellStyle::defaultStyle, id);
         }
-        cell->configOtherMessage(m, chatType, isEditingState, isChatBackgroundSkinEnable);
+        cell->configOtherMessage(m, chatType(), isEditingState(), isChatBackgroundSkinEnable());
         return cell;
     }
-    if (chatType == 1 && isNeedRecordRead && !m->isMyMsg && !m->isRead && m->msgType != 5)
+    if (chatType() == 1 && isNeedRecordRead() && !m->isMyMsg && !m->isRead && m->msgType != 5)
         readMessage(m);
     auto cell = IDTableViewCellUtility::dequeueReusableIDMessageCellWithMessage(m, path, table);
     cell->setContext(rowContext());
-    cell->configChateMessageCell(m, path, chatType, isEditingState);
+    cell->configChateMessageCell(m, path, chatType(), isEditingState());
     cell->gestureDelegate = IDMessageCellGestureManager::sharedManager();
     if (auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell)) {
         if (!m->audioLoaded())
@@ -499,15 +500,15 @@ void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSInd
     }
     resetInputView();
     auto m = rowAt(std::size_t(path.row));
-    if (!m || !isEditingState || m->categoryType() != 0 || !m->isEnableSelected())
+    if (!m || !isEditingState() || m->categoryType() != 0 || !m->isEnableSelected())
         return;
     m->isSelectedWhenEditing = !m->isSelectedWhenEditing;
-    auto it = std::find(mSelectedMsgArray.begin(), mSelectedMsgArray.end(), m);
-    if (m->isSelectedWhenEditing && it == mSelectedMsgArray.end())
-        mSelectedMsgArray.push_back(m);
-    else if (!m->isSelectedWhenEditing && it != mSelectedMsgArray.end())
-        mSelectedMsgArray.erase(it);
-    configEditBtnsState(mSelectedMsgArray.empty());
+    auto it = std::find(mSelectedMsgArray().begin(), mSelectedMsgArray().end(), m);
+    if (m->isSelectedWhenEditing && it == mSelectedMsgArray().end())
+        editableSelectedMessages().push_back(m);
+    else if (!m->isSelectedWhenEditing && it != mSelectedMsgArray().end())
+        editableSelectedMessages().erase(it);
+    configEditBtnsState(mSelectedMsgArray().empty());
     if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(table.cellForRowAtIndexPath(path)))
         cell->configEditSelectViewState(m->isSelectedWhenEditing);
     else
@@ -521,55 +522,55 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
         return;
     scheduleUnReadTopAudioCell();
     const double y = scrollView.contentOffset().y;
-    if (y > 0 && y < 500 && !isNoMoreChatMsg && !isFirstLoadData) {
-        lastContentSize = scrollView.contentSize();
-        lastContentOffset = scrollView.contentOffset();
-        if (start_y > y) {
-            isNeedFreshNow = true;
-            if (!isLoading) {
-                isLoading = true;
+    if (y > 0 && y < 500 && !isNoMoreChatMsg_ && !isFirstLoadData_) {
+        lastContentSize_ = scrollView.contentSize();
+        lastContentOffset_ = scrollView.contentOffset();
+        if (start_y_ > y) {
+            isNeedFreshNow_ = true;
+            if (!isLoading_) {
+                isLoading_ = true;
                 freshMoreMessage();
             }
         }
-    } else if (!isNoMoreChatMsg && y <= -1 && !isMeetFreshRequire) {
-        lastContentSize = scrollView.contentSize();
-        lastContentOffset = scrollView.contentOffset();
-        isMeetFreshRequire = true;
+    } else if (!isNoMoreChatMsg_ && y <= -1 && !isMeetFreshRequire_) {
+        lastContentSize_ = scrollView.contentSize();
+        lastContentOffset_ = scrollView.contentOffset();
+        isMeetFreshRequire_ = true;
         messageTableView->setTableHeaderView(freshView());
         freshActiveView()->startAnimating();
-        isNeedFreshNow = true;
+        isNeedFreshNow_ = true;
     }
     double distance = scrollView.contentSize().height - scrollView.frame().size.height - y;
     if (distance < kBottomZone) {
         if (!noRunToBottomMessageButton()->isHidden()) {
             noRunToBottomMessageButton()->setHidden(true);
-            noRunBottomMessageNumber = 0;
+            noRunBottomMessageNumber_ = 0;
         }
-        isShouldRunToBottom = true;
+        isShouldRunToBottom_ = true;
     } else {
-        isShouldRunToBottom = false;
+        isShouldRunToBottom_ = false;
     }
     scrollToFirstResponderIfPulledUp(scrollView);
 }
 
 void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
     if (&scrollView == messageTableView.get()) {
-        start_y = scrollView.contentOffset().y;
-        isUserScrolling = true;
-        isShouldScrollToFirstResponder = false;
-        isUserDragging = true;
+        start_y_ = scrollView.contentOffset().y;
+        isUserScrolling_ = true;
+        isShouldScrollToFirstResponder_ = false;
+        isUserDragging_ = true;
     }
     resetInputView();
 }
 
 void IDMT_TableViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint*) {
-    isUserDragging = false;
+    isUserDragging_ = false;
 }
 
 void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) {
     if (&scrollView != messageTableView.get())
         return;
-    isShouldScrollToFirstResponder = scrollView.contentOffset().y > start_y;
+    isShouldScrollToFirstResponder_ = scrollView.contentOffset().y > start_y_;
     if (!decelerate)
         scrollViewDidEndDecelerating(scrollView);
 }
@@ -577,12 +578,12 @@ void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView
 void IDMT_TableViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
     if (&scrollView != messageTableView.get())
         return;
-    isUserScrolling = false;
-    isUserDragging = false;
-    isShouldScrollToFirstResponder = false;
-    isMeetScrollToFirstResponderState = false;
-    if (isMeetFreshRequire && isNeedFreshNow && !isLoading) {
-        isLoading = true;
+    isUserScrolling_ = false;
+    isUserDragging_ = false;
+    isShouldScrollToFirstResponder_ = false;
+    isMeetScrollToFirstResponderState_ = false;
+    if (isMeetFreshRequire_ && isNeedFreshNow_ && !isLoading_) {
+        isLoading_ = true;
         freshMoreMessage();
     }
 }

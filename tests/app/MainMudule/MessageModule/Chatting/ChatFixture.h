@@ -24,6 +24,21 @@
 #include <deque>
 #include <mutex>
 
+// Puts a conversation screen into states its own operations reach only through long sequences.
+class IDConversationTestAccess {
+public:
+    static void setViewWillDisappear(IDMT_ScrollViewController& c, bool value) { c.setIsViewWillDisappear(value); }
+    static void setChatUser(IDMT_ScrollViewController& c, std::shared_ptr<ATContactItem> contact) {
+        c.setChatUser(std::move(contact));
+    }
+    static void setShouldRunToBottom(IDMT_TableViewController& c, bool value) { c.setIsShouldRunToBottom(value); }
+    static void setSelectedIndexPath(IDMT_TableViewController& c, NSIndexPath path) {
+        c.setMenuControllerSelectedIndexPath(path);
+    }
+    static void setNoLocalMessagesLeft(IDMT_TableViewController& c) { c.setLocalNotExistMsg(true); }
+    static void setServerPageMerged(IDMT_BaseChatController& c) { c.isPersonMessageFreshed_ = true; }
+};
+
 struct ChatFixture : ::testing::Test {
     TestSandbox sandbox;
     TestClock clock{1700000000.0};
@@ -111,7 +126,7 @@ struct ChatFixture : ::testing::Test {
     // Opens the chat as the app does: a new controller pushed in the window's navigation stack.
     void open(std::int64_t chatId) {
         chat = IDMT_BaseChatController::create(context);
-        chat->allowsSendVoice = true;
+        chat->setAllowsSendVoice(true);
         chat->configCurrentChatViewController(contact(chatId), 1);
         nav = UINavigationController::create(chat);
         window->setRootViewController(nav);

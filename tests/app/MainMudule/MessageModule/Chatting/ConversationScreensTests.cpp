@@ -31,7 +31,7 @@ TEST_F(ConversationScreens, FacePanelHasItsGroupsAPickedFaceGoesInOnceAndTheDele
     auto bar = chat->messageInputView();
     touch.tap(centerInWindow(*bar->faceBtn()));
     wait(0.4);
-    ASSERT_EQ(chat->textViewInputViewType, 2u);
+    ASSERT_EQ(chat->textViewInputViewType(), 2u);
     auto panel = chat->emojiMenuViewIfLoaded();
     ASSERT_TRUE(panel);
     ASSERT_FALSE(panel->emojiGroupData().empty()) << "the panel got no groups";
@@ -48,7 +48,7 @@ TEST_F(ConversationScreens, FacePanelHasItsGroupsAPickedFaceGoesInOnceAndTheDele
     const std::string token = "[" + face->emojiName + "]";
     EXPECT_EQ(chat->inputText(), token);
     EXPECT_FALSE(page->deleteButton()->isHidden());
-    EXPECT_EQ(chat->textViewInputViewType, 2u) << "the keyboard stays closed";
+    EXPECT_EQ(chat->textViewInputViewType(), 2u) << "the keyboard stays closed";
     const auto recent = ATEmojiDBHelper::selectRecentEmojis();
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent.front()->emojiName, face->emojiName);

@@ -108,7 +108,7 @@ struct TwoMembers : ChatFixture {
         partner->contactId = kB;
         partner->setNickname("李工长");
         chat = IDMT_BaseChatController::create(context);
-        chat->allowsSendVoice = true;
+        chat->setAllowsSendVoice(true);
         chat->configCurrentChatViewController(partner, 1);
         nav = UINavigationController::create(chat);
         window->setRootViewController(nav);
