@@ -14,7 +14,7 @@
 #include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Files/ATChatFilesWiring.h"
 #include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
@@ -88,21 +88,31 @@ void AppWiring::installMessaging() {
 }
 
 void AppWiring::installConversation() {
-    IDConversationWiring::install();           // the message rows' services: pictures, upload progress, chat partners
-    IDNameUtility::installAsQuoteNameSource(); // quoted senders by their stored contact names from the start
+    IDNameUtility::installAsQuoteNameSource(); // the chat cache's quoted senders by their stored contact names
     // The conversation's call button asks for the masked number of the contact.
     IDMT_BaseChatController::virtualPhoneCall() = ATControllerPushHelper::reqForVirtualPhoneWithContactId;
+    // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
+    IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+    // Every conversation the app opens (chat list, forwarding, brand and service pages) is made with the app's context.
+    ATControllerPushHelper::setConversationContext(makeConversationContext());
+}
+
+std::shared_ptr<const IDConversationContext> AppWiring::makeConversationContext() {
+    auto context = std::make_shared<IDConversationContext>(IDConversationContext::messagingCore());
+    // The rows: pictures, upload progress, chat partners, the own avatar, quoted senders by their stored names.
+    IDConversationWiring::useAppRowServices(context->rows);
+    context->rows.displayName = IDNameUtility::quotedSenderName;
     // Forwarding from the conversation opens the chat list's forwarding page.
-    IDConversationServices::shared().makeForwardController =
-        [](const std::vector<std::shared_ptr<ATMessageItem>>& messages,
-           std::function<void()> finish) -> std::shared_ptr<UIViewController> {
+    context->makeForwardController = [](const std::vector<std::shared_ptr<ATMessageItem>>& messages,
+                                        std::function<void()> finish) -> std::shared_ptr<UIViewController> {
         auto page = std::make_shared<ATForwardMessageController>();
         page->messageList = messages;
         page->forwardMessageFinishBlock = std::move(finish);
         return page;
     };
-    // Links in messages get the session only on the hosts the web page screen trusts: one setting for both.
-    IDMessageLinkOpener::serviceWebHosts() = ATWebViewController::serviceWebHosts();
+    // Location rows draw their place with the map kit; the location item opens the location picker.
+    ATLocationWiring::useInConversation(*context);
+    return context;
 }
 
 void AppWiring::installVoice() {
@@ -131,7 +141,7 @@ void AppWiring::installRowPages() {
 }
 
 void AppWiring::installLocation() {
-    ATLocationWiring::install(); // fixes with their city, the place map for location rows, the location picker
+    ATLocationWiring::install(); // fixes with their city, the place map a location row opens
 }
 
 void AppWiring::installPageLinks() {

@@ -6,11 +6,12 @@
 // - image service: pictures by address over the app's HTTP session.
 // - messaging: the messaging core's one wiring (ATMessageCenter) at the IM channel's events and at each sign-in and
 //   sign-out (ATAccountSteps), and the account refresh of the service's refresh commands.
-// - conversation: the message rows' services, the call button, forwarding, the hosts links trust.
+// - conversation: the app's conversation context (the messaging core, the rows' services, forwarding, the place map
+//   and location picker) handed to the conversation's way in, the call button, the hosts links trust.
 // - voice: the page voice alerts show on, the length reader of downloaded voices.
 // - row pages: what a tap or double tap on a row opens (text review, the voice player page, the web page of a link,
 //   the media browser, the received-file page).
-// - location: fixes with their city, the place map behind location rows, the conversation's location picker.
+// - location: fixes with their city, the place map a tap on a location row opens.
 // - page links: the page-link router of notice rows and template links.
 // - real name: the ID-card kit's recogniser (Tesseract's simplified-Chinese model, or the answers of the JSON list
 //   in QUILLORY_IDCARD_SCRIPT) and the face-liveness kit's judge (dlib's landmarks over the model file of
@@ -28,6 +29,7 @@
 #include <vector>
 
 class UINavigationController;
+struct IDConversationContext;
 
 namespace AppWiring {
 
@@ -42,6 +44,9 @@ void installLocation();
 void installPageLinks();
 void installRealName();
 void installPhotoPicker();
+
+// The services every conversation of the app and its rows use (installConversation hands it to the router).
+std::shared_ptr<const IDConversationContext> makeConversationContext();
 
 // The media browser behind the picture and video rows, pushed with the zoom from the tapped row.
 void openMediaBrowser(const std::vector<IDMediaBrowserItem>& items, std::size_t initialIndex, std::int64_t chatType,

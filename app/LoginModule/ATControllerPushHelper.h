@@ -1,8 +1,9 @@
 // ATControllerPushHelper: finds the controller on top of the screen, runs the sign-in and role gate before
 // member-only places, turns "qly://" page links into the screens they name, and dials masked numbers.
 //
-// Class-level operations, no state; main thread only. The router maps links and screen names through fixed tables
-// only: nothing outside the tables can make a controller.
+// Class-level operations; main thread only. The one state is the context conversations are opened with, which the
+// composition root hands once at start. The router maps links and screen names through fixed tables only: nothing
+// outside the tables can make a controller.
 #pragma once
 
 #include "uikit/UIViewController.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 struct ATContactItem;
+struct IDConversationContext;
 class IDMT_BaseChatController;
 class UINavigationController;
 class UIView;
@@ -48,6 +50,11 @@ public:
     // set. Defined with the chat list's screens.
     static std::shared_ptr<IDMT_BaseChatController>
     chatViewCtlWithContactItem(const ATContactItem& contact, UINavigationController* navCtl, bool removeCurrentCtl);
+    // The context a conversation opened by chatViewCtlWithContactItem is made with (the chat list, forwarding, the
+    // brand and service pages all open through it). The composition root hands the app's; until then it is the
+    // messaging core's (IDConversationContext::messagingCore). Defined with the chat list's screens.
+    static void setConversationContext(std::shared_ptr<const IDConversationContext> context);
+    static std::shared_ptr<const IDConversationContext> conversationContext();
 
     // Requests the masked number for the member and dials it.
     static void reqForVirtualPhoneWithContactId(const std::string& contactId, const std::shared_ptr<UIView>& hudView);

@@ -55,6 +55,16 @@ void storeChats() {
         storeChat(size);
 }
 
+// The messaging core's context without the send line, read marking, receipts and voice downloads.
+std::shared_ptr<const IDConversationContext> quietContext() {
+    auto s = std::make_shared<IDConversationContext>(IDConversationContext::messagingCore());
+    s->sendOnLine = [](const std::shared_ptr<ATMessageItem>&, std::int64_t) {};
+    s->markChatRead = [](std::int64_t, std::int64_t) {};
+    s->recordRead = nullptr;
+    s->loadVoice = nullptr;
+    return s;
+}
+
 struct Screen {
     std::shared_ptr<UIWindow> window = UIWindow::create();
     std::shared_ptr<IDMT_BaseChatController> chat;
@@ -64,7 +74,7 @@ struct Screen {
         contact->groupId = chatId;
         contact->contactId = chatId + 1;
         contact->setNickname("王师傅");
-        chat = IDMT_BaseChatController::create();
+        chat = IDMT_BaseChatController::create(quietContext());
         chat->configCurrentChatViewController(contact, 1);
         window->setRootViewController(UINavigationController::create(chat));
         window->makeKeyAndVisible();
@@ -77,14 +87,6 @@ struct Screen {
     }
 };
 
-void quietServices() {
-    auto& s = IDConversationServices::shared();
-    s.sendOnLine = [](const std::shared_ptr<ATMessageItem>&, std::int64_t) {};
-    s.markChatRead = [](std::int64_t, std::int64_t) {};
-    s.recordRead = nullptr;
-    s.loadVoice = nullptr;
-}
-
 // The argument of each benchmark is the size of the chat.
 void chatSizes(benchmark::internal::Benchmark* b) {
     b->ArgName("stored")->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime();
@@ -92,7 +94,6 @@ void chatSizes(benchmark::internal::Benchmark* b) {
 
 void BM_OpenChatToFirstFrame(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
-    quietServices();
     for (auto _ : state) {
         std::optional<Screen> screen;
         screen.emplace(state.range(0));
@@ -105,7 +106,6 @@ BENCHMARK(BM_OpenChatToFirstFrame)->Apply(chatSizes)->Unit(benchmark::kMilliseco
 
 void BM_ScrollOneScreenful(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
-    quietServices();
     Screen screen(state.range(0));
     auto table = screen.chat->messageTableView;
     // Page older rows in until the list holds a few hundred rows.
@@ -128,7 +128,6 @@ BENCHMARK(BM_ScrollOneScreenful)->Apply(chatSizes)->Unit(benchmark::kMicrosecond
 
 void BM_InsertOneIncomingMessage(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
-    quietServices();
     const std::int64_t chat = state.range(0);
     Screen screen(chat);
     std::int64_t n = 0;
@@ -150,7 +149,6 @@ BENCHMARK(BM_InsertOneIncomingMessage)->Apply(chatSizes)->Unit(benchmark::kMicro
 // The first open in the process: nothing is set up yet (fonts, the text engine, the store's statements).
 double firstOpenMs(std::int64_t chat) {
     ScopedTextEngine engine{TextEngine::pango()};
-    quietServices();
     auto start = std::chrono::steady_clock::now();
     std::optional<Screen> screen;
     screen.emplace(chat);

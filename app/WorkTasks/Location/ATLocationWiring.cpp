@@ -5,8 +5,7 @@
 #include "WorkTasks/Location/ATMapNavigateController.h"
 
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "kits/maps/BMKSearch.h"
 #include "kits/maps/MapTileCache.h"
 #include "uikit/UIImageView.h"
@@ -42,7 +41,6 @@ void drawStaticMap(const std::shared_ptr<UIImageView>& view, double latitude, do
 } // namespace
 
 void ATLocationWiring::install() {
-    IDMessageCellServices::shared().staticMapImage = drawStaticMap;
     MapSearchWork::installAsLocationReGeocoder();
     IDMessageCellPages::shared().openMapPage = [](double latitude, double longitude, const std::string& title,
                                                   const std::string& address,
@@ -55,7 +53,11 @@ void ATLocationWiring::install() {
         page->address = address;
         nav->pushViewController(page, true);
     };
-    IDConversationServices::shared().makeLocationPicker = [](IDConversationServices::PlaceChosen chosen) {
+}
+
+void ATLocationWiring::useInConversation(IDConversationContext& context) {
+    context.rows.staticMapImage = drawStaticMap;
+    context.makeLocationPicker = [](IDConversationContext::PlaceChosen chosen) {
         auto picker = std::make_shared<ATLocationSearchController>();
         picker->chooseMapPointBlock = std::move(chosen);
         return std::static_pointer_cast<UIViewController>(picker);

@@ -12,12 +12,13 @@
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "Classes/Screens/ATWebViewController.h"
+#include "LoginModule/ATControllerPushHelper.h"
 #include "LoginModule/ATPrivacyPolicyAlertController.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+#include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
@@ -97,7 +98,7 @@ TEST_F(AppWiringTest, ReadMarkingClearsTheUnreadCountAndAcknowledgesTheArrival) 
     row.unReadCount = 3;
     ASSERT_TRUE(ATChatListDBHelper::insertOrUpdateChatListItem(row));
     shellService().clearRecords();
-    IDConversationServices::shared().markChatRead(90001, 812);
+    ATControllerPushHelper::conversationContext()->markChatRead(90001, 812);
     EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(90001)->unReadCount, 0);
     ASSERT_TRUE(runUntil([] { return !shellService().requests("msg.member.msg.arrive").empty(); }));
     EXPECT_EQ(shellService().requests("msg.member.msg.arrive").back().params(),
@@ -163,6 +164,33 @@ TEST_F(AppWiringTest, RowTapsAndLinksOpenTheirPages) {
     runFor(0.5);
     ASSERT_TRUE(nav->presentedViewController());
     EXPECT_STREQ(nav->presentedViewController()->className(), "ATAudioPlayController");
+}
+
+// A conversation the app opens is made with the composition root's context: forwarding, the location picker and
+// the rows' place map are the app's, not left empty.
+TEST_F(AppWiringTest, AnOpenedConversationUsesTheAppsContext) {
+    launch();
+    signIn(10001, 2);
+    auto nav = ATNavigationController::create(std::make_shared<UIViewController>());
+    delegate->window()->rootViewController()->presentViewController(nav, false);
+    runFor(0.5);
+    ATContactItem contact;
+    contact.groupId = 90001;
+    contact.contactId = 90001;
+    auto chat = ATControllerPushHelper::chatViewCtlWithContactItem(contact, nav.get(), false);
+    ASSERT_TRUE(chat);
+    const IDConversationContext& context = chat->context();
+    EXPECT_EQ(&context, ATControllerPushHelper::conversationContext().get());
+    ASSERT_TRUE(context.makeForwardController);
+    auto forward = context.makeForwardController({}, nullptr);
+    ASSERT_TRUE(forward);
+    EXPECT_STREQ(forward->className(), "ATForwardMessageController");
+    ASSERT_TRUE(context.makeLocationPicker);
+    auto picker = context.makeLocationPicker(nullptr);
+    ASSERT_TRUE(picker);
+    EXPECT_STREQ(picker->className(), "ATLocationSearchController");
+    EXPECT_TRUE(context.rows.staticMapImage);
+    EXPECT_EQ(chat->rowContext().get(), &context.rows);
 }
 
 TEST_F(AppWiringTest, NoticeLinksGoThroughTheShellsRouter) {

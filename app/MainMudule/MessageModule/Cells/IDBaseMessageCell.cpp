@@ -1,7 +1,6 @@
 // The base message row: creation, configuration, send state and gestures.
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -230,7 +229,7 @@ void IDBaseMessageCell::configMessageBackgroundImageView() {
 }
 
 void IDBaseMessageCell::configChatMessageCellAvator() {
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     auto load = [&](const std::string& url, UIImagePtr placeholder) {
         if (services.loadImage)
             services.loadImage(avatar_, url, placeholder, nullptr);

@@ -8,10 +8,12 @@
 // bottom; send controls 8 outside the bubble's inner edge.
 //
 // Main thread only. Make rows with make<T>(identifier), which wires the gestures once the row is shared; the gesture
-// delegate is held weakly.
+// delegate is held weakly. The screen hands each row its services (setContext) before configuring it; a row handed
+// none uses the default services.
 #pragma once
 
 #include "MainMudule/MessageModule/Cells/IDChatMessageCellDelegate.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -47,6 +49,10 @@ public:
     std::int64_t chatType = 1;
     NSIndexPath msgIndexPath;
     std::weak_ptr<IDChatMessageCellDelegate> gestureDelegate;
+
+    // The services this row uses from now on (nullptr: the defaults).
+    void setContext(std::shared_ptr<const IDMessageCellContext> context) { context_ = std::move(context); }
+    const IDMessageCellContext& context() const { return context_ ? *context_ : IDMessageCellContext::standard(); }
 
     const std::shared_ptr<UIImageView>& avatorView() const { return avatar_; }
     const std::shared_ptr<UILabel>& nameLabel() const { return name_; }
@@ -91,6 +97,7 @@ protected:
     }
 
 private:
+    std::shared_ptr<const IDMessageCellContext> context_;
     std::shared_ptr<UIImageView> avatar_, bubble_, checkBox_;
     std::shared_ptr<UILabel> name_, state_, readTime_;
     std::shared_ptr<UIButton> resend_, cancel_;

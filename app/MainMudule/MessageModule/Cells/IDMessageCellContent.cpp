@@ -1,7 +1,6 @@
 // Reading text pieces, quotes and file names.
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "Shared/ATDateHelper.h"
 
@@ -19,7 +18,8 @@ std::string IDMessageCellContent::readableText(const std::string& content) {
     return ATMessageTextSegments::readableText(content);
 }
 
-std::string IDMessageCellContent::quoteText(const std::string& content, std::int64_t groupId) {
+std::string IDMessageCellContent::quoteText(const std::string& content, std::int64_t groupId,
+                                            const DisplayName& displayName) {
     if (content.empty())
         return {};
     std::string tail, out;
@@ -30,8 +30,7 @@ std::string IDMessageCellContent::quoteText(const std::string& content, std::int
         std::int64_t uid = std::strtoll(uidText.c_str(), nullptr, 10);
         if (uid <= 0)
             continue;
-        auto& services = IDMessageCellServices::shared();
-        std::string name = services.displayName ? services.displayName(uid, groupId < 1 ? 0 : groupId) : "";
+        std::string name = displayName ? displayName(uid, groupId < 1 ? 0 : groupId) : "";
         std::string time = ATDateHelper::cellDisplayTime(valueOf(p.object, "time"));
         // A quote written before its text was made readable may hold pieces of its own.
         out += "\u201C" + name + " " + time + "\n" + ATMessageTextSegments::readableText(valueOf(p.object, "msg"));

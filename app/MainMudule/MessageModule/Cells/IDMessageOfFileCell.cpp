@@ -2,7 +2,6 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfFileCell.h"
 
 #include "MainMudule/MessageModule/Cells/ATFileTypeHelper.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -60,7 +59,7 @@ void IDMessageOfFileCell::configChateMessageCell(const ATMessageItemPtr& msg, NS
     if (!msg)
         return;
     const unsigned t = ATFileTypeHelper::matchFiletypeWithName(msg->filename);
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     if (t != 2) {
         icon_->setImage(UIImage::imageNamed(ATFileTypeHelper::matchImageNameWithFiletype(t)));
     } else if (auto cached = services.imageCache ? services.imageCache(*msg) : nullptr) {
@@ -126,7 +125,7 @@ void IDMessageOfFileCell::configMessageStatus() {
         dropUpload();
         return;
     }
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     uploadProgressView()->setHidden(false);
     if (!message->fileurl.empty())
         setProgress(0.99, false);

@@ -3,7 +3,6 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 #include <fstream>
@@ -41,7 +40,7 @@ std::string IDMessageOfGifImageCell::remoteAddressForMessage(const ATMessageItem
 }
 
 void IDMessageOfGifImageCell::loadImageViewContent() {
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     msgImageView_->setBackgroundColor(UIColor::clearColor());
     auto play = [&](const std::string& path) {
         auto still = services.imageCache ? services.imageCache(*message) : nullptr;

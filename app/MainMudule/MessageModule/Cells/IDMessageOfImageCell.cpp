@@ -1,7 +1,6 @@
 // The picture row: layout, loading, upload shade and percentage.
 #include "MainMudule/MessageModule/Cells/IDMessageOfImageCell.h"
 
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -134,12 +133,12 @@ void IDMessageOfImageCell::loaded(UIImagePtr image) {
         loadFailLabel()->setHidden(false);
         return;
     }
-    if (message && IDMessageCellServices::shared().setThumbnail)
-        IDMessageCellServices::shared().setThumbnail(*message, image);
+    if (message && context().setThumbnail)
+        context().setThumbnail(*message, image);
 }
 
 void IDMessageOfImageCell::loadImageViewContent() {
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     if (auto image = services.imageCache ? services.imageCache(*message) : nullptr) {
         msgImageView_->setImage(image);
         if (services.setThumbnail)
@@ -181,7 +180,7 @@ void IDMessageOfImageCell::configMessageStatus() {
         dropUploadViews();
         return;
     }
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     if (!message->fileurl.empty())
         setProgress(0.99, false);
     else if (services.uploadGuid && !message->guid.empty() && message->guid == services.uploadGuid())

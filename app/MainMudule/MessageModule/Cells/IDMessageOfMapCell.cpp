@@ -1,7 +1,6 @@
 // The location row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfMapCell.h"
 
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/ConstraintMaker.h"
@@ -31,13 +30,13 @@ void IDMessageOfMapCell::commonInit() {
     });
 }
 
-std::string IDMessageOfMapCell::staticMapAddress(double longitude, double latitude) {
+std::string IDMessageOfMapCell::staticMapAddress(double longitude, double latitude, const std::string& baseURL) {
     if (!std::isfinite(longitude) || !std::isfinite(latitude))
         longitude = latitude = 0;
     char query[160];
     std::snprintf(query, sizeof query, "/staticimage/v2?center=%.6f,%.6f&width=669&height=240&zoom=18", longitude,
                   latitude);
-    return IDMessageCellServices::shared().staticMapBaseURL + query;
+    return baseURL + query;
 }
 
 void IDMessageOfMapCell::configChateMessageCell(const ATMessageItemPtr& msg, NSIndexPath indexPath, std::int64_t type,
@@ -68,12 +67,12 @@ void IDMessageOfMapCell::configChateMessageCell(const ATMessageItemPtr& msg, NSI
     placeBubble(227);
     name_->setText(msg->content);
     address_->setText(msg->filename);
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     if (services.staticMapImage) {
         map_->setImage(UIImage::imageNamed("icon_message_cell_map"));
         services.staticMapImage(map_, msg->latitude, msg->longitude);
     } else if (services.loadImage) {
-        services.loadImage(map_, staticMapAddress(msg->longitude, msg->latitude),
+        services.loadImage(map_, staticMapAddress(msg->longitude, msg->latitude, services.staticMapBaseURL),
                            UIImage::imageNamed("icon_message_cell_map"), nullptr);
     }
 }

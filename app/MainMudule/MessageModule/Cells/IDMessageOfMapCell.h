@@ -1,5 +1,5 @@
 // IDMessageOfMapCell: the row of a location message: the place name, the address line and a static map picture of
-// the place (669 x 240 pixels at zoom 18 from the static-map service of IDMessageCellServices) with a pin at its
+// the place (669 x 240 pixels at zoom 18 from the static-map service of the row's context) with a pin at its
 // centre, in a 227-point bubble. Main thread only.
 #pragma once
 
@@ -12,7 +12,8 @@ public:
     void commonInit() override;
     void configChateMessageCell(const ATMessageItemPtr& message, NSIndexPath indexPath, std::int64_t chatType,
                                 bool isEditing) override;
-    static std::string staticMapAddress(double longitude, double latitude);
+    // The static-map service's picture of a place under `baseURL` (scheme and host).
+    static std::string staticMapAddress(double longitude, double latitude, const std::string& baseURL);
 
     const std::shared_ptr<UILabel>& locationLabel() const { return name_; }
     const std::shared_ptr<UILabel>& locationDetailLabel() const { return address_; }

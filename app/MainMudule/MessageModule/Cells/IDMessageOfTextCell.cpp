@@ -70,7 +70,8 @@ void IDMessageOfTextCell::configChateMessageCell(const ATMessageItemPtr& msg, NS
     text_->setTextAlignment(oneLine ? NSTextAlignment::center : NSTextAlignment::left);
     text_->setText(shown.c_str());
 
-    const std::string quote = IDMessageCellContent::quoteText(msg->content, chatType == 2 ? msg->chatId : 0);
+    const std::string quote =
+        IDMessageCellContent::quoteText(msg->content, chatType == 2 ? msg->chatId : 0, context().displayName);
     quoteSize_ = CGSizeZero;
     if (!quote.empty()) {
         quoteSize_ = IDTableViewCellUtility::sizeCacheWithFont(16, quote, W);

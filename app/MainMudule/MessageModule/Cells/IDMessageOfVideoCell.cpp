@@ -2,7 +2,6 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVideoCell.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -44,7 +43,7 @@ void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, N
     if (!msg)
         return;
     CGSize d = IDTableViewCellUtility::displaySize(*msg);
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     std::string thumb = msg->filename;
     for (std::size_t at = thumb.find(".mp4"); at != std::string::npos; at = thumb.find(".mp4", at + 4))
         thumb.replace(at, 4, ".PNG");
@@ -58,8 +57,8 @@ void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, N
             std::weak_ptr<IDMessageOfVideoCell>(std::static_pointer_cast<IDMessageOfVideoCell>(shared_from_this()));
         services.loadImage(video_, thumbnailAddress(*msg, d), nullptr, [w](UIImagePtr image) {
             auto self = w.lock();
-            if (self && self->message && image && IDMessageCellServices::shared().setThumbnail)
-                IDMessageCellServices::shared().setThumbnail(*self->message, image);
+            if (self && self->message && image && self->context().setThumbnail)
+                self->context().setThumbnail(*self->message, image);
         });
     }
     pinContentInsideBubble(video_);
@@ -124,7 +123,7 @@ void IDMessageOfVideoCell::statusText(const char* text) {
 }
 
 void IDMessageOfVideoCell::configMessageStatus() {
-    auto& services = IDMessageCellServices::shared();
+    const auto& services = context();
     const auto status = message->status;
     const bool current = services.uploadGuid && !message->guid.empty() && message->guid == services.uploadGuid();
     if (status == ATMessageItem::kStatusSending || status == ATMessageItem::kStatusCreated) {

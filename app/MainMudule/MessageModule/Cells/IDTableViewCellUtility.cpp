@@ -123,14 +123,29 @@ int IDTableViewCellUtility::maxTextWidth() {
 CGSize IDTableViewCellUtility::sizeCacheWithFont(double fontSize, const std::string& text, int maxWidth) {
     if (text.empty())
         return CGSizeZero;
-    static std::unordered_map<std::string, CGSize> cache;
-    std::string key = text + "_" + std::to_string(maxWidth) + "_" + std::to_string(fontSize);
+    // Keyed by the text, width and size themselves: every row height asks here, so no key text is formatted.
+    struct Key {
+        std::string text;
+        int maxWidth;
+        double fontSize;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::hash<std::string>()(k.text);
+            h ^= std::hash<int>()(k.maxWidth) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h ^= std::hash<double>()(k.fontSize) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            return h;
+        }
+    };
+    static std::unordered_map<Key, CGSize, KeyHash> cache;
+    Key key{text, maxWidth, fontSize};
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     CGSize s = MLEmojiLabel::measuredSizeOfText(text, fontSize, maxWidth);
     if (cache.size() > 20000)
         cache.clear();
-    cache[key] = s;
+    cache.emplace(std::move(key), s);
     return s;
 }
 
@@ -153,7 +168,8 @@ double IDTableViewCellUtility::tipRowHeight(const std::string& tip) {
     return std::max(48.0, 48 + std::ceil(r.size.height) - std::ceil(oneLine));
 }
 
-double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, std::int64_t chatType) {
+double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, std::int64_t chatType,
+                                                       const IDMessageCellContext& context) {
     const auto category = m.categoryType();
     if (category == 1)
         return 48;
@@ -188,7 +204,8 @@ double IDTableViewCellUtility::heightForRowWithMessage(const ATMessageItem& m, s
         case ATMessageItem::kTypeText: {
             const int W = maxTextWidth();
             double t = sizeCacheWithFont(16, displayTextOfMessage(m), W).height;
-            std::string quote = IDMessageCellContent::quoteText(m.content, chatType == 2 ? m.chatId : 0);
+            std::string quote =
+                IDMessageCellContent::quoteText(m.content, chatType == 2 ? m.chatId : 0, context.displayName);
             if (!quote.empty())
                 t += sizeCacheWithFont(16, quote, W).height + 2;
             return std::max(t + 12, 40.0) + P + 12;

@@ -24,7 +24,9 @@ public:
     static std::string cellClassNameForMessage(const ATMessageItem& message);
     // A new, unconfigured row of that class.
     static std::shared_ptr<IDBaseMessageCell> makeCell(const std::string& className);
-    static double heightForRowWithMessage(const ATMessageItem& message, std::int64_t chatType);
+    // A text row's quote header names its sender through the context's displayName.
+    static double heightForRowWithMessage(const ATMessageItem& message, std::int64_t chatType,
+                                          const IDMessageCellContext& context = IDMessageCellContext::standard());
     static std::string translateDisplayFileSize(std::int64_t bytes);
     // Nothing for an own message in a status without text.
     static std::optional<std::string> backtrackFileSendState(const ATMessageItem& message);

@@ -4,7 +4,6 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 
 namespace {
@@ -48,15 +47,14 @@ std::string IDNameUtility::selectDiscussionName(std::int64_t) {
     return kUnknownName;
 }
 
+std::string IDNameUtility::quotedSenderName(std::int64_t uid, std::int64_t groupId) {
+    auto account = ATCurrentAccountSource::currentAccount();
+    if (account && uid > 0 && uid == account->uid && !account->nickName.value_or("").empty())
+        return *account->nickName;
+    return groupId >= 1 ? selectNameShowInDiscuss(uid, groupId)
+                        : selectNameShowInPerson(static_cast<std::int32_t>(uid));
+}
+
 void IDNameUtility::installAsQuoteNameSource() {
-    // The member's own name is the stored account's; anyone else's the stored contact's.
-    auto name = [](std::int64_t uid, std::int64_t groupId) {
-        auto account = ATCurrentAccountSource::currentAccount();
-        if (account && uid > 0 && uid == account->uid && !account->nickName.value_or("").empty())
-            return *account->nickName;
-        return groupId >= 1 ? selectNameShowInDiscuss(uid, groupId)
-                            : selectNameShowInPerson(static_cast<std::int32_t>(uid));
-    };
-    ATChatCache::shared().setDisplayNameProvider(name);
-    IDMessageCellServices::shared().displayName = name;
+    ATChatCache::shared().setDisplayNameProvider(quotedSenderName);
 }

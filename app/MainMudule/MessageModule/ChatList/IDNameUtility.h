@@ -22,7 +22,9 @@ public:
     static std::string selectNameShowInDiscuss(std::int64_t uid, std::int64_t discussId);
     static std::string selectDiscussionName(std::int64_t discussId);
 
-    // Makes these look-ups (with the stored account's nickname for the member's own uid) the name source of the
-    // quoted-reply headers: the chat cache's and the message rows' (`IDMessageCellServices::displayName`).
+    // The name of a quoted sender: the stored account's nickname for the member's own uid, else these look-ups.
+    // The composition root makes it the rows' `displayName` in the app's conversation context.
+    static std::string quotedSenderName(std::int64_t uid, std::int64_t groupId);
+    // Makes quotedSenderName the chat cache's name source of the quoted-reply headers.
     static void installAsQuoteNameSource();
 };

@@ -1,18 +1,16 @@
-// Service hooks of the message rows and the opening of the conversation screen.
+// The app's services of the message rows and the opening of the conversation screen.
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/UINavigationController.h"
 
-void IDConversationWiring::install() {
-    auto& cells = IDMessageCellServices::shared();
+void IDConversationWiring::useAppRowServices(IDMessageCellContext& cells) {
     cells.loadImage = [](const std::shared_ptr<UIImageView>& view, const std::string& address, UIImagePtr placeholder,
-                         IDMessageCellServices::ImageCompletion completion) {
+                         IDMessageCellContext::ImageCompletion completion) {
         sd_setImageWithURL(view, address, placeholder,
                            [completion](UIImagePtr image, const std::optional<SDWebImageError>&, SDImageCacheType,
                                         const std::string&) {
@@ -33,7 +31,8 @@ void IDConversationWiring::install() {
 
 std::shared_ptr<IDMT_BaseChatController>
 IDConversationWiring::chatViewCtlWithContactItem(const std::shared_ptr<ATContactItem>& contact,
-                                                 UINavigationController& nav, bool removeCurrent) {
+                                                 UINavigationController& nav, bool removeCurrent,
+                                                 std::shared_ptr<const IDConversationContext> context) {
     for (const auto& c : nav.viewControllers()) {
         if (auto chat = std::dynamic_pointer_cast<IDMT_BaseChatController>(c)) {
             chat->configCurrentChatViewController(contact, 1);
@@ -41,8 +40,8 @@ IDConversationWiring::chatViewCtlWithContactItem(const std::shared_ptr<ATContact
             return chat;
         }
     }
-    auto chat = IDMT_BaseChatController::create();
-    chat->allowsSendVoice = true;
+    auto chat = IDMT_BaseChatController::create(std::move(context));
+    chat->setAllowsSendVoice(true);
     chat->configCurrentChatViewController(contact, 1);
     if (removeCurrent && !nav.viewControllers().empty()) {
         auto stack = nav.viewControllers();

@@ -36,9 +36,11 @@ bool isDraftText(const std::string& text) {
 
 IDMT_BaseChatController::IDMT_BaseChatController() = default;
 
-std::shared_ptr<IDMT_BaseChatController> IDMT_BaseChatController::create() {
+std::shared_ptr<IDMT_BaseChatController>
+IDMT_BaseChatController::create(std::shared_ptr<const IDConversationContext> context) {
     auto c = std::make_shared<IDMT_BaseChatController>();
-    c->isFirstLoad = true;
+    c->setContext(std::move(context));
+    c->isFirstLoad_ = true;
     return c;
 }
 
@@ -52,25 +54,25 @@ IDMT_BaseChatController::~IDMT_BaseChatController() {
 
 void IDMT_BaseChatController::configCurrentChatViewController(const std::shared_ptr<ATContactItem>& contact,
                                                               std::int64_t type) {
-    if (isFirstLoad) {
-        isShowVoiceDefalut = false;
-        chatUser = contact;
-        chatType = type;
+    if (isFirstLoad_) {
+        setIsShowVoiceDefalut(false);
+        setChatUser(contact);
+        setChatType(type);
         return;
     }
     removeOldState();
     removeOldData();
     IDEmojiDataManager::sharedEmojiManager().updateRecentEmoji();
-    chatUser = contact;
-    chatType = type;
+    setChatUser(contact);
+    setChatType(type);
     configData();
     readMessageWithUid(false);
 }
 
 void IDMT_BaseChatController::viewDidLoad() {
     IDMT_TableViewController::viewDidLoad();
-    isFirstLoad = false;
-    isShouldShowATSliderView = true;
+    isFirstLoad_ = false;
+    isShouldShowATSliderView_ = true;
     mt_InputBarControllerDelegate = weakSelf(this);
     mt_TableViewControllerDelegate = weakSelf(this);
     mt_ScrollVCViewDelegate = weakSelf(this);
@@ -82,7 +84,7 @@ void IDMT_BaseChatController::viewDidLoad() {
 void IDMT_BaseChatController::loadEmojiGroups() {
     auto weak = weakSelf(this);
     IDEmojiDataManager::sharedEmojiManager().emojiGroupDataByUserID(
-        std::to_string(ATCurrentAccountSource::currentUid()), chatType, [weak](const IDEmojiGroupList& groups) {
+        std::to_string(ATCurrentAccountSource::currentUid()), chatType(), [weak](const IDEmojiGroupList& groups) {
             if (auto self = weak.lock())
                 self->emojiMenuView()->setEmojiGroupData(groups);
         });
@@ -94,18 +96,18 @@ void IDMT_BaseChatController::viewWillAppear(bool animated) {
 
 void IDMT_BaseChatController::viewDidAppear(bool animated) {
     IDMT_TableViewController::viewDidAppear(animated);
-    if (isShouldShowATSliderView) {
-        isShouldShowATSliderView = false;
+    if (isShouldShowATSliderView_) {
+        isShouldShowATSliderView_ = false;
         createATOrNewMessageReminderView();
     }
     startRecordReadAction();
     // A title change that came while disappearing: the name is put back on every later appearance.
-    if (isNavigationControllerBarsChanged && chatType == 1 && chatUser)
-        configWorkRedPointNav(chatUser->nickname());
+    if (isNavigationControllerBarsChanged_ && chatType() == 1 && chatUser())
+        configWorkRedPointNav(chatUser()->nickname());
     auto manager = IDMessageCellGestureManager::sharedManager();
     if (manager->delegate.lock() != cellGestureBridge()) {
         manager->delegate = cellGestureBridge();
-        manager->chatUser = chatUser;
+        manager->chatUser = chatUser();
     }
 }
 
@@ -139,7 +141,7 @@ void IDMT_BaseChatController::viewDidDisappear(bool animated) {
         cancelUnreadCountRefresh();
         ATAudioPlayer::stopAudio();
         dropVoiceTranslateManager();
-        isShouldShowATSliderView = true;
+        isShouldShowATSliderView_ = true;
         readChatUserAllMessage();
     }
 }
@@ -158,9 +160,9 @@ void IDMT_BaseChatController::configData() {
     restoreDraft();
     auto manager = IDMessageCellGestureManager::sharedManager();
     manager->delegate = cellGestureBridge();
-    manager->chatUser = chatUser;
+    manager->chatUser = chatUser();
     registerNotificationCenter();
-    if (chatType == 1)
+    if (chatType() == 1)
         startRecordReadAction();
     if (isReplyMessageState())
         didTextViewRemoveReplyMessageState();
@@ -168,41 +170,35 @@ void IDMT_BaseChatController::configData() {
 }
 
 void IDMT_BaseChatController::initMessageData() {
-    isFirstLoadData = true;
-    isShouldRunToBottom = true;
+    setIsFirstLoadData(true);
+    setIsShouldRunToBottom(true);
     // Server pages merged for the previous chat say nothing about this one.
-    isPersonMessageFreshed = false;
-    noRunBottomMessageNumber = 0;
-    mCurrenMsgNum = 0;
-    localNotExistMsg = false;
-    // allUnreadMessage stays empty: nothing reads it, and reading every unviewed record of a long chat here (all of
-    // a 10,000-message chat after a large sync) held the first frame back by tens of milliseconds.
-    allUnreadMessage.clear();
+    isPersonMessageFreshed_ = false;
+    setNoRunBottomMessageNumber(0);
+    setMCurrenMsgNum(0);
+    setLocalNotExistMsg(false);
     const std::int64_t chatId = currentUserID();
     auto unsent = ATMessageDBHelper::selectUnSuccessMessageListWithChatId(chatId);
-    mCurrenMsgNum = std::int64_t(unsent.size());
-    auto page = ATMessageDBHelper::selectMessageListWithChatId(chatId, mCurrenMsgNum);
+    setMCurrenMsgNum(std::int64_t(unsent.size()));
+    auto page = ATMessageDBHelper::selectMessageListWithChatId(chatId, mCurrenMsgNum());
     ATMessageList newestFirst(unsent.begin(), unsent.end());
     newestFirst.insert(newestFirst.end(), page.begin(), page.end());
     auto rows = insertDateMessage(newestFirst);
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        messageArray = std::move(rows);
-    }
-    mCurrenMsgNum += std::int64_t(page.size());
+    editableRows().replaceAll(std::move(rows));
+    setMCurrenMsgNum(mCurrenMsgNum() + std::int64_t(page.size()));
     if (messageTableView) {
         messageTableView->reloadData();
         messageTableView->layoutIfNeeded();
         scrollToBottomAnimated(false);
     }
-    isFirstLoadData = false;
+    setIsFirstLoadData(false);
 }
 
 bool IDMT_BaseChatController::freshMoreMessages() {
     const std::int64_t chatId = currentUserID();
-    const std::int64_t offset = mCurrenMsgNum;
-    const bool noLocal = localNotExistMsg;
-    const std::int64_t type = chatType;
+    const std::int64_t offset = mCurrenMsgNum();
+    const bool noLocal = localNotExistMsg();
+    const std::int64_t type = chatType();
     auto weak = weakSelf(this);
     dispatch_async(dispatch_get_global_queue(0), [weak, chatId, offset, noLocal, type] {
         if (noLocal) {
@@ -222,7 +218,7 @@ bool IDMT_BaseChatController::freshMoreMessages() {
                                return;
                            if (page.empty()) {
                                if (self->currentUserID() == chatId) {
-                                   self->localNotExistMsg = true;
+                                   self->setLocalNotExistMsg(true);
                                    if (type != 2) {
                                        self->freshMorePersonalMessage();
                                        return;
@@ -232,10 +228,9 @@ bool IDMT_BaseChatController::freshMoreMessages() {
                                return;
                            }
                            // Only the chat the page was read for, at the offset it was read from.
-                           if (self->currentUserID() == chatId && self->mCurrenMsgNum == offset) {
-                               std::lock_guard<std::recursive_mutex> lock(self->messageArrayLock());
-                               self->messageArray.insert(self->messageArray.begin(), rows.begin(), rows.end());
-                               self->mCurrenMsgNum += std::int64_t(page.size());
+                           if (self->currentUserID() == chatId && self->mCurrenMsgNum() == offset) {
+                               (void)self->editableRows().prepend(rows);
+                               self->setMCurrenMsgNum(self->mCurrenMsgNum() + std::int64_t(page.size()));
                            }
                            self->getMoreMsgDoneWithNeedRemeberContentOffset(false);
                        });
@@ -244,23 +239,22 @@ bool IDMT_BaseChatController::freshMoreMessages() {
 }
 
 void IDMT_BaseChatController::freshMorePersonalMessage() {
-    std::int64_t oldest = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (const auto& row : messageArray) {
+    const bool fromTopRow = isPersonMessageFreshed_;
+    const std::int64_t oldest = messageRows().read([fromTopRow](const ATMessageList& rows) {
+        std::int64_t oldest = 0;
+        for (const auto& row : rows) {
             if (row->categoryType() == 1)
                 continue;
-            if (isPersonMessageFreshed) {
-                oldest = row->msgid;
-                break;
-            }
+            if (fromTopRow)
+                return row->msgid;
             if (row->msgid > 0 && (oldest == 0 || row->msgid < oldest))
                 oldest = row->msgid;
         }
-    }
+        return oldest;
+    });
     const std::int64_t chatId = currentUserID();
     auto weak = weakSelf(this);
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     if (!services.requestHistory) {
         hideFreshView();
         return;
@@ -293,7 +287,7 @@ void IDMT_BaseChatController::freshMorePersonalMessage() {
             self->showNoMsgLabel();
             return;
         }
-        self->isPersonMessageFreshed = true;
+        self->isPersonMessageFreshed_ = true;
         const bool otherChat =
             self->currentUserID() != chatId ||
             std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return m->chatId != chatId; });
@@ -314,12 +308,7 @@ void IDMT_BaseChatController::freshMorePersonalMessage() {
             return a->msgTime != b->msgTime ? a->msgTime < b->msgTime : a->msgid < b->msgid;
         });
         auto rows = rowsWithTimeRows(fresh);
-        bool wasEmpty = false;
-        {
-            std::lock_guard<std::recursive_mutex> lock(self->messageArrayLock());
-            wasEmpty = self->messageArray.empty();
-            self->messageArray.insert(self->messageArray.begin(), rows.begin(), rows.end());
-        }
+        const bool wasEmpty = self->editableRows().prepend(rows) == 0;
         self->getMoreMsgDoneWithNeedRemeberContentOffset(wasEmpty);
     });
 }
@@ -331,7 +320,7 @@ void IDMT_BaseChatController::readMessageWithUid(bool isMainThread) {
     }
     auto rows = messageArraySnapshot();
     const std::int64_t chatId = currentUserID();
-    auto markRead = IDConversationServices::shared().markChatRead;
+    auto markRead = context().markChatRead;
     dispatch_async(dispatch_get_global_queue(0), [rows = std::move(rows), chatId, markRead] {
         std::int64_t largest = 0;
         std::size_t looked = 0;
@@ -347,14 +336,14 @@ void IDMT_BaseChatController::readMessageWithUid(bool isMainThread) {
 }
 
 void IDMT_BaseChatController::reqForReadChatUserAllMessage(std::int64_t msgid) {
-    if (auto markRead = IDConversationServices::shared().markChatRead)
+    if (auto markRead = context().markChatRead)
         markRead(currentUserID(), msgid);
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterDidMessageReadNotification);
 }
 
 void IDMT_BaseChatController::readChatUserAllMessage() {
-    if (chatUser)
-        (void)ATMessageDBHelper::updateMessagesViewedWithChatId(chatUser->groupId);
+    if (chatUser())
+        (void)ATMessageDBHelper::updateMessagesViewedWithChatId(chatUser()->groupId);
 }
 
 void IDMT_BaseChatController::removeOldState() {
@@ -383,18 +372,18 @@ void IDMT_BaseChatController::removeOldData() {
 void IDMT_BaseChatController::initChatlistData() {
     if (!allowsChatlistDisplay() || !mSlidingBtn || !mSlidingBtn->isSelected())
         return;
-    isDelayInitChatlistData = false;
-    chatlistArray = ATChatListDBHelper::selectChatList();
+    isDelayInitChatlistData_ = false;
+    setChatlistArray(ATChatListDBHelper::selectChatList());
     chatlistTableView()->reloadData();
 }
 
 void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     auto bar = messageInputView();
-    if (!bar || !chatUser)
+    if (!bar || !chatUser())
         return;
     const std::string text = inputText();
     const bool draft = isDraftText(text);
-    const std::int64_t chatId = chatUser->groupId;
+    const std::int64_t chatId = chatUser()->groupId;
     auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatId);
     bool changed = false;
     if (row) {
@@ -413,9 +402,9 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
     } else if (draft) {
         ATChatListItem fresh;
         fresh.groupId = chatId;
-        fresh.contactId = chatUser->contactId;
-        fresh.nickname = chatUser->nickname();
-        fresh.avatarUrl = chatUser->avatarUrl;
+        fresh.contactId = chatUser()->contactId;
+        fresh.nickname = chatUser()->nickname();
+        fresh.avatarUrl = chatUser()->avatarUrl;
         fresh.remindState = 1;
         fresh.content = text;
         fresh.lastMsgTime = std::int64_t(Clock::wallTimeNow());
@@ -429,9 +418,9 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
 
 void IDMT_BaseChatController::restoreDraft() {
     auto bar = messageInputView();
-    if (!bar || !chatUser)
+    if (!bar || !chatUser())
         return;
-    auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser->groupId);
+    auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser()->groupId);
     setInputText(row && row->remindState == 1 && !row->content.empty() ? row->content : std::string());
 }
 
@@ -496,14 +485,14 @@ void IDMT_BaseChatController::receivedNewMessage(const std::shared_ptr<ATMessage
         showReminderForMessageOfAnotherChat(*message);
         return;
     }
-    isReceivedNewMessageInserting = true;
+    isReceivedNewMessageInserting_ = true;
     if (!isExistMessage(*message)) {
         configCouldPullDown(true);
         insertOneDataMessage(message, false);
-        ++mCurrenMsgNum;
+        setMCurrenMsgNum(mCurrenMsgNum() + 1);
         timerFireHideInputState();
     }
-    isReceivedNewMessageInserting = false;
+    isReceivedNewMessageInserting_ = false;
 }
 
 void IDMT_BaseChatController::syncChatlistFinish(const ATMessageList& stored) {
@@ -538,7 +527,7 @@ void IDMT_BaseChatController::syncChatlistFinish(const ATMessageList& stored) {
         if (!isExistMessage(*m) && (m->guid.empty() || counted.insert(m->guid).second))
             ++added;
     insertMessageList(merge);
-    mCurrenMsgNum += added;
+    setMCurrenMsgNum(mCurrenMsgNum() + added);
     initChatlistData();
 }
 
@@ -546,26 +535,24 @@ void IDMT_BaseChatController::revokeMsg(const std::shared_ptr<ATMessageItem>& re
     if (!replacement || replacement->guid.empty())
         return;
     std::vector<NSIndexPath> changed;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (std::size_t i = messageArray.size(); i-- > 0;) {
-            auto& row = messageArray[i];
-            if (row->categoryType() != 0 || row->guid != replacement->guid)
-                continue;
-            replacement->chatId = row->chatId;
-            replacement->fromId = row->fromId;
-            replacement->msgTime = row->msgTime;
-            replacement->status = row->status;
-            row = replacement;
+    const auto rows = messageArraySnapshot();
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const auto& row = rows[i];
+        if (row->categoryType() != 0 || row->guid != replacement->guid)
+            continue;
+        replacement->chatId = row->chatId;
+        replacement->fromId = row->fromId;
+        replacement->msgTime = row->msgTime;
+        replacement->status = row->status;
+        if (editableRows().replaceAt(i, replacement))
             changed.push_back(NSIndexPath::indexPathForRow(long(i), 0));
-        }
     }
     if (messageTableView && !changed.empty())
         messageTableView->reloadRowsAtIndexPaths(changed, UITableViewRowAnimation::automatic);
 }
 
 void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
-    if (!info.is_object() || chatType != 1)
+    if (!info.is_object() || chatType() != 1)
         return;
     auto number = [](const nlohmann::json& v) -> std::int64_t {
         if (v.is_number_integer())
@@ -600,31 +587,31 @@ void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
         if (messageTableView)
             if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
                     messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(i), 0))))
-                cell->configChateMessageCell(row, NSIndexPath::indexPathForRow(long(i), 0), chatType, false);
+                cell->configChateMessageCell(row, NSIndexPath::indexPathForRow(long(i), 0), chatType(), false);
     }
 }
 
 void IDMT_BaseChatController::updateTheVoice(const std::shared_ptr<ATMessageItem>& voice) {
     if (!voice)
         return;
-    std::optional<std::size_t> at;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        for (std::size_t i = 0; i < messageArray.size(); ++i) {
-            auto& row = messageArray[i];
-            if (row->categoryType() == 0 && row->msgType == 5 && !voice->guid.empty() && row->guid == voice->guid) {
-                voice->isRead = row->isRead;
-                voice->viewed = row->viewed;
-                row = voice;
-                at = i;
-                break;
-            }
-        }
+    const auto at =
+        voice->guid.empty() ? std::optional<std::size_t>() : messageRows().read([&](const ATMessageList& rows) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (rows[i]->categoryType() == 0 && rows[i]->msgType == 5 && rows[i]->guid == voice->guid)
+                    return std::optional<std::size_t>(i);
+            return std::optional<std::size_t>();
+        });
+    if (at) {
+        const auto row = rowAt(*at);
+        voice->isRead = row->isRead;
+        voice->viewed = row->viewed;
+        (void)editableRows().replaceAt(*at, voice);
     }
     if (at && messageTableView)
         if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
                 messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(*at), 0))))
-            cell->configChateMessageCell(voice, NSIndexPath::indexPathForRow(long(*at), 0), chatType, isEditingState);
+            cell->configChateMessageCell(voice, NSIndexPath::indexPathForRow(long(*at), 0), chatType(),
+                                         isEditingState());
 }
 
 bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& message, std::int64_t) {
@@ -633,9 +620,9 @@ bool IDMT_BaseChatController::sendMessage(const std::shared_ptr<ATMessageItem>& 
     if (!(message->msgType == 5 && updateVoiceMessage(message)))
         insertOneDataMessage(message, true);
     readMessageWithUid(false);
-    if (auto line = IDConversationServices::shared().sendOnLine)
-        line(message, chatType);
-    ++mCurrenMsgNum;
+    if (auto line = context().sendOnLine)
+        line(message, chatType());
+    setMCurrenMsgNum(mCurrenMsgNum() + 1);
     return true;
 }
 
@@ -652,7 +639,7 @@ bool IDMT_BaseChatController::cellCancel(const std::shared_ptr<ATMessageItem>& m
     if (!m || m->msgType != ATMessageItem::kTypeVideo || m->status == ATMessageItem::kStatusDone)
         return false;
     const std::string guid = m->guid;
-    if (auto& cancel = IDConversationServices::shared().cancelOnLine)
+    if (const auto& cancel = context().cancelOnLine)
         cancel(guid);
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusFailed, guid);
     sendMessageFailWithGuid(guid, 0);
@@ -691,7 +678,7 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
         return;
     auto path = NSIndexPath::indexPathForRow(long(index), 0);
     if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView->cellForRowAtIndexPath(path))) {
-        cell->configChateMessageCell(row, path, chatType, false);
+        cell->configChateMessageCell(row, path, chatType(), false);
         if (shouldUpdateProgress)
             cell->setProgress(0.99, true);
     }
@@ -723,8 +710,8 @@ bool IDMT_BaseChatController::resendMessage(const std::shared_ptr<ATMessageItem>
     }
     (void)ATMessageDBHelper::updateMessageStatus(ATMessageItem::kStatusCreated, message->guid);
     reloadMessageCellWithSuccess(ATMessageItem::kStatusCreated, 0, 0, message->guid, false);
-    if (auto line = IDConversationServices::shared().sendOnLine)
-        line(message, chatType);
+    if (auto line = context().sendOnLine)
+        line(message, chatType());
     return true;
 }
 
@@ -739,7 +726,7 @@ void IDMT_BaseChatController::operationRevokeWithGuid(const std::string& guid) {
     if (!row || row->msgid <= 0)
         return;
     auto weak = weakSelf(this);
-    auto& services = IDConversationServices::shared();
+    const auto& services = context();
     if (!services.requestRevoke)
         return;
     at_showKJSMessage(view(), "撤回中");
@@ -758,8 +745,8 @@ void IDMT_BaseChatController::operationRevokeWithGuid(const std::string& guid) {
 }
 
 void IDMT_BaseChatController::beginMultiSelect() {
-    isEditingState = true;
-    mSelectedMsgArray.clear();
+    setIsEditingState(true);
+    editableSelectedMessages().clear();
     auto bar = editBottomMenuView();
     bar->setHidden(false);
     configEditBtnsState(true);
@@ -769,13 +756,13 @@ void IDMT_BaseChatController::beginMultiSelect() {
 }
 
 void IDMT_BaseChatController::endMultiSelect() {
-    if (!isEditingState)
+    if (!isEditingState())
         return;
     for (const auto& m : messageArraySnapshot())
         if (m->categoryType() == 0)
             m->isSelectedWhenEditing = false;
     editBottomMenuView()->setHidden(true);
-    isEditingState = false;
+    setIsEditingState(false);
     if (messageTableView)
         messageTableView->reloadData();
     configNavigationItem();
@@ -788,16 +775,16 @@ bool IDMT_BaseChatController::cellPlayVoice(IDMessageOfVoiceCell& cell) {
 
 bool IDMT_BaseChatController::inputBarContentConstantlyChange(const std::string&) {
     const std::int64_t now = std::int64_t(Clock::wallTimeNow());
-    if (now - inputTime < 3)
+    if (now - inputTime_ < 3)
         return true;
-    inputTime = now;
-    if (auto notice = IDConversationServices::shared().sendTypingNotice)
+    inputTime_ = now;
+    if (auto notice = context().sendTypingNotice)
         notice(ATCurrentAccountSource::currentUid(), currentUserID());
     return true;
 }
 
 void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId) {
-    if (typingUserId != currentUserID() || isEditingState)
+    if (typingUserId != currentUserID() || isEditingState())
         return;
     configWorkRedPointNav("对方正在输入.");
     const std::uint64_t generation = ++typingGeneration_;

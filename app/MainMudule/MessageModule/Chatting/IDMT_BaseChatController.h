@@ -29,15 +29,14 @@ public:
     IDMT_BaseChatController();
     ~IDMT_BaseChatController() override;
     const char* className() const override { return "IDMT_BaseChatController"; }
-    static std::shared_ptr<IDMT_BaseChatController> create();
 
-    bool isFirstLoad = true;
-    bool isShouldShowATSliderView = false;
-    bool isPersonMessageFreshed = false;
-    bool isDelayInitChatlistData = false;
-    bool isNavigationControllerBarsChanged = false;
-    bool isReceivedNewMessageInserting = false;
-    std::int64_t inputTime = 0;
+    // State read outside the class.
+    bool isShouldShowATSliderView() const { return isShouldShowATSliderView_; }
+    bool isPersonMessageFreshed() const { return isPersonMessageFreshed_; }
+    bool isDelayInitChatlistData() const { return isDelayInitChatlistData_; }
+    bool isNavigationControllerBarsChanged() const { return isNavigationControllerBarsChanged_; }
+    // A conversation screen that asks `context` for every service it and its rows use.
+    static std::shared_ptr<IDMT_BaseChatController> create(std::shared_ptr<const IDConversationContext> context);
 
     // Opening.
     void configCurrentChatViewController(const std::shared_ptr<ATContactItem>& contact, std::int64_t chatType);
@@ -197,8 +196,21 @@ protected:
     bool cellPlayVoice(IDMessageOfVoiceCell& cell) override;
 
 private:
+    // Tests put the screen into states its own operations reach only through long sequences.
+    friend class IDConversationTestAccess;
+    // State of this level.
+    bool isFirstLoad_ = true;
+    bool isShouldShowATSliderView_ = false;
+    bool isPersonMessageFreshed_ = false;
+    bool isDelayInitChatlistData_ = false;
+    bool isNavigationControllerBarsChanged_ = false;
+    bool isReceivedNewMessageInserting_ = false;
+    std::int64_t inputTime_ = 0;
     // Target of the pending unread-count rebuild (cancelled on its own, apart from the screen's other delays).
     std::shared_ptr<int> unreadRefreshToken_ = std::make_shared<int>(0);
+    bool unreadRefreshPending_ = false;
+    double unreadRefreshDue_ = 0; // monotonic time of the pending rebuild
+    void scheduleUnreadCountRefresh(double delaySeconds);
     void showNavigationItemNow();
     void setupFirstLoad();
     std::vector<NSNotificationToken> observers_;

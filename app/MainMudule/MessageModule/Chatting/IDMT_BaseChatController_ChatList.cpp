@@ -17,22 +17,22 @@ void IDMT_BaseChatController::delayInitChatlistData() {
         });
         return;
     }
-    if (isDelayInitChatlistData)
+    if (isDelayInitChatlistData_)
         return;
-    isDelayInitChatlistData = true;
+    isDelayInitChatlistData_ = true;
     RunLoop::main().postAfter(kChatlistRefreshDelay, [weak] {
         auto self = weak.lock();
         if (!self)
             return;
         // The refresh has run even when the side list is off, so a later one can be asked for.
-        self->isDelayInitChatlistData = false;
+        self->isDelayInitChatlistData_ = false;
         self->initChatlistData();
     });
 }
 
 void IDMT_BaseChatController::receivedUserInfoUpdateNoti(const std::shared_ptr<ATContactItem>& contact) {
-    if (!contact || !chatUser || contact->groupId != chatUser->groupId)
+    if (!contact || !chatUser() || contact->groupId != chatUser()->groupId)
         return;
-    chatUser->setNickname(contact->nickname());
+    chatUser()->setNickname(contact->nickname());
     didMessageUnReadCountChanged();
 }

@@ -111,9 +111,9 @@ void IDMT_BaseChatController::runMenuItem(long kind) {
 }
 
 void IDMT_BaseChatController::operationCopy() {
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
+    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row));
     if (!row || row->categoryType() != 0)
         return;
     // The text the row shows: faces as their tokens, mentions as "@name", the quote left out, never the stored pieces.
@@ -123,10 +123,10 @@ void IDMT_BaseChatController::operationCopy() {
 }
 
 void IDMT_BaseChatController::operationForward() {
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
-    auto make = IDConversationServices::shared().makeForwardController;
+    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row));
+    auto make = context().makeForwardController;
     auto* nav = navigationController();
     if (!row || !make || !nav)
         return;
@@ -135,9 +135,9 @@ void IDMT_BaseChatController::operationForward() {
 }
 
 void IDMT_BaseChatController::operationRevoke() {
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    if (auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row)))
+    if (auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row)))
         operationRevokeWithGuid(row->guid);
 }
 
@@ -149,14 +149,14 @@ bool IDMT_BaseChatController::operationRevoke(const std::shared_ptr<ATMessageIte
 
 void IDMT_BaseChatController::operationMore() {
     std::shared_ptr<ATMessageItem> pressed;
-    if (menuControllerSelectedIndexPath)
-        pressed = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
+    if (menuControllerSelectedIndexPath())
+        pressed = rowAt(std::size_t(menuControllerSelectedIndexPath()->row));
     resetInputView();
     beginMultiSelect();
     configEditBtnsState(false);
     if (pressed && pressed->categoryType() == 0) {
         pressed->isSelectedWhenEditing = true;
-        mSelectedMsgArray.push_back(pressed);
+        editableSelectedMessages().push_back(pressed);
     }
     configNavigationItem();
     if (messageTableView)
@@ -170,9 +170,9 @@ void IDMT_BaseChatController::operationApplyMessage() {
         at_showError(view(), std::string("禁言中，请联系管理员"), 1);
         return;
     }
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    if (auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row)); row && row->categoryType() == 0) {
+    if (auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row)); row && row->categoryType() == 0) {
         enterReplyStateWithMessage(row);
         (void)text->becomeFirstResponder();
     }
@@ -197,14 +197,14 @@ bool IDMT_BaseChatController::scrollViewEditMenuViewClick(UIButton& button) {
 
 void IDMT_BaseChatController::editForwardBtnClick() {
     ATMessageList messages;
-    for (const auto& m : mSelectedMsgArray)
+    for (const auto& m : mSelectedMsgArray())
         if (m && m->categoryType() == 0)
             messages.push_back(m);
     if (messages.empty()) {
         at_showError(view(), std::string("请选择转发内容!"), kFailureSeconds);
         return;
     }
-    auto make = IDConversationServices::shared().makeForwardController;
+    auto make = context().makeForwardController;
     auto* nav = navigationController();
     if (!make || !nav)
         return;
@@ -218,12 +218,12 @@ void IDMT_BaseChatController::editForwardBtnClick() {
 }
 
 void IDMT_BaseChatController::editDeleteBtnClick() {
-    if (mSelectedMsgArray.empty())
+    if (mSelectedMsgArray().empty())
         return;
     auto selected = configSelectedMessages();
     if (selected.empty())
         return;
-    mSelectedMsgArray = selected;
+    editableSelectedMessages() = selected;
     auto alert = UIAlertController::alertControllerWithTitle(std::string("删除后消息将不会出现在你的消息记录中"),
                                                              std::nullopt, UIAlertControllerStyle::alert);
     alert->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyle::defaultStyle, nullptr));
@@ -240,7 +240,7 @@ void IDMT_BaseChatController::editDeleteBtnClick() {
 
 bool IDMT_BaseChatController::alertClickDeleteMessage() {
     std::string ids;
-    for (const auto& m : mSelectedMsgArray)
+    for (const auto& m : mSelectedMsgArray())
         if (m)
             ids += std::to_string(m->msgid) + ",";
     if (!ids.empty())
@@ -261,12 +261,12 @@ void IDMT_BaseChatController::deleteChatRecords(const std::string& msgids) {
     // Server ids are not unique among unsent messages (all 0), so each selected message goes by its guid: its
     // stored record and its row (deleteOneMessage also keeps the time rows tidy).
     std::int64_t removed = 0;
-    for (const auto& m : ATMessageList(mSelectedMsgArray))
+    for (const auto& m : ATMessageList(mSelectedMsgArray()))
         if (m && m->categoryType() == 0 && ids.count(m->msgid) && deleteOneMessage(m))
             ++removed;
     // The next database page starts that many records earlier.
-    mCurrenMsgNum = std::max<std::int64_t>(0, mCurrenMsgNum - removed);
-    mSelectedMsgArray.clear();
+    setMCurrenMsgNum(std::max<std::int64_t>(0, mCurrenMsgNum() - removed));
+    editableSelectedMessages().clear();
     onCancelBtnClick(nullptr);
 }
 
@@ -277,7 +277,7 @@ void IDMT_BaseChatController::onCancelBtnClick(UIButton*) {
 
 void IDMT_BaseChatController::cellGestureClickAvatorWithUser(const std::shared_ptr<ATContactItem>& contact,
                                                              bool isMyDevice, bool) {
-    if (!contact || (chatType != 1 && chatType != 2))
+    if (!contact || (chatType() != 1 && chatType() != 2))
         return;
     saveDraftMessage(true, false);
     readMessageWithUid(false);
@@ -290,5 +290,5 @@ void IDMT_BaseChatController::cellGestureClickAvatorWithUser(const std::shared_p
     // After the re-targeting, which builds the bar again from the contact.
     if (type == 3)
         setTitle("我的电脑");
-    isShouldShowATSliderView = true;
+    isShouldShowATSliderView_ = true;
 }

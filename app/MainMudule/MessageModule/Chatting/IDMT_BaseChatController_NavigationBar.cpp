@@ -5,6 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "foundation/Clock.h"
 #include "foundation/Contract.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
@@ -144,7 +145,7 @@ void IDMT_BaseChatController::configNavigationItem() {
     configNavigationView();
 
     // Right: "取消" while multi-selecting, otherwise the call and contact buttons.
-    if (isEditingState) {
+    if (isEditingState()) {
         auto cancel = std::make_shared<UIBarButtonItem>();
         cancel->title = "取消";
         cancel->action = [weak] {
@@ -191,16 +192,33 @@ void IDMT_BaseChatController::showNavigationItemNow() {
 }
 
 void IDMT_BaseChatController::didMessageUnReadCountChanged() {
-    cancelUnreadCountRefresh();
+    // One rebuild waits at a time: a change while it waits moves its time on instead of queueing another, so a
+    // burst of messages costs one timer, not one per message.
+    unreadRefreshDue_ = Clock::monotonicNow() + kDebounceSeconds;
+    if (!unreadRefreshPending_)
+        scheduleUnreadCountRefresh(kDebounceSeconds);
+}
+
+void IDMT_BaseChatController::scheduleUnreadCountRefresh(double delaySeconds) {
+    unreadRefreshPending_ = true;
     auto weak = weakSelf(this);
-    RunLoop::main().performAfter(std::weak_ptr<void>(unreadRefreshToken_), kDebounceSeconds, [weak] {
-        if (auto self = weak.lock())
-            self->configNavigationItem();
+    RunLoop::main().performAfter(std::weak_ptr<void>(unreadRefreshToken_), delaySeconds, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const double left = self->unreadRefreshDue_ - Clock::monotonicNow();
+        if (left > 0) {
+            self->scheduleUnreadCountRefresh(left);
+            return;
+        }
+        self->unreadRefreshPending_ = false;
+        self->configNavigationItem();
     });
 }
 
 void IDMT_BaseChatController::cancelUnreadCountRefresh() {
     RunLoop::main().cancelPerforms(unreadRefreshToken_.get());
+    unreadRefreshPending_ = false;
 }
 
 void IDMT_BaseChatController::configNavigationView() {
@@ -213,14 +231,14 @@ void IDMT_BaseChatController::configNavigationView() {
     attributes.foregroundColor = UIColor_textBlackColor();
     attributes.paragraphStyle = paragraph;
     titleLabel->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
-    titleLabel->setAttributedText(NSAttributedString(chatUser ? chatUser->nickname() : std::string(), attributes));
+    titleLabel->setAttributedText(NSAttributedString(chatUser() ? chatUser()->nickname() : std::string(), attributes));
     if (auto area = titleLabel->superview())
         area->setNeedsLayout();
 }
 
 void IDMT_BaseChatController::configWorkRedPointNav(const std::string& text) {
-    if (isViewWillDisappear) {
-        isNavigationControllerBarsChanged = true;
+    if (isViewWillDisappear()) {
+        isNavigationControllerBarsChanged_ = true;
         return;
     }
     if (titleLabel) {
@@ -245,7 +263,7 @@ void IDMT_BaseChatController::didClickPersonDetailBtn() {
 
 void IDMT_BaseChatController::didClickVirtualPhone() {
     auto& call = virtualPhoneCall();
-    if (!call || !chatUser || chatUser->contactId <= 0)
+    if (!call || !chatUser() || chatUser()->contactId <= 0)
         return;
-    call(std::to_string(chatUser->contactId), view());
+    call(std::to_string(chatUser()->contactId), view());
 }

@@ -11,6 +11,6 @@ void IDMT_BaseChatController::showReminderForMessageOfAnotherChat(const ATMessag
     NSAttributedString text = IDMessageUtility::getChatReminderMessage(message, name);
     if (text.string().empty())
         return;
-    chatReminderUser = sender;
+    setChatReminderUser(sender);
     showChatReminderView(text);
 }

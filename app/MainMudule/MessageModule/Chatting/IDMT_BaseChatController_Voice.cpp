@@ -44,7 +44,7 @@ void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageIt
         return;
     if (!fileExists(*message) && !message->fileurl.empty()) {
         // The row is replaced when the download ends; the member taps again.
-        if (auto load = IDConversationServices::shared().loadVoice)
+        if (auto load = context().loadVoice)
             load(message);
         return;
     }
@@ -54,9 +54,9 @@ void IDMT_BaseChatController::playVoiceMessage(const std::shared_ptr<ATMessageIt
         if (playing == message->guid)
             return; // a tap on the playing voice ends it
     }
-    if (auto cell = currentCell.lock())
+    if (auto cell = currentCell().lock())
         cell->stopPlayAudio();
-    currentCell.reset();
+    setCurrentCell({});
     auto weak = weakSelf(this);
     if (message->isMyMsg || message->isRead) {
         ATAudioPlayer::playAudioWithAudio(ATAudioItem::factoryAudioWithMessage(*message),
@@ -97,22 +97,20 @@ void IDMT_BaseChatController::manualAudioPlayWithStatus(long status, const std::
             if (!row->isMyMsg && fileExists(*row)) {
                 readMessage(row);
                 if (cell) {
-                    if (cell->message && cell->message->guid == row->guid) {
-                        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-                        if (std::size_t(index) < messageArray.size() && messageArray[std::size_t(index)] == row)
-                            messageArray[std::size_t(index)] = cell->message;
-                    }
-                    cell->configChateMessageCell(cell->message ? cell->message : row, path, chatType, isEditingState);
+                    if (cell->message && cell->message->guid == row->guid && rowAt(std::size_t(index)) == row)
+                        (void)editableRows().replaceAt(std::size_t(index), cell->message);
+                    cell->configChateMessageCell(cell->message ? cell->message : row, path, chatType(),
+                                                 isEditingState());
                 }
             }
             if (cell) {
                 cell->startPlayAudio();
-                currentCell = cell;
+                setCurrentCell(cell);
             }
         }
-    } else if (auto cell = currentCell.lock(); cell && cell->message && cell->message->guid == audio->guid) {
+    } else if (auto cell = currentCell().lock(); cell && cell->message && cell->message->guid == audio->guid) {
         cell->stopPlayAudio();
-        currentCell.reset();
+        setCurrentCell({});
     }
     calcuteCurrentUnReadTopAudioCell();
 }
@@ -129,18 +127,18 @@ void IDMT_BaseChatController::aotoAudioPlayWithStatus(long status, const std::sh
             if (auto cell = messageTableView ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
                                                    messageTableView->cellForRowAtIndexPath(path))
                                              : nullptr) {
-                cell->configChateMessageCell(row, path, chatType, isEditingState);
+                cell->configChateMessageCell(row, path, chatType(), isEditingState());
                 cell->startPlayAudio();
-                currentCell = cell;
+                setCurrentCell(cell);
             }
         }
         calcuteCurrentUnReadTopAudioCell();
         return;
     }
     if (status == 1 || status == 2) {
-        if (auto cell = currentCell.lock(); cell && cell->message && cell->message->guid == audio->guid) {
+        if (auto cell = currentCell().lock(); cell && cell->message && cell->message->guid == audio->guid) {
             cell->stopPlayAudio();
-            currentCell.reset();
+            setCurrentCell({});
         }
         if (finish)
             calcuteCurrentUnReadTopAudioCell();
@@ -161,9 +159,9 @@ void IDMT_BaseChatController::operationChangeVoicePlayType() {
 
 void IDMT_BaseChatController::operationTranslateVoice() {
     resetInputView();
-    if (!menuControllerSelectedIndexPath)
+    if (!menuControllerSelectedIndexPath())
         return;
-    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath->row));
+    auto row = rowAt(std::size_t(menuControllerSelectedIndexPath()->row));
     if (!row)
         return;
     auto& defaults = NSUserDefaults::standardUserDefaults();
@@ -180,8 +178,8 @@ void IDMT_BaseChatController::operationTranslateVoice() {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (self->menuControllerSelectedIndexPath)
-                if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath->row)))
+            if (self->menuControllerSelectedIndexPath())
+                if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath()->row)))
                     self->beginTranslateVoiceWithMessage(m);
             self->calcuteCurrentUnReadTopAudioCell();
             auto& d = NSUserDefaults::standardUserDefaults();
@@ -200,8 +198,8 @@ void IDMT_BaseChatController::messageCellDidClickTranslateAudioMessage(const std
 }
 
 void IDMT_BaseChatController::messageCellDidRetryTranslate(const std::shared_ptr<ATMessageItem>&) {
-    if (menuControllerSelectedIndexPath)
-        beginTranslateVoiceWithMessage(rowAt(std::size_t(menuControllerSelectedIndexPath->row)));
+    if (menuControllerSelectedIndexPath())
+        beginTranslateVoiceWithMessage(rowAt(std::size_t(menuControllerSelectedIndexPath()->row)));
     calcuteCurrentUnReadTopAudioCell();
 }
 
@@ -290,12 +288,10 @@ void IDMT_BaseChatController::aotoTranslateVoiceWithStatus(long status, const st
 }
 
 void IDMT_BaseChatController::putBackAndReload(const std::shared_ptr<ATMessageItem>& message, std::size_t index) {
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock());
-        if (index >= messageArray.size() || messageArray[index]->guid != message->guid)
-            return;
-        messageArray[index] = message;
-    }
+    const auto row = rowAt(index);
+    if (!row || row->guid != message->guid)
+        return;
+    (void)editableRows().replaceAt(index, message);
     if (messageTableView)
         messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
                                                  UITableViewRowAnimation::none);

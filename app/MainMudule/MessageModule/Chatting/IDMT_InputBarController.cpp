@@ -22,16 +22,16 @@ IDMT_InputBarController::~IDMT_InputBarController() {
 }
 
 std::int64_t IDMT_InputBarController::currentUserID() const {
-    return chatUser ? chatUser->groupId : 0;
+    return chatUser() ? chatUser()->groupId : 0;
 }
 
 void IDMT_InputBarController::viewDidLoad() {
     IDMT_ScrollViewController::viewDidLoad();
     mt_ScrollVCDelegate = weakSelf(this);
     wireInputViews();
-    isFirstInit = true;
-    isDidEnterBackgroundOrDisappear = true;
-    storedKeyboardHeight = 0;
+    isFirstInit_ = true;
+    isDidEnterBackgroundOrDisappear_ = true;
+    storedKeyboardHeight_ = 0;
 }
 
 void IDMT_InputBarController::viewWillDisappear(bool animated) {
@@ -101,13 +101,13 @@ void IDMT_InputBarController::growWithInputText() {
     const auto& text = bar->inputTextView();
     const double oneLine = text->font().lineHeight() + text->textContainerInset.top + text->textContainerInset.bottom;
     const double content = text->sizeThatFits({text->bounds().size.width, 1e6}).height;
-    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint;
+    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint();
     const double tallest = std::max(kMinimumInputBarHeight, barBottom - kInputBarTopLimit);
     const double wanted = std::min(tallest, kMinimumInputBarHeight + std::max(0.0, content - oneLine));
-    if (std::abs(wanted - inputTextViewConstraintHeight) <= 5 &&
-        !(wanted == kMinimumInputBarHeight && inputTextViewConstraintHeight != wanted))
+    if (std::abs(wanted - inputTextViewConstraintHeight()) <= 5 &&
+        !(wanted == kMinimumInputBarHeight && inputTextViewConstraintHeight() != wanted))
         return;
-    inputTextViewConstraintHeight = wanted;
+    setInputTextViewConstraintHeight(wanted);
     layoutBottomViews();
     // The text area changed its height with the bar: it shows the lines at the caret, never space past the end.
     bar->layoutIfNeeded();
@@ -173,16 +173,16 @@ void IDMT_InputBarController::setInputMode(std::uint64_t mode) {
 }
 
 void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
-    const std::uint64_t previous = textViewInputViewType;
-    isUserOperateWithKeyboard = true;
-    isShouldScrollWithDelegateMethod = true;
-    textViewInputViewType = mode;
+    const std::uint64_t previous = textViewInputViewType();
+    isUserOperateWithKeyboard_ = true;
+    isShouldScrollWithDelegateMethod_ = true;
+    setTextViewInputViewType(mode);
     if (mode == 2 || mode == 3 || mode == 4) {
         auto root = view();
         double rest = root->bounds().size.height - inputBarRestingBottom();
-        inputViewBottomLayoutConstraint = 240 - rest;
+        setInputViewBottomLayoutConstraint(240 - rest);
     } else if (mode == 0) {
-        inputViewBottomLayoutConstraint = 0;
+        setInputViewBottomLayoutConstraint(0);
     }
     auto self = strongSelf(this);
     // The plus panel moves in for mode 3 and out for any other open mode or when it closes; the suggestion above
@@ -201,11 +201,11 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
 void IDMT_InputBarController::resetInputView() {
     auto bar = messageInputView();
     // A panel's button must not stay selected once its panel is closed, or its next tap would deselect it.
-    if (bar && textViewInputViewType != 0)
+    if (bar && textViewInputViewType() != 0)
         bar->resetAllButtonSelectStates();
     if (bar && bar->inputTextView()->isFirstResponder())
         bar->inputTextView()->resignFirstResponder();
-    if (textViewInputViewType != 0 || inputViewBottomLayoutConstraint != 0)
+    if (textViewInputViewType() != 0 || inputViewBottomLayoutConstraint() != 0)
         animateToMode(0);
 }
 
@@ -218,7 +218,7 @@ void IDMT_InputBarController::didTextViewRemoveReplyMessageState() {
 }
 
 void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
-    if (text.empty() || !chatUser)
+    if (text.empty() || !chatUser())
         return;
     std::optional<IDMessageContentPiece> quote;
     if (replyMessage_) {
@@ -239,20 +239,20 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
     IDOutgoingMessageFields fields;
     fields.msgType = 0;
     fields.content = IDMessageContentWriter::contentWithText(text, quote);
-    auto& services = IDConversationServices::shared();
-    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
+    const auto& services = context();
+    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser(), fields) : nullptr;
     if (message)
         if (auto up = upper())
-            up->sendMessage(message, chatType);
+            up->sendMessage(message, chatType());
     setInputText("");
     showEmojiDeleteButtonForText();
 }
 
 std::shared_ptr<ATMessageItem> IDMT_InputBarController::sendMediaMessage(const IDOutgoingMessageFields& fields) {
-    if (!chatUser || fields.filepath.empty() || !NSFileManager::defaultManager().fileExistsAtPath(fields.filepath))
+    if (!chatUser() || fields.filepath.empty() || !NSFileManager::defaultManager().fileExistsAtPath(fields.filepath))
         return nullptr;
-    auto& services = IDConversationServices::shared();
-    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser, fields) : nullptr;
+    const auto& services = context();
+    auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser(), fields) : nullptr;
     if (message)
         queueOutgoing(message);
     return message;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_ScrollViewController.h"
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
@@ -40,6 +39,14 @@ public:
     ~IDMT_InputBarController() override;
     const char* className() const override { return "IDMT_InputBarController"; }
 
+    // State read outside the class.
+    // The newest library picture when it was suggested (its local identifier).
+    const std::string& topAsset() const { return topAsset_; }
+    bool isUserOperateWithKeyboard() const { return isUserOperateWithKeyboard_; }
+    bool isDidEnterBackgroundOrDisappear() const { return isDidEnterBackgroundOrDisappear_; }
+    // The largest keyboard height reported since a conversation view last loaded, less the bottom allowance.
+    static double storedKeyboardHeight() { return storedKeyboardHeight_; }
+
     std::weak_ptr<IDMT_InputBarControllerDelegate> mt_InputBarControllerDelegate;
 
     void viewDidLoad() override;
@@ -56,7 +63,6 @@ public:
     void didTextViewRemoveReplyMessageState() override;
     bool isReplyMessageState() const { return replyMessage_ != nullptr; }
     void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);
-    bool isShowVoiceDefalut = false;
     // Height of the keyboard above the bar's resting bottom while it is up.
     double keyboardHeight() const { return keyboardHeight_; }
 
@@ -99,8 +105,6 @@ public:
     void removeObservers();
     bool isObserving() const { return isObserving_; }
     void keyboardFrameChanged(CGRect keyboardFrameInView, bool opening, bool closing);
-    // The largest keyboard height reported since a conversation view last loaded, less the bottom allowance.
-    static double storedKeyboardHeight;
 
     // Outgoing photos, videos, camera shots, files and places, and the recent-photo suggestion. Every kind ends in
     // one stored record handed upward with sendMessage; a photo, video or file record is made only with a file that
@@ -124,10 +128,14 @@ public:
     // The plus panel moved in (false) or out (true).
     void readPhotoFromSystemPhotoGroupWithHidden(bool hidden);
     void didClickImageForecastBtn() override;
-    // The newest library picture when it was suggested (its local identifier).
-    std::string topAsset;
 
 protected:
+    // State the higher levels read and change.
+    void setIsShowVoiceDefalut(bool value) { isShowVoiceDefalut_ = value; }
+    bool isShouldScrollWithDelegateMethod() const { return isShouldScrollWithDelegateMethod_; }
+    // After a keyboard report: the upper level's scrollToBottomAnimated (true) or the first scroll rule (false).
+    void setIsShouldScrollWithDelegateMethod(bool value) { isShouldScrollWithDelegateMethod_ = value; }
+
     std::shared_ptr<IDMT_InputBarControllerDelegate> upper() const { return mt_InputBarControllerDelegate.lock(); }
     void wireInputViews() override;
 
@@ -144,13 +152,8 @@ private:
     // appearance and each return to the foreground starts without that. The keyboard tracker is detached while the
     // screen is hidden or the app inactive, and the input mode is kept for the next appearance.
 public:
-    bool isUserOperateWithKeyboard = false;
-    // After a keyboard report: the upper level's scrollToBottomAnimated (true) or the first scroll rule (false).
-    bool isShouldScrollWithDelegateMethod = false;
-    bool isFirstInit = true;
-    bool isDidEnterBackgroundOrDisappear = true;
     void inputTextViewWillBeginEditing(UITextView&) override;
-    void configisUserOperateWithKeyboardState() { isUserOperateWithKeyboard = true; }
+    void configisUserOperateWithKeyboardState() { isUserOperateWithKeyboard_ = true; }
     // Scrolls the message table to its last row by content offset, never past the end of its content.
     void firstScrollToBottomAnimated(bool animated);
     // The first appearance's scroll, run at the next turn of the main loop when the view has its final height.
@@ -162,5 +165,14 @@ public:
     void didEnterForeground();
 
 private:
+    // State of this level. assetShouldDisplay_: the plus panel is out, so a suggested picture may show.
+    bool assetShouldDisplay_ = false;
+    bool isShowVoiceDefalut_ = false;
+    std::string topAsset_;
+    bool isUserOperateWithKeyboard_ = false;
+    bool isShouldScrollWithDelegateMethod_ = false;
+    bool isFirstInit_ = true;
+    bool isDidEnterBackgroundOrDisappear_ = true;
+    inline static double storedKeyboardHeight_;
     std::vector<NSNotificationToken> appStateObservers_;
 };

@@ -20,8 +20,8 @@ double navigationAllowance() {
 void IDMT_InputBarController::inputTextViewWillBeginEditing(UITextView&) {
     if (auto up = upper())
         up->chatCtlShouldReconfigMenuItems();
-    isUserOperateWithKeyboard = true;
-    textViewInputViewType = 1;
+    isUserOperateWithKeyboard_ = true;
+    setTextViewInputViewType(1);
 }
 
 void IDMT_InputBarController::firstScrollToBottomAnimated(bool animated) {
@@ -74,25 +74,25 @@ void IDMT_InputBarController::removeForeBackgroundChangeNoti() {
 }
 
 void IDMT_InputBarController::didEnterBackGround() {
-    isDidEnterBackgroundOrDisappear = true;
+    isDidEnterBackgroundOrDisappear_ = true;
     removeObservers();
 }
 
 void IDMT_InputBarController::didEnterForeground() {
-    if (!isDidEnterBackgroundOrDisappear)
+    if (!isDidEnterBackgroundOrDisappear_)
         return;
-    isDidEnterBackgroundOrDisappear = false;
-    isUserOperateWithKeyboard = false;
+    isDidEnterBackgroundOrDisappear_ = false;
+    isUserOperateWithKeyboard_ = false;
     addObservers();
-    if (textViewInputViewType != 1)
+    if (textViewInputViewType() != 1)
         return;
     auto bar = messageInputView();
     if (!bar)
         return;
     bar->inputTextView()->becomeFirstResponder();
     // The keyboard comes back at its largest known height.
-    if (inputViewBottomLayoutConstraint != storedKeyboardHeight) {
-        inputViewBottomLayoutConstraint = storedKeyboardHeight;
+    if (inputViewBottomLayoutConstraint() != storedKeyboardHeight_) {
+        setInputViewBottomLayoutConstraint(storedKeyboardHeight_);
         layoutBottomViews();
         if (auto up = upper())
             up->scrollToBottomAnimated(false);

@@ -7,13 +7,11 @@
 
 #include <algorithm>
 
-double IDMT_InputBarController::storedKeyboardHeight = 0;
-
 void IDMT_InputBarController::viewWillAppear(bool animated) {
     IDMT_ScrollViewController::viewWillAppear(animated);
     didEnterForeground();
-    if (isFirstInit) {
-        isFirstInit = false;
+    if (isFirstInit_) {
+        isFirstInit_ = false;
         firstScrollToBottomOnceLaidOut();
     }
 }
@@ -40,7 +38,7 @@ void IDMT_InputBarController::removeObservers() {
 
 void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, bool opening, bool closing) {
     auto root = viewIfLoaded();
-    if (!root || !isUserOperateWithKeyboard || (!opening && !closing))
+    if (!root || !isUserOperateWithKeyboard_ || (!opening && !closing))
         return;
     const double viewHeight = root->bounds().size.height;
     const double allowance = viewHeight - inputBarRestingBottom();
@@ -50,18 +48,18 @@ void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, b
         double overlap = std::clamp(viewHeight - keyboardFrameInView.origin.y, 0.0, keyboardFrameInView.size.height);
         keyboardHeight_ = overlap;
         h = std::max(0.0, overlap - allowance);
-        textViewInputViewType = 1;
+        setTextViewInputViewType(1);
     } else {
         keyboardHeight_ = 0;
-        if (textViewInputViewType == 1)
-            textViewInputViewType = 0;
+        if (textViewInputViewType() == 1)
+            setTextViewInputViewType(0);
     }
-    storedKeyboardHeight = std::max(storedKeyboardHeight, h);
+    storedKeyboardHeight_ = std::max(storedKeyboardHeight_, h);
     // The tracker runs this inside the keyboard's own animation.
-    inputViewBottomLayoutConstraint = h;
+    setInputViewBottomLayoutConstraint(h);
     layoutBottomViews();
     if (auto up = upper()) {
-        if (isShouldScrollWithDelegateMethod)
+        if (isShouldScrollWithDelegateMethod_)
             up->scrollToBottomAnimated(false);
         else
             firstScrollToBottomAnimated(false);

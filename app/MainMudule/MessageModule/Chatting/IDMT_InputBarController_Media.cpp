@@ -62,7 +62,7 @@ ATPhotoPickerConfig pickerConfig(std::int64_t type) {
 
 bool IDMT_InputBarController::queueOutgoing(const std::shared_ptr<ATMessageItem>& message) {
     auto up = upper();
-    return message && up && up->sendMessage(message, chatType);
+    return message && up && up->sendMessage(message, chatType());
 }
 
 // --- the plus panel -----------------------------------------------------------------------------------------------
@@ -71,7 +71,7 @@ void IDMT_InputBarController::refreshInputMenuViewStatus() {
     if (auto bar = messageInputView())
         bar->configInputTopMenuList({});
     auto& emoji = IDEmojiDataManager::sharedEmojiManager();
-    emoji.configMoreMenuViewDataSource(chatType, false);
+    emoji.configMoreMenuViewDataSource(chatType(), false);
     if (moreMenuView)
         moreMenuView->setDataSource(emoji.moreMenuDataSource());
 }
@@ -152,7 +152,7 @@ void IDMT_InputBarController::didClickMoreTypeLocation() {
     auto* nav = navigationController();
     if (!nav)
         return;
-    auto& make = IDConversationServices::shared().makeLocationPicker;
+    const auto& make = context().makeLocationPicker;
     if (!make)
         return;
     auto weak = weakSelf(this);
@@ -270,7 +270,7 @@ void IDMT_InputBarController::sendCaptureMessage(const IDCaptureMediaItem& captu
 // --- files and places ---------------------------------------------------------------------------------------------
 
 void IDMT_InputBarController::sendChatFiles(const std::vector<std::shared_ptr<ATMessageItem>>& files) {
-    if (!chatUser)
+    if (!chatUser())
         return;
     for (const auto& source : files) {
         if (!source)
@@ -279,7 +279,7 @@ void IDMT_InputBarController::sendChatFiles(const std::vector<std::shared_ptr<AT
         bool uploaded = !source->fileurl.empty() && source->fileurl != "(null)";
         if (!uploaded && !NSFileManager::defaultManager().fileExistsAtPath(source->filepath()))
             continue;
-        queueOutgoing(ATMessageItemFactory::factoryForwardMessage(*source, ATContactProtocol(*chatUser)));
+        queueOutgoing(ATMessageItemFactory::factoryForwardMessage(*source, ATContactProtocol(*chatUser())));
     }
 }
 
@@ -295,14 +295,14 @@ void IDMT_InputBarController::sendImportedFile(const std::string& storedPath, co
 
 void IDMT_InputBarController::sendLocationMessage(const std::string& name, const std::string& address, double latitude,
                                                   double longitude) {
-    if (!chatUser)
+    if (!chatUser())
         return;
     nlohmann::json paramer{{"content", name},
                            {"filename", address},
                            {"longitude", decimalText(longitude)},
                            {"latitude", decimalText(latitude)}};
     queueOutgoing(ATMessageItemFactory::factoryAndInsertMapMessageWithContactItem(
-        ATContactProtocol(*chatUser), name, address, longitude, latitude, paramer));
+        ATContactProtocol(*chatUser()), name, address, longitude, latitude, paramer));
 }
 
 // --- voice --------------------------------------------------------------------------------------------------------
@@ -331,7 +331,7 @@ void IDMT_InputBarController::didCancelRecordingVoice(const std::shared_ptr<ATMe
 // --- the recent-photo suggestion ----------------------------------------------------------------------------------
 
 void IDMT_InputBarController::readPhotoFromSystemPhotoGroupWithHidden(bool hidden) {
-    assetShouldDisplay = !hidden;
+    assetShouldDisplay_ = !hidden;
     auto bubble = sendImageForecastBackground;
     if (!bubble)
         return;
@@ -347,11 +347,11 @@ void IDMT_InputBarController::readPhotoFromSystemPhotoGroupWithHidden(bool hidde
     const PHAsset newest = images.front();
     if (NSDate::date().timeIntervalSince1970 - newest.creationDate >= kSuggestionMaxAge)
         return;
-    topAsset = newest.localIdentifier;
+    topAsset_ = newest.localIdentifier;
     auto weak = weakSelf(this);
     library.requestImageData(newest, [weak](std::optional<std::vector<std::uint8_t>> data) {
         auto self = weak.lock();
-        if (!self || !data || !self->assetShouldDisplay || !self->sendImageForecastBackground)
+        if (!self || !data || !self->assetShouldDisplay_ || !self->sendImageForecastBackground)
             return;
         auto picture = UIImage::imageWithData(*data);
         if (!picture)
@@ -364,9 +364,9 @@ void IDMT_InputBarController::readPhotoFromSystemPhotoGroupWithHidden(bool hidde
 
 void IDMT_InputBarController::didClickImageForecastBtn() {
     auto* nav = navigationController();
-    if (topAsset.empty() || !nav)
+    if (topAsset_.empty() || !nav)
         return;
-    auto item = ATPhotoItem::photoModelWithPHAsset(topAsset);
+    auto item = ATPhotoItem::photoModelWithPHAsset(topAsset_);
     auto config = pickerConfig(0);
     auto manager = std::make_shared<ATPhotoPickerManager>();
     manager->setConfiguration(config);

@@ -19,6 +19,7 @@
 #include "uikit/UIScreen.h"
 #include "uikit/UIViewAnimation.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -56,9 +57,10 @@ IDMT_ScrollViewController::~IDMT_ScrollViewController() {
     voiceRecordView_ = nullptr;
 }
 
-ATMessageList IDMT_ScrollViewController::messageArraySnapshot() const {
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    return messageArray;
+void IDMT_ScrollViewController::setContext(std::shared_ptr<const IDConversationContext> context) {
+    assert(context && "a conversation is made with its context");
+    if (context)
+        context_ = std::move(context);
 }
 
 unsigned IDMT_ScrollViewController::supportedInterfaceOrientations() const {
@@ -87,12 +89,12 @@ void IDMT_ScrollViewController::viewWillAppear(bool animated) {
         nav->navigationBar()->setBarTintColor(UIColor_colorWithHex(0xEDEDED));
         nav->view()->setNeedsLayout();
     }
-    isViewWillDisappear = false;
+    isViewWillDisappear_ = false;
 }
 
 void IDMT_ScrollViewController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
-    isViewDidAppear = true;
+    isViewDidAppear_ = true;
     if (!didAppearOnce_) {
         didAppearOnce_ = true;
         createMoreMenuView();
@@ -105,12 +107,12 @@ void IDMT_ScrollViewController::viewWillDisappear(bool animated) {
     KeyboardManager::shared().setEnable(true);
     if (auto* nav = navigationController())
         nav->navigationBar()->translucent = barWasTranslucent_;
-    isViewWillDisappear = true;
+    isViewWillDisappear_ = true;
 }
 
 void IDMT_ScrollViewController::viewDidDisappear(bool animated) {
     UIViewController::viewDidDisappear(animated);
-    isViewDidAppear = false;
+    isViewDidAppear_ = false;
 }
 
 void IDMT_ScrollViewController::initilzer() {
@@ -127,7 +129,7 @@ void IDMT_ScrollViewController::initilzer() {
     root->addSubview(voiceRecordView());
     root->addSubview(messageInputView());
     root->bringSubviewToFront(messageInputView());
-    inputTextViewConstraintHeight = 53;
+    inputTextViewConstraintHeight_ = 53;
     homendicatorView = UIView::create();
     homendicatorView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
     root->addSubview(homendicatorView);
@@ -146,7 +148,7 @@ void IDMT_ScrollViewController::createTableViewContainer() {
     tableViewContainer->showsVerticalScrollIndicator = false;
     tableViewContainer->setContentOffset(CGPointMake(kSideListWidth, 0));
     view()->addSubview(tableViewContainer);
-    inputViewBottomLayoutConstraint = 0;
+    inputViewBottomLayoutConstraint_ = 0;
 }
 
 std::shared_ptr<UITableView> IDMT_ScrollViewController::chatlistTableView() {
@@ -221,9 +223,9 @@ std::shared_ptr<IDMessageInputView> IDMT_ScrollViewController::messageInputView(
         CGRect b = view()->bounds();
         messageInputView_ = IDMessageInputView::create(CGRectMake(0, b.size.height - 55, b.size.width, 55));
         messageInputView_->setAllowsTopLineView(true);
-        messageInputView_->allowsSendFace = allowsSendFace;
-        messageInputView_->allowsSendVoice = allowsSendVoice;
-        messageInputView_->allowsSendMultiMedia = allowsSendMultiMedia;
+        messageInputView_->allowsSendFace = allowsSendFace_;
+        messageInputView_->allowsSendVoice = allowsSendVoice_;
+        messageInputView_->allowsSendMultiMedia = allowsSendMultiMedia_;
     }
     return messageInputView_;
 }
@@ -448,7 +450,7 @@ void IDMT_ScrollViewController::setBackgroundImage(const UIImagePtr& image) {
     if (backgroundImageView_)
         backgroundImageView_->removeFromSuperview();
     backgroundImageView_ = nullptr;
-    isChatBackgroundSkinEnable = image != nullptr;
+    isChatBackgroundSkinEnable_ = image != nullptr;
     if (image && tableViewContainer) {
         backgroundImageView_ = std::make_shared<UIImageView>(image);
         backgroundImageView_->setContentMode(UIViewContentMode::scaleAspectFill);
@@ -484,15 +486,15 @@ void IDMT_ScrollViewController::layoutBottomViews() {
     if (!root || !messageInputView_)
         return;
     CGRect b = root->bounds();
-    const double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight);
-    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint;
+    const double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight_);
+    const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint_;
     messageInputView_->setFrame(CGRectMake(0, barBottom - barHeight, b.size.width, barHeight));
     bottomFillerView->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));
     const double strip = ATHasHomeIndicatorInset() ? kHomeIndicator : 0;
     homendicatorView->setFrame(CGRectMake(0, b.size.height - strip, b.size.width, strip));
     auto place = [&](const std::shared_ptr<UIView>& panel, std::uint64_t mode) {
         if (panel)
-            panel->setFrame(CGRectMake(0, panelTop(textViewInputViewType == mode), b.size.width, kPanelHeight));
+            panel->setFrame(CGRectMake(0, panelTop(textViewInputViewType_ == mode), b.size.width, kPanelHeight));
     };
     place(voiceRecordView_, 4);
     place(emojiMenuView_, 2);
@@ -543,39 +545,40 @@ void IDMT_ScrollViewController::voiceRecordPrepare() {
 
 void IDMT_ScrollViewController::voiceRecordBegin() {
     didUserTouchScreenForReCountTime();
-    isRecordingVoice = true;
+    isRecordingVoice_ = true;
     UIApplication::sharedApplication().setIdleTimerDisabled(true);
     const std::uint64_t generation = ++recordGeneration_;
     auto weak = weakSelf(this);
     RunLoop::main().postAfter(0.5, [weak, generation] {
-        if (auto self = weak.lock(); self && self->recordGeneration_ == generation && self->isRecordingVoice)
+        if (auto self = weak.lock(); self && self->recordGeneration_ == generation && self->isRecordingVoice_)
             self->preCreateRecordingVoice();
     });
 }
 
 void IDMT_ScrollViewController::preCreateRecordingVoice() {
-    if (!chatUser)
+    if (!chatUser_)
         return;
-    recordingVoiceMsg = ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
-    if (auto d = mt_ScrollVCDelegate.lock(); d && recordingVoiceMsg)
-        d->insertOneDataMessage(recordingVoiceMsg, true);
+    recordingVoiceMsg_ =
+        ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser_));
+    if (auto d = mt_ScrollVCDelegate.lock(); d && recordingVoiceMsg_)
+        d->insertOneDataMessage(recordingVoiceMsg_, true);
 }
 
 void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::int32_t seconds) {
     UIApplication::sharedApplication().setIdleTimerDisabled(false);
     ++recordGeneration_;
-    isRecordingVoice = false;
-    if (!chatUser)
+    isRecordingVoice_ = false;
+    if (!chatUser_)
         return;
     // Only a placeholder of this recording (still recording, status 1) becomes the message; a finish that came
     // before the placeholder was made gets a new one, so an earlier voice is never rewritten.
-    if (!recordingVoiceMsg || recordingVoiceMsg->audioStatus != 1)
-        recordingVoiceMsg =
-            ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser));
-    auto placeholder = recordingVoiceMsg;
-    recordingVoiceMsg = nullptr;
+    if (!recordingVoiceMsg_ || recordingVoiceMsg_->audioStatus != 1)
+        recordingVoiceMsg_ =
+            ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser_));
+    auto placeholder = recordingVoiceMsg_;
+    recordingVoiceMsg_ = nullptr;
     auto message = ATMessageItemFactory::factorySendingAudioMessageWithAudioMsg(
-        placeholder, ATContactProtocol(*chatUser), path, seconds);
+        placeholder, ATContactProtocol(*chatUser_), path, seconds);
     if (message)
         playSendSound();
     if (auto d = mt_ScrollVCDelegate.lock()) {
@@ -589,9 +592,9 @@ void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::
 
 void IDMT_ScrollViewController::voiceRecordCancel() {
     ++recordGeneration_;
-    isRecordingVoice = false;
-    auto placeholder = recordingVoiceMsg;
-    recordingVoiceMsg = nullptr;
+    isRecordingVoice_ = false;
+    auto placeholder = recordingVoiceMsg_;
+    recordingVoiceMsg_ = nullptr;
     if (placeholder && placeholder->audioStatus == 1)
         if (auto d = mt_ScrollVCDelegate.lock())
             d->didCancelRecordingVoice(placeholder);

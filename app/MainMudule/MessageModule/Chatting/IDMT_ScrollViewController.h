@@ -1,15 +1,18 @@
 // IDMT_ScrollViewController: the first level of the conversation controller (one object of four classes:
 // IDMT_ScrollViewController <- IDMT_InputBarController <- IDMT_TableViewController <- IDMT_BaseChatController).
 // It owns the view tree (horizontal container with the side list and the message table, the input bar, the three
-// bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the open
-// contact, the chat type and the message array with its lock. Events go upward only through mt_ScrollVCDelegate and
+// bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the
+// screen's context (the services it and its rows use, handed by whoever opened it), the open contact, the chat type
+// and the rows. Events go upward only through mt_ScrollVCDelegate and
 // mt_ScrollVCViewDelegate, which the higher levels set to the object itself.
 //
-// Main thread only, except messageArrayLock(), which any thread takes around a scan or search of the array; rows are
-// inserted, replaced and removed on the main thread only, under the same lock.
+// Main thread only, except the rows' reads (messageRows(), messageArraySnapshot()), which any thread may make; rows
+// are inserted, replaced and removed on the main thread only, through the rows' own operations, which take its lock.
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationRows.h"
 #include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
@@ -23,14 +26,11 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 class ATVoiceRecorderView;
 class IDMessageOfVoiceCell;
-
-using ATMessageList = std::vector<std::shared_ptr<ATMessageItem>>;
 
 // Set by the input bar level. Optional operations answer false when not implemented.
 class IDMT_ScrollViewControllerDelegate {
@@ -61,41 +61,45 @@ public:
     ~IDMT_ScrollViewController() override;
     const char* className() const override { return "IDMT_ScrollViewController"; }
 
+    // State read outside the class.
+    const std::shared_ptr<ATContactItem>& chatUser() const { return chatUser_; }
+    const std::shared_ptr<ATContactItem>& chatReminderUser() const { return chatReminderUser_; }
+    std::int64_t chatType() const { return chatType_; }
+    const std::vector<std::shared_ptr<ATChatListItem>>& chatlistArray() const { return chatlistArray_; }
+    const ATMessageList& mSelectedMsgArray() const { return mSelectedMsgArray_; }
+    const std::weak_ptr<IDMessageOfVoiceCell>& currentCell() const { return currentCell_; }
+    const std::weak_ptr<IDMessageOfVoiceCell>& topAudioCell() const { return topAudioCell_; }
+    // 0 none, 1 keyboard, 2 emoji, 3 plus panel, 4 voice.
+    std::uint64_t textViewInputViewType() const { return textViewInputViewType_; }
+    bool isEditingState() const { return isEditingState_; }
+    bool isViewWillDisappear() const { return isViewWillDisappear_; }
+    double inputViewBottomLayoutConstraint() const { return inputViewBottomLayoutConstraint_; }
+    bool allowsSendVoice() const { return allowsSendVoice_; }
+    void setAllowsSendVoice(bool value) { allowsSendVoice_ = value; }
+    const std::shared_ptr<ATMessageItem>& recordingVoiceMsg() const { return recordingVoiceMsg_; }
+
     std::weak_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate;
     std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate;
 
-    // Shared conversation state.
-    std::shared_ptr<ATContactItem> chatUser;
-    std::shared_ptr<ATContactItem> chatReminderUser;
-    std::int64_t chatType = 1;
-    ATMessageList messageArray;
-    std::vector<std::shared_ptr<ATChatListItem>> chatlistArray;
-    ATMessageList mSelectedMsgArray;
     std::map<std::string, std::string>& voiceDictionary() { return voiceDictionary_; }
-    std::weak_ptr<IDMessageOfVoiceCell> currentCell;
-    std::weak_ptr<IDMessageOfVoiceCell> topAudioCell;
-    std::uint64_t textViewInputViewType = 0; // 0 none, 1 keyboard, 2 emoji, 3 plus panel, 4 voice
-    bool isEditingState = false;
-    bool isNeedRecordRead = false;
-    bool isViewWillDisappear = false;
-    bool isViewDidAppear = false;
-    double inputViewBottomLayoutConstraint = 0;
     static constexpr double kMinimumInputBarHeight = 53;
-    double inputTextViewConstraintHeight = kMinimumInputBarHeight;
 
-    // The exclusive lock of the message array (recursive: a search may call an operation that takes it again).
-    std::recursive_mutex& messageArrayLock() const { return messageArrayLock_; }
-    // A copy of the array taken under the lock.
-    ATMessageList messageArraySnapshot() const;
+    // The services this screen and its rows use.
+    const IDConversationContext& context() const { return *context_; }
+    // The row part of that context, as the rows hold it.
+    std::shared_ptr<const IDMessageCellContext> rowContext() const {
+        return std::shared_ptr<const IDMessageCellContext>(context_, &context_->rows);
+    }
+
+    // The rows of the message table, top to bottom (any thread may read them).
+    const IDConversationRows& messageRows() const { return messageArray_; }
+    // A copy of the rows taken under their lock.
+    ATMessageList messageArraySnapshot() const { return messageArray_.snapshot(); }
 
     // Switches.
-    bool allowsSendVoice = true;
-    bool allowsSendMultiMedia = true;
-    bool allowsSendFace = true;
     bool allowsChatlistDisplay() const { return allowsChatlistDisplay_; }
     void setAllowsChatlistDisplay(bool allows);
     bool isAllowSideMenu() const { return allowSideMenu_; }
-    bool isChatBackgroundSkinEnable = false;
 
     // Views.
     std::shared_ptr<UIScrollView> tableViewContainer;
@@ -120,11 +124,8 @@ public:
     std::shared_ptr<UILabel> noMessageLabel();
     std::shared_ptr<UIView> freshView();
     std::shared_ptr<UIActivityIndicatorView> freshActiveView();
-    bool assetShouldDisplay = false;
 
     // Recording hand-off: the placeholder row shown while a voice is recorded.
-    bool isRecordingVoice = false;
-    std::shared_ptr<ATMessageItem> recordingVoiceMsg;
     void preCreateRecordingVoice();
     void voiceRecordPrepare();
     void voiceRecordBegin();
@@ -180,15 +181,62 @@ public:
     double panelTop(bool open) const;
 
 protected:
+    // State the higher levels read and change.
+    void setChatUser(std::shared_ptr<ATContactItem> value) { chatUser_ = std::move(value); }
+    void setChatReminderUser(std::shared_ptr<ATContactItem> value) { chatReminderUser_ = std::move(value); }
+    void setChatType(std::int64_t value) { chatType_ = value; }
+    void setChatlistArray(std::vector<std::shared_ptr<ATChatListItem>> value) { chatlistArray_ = std::move(value); }
+    ATMessageList& editableSelectedMessages() { return mSelectedMsgArray_; }
+    void setCurrentCell(std::weak_ptr<IDMessageOfVoiceCell> value) { currentCell_ = std::move(value); }
+    void setTopAudioCell(std::weak_ptr<IDMessageOfVoiceCell> value) { topAudioCell_ = std::move(value); }
+    void setTextViewInputViewType(std::uint64_t value) { textViewInputViewType_ = value; }
+    void setIsEditingState(bool value) { isEditingState_ = value; }
+    bool isNeedRecordRead() const { return isNeedRecordRead_; }
+    void setIsNeedRecordRead(bool value) { isNeedRecordRead_ = value; }
+    void setIsViewWillDisappear(bool value) { isViewWillDisappear_ = value; }
+    bool isViewDidAppear() const { return isViewDidAppear_; }
+    void setInputViewBottomLayoutConstraint(double value) { inputViewBottomLayoutConstraint_ = value; }
+    double inputTextViewConstraintHeight() const { return inputTextViewConstraintHeight_; }
+    void setInputTextViewConstraintHeight(double value) { inputTextViewConstraintHeight_ = value; }
+    bool isChatBackgroundSkinEnable() const { return isChatBackgroundSkinEnable_; }
+
     void initilzer();
     // The table level hands the tables their data source and delegate.
     virtual void configTables() {}
     // The input bar level becomes the bar's and the panels' delegate.
     virtual void wireInputViews() {}
     void wireVoiceRecordView(ATVoiceRecorderView& recorder);
-    mutable std::recursive_mutex messageArrayLock_;
+    // Made with the context of the app or of a test (IDMT_BaseChatController::create); never null.
+    void setContext(std::shared_ptr<const IDConversationContext> context);
+    // The rows for the levels that change them (main thread only).
+    IDConversationRows& editableRows() { return messageArray_; }
 
 private:
+    // Tests put the screen into states its own operations reach only through long sequences.
+    friend class IDConversationTestAccess;
+    // State of this level.
+    std::shared_ptr<ATContactItem> chatUser_;
+    std::shared_ptr<ATContactItem> chatReminderUser_;
+    std::int64_t chatType_ = 1;
+    std::vector<std::shared_ptr<ATChatListItem>> chatlistArray_;
+    ATMessageList mSelectedMsgArray_;
+    std::weak_ptr<IDMessageOfVoiceCell> currentCell_;
+    std::weak_ptr<IDMessageOfVoiceCell> topAudioCell_;
+    std::uint64_t textViewInputViewType_ = 0;
+    bool isEditingState_ = false;
+    bool isNeedRecordRead_ = false;
+    bool isViewWillDisappear_ = false;
+    bool isViewDidAppear_ = false;
+    double inputViewBottomLayoutConstraint_ = 0;
+    double inputTextViewConstraintHeight_ = kMinimumInputBarHeight;
+    bool allowsSendVoice_ = true;
+    bool allowsSendMultiMedia_ = true;
+    bool allowsSendFace_ = true;
+    bool isChatBackgroundSkinEnable_ = false;
+    bool isRecordingVoice_ = false;
+    std::shared_ptr<ATMessageItem> recordingVoiceMsg_;
+    std::shared_ptr<const IDConversationContext> context_ = std::make_shared<const IDConversationContext>();
+    IDConversationRows messageArray_;
     bool allowsChatlistDisplay_ = false;
     bool allowSideMenu_ = true;
     bool didAppearOnce_ = false;

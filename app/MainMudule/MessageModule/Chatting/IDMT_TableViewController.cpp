@@ -13,6 +13,9 @@
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
 
+#include <optional>
+#include <set>
+
 namespace {
 constexpr double kTimeRowGap = 120;
 constexpr double kBottomZone = 240;
@@ -26,11 +29,11 @@ public:
     explicit IDMT_CellGestureBridge(std::weak_ptr<IDMT_TableViewController> owner) : owner_(std::move(owner)) {}
     std::optional<NSIndexPath> menuControllerSelectedIndexPath() override {
         auto o = owner_.lock();
-        return o ? o->menuControllerSelectedIndexPath : std::nullopt;
+        return o ? o->menuControllerSelectedIndexPath_ : std::nullopt;
     }
     void setMenuControllerSelectedIndexPath(NSIndexPath p) override {
         if (auto o = owner_.lock())
-            o->menuControllerSelectedIndexPath = p;
+            o->menuControllerSelectedIndexPath_ = p;
     }
     std::shared_ptr<UITableView> cellGestureResponseTableView() override {
         auto o = owner_.lock();
@@ -80,11 +83,11 @@ public:
     }
     std::int64_t chatType() override {
         auto o = owner_.lock();
-        return o ? o->IDMT_ScrollViewController::chatType : 1;
+        return o ? o->chatType() : 1;
     }
     std::shared_ptr<ATContactItem> chatUser() override {
         auto o = owner_.lock();
-        return o ? o->IDMT_ScrollViewController::chatUser : nullptr;
+        return o ? o->chatUser() : nullptr;
     }
 
 private:
@@ -154,26 +157,22 @@ ATMessageList IDMT_TableViewController::insertDateMessage(const ATMessageList& n
 }
 
 std::shared_ptr<ATMessageItem> IDMT_TableViewController::rowAt(std::size_t index) const {
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    return index < messageArray.size() ? messageArray[index] : nullptr;
+    return messageRows().at(index);
 }
 
 bool IDMT_TableViewController::insertOneDataMessage(const std::shared_ptr<ATMessageItem>& message, bool isSend) {
     if (!message)
         return false;
+    ATMessageList added;
+    const auto previous = messageRows().last();
+    const std::int64_t lastTime = previous ? previous->msgTime : 0;
+    if (double(message->msgTime) - double(lastTime) >= kTimeRowGap)
+        added.push_back(factoryDateMessageWithDate(message->msgTime));
+    added.push_back(message);
+    const auto before = std::int64_t(editableRows().append(added));
     std::vector<NSIndexPath> paths;
-    std::int64_t before = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        before = std::int64_t(messageArray.size());
-        std::int64_t lastTime = messageArray.empty() ? 0 : messageArray.back()->msgTime;
-        if (double(message->msgTime) - double(lastTime) >= kTimeRowGap) {
-            messageArray.push_back(factoryDateMessageWithDate(message->msgTime));
-            paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
-        }
-        messageArray.push_back(message);
-        paths.push_back(NSIndexPath::indexPathForRow(long(messageArray.size() - 1), 0));
-    }
+    for (std::size_t i = 0; i < added.size(); ++i)
+        paths.push_back(NSIndexPath::indexPathForRow(long(before) + long(i), 0));
     insertRowsAtIndexPathsAndWaitForAnimationDone(paths, isSend ? "1" : "0", before, true);
     return true;
 }
@@ -183,7 +182,7 @@ void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(con
                                                                              std::int64_t beforeCount, bool animated) {
     if (!messageTableView)
         return;
-    const auto count = std::int64_t(messageArraySnapshot().size());
+    const auto count = std::int64_t(messageRows().count());
     const bool tail = !paths.empty() && paths.back().row == count - 1 &&
                       beforeCount + std::int64_t(paths.size()) == count &&
                       messageTableView->numberOfRowsInSection(0) == beforeCount;
@@ -191,54 +190,47 @@ void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(con
         messageTableView->insertRowsAtIndexPaths(paths, UITableViewRowAnimation::none);
     else
         messageTableView->reloadData();
-    if (isShouldRunToBottom || isSend != "0")
+    if (isShouldRunToBottom_ || isSend != "0")
         scrollToBottomAnimated(animated);
     else
         showNewMessageCount(1);
 }
 
 void IDMT_TableViewController::showNewMessageCount(std::int64_t added) {
-    noRunBottomMessageNumber += added;
+    noRunBottomMessageNumber_ += added;
     auto badge = noRunToBottomMessageButton();
     badge->setHidden(false);
-    badge->setTitle(std::to_string(noRunBottomMessageNumber), UIControlStateNormal);
+    badge->setTitle(std::to_string(noRunBottomMessageNumber_), UIControlStateNormal);
 }
 
 void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) {
     ATMessageList fresh;
+    std::set<std::string> freshGuids;
     std::int64_t incoming = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        for (const auto& m : messages) {
-            if (!m)
-                continue;
-            bool shown = isExistMessage(*m);
-            for (const auto& f : fresh)
-                shown = shown || (!m->guid.empty() && f->guid == m->guid);
-            // Only messages that get a row count on the badge: one already shown was counted when it came.
-            if (!m->isMyMsg && !shown)
-                ++incoming;
-            if (!shown) {
-                const ATMessageItem* reference =
-                    !fresh.empty() ? fresh.back().get() : (messageArray.empty() ? nullptr : messageArray.back().get());
-                double refTime = reference ? double(reference->msgTime) : 0;
-                if (double(m->msgTime) - refTime >= kTimeRowGap)
-                    fresh.push_back(factoryDateMessageWithDate(m->msgTime));
-                fresh.push_back(m);
-            } else if (m->isMyMsg) {
-                for (auto& row : messageArray)
-                    if (row->categoryType() == 0 && !m->guid.empty() && row->guid == m->guid && !row->isRead) {
-                        row->isRead = m->isRead;
-                        row->readTime = m->readTime;
-                        break;
-                    }
-            }
+    const auto previous = messageRows().last();
+    for (const auto& m : messages) {
+        if (!m)
+            continue;
+        const bool shown = isExistMessage(*m) || (!m->guid.empty() && freshGuids.count(m->guid) > 0);
+        // Only messages that get a row count on the badge: one already shown was counted when it came.
+        if (!m->isMyMsg && !shown)
+            ++incoming;
+        if (!shown) {
+            const ATMessageItem* reference = !fresh.empty() ? fresh.back().get() : previous.get();
+            double refTime = reference ? double(reference->msgTime) : 0;
+            if (double(m->msgTime) - refTime >= kTimeRowGap)
+                fresh.push_back(factoryDateMessageWithDate(m->msgTime));
+            fresh.push_back(m);
+            if (!m->guid.empty())
+                freshGuids.insert(m->guid);
+        } else if (m->isMyMsg) {
+            takeReadStateOfOwnMessage(*m);
         }
-        messageArray.insert(messageArray.end(), fresh.begin(), fresh.end());
     }
+    editableRows().append(fresh);
     if (messageTableView)
         messageTableView->reloadData();
-    if (incoming == 0 || isShouldRunToBottom)
+    if (incoming == 0 || isShouldRunToBottom_)
         scrollToBottomAnimated(true);
     else
         showNewMessageCount(incoming);
@@ -250,20 +242,23 @@ bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageI
     if (message->categoryType() == 0 && !message->guid.empty())
         (void)ATMessageDBHelper::deleteMessageWithGuid(message->guid);
     bool found = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        for (std::size_t i = 0; i < messageArray.size() && !message->guid.empty(); ++i) {
-            if (messageArray[i]->categoryType() != 0 || messageArray[i]->guid != message->guid)
-                continue;
-            found = true;
-            messageArray.erase(messageArray.begin() + long(i));
-            if (i > 0 && i < messageArray.size() && messageArray[i]->categoryType() == 1 &&
-                messageArray[i - 1]->categoryType() == 1)
-                messageArray.erase(messageArray.begin() + long(i - 1));
-            while (!messageArray.empty() && messageArray.back()->categoryType() == 1)
-                messageArray.pop_back();
-            break;
-        }
+    auto& rows = editableRows();
+    const auto at = message->guid.empty() ? std::optional<std::size_t>() : rows.read([&](const ATMessageList& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]->categoryType() == 0 && list[i]->guid == message->guid)
+                return std::optional<std::size_t>(i);
+        return std::optional<std::size_t>();
+    });
+    if (at) {
+        const std::size_t i = *at;
+        found = rows.removeAt(i);
+        // Two time rows that now meet keep the lower one; the list never ends with a time row.
+        auto above = i > 0 ? rows.at(i - 1) : nullptr;
+        auto below = rows.at(i);
+        if (above && below && above->categoryType() == 1 && below->categoryType() == 1)
+            (void)rows.removeAt(i - 1);
+        while (!rows.empty() && rows.last()->categoryType() == 1)
+            (void)rows.removeAt(rows.count() - 1);
     }
     if (messageTableView)
         messageTableView->reloadData();
@@ -273,37 +268,33 @@ bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageI
 bool IDMT_TableViewController::updateVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
     if (!message || !messageTableView)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    for (std::size_t i = messageArray.size(); i-- > 0;) {
-        bool same = messageArray[i] == message;
-        if (!same && !message->guid.empty() && messageArray[i]->guid == message->guid) {
-            messageArray[i] = message;
-            same = true;
-        }
-        if (same) {
-            messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(i), 0)},
-                                                     UITableViewRowAnimation::none);
-            return true;
-        }
-    }
-    return false;
+    // The lowest row that is the message itself or carries its guid.
+    const auto at = messageRows().read([&](const ATMessageList& list) {
+        for (std::size_t i = list.size(); i-- > 0;)
+            if (list[i] == message || (!message->guid.empty() && list[i]->guid == message->guid))
+                return std::optional<std::size_t>(i);
+        return std::optional<std::size_t>();
+    });
+    if (!at)
+        return false;
+    if (rowAt(*at) != message)
+        (void)editableRows().replaceAt(*at, message);
+    messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(*at), 0)},
+                                             UITableViewRowAnimation::none);
+    return true;
 }
 
 bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, const std::string& tipText) {
-    std::int64_t index = -1;
-    bool last = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-        index = searchMessageIndexWithGuid(guid);
-        if (index < 0 || std::size_t(index) >= messageArray.size())
-            return false;
-        auto& row = messageArray[std::size_t(index)];
-        row->msgType = 120;
-        row->content = tipText;
-        row->setCategoryType(2);
-        (void)ATMessageDBHelper::updateMessageRevoke(*row);
-        last = std::size_t(index) + 1 == messageArray.size();
-    }
+    const std::int64_t index = searchMessageIndexWithGuid(guid);
+    auto row = index >= 0 ? rowAt(std::size_t(index)) : nullptr;
+    if (!row)
+        return false;
+    // The row stays a guid-carrying row (a tip), so it keeps its place in the rows' index.
+    row->msgType = 120;
+    row->content = tipText;
+    row->setCategoryType(2);
+    (void)ATMessageDBHelper::updateMessageRevoke(*row);
+    const bool last = std::size_t(index) + 1 == messageRows().count();
     if (messageTableView)
         messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
                                                  UITableViewRowAnimation::automatic);
@@ -313,23 +304,24 @@ bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, co
 }
 
 bool IDMT_TableViewController::isExistMessage(const ATMessageItem& message) const {
-    if (message.guid.empty())
-        return false;
-    auto rows = messageArraySnapshot();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if ((*it)->categoryType() != 1 && (*it)->guid == message.guid)
-            return true;
-    return false;
+    return messageRows().containsGuid(message.guid);
 }
 
 std::int64_t IDMT_TableViewController::searchMessageIndexWithGuid(const std::string& guid) const {
-    if (guid.empty())
-        return -1;
-    std::lock_guard<std::recursive_mutex> lock(messageArrayLock_);
-    for (std::size_t i = messageArray.size(); i-- > 0;)
-        if (messageArray[i]->categoryType() != 1 && messageArray[i]->guid == guid)
-            return std::int64_t(i);
-    return -1;
+    return messageRows().indexOfGuid(guid);
+}
+
+void IDMT_TableViewController::takeReadStateOfOwnMessage(const ATMessageItem& message) {
+    if (message.guid.empty())
+        return;
+    messageRows().read([&](const ATMessageList& list) {
+        for (const auto& row : list)
+            if (row->categoryType() == 0 && row->guid == message.guid && !row->isRead) {
+                row->isRead = message.isRead;
+                row->readTime = message.readTime;
+                return;
+            }
+    });
 }
 
 ATMessageList IDMT_TableViewController::configSelectedMessages() const {
@@ -351,22 +343,22 @@ bool IDMT_TableViewController::scrollToBottomAnimated(bool animated) {
 }
 
 void IDMT_TableViewController::configCouldPullDown(bool could) {
-    isNoMoreChatMsg = !could;
+    isNoMoreChatMsg_ = !could;
     if (messageTableView && messageTableView->tableHeaderView())
         messageTableView->setTableHeaderView(nullptr);
 }
 
 void IDMT_TableViewController::startRecordReadAction() {
-    isNeedRecordRead = true;
+    setIsNeedRecordRead(true);
     readVisibleCells();
 }
 
 void IDMT_TableViewController::closeRecordReadAction() {
-    isNeedRecordRead = false;
+    setIsNeedRecordRead(false);
 }
 
 void IDMT_TableViewController::readVisibleCells() {
-    if (chatType != 1 || !messageTableView)
+    if (chatType() != 1 || !messageTableView)
         return;
     for (auto path : messageTableView->indexPathsForVisibleRows())
         if (auto m = rowAt(std::size_t(path.row));
@@ -375,17 +367,17 @@ void IDMT_TableViewController::readVisibleCells() {
 }
 
 void IDMT_TableViewController::readMessage(const std::shared_ptr<ATMessageItem>& message) {
-    if (chatType != 1 || !message || message->isMyMsg || message->isRead)
+    if (chatType() != 1 || !message || message->isMyMsg || message->isRead)
         return;
     message->isRead = true;
-    if (auto record = IDConversationServices::shared().recordRead)
+    if (auto record = context().recordRead)
         record(message);
 }
 
 void IDMT_TableViewController::reloadMyTabel() {
-    if (isReloadMyTabel)
+    if (isReloadMyTabel_)
         return;
-    isReloadMyTabel = true;
+    isReloadMyTabel_ = true;
     auto weak = weakSelf(this);
     RunLoop::main().performAfter(weak, 3.0, [weak] {
         if (auto self = weak.lock())
@@ -396,7 +388,7 @@ void IDMT_TableViewController::reloadMyTabel() {
 void IDMT_TableViewController::reloadTableForFreshHead() {
     if (messageTableView)
         messageTableView->reloadData();
-    isReloadMyTabel = false;
+    isReloadMyTabel_ = false;
 }
 
 void IDMT_TableViewController::freshMoreMessage() {
@@ -406,14 +398,15 @@ void IDMT_TableViewController::freshMoreMessage() {
 
 void IDMT_TableViewController::getMoreMsgDoneWithNeedRemeberContentOffset(bool scrollToLast) {
     hideFreshView();
-    isNeedFreshNow = false;
-    if (!isNoMoreChatMsg && messageTableView) {
+    isNeedFreshNow_ = false;
+    if (!isNoMoreChatMsg_ && messageTableView) {
         messageTableView->reloadData();
         messageTableView->layoutIfNeeded();
         double h = messageTableView->contentSize().height;
-        if (h > lastContentSize.height) {
-            lastContentOffset = CGPointMake(lastContentOffset.x, h - lastContentSize.height - 36 + lastContentOffset.y);
-            messageTableView->setContentOffset(lastContentOffset, false);
+        if (h > lastContentSize_.height) {
+            lastContentOffset_ =
+                CGPointMake(lastContentOffset_.x, h - lastContentSize_.height - 36 + lastContentOffset_.y);
+            messageTableView->setContentOffset(lastContentOffset_, false);
         }
     }
     if (scrollToLast && messageTableView && messageTableView->numberOfRowsInSection(0) > 0)
@@ -426,8 +419,8 @@ void IDMT_TableViewController::hideFreshView() {
     if (messageTableView && messageTableView->tableHeaderView() == freshView())
         messageTableView->setTableHeaderView(nullptr);
     freshActiveView()->stopAnimating();
-    isLoading = false;
-    isMeetFreshRequire = false;
+    isLoading_ = false;
+    isMeetFreshRequire_ = false;
 }
 
 void IDMT_TableViewController::showNoMsgLabel() {
@@ -449,15 +442,15 @@ void IDMT_TableViewController::didClickRunToBottomBtn() {
 
 long IDMT_TableViewController::numberOfRowsInSection(UITableView& table, long) {
     if (&table != messageTableView.get())
-        return long(chatlistArray.size());
-    return long(messageArraySnapshot().size());
+        return long(chatlistArray().size());
+    return long(messageRows().count());
 }
 
 std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableView& table, NSIndexPath path) {
     if (&table != messageTableView.get())
         return 77.0;
     auto m = rowAt(std::size_t(path.row));
-    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType) : 0.01;
+    return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType(), context().rows) : 0.01;
 }
 
 std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
@@ -475,17 +468,18 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath
             else
                 cell = std::make_shared<IDOtherMessageOfRedPacketCell>(UITableViewCellStyle::defaultStyle, id);
         }
-        cell->configOtherMessage(m, chatType, isEditingState, isChatBackgroundSkinEnable);
+        cell->configOtherMessage(m, chatType(), isEditingState(), isChatBackgroundSkinEnable());
         return cell;
     }
-    if (chatType == 1 && isNeedRecordRead && !m->isMyMsg && !m->isRead && m->msgType != 5)
+    if (chatType() == 1 && isNeedRecordRead() && !m->isMyMsg && !m->isRead && m->msgType != 5)
         readMessage(m);
     auto cell = IDTableViewCellUtility::dequeueReusableIDMessageCellWithMessage(m, path, table);
-    cell->configChateMessageCell(m, path, chatType, isEditingState);
+    cell->setContext(rowContext());
+    cell->configChateMessageCell(m, path, chatType(), isEditingState());
     cell->gestureDelegate = IDMessageCellGestureManager::sharedManager();
     if (auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell)) {
         if (!m->audioLoaded())
-            if (auto load = IDConversationServices::shared().loadVoice)
+            if (auto load = context().loadVoice)
                 load(m);
         std::string playing = ATAudioPlayer::audioPlayerCurrentID().value_or("");
         if (!playing.empty()) {
@@ -506,15 +500,15 @@ void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSInd
     }
     resetInputView();
     auto m = rowAt(std::size_t(path.row));
-    if (!m || !isEditingState || m->categoryType() != 0 || !m->isEnableSelected())
+    if (!m || !isEditingState() || m->categoryType() != 0 || !m->isEnableSelected())
         return;
     m->isSelectedWhenEditing = !m->isSelectedWhenEditing;
-    auto it = std::find(mSelectedMsgArray.begin(), mSelectedMsgArray.end(), m);
-    if (m->isSelectedWhenEditing && it == mSelectedMsgArray.end())
-        mSelectedMsgArray.push_back(m);
-    else if (!m->isSelectedWhenEditing && it != mSelectedMsgArray.end())
-        mSelectedMsgArray.erase(it);
-    configEditBtnsState(mSelectedMsgArray.empty());
+    auto it = std::find(mSelectedMsgArray().begin(), mSelectedMsgArray().end(), m);
+    if (m->isSelectedWhenEditing && it == mSelectedMsgArray().end())
+        editableSelectedMessages().push_back(m);
+    else if (!m->isSelectedWhenEditing && it != mSelectedMsgArray().end())
+        editableSelectedMessages().erase(it);
+    configEditBtnsState(mSelectedMsgArray().empty());
     if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(table.cellForRowAtIndexPath(path)))
         cell->configEditSelectViewState(m->isSelectedWhenEditing);
     else
@@ -528,55 +522,55 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
         return;
     scheduleUnReadTopAudioCell();
     const double y = scrollView.contentOffset().y;
-    if (y > 0 && y < 500 && !isNoMoreChatMsg && !isFirstLoadData) {
-        lastContentSize = scrollView.contentSize();
-        lastContentOffset = scrollView.contentOffset();
-        if (start_y > y) {
-            isNeedFreshNow = true;
-            if (!isLoading) {
-                isLoading = true;
+    if (y > 0 && y < 500 && !isNoMoreChatMsg_ && !isFirstLoadData_) {
+        lastContentSize_ = scrollView.contentSize();
+        lastContentOffset_ = scrollView.contentOffset();
+        if (start_y_ > y) {
+            isNeedFreshNow_ = true;
+            if (!isLoading_) {
+                isLoading_ = true;
                 freshMoreMessage();
             }
         }
-    } else if (!isNoMoreChatMsg && y <= -1 && !isMeetFreshRequire) {
-        lastContentSize = scrollView.contentSize();
-        lastContentOffset = scrollView.contentOffset();
-        isMeetFreshRequire = true;
+    } else if (!isNoMoreChatMsg_ && y <= -1 && !isMeetFreshRequire_) {
+        lastContentSize_ = scrollView.contentSize();
+        lastContentOffset_ = scrollView.contentOffset();
+        isMeetFreshRequire_ = true;
         messageTableView->setTableHeaderView(freshView());
         freshActiveView()->startAnimating();
-        isNeedFreshNow = true;
+        isNeedFreshNow_ = true;
     }
     double distance = scrollView.contentSize().height - scrollView.frame().size.height - y;
     if (distance < kBottomZone) {
         if (!noRunToBottomMessageButton()->isHidden()) {
             noRunToBottomMessageButton()->setHidden(true);
-            noRunBottomMessageNumber = 0;
+            noRunBottomMessageNumber_ = 0;
         }
-        isShouldRunToBottom = true;
+        isShouldRunToBottom_ = true;
     } else {
-        isShouldRunToBottom = false;
+        isShouldRunToBottom_ = false;
     }
     scrollToFirstResponderIfPulledUp(scrollView);
 }
 
 void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
     if (&scrollView == messageTableView.get()) {
-        start_y = scrollView.contentOffset().y;
-        isUserScrolling = true;
-        isShouldScrollToFirstResponder = false;
-        isUserDragging = true;
+        start_y_ = scrollView.contentOffset().y;
+        isUserScrolling_ = true;
+        isShouldScrollToFirstResponder_ = false;
+        isUserDragging_ = true;
     }
     resetInputView();
 }
 
 void IDMT_TableViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint*) {
-    isUserDragging = false;
+    isUserDragging_ = false;
 }
 
 void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) {
     if (&scrollView != messageTableView.get())
         return;
-    isShouldScrollToFirstResponder = scrollView.contentOffset().y > start_y;
+    isShouldScrollToFirstResponder_ = scrollView.contentOffset().y > start_y_;
     if (!decelerate)
         scrollViewDidEndDecelerating(scrollView);
 }
@@ -584,12 +578,12 @@ void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView
 void IDMT_TableViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
     if (&scrollView != messageTableView.get())
         return;
-    isUserScrolling = false;
-    isUserDragging = false;
-    isShouldScrollToFirstResponder = false;
-    isMeetScrollToFirstResponderState = false;
-    if (isMeetFreshRequire && isNeedFreshNow && !isLoading) {
-        isLoading = true;
+    isUserScrolling_ = false;
+    isUserDragging_ = false;
+    isShouldScrollToFirstResponder_ = false;
+    isMeetScrollToFirstResponderState_ = false;
+    if (isMeetFreshRequire_ && isNeedFreshNow_ && !isLoading_) {
+        isLoading_ = true;
         freshMoreMessage();
     }
 }

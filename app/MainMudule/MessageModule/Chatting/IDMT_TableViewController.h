@@ -3,7 +3,7 @@
 // rows of a loaded page, one appended message, a synced batch, deletion, revoke, replacement, multi-select, read
 // marking of visible rows, scrolling to the bottom and the paging triggers of the table's scrolling.
 //
-// Main thread only. Searches by guid and removals hold messageArrayLock(); a background scan takes a snapshot.
+// Main thread only. Rows change only through the rows' own operations; a background scan takes a snapshot.
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
@@ -27,28 +27,18 @@ public:
     ~IDMT_TableViewController() override;
     const char* className() const override { return "IDMT_TableViewController"; }
 
-    std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate;
-    std::int64_t mCurrenMsgNum = 0;
-    bool localNotExistMsg = false;
-    ATMessageList allUnreadMessage;
-    std::optional<NSIndexPath> menuControllerSelectedIndexPath;
-    bool isReloadMyTabel = false;
-    bool isShouldScrollToFirstResponder = false;
-    bool isUserDragging = false;
-    bool isMeetScrollToFirstResponderState = false;
+    // State read outside the class.
+    std::int64_t mCurrenMsgNum() const { return mCurrenMsgNum_; }
+    bool localNotExistMsg() const { return localNotExistMsg_; }
+    const std::optional<NSIndexPath>& menuControllerSelectedIndexPath() const {
+        return menuControllerSelectedIndexPath_;
+    }
+    bool isShouldRunToBottom() const { return isShouldRunToBottom_; }
+    std::int64_t noRunBottomMessageNumber() const { return noRunBottomMessageNumber_; }
+    bool isNoMoreChatMsg() const { return isNoMoreChatMsg_; }
+    bool isLoading() const { return isLoading_; }
 
-    // List state of the scrolling rules.
-    bool isFirstLoadData = true;
-    bool isShouldRunToBottom = true;
-    std::int64_t noRunBottomMessageNumber = 0;
-    bool isNoMoreChatMsg = false;
-    bool isLoading = false;
-    bool isNeedFreshNow = false;
-    bool isMeetFreshRequire = false;
-    bool isUserScrolling = false;
-    double start_y = 0;
-    CGSize lastContentSize{};
-    CGPoint lastContentOffset{};
+    std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate;
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -73,7 +63,7 @@ public:
     std::int64_t searchMessageIndexWithGuid(const std::string& guid) const;
     ATMessageList configSelectedMessages() const;
     bool scrollToBottomAnimated(bool animated) override;
-    bool shouldAllowScroll() const { return !isUserScrolling; }
+    bool shouldAllowScroll() const { return !isUserScrolling_; }
     void configCouldPullDown(bool could);
     void startRecordReadAction();
     void closeRecordReadAction();
@@ -117,9 +107,18 @@ public:
     // scrolling runs it again 0.15 s after the last scroll. Scrolling also hides a shown long-press menu.
     void calcuteCurrentUnReadTopAudioCell();
     void scheduleUnReadTopAudioCell();
-    std::uint64_t unReadTopAudioCellGeneration = 0; // bumped by each schedule: an older pending run is dropped
 
 protected:
+    // State the higher levels read and change.
+    void setMCurrenMsgNum(std::int64_t value) { mCurrenMsgNum_ = value; }
+    void setLocalNotExistMsg(bool value) { localNotExistMsg_ = value; }
+    void setMenuControllerSelectedIndexPath(std::optional<NSIndexPath> value) {
+        menuControllerSelectedIndexPath_ = std::move(value);
+    }
+    void setIsFirstLoadData(bool value) { isFirstLoadData_ = value; }
+    void setIsShouldRunToBottom(bool value) { isShouldRunToBottom_ = value; }
+    void setNoRunBottomMessageNumber(std::int64_t value) { noRunBottomMessageNumber_ = value; }
+
     void configTables() override;
     // Cell actions the concrete controller answers (the bridge forwards).
     friend class IDMT_CellGestureBridge;
@@ -133,6 +132,30 @@ protected:
     std::shared_ptr<ATMessageItem> rowAt(std::size_t index) const;
 
 private:
+    // Tests put the screen into states its own operations reach only through long sequences.
+    friend class IDConversationTestAccess;
+    // State of this level.
+    std::int64_t mCurrenMsgNum_ = 0;
+    bool localNotExistMsg_ = false;
+    std::optional<NSIndexPath> menuControllerSelectedIndexPath_;
+    bool isReloadMyTabel_ = false;
+    bool isShouldScrollToFirstResponder_ = false;
+    bool isUserDragging_ = false;
+    bool isMeetScrollToFirstResponderState_ = false;
+    bool isFirstLoadData_ = true;
+    bool isShouldRunToBottom_ = true;
+    std::int64_t noRunBottomMessageNumber_ = 0;
+    bool isNoMoreChatMsg_ = false;
+    bool isLoading_ = false;
+    bool isNeedFreshNow_ = false;
+    bool isMeetFreshRequire_ = false;
+    bool isUserScrolling_ = false;
+    double start_y_ = 0;
+    CGSize lastContentSize_{};
+    CGPoint lastContentOffset_{};
+    std::uint64_t unReadTopAudioCellGeneration_ = 0;
     void showNewMessageCount(std::int64_t added);
+    // A synced copy of an own message that is shown: its row takes the read state (once it is read).
+    void takeReadStateOfOwnMessage(const ATMessageItem& message);
     std::shared_ptr<IDMessageCellGestureManagerDelegate> bridge_;
 };

@@ -10,22 +10,22 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::chatlistCellForRow(UI
         table.dequeueReusableCellWithIdentifier(IDRecentContactCell::kReuseIdentifier));
     if (!cell)
         cell = IDRecentContactCell::create();
-    if (path.row >= 0 && std::size_t(path.row) < chatlistArray.size() && chatlistArray[std::size_t(path.row)])
-        cell->configWithUser(*chatlistArray[std::size_t(path.row)]);
+    if (path.row >= 0 && std::size_t(path.row) < chatlistArray().size() && chatlistArray()[std::size_t(path.row)])
+        cell->configWithUser(*chatlistArray()[std::size_t(path.row)]);
     return cell;
 }
 
 std::optional<double> IDMT_TableViewController::heightForHeaderInSection(UITableView& table, long) {
-    if (&table == messageTableView.get() || !chatUser)
+    if (&table == messageTableView.get() || !chatUser())
         return 0.0;
     return IDRecentContactCell::kHeight;
 }
 
 std::shared_ptr<UIView> IDMT_TableViewController::viewForHeaderInSection(UITableView& table, long) {
-    if (&table == messageTableView.get() || !chatUser)
+    if (&table == messageTableView.get() || !chatUser())
         return nullptr;
     auto header = IDRecentContactCell::create();
-    if (auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser->groupId))
+    if (auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser()->groupId))
         header->configWithUser(*row);
     header->numberBackgroudView->setHidden(true);
     header->numL->setHidden(true);

@@ -11,13 +11,13 @@ constexpr double kHintDelay = 0.15;
 
 void IDMT_TableViewController::calcuteCurrentUnReadTopAudioCell() {
     auto hideOld = [this] {
-        if (auto old = topAudioCell.lock())
+        if (auto old = topAudioCell().lock())
             old->hideTranslateStatusView();
-        topAudioCell.reset();
+        setTopAudioCell({});
     };
     auto viewDelegate = mt_ScrollVCViewDelegate.lock();
     const bool translating = viewDelegate && viewDelegate->isTranslating().value_or(false);
-    if (!messageTableView || messageTableView->visibleCells().empty() || translating || currentCell.lock()) {
+    if (!messageTableView || messageTableView->visibleCells().empty() || translating || currentCell().lock()) {
         hideOld();
         return;
     }
@@ -32,22 +32,22 @@ void IDMT_TableViewController::calcuteCurrentUnReadTopAudioCell() {
         auto path = messageTableView->indexPathForCell(*voice);
         if (!path || !CGRectContainsRect(visible, messageTableView->rectForRowAtIndexPath(*path)))
             continue;
-        auto old = topAudioCell.lock();
+        auto old = topAudioCell().lock();
         if (!old || !old->message || old->message->guid != m.guid) {
             if (old)
                 old->hideTranslateStatusView();
             voice->showTranslateStatusView();
-            topAudioCell = voice;
+            setTopAudioCell(voice);
         }
         return;
     }
 }
 
 void IDMT_TableViewController::scheduleUnReadTopAudioCell() {
-    const std::uint64_t generation = ++unReadTopAudioCellGeneration;
+    const std::uint64_t generation = ++unReadTopAudioCellGeneration_;
     auto weak = weakSelf(this);
     RunLoop::main().performAfter(weak, kHintDelay, [weak, generation] {
-        if (auto self = weak.lock(); self && self->unReadTopAudioCellGeneration == generation)
+        if (auto self = weak.lock(); self && self->unReadTopAudioCellGeneration_ == generation)
             self->calcuteCurrentUnReadTopAudioCell();
     });
 }

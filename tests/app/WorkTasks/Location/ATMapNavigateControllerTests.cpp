@@ -3,7 +3,7 @@
 #include "LocationScreensFixture.h"
 
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "WorkTasks/Location/ATAnnotationView.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "WorkTasks/Location/ATMapNavigateController.h"
@@ -153,7 +153,10 @@ TEST(ATAnnotationView, TheCalloutStaysAndFollowsTheWiderText) {
 
 TEST_F(PlaceMap, ALocationRowsStaticMapIsDrawnByTheKitAndBadPointsDrawNothing) {
     ATLocationWiring::install();
-    auto& draw = IDMessageCellServices::shared().staticMapImage;
+    IDConversationContext context;
+    ATLocationWiring::useInConversation(context);
+    ASSERT_TRUE(context.makeLocationPicker);
+    auto& draw = context.rows.staticMapImage;
     ASSERT_TRUE(draw);
     auto view = UIImageView::create();
     auto stale = UIImageView::create();
@@ -165,6 +168,5 @@ TEST_F(PlaceMap, ALocationRowsStaticMapIsDrawnByTheKitAndBadPointsDrawNothing) {
     EXPECT_EQ(view->image()->size(), CGSizeMake(224, 80));
     settle(0.2);
     EXPECT_FALSE(stale->image());
-    IDMessageCellServices::reset();
     IDMessageCellPages::shared().openMapPage = nullptr;
 }

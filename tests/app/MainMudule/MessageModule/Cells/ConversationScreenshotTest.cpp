@@ -1,5 +1,5 @@
 // A conversation made of one row of each type, own and other, rendered with Pango into a PNG for a person to look at.
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
@@ -19,14 +19,14 @@ TEST(ConversationScreenshot, EveryRowTypeOwnAndOther) {
     ScopedTextEngine engine{TextEngine::pango()};
     ScopedScreen screen{ScreenProfile{}};
     TestClock clock;
-    IDMessageCellServices::reset();
+    auto context = std::make_shared<IDMessageCellContext>();
     MLEmojiLabel::setEmojiDictionary({{"[微笑]", "微笑"}});
     MLEmojiLabel::setFaceImageProvider(
         [](const std::string&) { return UIImage_imageWithColor(UIColor_colorWithHex(0xFFC83D), CGSizeMake(20, 20)); });
-    IDMessageCellServices::shared().imageCache = [](const ATMessageItem& m) {
+    context->imageCache = [](const ATMessageItem& m) {
         return UIImage_imageWithColor(UIColor_colorWithHex(m.msgType == 8 ? 0x3B5B7A : 0x7FB77E), CGSizeMake(40, 30));
     };
-    IDMessageCellServices::shared().displayName = [](std::int64_t, std::int64_t) { return std::string("王师傅"); };
+    context->displayName = [](std::int64_t, std::int64_t) { return std::string("王师傅"); };
 
     std::vector<std::shared_ptr<ATMessageItem>> messages;
     auto add = [&](std::uint64_t type, bool mine, const std::string& content, auto&& more) {
@@ -76,7 +76,7 @@ TEST(ConversationScreenshot, EveryRowTypeOwnAndOther) {
     double y = 0;
     std::vector<std::shared_ptr<UIView>> rows;
     for (const auto& m : messages) {
-        double h = IDTableViewCellUtility::heightForRowWithMessage(*m, 1);
+        double h = IDTableViewCellUtility::heightForRowWithMessage(*m, 1, *context);
         std::shared_ptr<UIView> row;
         if (m->categoryType() == 1) {
             auto c = std::make_shared<IDOtherMessageOfTimeCell>(UITableViewCellStyle::defaultStyle, "t");
@@ -88,6 +88,7 @@ TEST(ConversationScreenshot, EveryRowTypeOwnAndOther) {
             row = c;
         } else {
             auto c = IDTableViewCellUtility::makeCell(IDTableViewCellUtility::cellClassNameForMessage(*m));
+            c->setContext(context);
             c->configChateMessageCell(m, NSIndexPath::indexPathForRow(long(rows.size()), 0), 1, false);
             row = c;
         }
@@ -103,5 +104,4 @@ TEST(ConversationScreenshot, EveryRowTypeOwnAndOther) {
     EXPECT_EQ(rows.size(), messages.size());
     MLEmojiLabel::setFaceImageProvider(nullptr);
     MLEmojiLabel::setEmojiDictionary({});
-    IDMessageCellServices::reset();
 }

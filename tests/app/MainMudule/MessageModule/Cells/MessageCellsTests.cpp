@@ -2,8 +2,8 @@
 // and upload progress, gestures through the router, link decisions, content reading, and a conversation of every
 // row type rendered with Pango for a person to look at.
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
+#include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfFileCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfGifImageCell.h"
@@ -40,10 +40,12 @@ ATMessageItemPtr msg(std::uint64_t type, bool mine, std::string content = "", st
     return m;
 }
 
-// A row configured and laid out at its height on a 375-wide screen.
-std::shared_ptr<IDBaseMessageCell> layOut(const ATMessageItemPtr& m, std::int64_t chatType = 1) {
+// A row configured with a context (nullptr: the defaults) and laid out at its height on a 375-wide screen.
+std::shared_ptr<IDBaseMessageCell> layOut(const ATMessageItemPtr& m, std::int64_t chatType = 1,
+                                          std::shared_ptr<const IDMessageCellContext> context = nullptr) {
     auto cell = IDTableViewCellUtility::makeCell(IDTableViewCellUtility::cellClassNameForMessage(*m));
-    double h = IDTableViewCellUtility::heightForRowWithMessage(*m, chatType);
+    cell->setContext(context);
+    double h = IDTableViewCellUtility::heightForRowWithMessage(*m, chatType, cell->context());
     cell->setFrame(CGRectMake(0, 0, 375, h));
     cell->configChateMessageCell(m, NSIndexPath::indexPathForRow(3, 0), chatType, false);
     cell->layoutIfNeeded();
@@ -75,15 +77,11 @@ struct Router : IDMessageCellGestureManagerDelegate {
     bool isTopOfNavigationStack() override { return top; }
 };
 
+// The rows' pages cleared around a test, and the context the test hands its rows.
 struct Hooks {
-    Hooks() {
-        IDMessageCellServices::reset();
-        IDMessageCellPages::shared() = {};
-    }
-    ~Hooks() {
-        IDMessageCellServices::reset();
-        IDMessageCellPages::shared() = {};
-    }
+    std::shared_ptr<IDMessageCellContext> context = std::make_shared<IDMessageCellContext>();
+    Hooks() { IDMessageCellPages::shared() = {}; }
+    ~Hooks() { IDMessageCellPages::shared() = {}; }
 };
 
 } // namespace
@@ -208,7 +206,7 @@ TEST(MessageRows, FramesOfOwnAndOtherMessages) {
         {msg(0, false, ""), 1, CGRectMake(8, 8, 40, 40), CGRectMake(53, 8, 49, 40)},
     };
     for (const auto& c : cases) {
-        auto cell = layOut(c.m, c.chat);
+        auto cell = layOut(c.m, c.chat, hooks.context);
         SCOPED_TRACE(std::string(cell->className()) + (c.m->isMyMsg ? " own" : " other"));
         EXPECT_EQ(inContent(cell, cell->avatorView()), c.avatar);
         EXPECT_EQ(inContent(cell, cell->messageBackgroudView()), c.bubble);
@@ -225,23 +223,21 @@ TEST(MessageRows, FramesOfOwnAndOtherMessages) {
 TEST(MessageRows, TextRowFillsTheMeasuredHeightAndShowsReadableQuotes) {
     FixedTextScope scope;
     Hooks hooks;
-    IDMessageCellServices::shared().displayName = [](std::int64_t uid, std::int64_t) {
-        return "U" + std::to_string(uid);
-    };
+    hooks.context->displayName = [](std::int64_t uid, std::int64_t) { return "U" + std::to_string(uid); };
     for (const std::string& content :
          {std::string("短"), std::string(120, 'a'),
           std::string(R"({"type":"9","uid":"5","id":"1","time":"1700000000","msg":"原文"}.^|回复)"),
           std::string(R"(前{"type":"2","msg":"微笑"}.^|后{broken.^|尾)")}) {
         auto m = msg(0, true, content);
-        auto cell = std::static_pointer_cast<IDMessageOfTextCell>(layOut(m));
-        double rowHeight = IDTableViewCellUtility::heightForRowWithMessage(*m, 1);
+        auto cell = std::static_pointer_cast<IDMessageOfTextCell>(layOut(m, 1, hooks.context));
+        double rowHeight = IDTableViewCellUtility::heightForRowWithMessage(*m, 1, *hooks.context);
         CGRect bubble = inContent(cell, cell->messageBackgroudView());
         EXPECT_EQ(CGRectGetMaxY(bubble), rowHeight - 12) << content;
         // Never raw JSON in the text label.
         EXPECT_EQ(cell->labelMessageContent()->text().find("\"type\""), std::string::npos) << content;
     }
-    auto reply = std::static_pointer_cast<IDMessageOfTextCell>(
-        layOut(msg(0, false, R"({"type":"9","uid":"5","id":"1","time":"1700000000","msg":"原文"}.^|回复)")));
+    auto reply = std::static_pointer_cast<IDMessageOfTextCell>(layOut(
+        msg(0, false, R"({"type":"9","uid":"5","id":"1","time":"1700000000","msg":"原文"}.^|回复)"), 1, hooks.context));
     EXPECT_FALSE(reply->labelApplyMessageContent()->isHidden());
     EXPECT_NE(reply->labelApplyMessageContent()->text().find("U5"), std::string::npos);
     EXPECT_EQ(reply->labelMessageContent()->text(), "回复");
@@ -259,13 +255,13 @@ TEST(MessageRows, SendStatesAndUploadProgress) {
     TestClock clock;
     Hooks hooks;
     // Failed: the resend button, no spinner. Sending: spinner; a video shows the cancel button instead.
-    auto failed = layOut(msg(0, true, "x", 1));
+    auto failed = layOut(msg(0, true, "x", 1), 1, hooks.context);
     EXPECT_FALSE(failed->messageResendBtn()->isHidden());
     EXPECT_FALSE(failed->activityIndicatorView()->isAnimating());
-    auto sending = layOut(msg(0, true, "x", 2));
+    auto sending = layOut(msg(0, true, "x", 2), 1, hooks.context);
     EXPECT_TRUE(sending->activityIndicatorView()->isAnimating());
     auto video = msg(8, true, "", 2);
-    auto videoCell = std::static_pointer_cast<IDMessageOfVideoCell>(layOut(video));
+    auto videoCell = std::static_pointer_cast<IDMessageOfVideoCell>(layOut(video, 1, hooks.context));
     EXPECT_TRUE(videoCell->hasCancelButton());
     EXPECT_FALSE(videoCell->activityIndicatorView()->isAnimating());
     EXPECT_TRUE(videoCell->roundAnimationViewIfAny());
@@ -274,11 +270,11 @@ TEST(MessageRows, SendStatesAndUploadProgress) {
     EXPECT_EQ(videoCell->indicatorViewIfAny()->downloadBytes(), 0.9);
     videoCell->setProgress(0.5, true); // never back
     EXPECT_EQ(videoCell->progress, 0.95);
-    EXPECT_FALSE(layOut(msg(0, false, "x", 2))->activityIndicatorView()->isAnimating());
+    EXPECT_FALSE(layOut(msg(0, false, "x", 2), 1, hooks.context)->activityIndicatorView()->isAnimating());
 
     // A picture counts up one percent per tick towards the last report; a lower report changes nothing.
     auto picture = msg(3, true, "", 2);
-    auto cell = std::static_pointer_cast<IDMessageOfImageCell>(layOut(picture));
+    auto cell = std::static_pointer_cast<IDMessageOfImageCell>(layOut(picture, 1, hooks.context));
     EXPECT_EQ(cell->progressLabelIfAny()->text(), "0%");
     EXPECT_EQ(cell->sendStatusLabelIfAny()->text(), "发送中");
     cell->setProgress(0.10, true);
@@ -298,13 +294,13 @@ TEST(MessageRows, SendStatesAndUploadProgress) {
     cell->setProgress(0.999, false);
     EXPECT_EQ(cell->progressLabelIfAny()->text(), "99%");
     // Queued and not the current upload: a full shade, no percentage, "排队".
-    auto queued = std::static_pointer_cast<IDMessageOfImageCell>(layOut(msg(3, true, "", 3)));
+    auto queued = std::static_pointer_cast<IDMessageOfImageCell>(layOut(msg(3, true, "", 3), 1, hooks.context));
     EXPECT_TRUE(queued->progressLabelIfAny()->isHidden());
     EXPECT_TRUE(queued->progressShadowViewIfAny());
     EXPECT_EQ(queued->sendStatusLabelIfAny()->text(), "排队");
     // The current upload shows the send line's percentage.
-    IDMessageCellServices::shared().uploadGuid = [] { return std::string("g3m"); };
-    IDMessageCellServices::shared().uploadPercent = [] { return 0.37; };
+    hooks.context->uploadGuid = [] { return std::string("g3m"); };
+    hooks.context->uploadPercent = [] { return 0.37; };
     queued->configChateMessageCell(msg(3, true, "", 3), {}, 1, false);
     EXPECT_EQ(queued->progressLabelIfAny()->text(), "37%");
     // Sent: everything goes.
@@ -312,7 +308,7 @@ TEST(MessageRows, SendStatesAndUploadProgress) {
     EXPECT_FALSE(queued->progressLabelIfAny());
     EXPECT_FALSE(queued->sendStatusLabelIfAny());
     // A file bar only moves forward.
-    auto file = std::static_pointer_cast<IDMessageOfFileCell>(layOut(msg(6, true, "", 2)));
+    auto file = std::static_pointer_cast<IDMessageOfFileCell>(layOut(msg(6, true, "", 2), 1, hooks.context));
     file->setProgress(0.6, false);
     file->setProgress(0.5, false);
     EXPECT_FLOAT_EQ(file->uploadProgressViewIfAny()->progress(), 0.6f);
@@ -322,13 +318,13 @@ TEST(MessageRows, PictureLoadFailureOffersRetry) {
     FixedTextScope scope;
     Hooks hooks;
     int loads = 0;
-    IDMessageCellServices::shared().loadImage = [&](auto, const std::string&, UIImagePtr, auto done) {
+    hooks.context->loadImage = [&](auto, const std::string&, UIImagePtr, auto done) {
         if (!done)
             return; // the avatar
         ++loads;
         done(nullptr);
     };
-    auto cell = std::static_pointer_cast<IDMessageOfImageCell>(layOut(msg(3, false)));
+    auto cell = std::static_pointer_cast<IDMessageOfImageCell>(layOut(msg(3, false), 1, hooks.context));
     ASSERT_TRUE(cell->loadFailLabelIfAny());
     EXPECT_FALSE(cell->loadFailLabelIfAny()->isHidden());
     cell->didTapLoadFailLabel();
@@ -343,7 +339,7 @@ TEST(MessageRows, GifKeepsItsAspectFromOneRule) {
     gif->width = 400;
     gif->height = 100;
     gif->content = "";
-    auto cell = layOut(gif);
+    auto cell = layOut(gif, 1, hooks.context);
     CGRect picture =
         inContent(cell, std::static_pointer_cast<IDMessageOfGifImageCell>(cell)->messageOfImageCellImageView());
     EXPECT_EQ(picture.size, CGSizeMake(187, 46));
@@ -355,10 +351,8 @@ TEST(MessageRows, GifKeepsItsAspectFromOneRule) {
 }
 
 TEST(MessageRows, MapAddressAndVideoThumbnail) {
-    IDMessageCellServices::reset();
-    EXPECT_EQ(IDMessageOfMapCell::staticMapAddress(116.404, 39.915),
-              IDMessageCellServices::shared().staticMapBaseURL +
-                  "/staticimage/v2?center=116.404000,39.915000&width=669&height=240&zoom=18");
+    EXPECT_EQ(IDMessageOfMapCell::staticMapAddress(116.404, 39.915, IDMessageCellContext().staticMapBaseURL),
+              "http://api.map.example/staticimage/v2?center=116.404000,39.915000&width=669&height=240&zoom=18");
     ATMessageItem v;
     v.fileurl = "http://h/v.mp4";
     EXPECT_EQ(IDMessageOfVideoCell::thumbnailAddress(v, {255, 191}), "http://h/v.mp4_255x191.jpg");
@@ -370,7 +364,7 @@ TEST(MessageRows, VoiceStates) {
     Hooks hooks;
     auto received = msg(5, false);
     received->duration = 5;
-    auto cell = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received));
+    auto cell = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received, 1, hooks.context));
     EXPECT_FALSE(cell->redPointView()->isHidden());
     cell->showTranslateStatusView();
     EXPECT_TRUE(cell->translateBtn());
@@ -380,7 +374,7 @@ TEST(MessageRows, VoiceStates) {
     EXPECT_FALSE(cell->translateBtn());
     // Still downloading: a pulsing 120-point bubble without the length.
     received->fileurl = "http://h/v.aac";
-    auto downloading = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received));
+    auto downloading = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received, 1, hooks.context));
     EXPECT_TRUE(downloading->isAnimationStart);
     EXPECT_EQ(inContent(downloading, downloading->messageBackgroudView()).size.width, 120);
     // Speech-to-text states.
@@ -388,7 +382,7 @@ TEST(MessageRows, VoiceStates) {
     for (int state : {1, 2, 3, 4}) {
         received->voiceTranslateStatus = state;
         received->voiceTranslateText = "打 13800138000";
-        auto c = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received));
+        auto c = std::static_pointer_cast<IDMessageOfVoiceCell>(layOut(received, 1, hooks.context));
         ASSERT_TRUE(c->translateContainerView()) << state;
         EXPECT_EQ(bool(c->translateLabel()), state == 2);
     }
@@ -407,7 +401,7 @@ TEST(MessageRouter, TapsReachTheConversation) {
     router->delegate = conversation;
 
     // Resend through a real touch on the button.
-    auto failed = layOut(msg(0, true, "x", 1));
+    auto failed = layOut(msg(0, true, "x", 1), 1, hooks.context);
     failed->gestureDelegate = router;
     failed->setFrame(CGRectMake(0, 100, 375, failed->frame().size.height));
     window->addSubview(failed);
@@ -435,7 +429,7 @@ TEST(MessageRouter, TapsReachTheConversation) {
 
     // A tap on a voice row asks the conversation to play it.
     conversation->events.clear();
-    auto voice = layOut(msg(5, false));
+    auto voice = layOut(msg(5, false), 1, hooks.context);
     router->messageCellDidSingleTap(voice->message, *voice);
     EXPECT_EQ(conversation->events, std::vector<std::string>{"play"});
 
@@ -457,11 +451,11 @@ TEST(MessageRouter, TapsReachTheConversation) {
     auto second = msg(3, false);
     second->guid = "p2";
     conversation->rows = {first, msg(0, false, "t"), odd, second};
-    auto tappedCell = layOut(second);
+    auto tappedCell = layOut(second, 1, hooks.context);
     router->messageCellDidSingleTap(second, *tappedCell);
     EXPECT_EQ(opened, (std::vector<std::string>{"p1", "p2"}));
     EXPECT_EQ(openedIndex, 1u);
-    auto oddCell = layOut(odd);
+    auto oddCell = layOut(odd, 1, hooks.context);
     router->messageCellDidSingleTap(odd, *oddCell);
     EXPECT_EQ(opened, (std::vector<std::string>{"p1", "odd", "p2"}));
     EXPECT_EQ(openedIndex, 1u);
@@ -471,7 +465,7 @@ TEST(MessageRouter, TapsReachTheConversation) {
     IDMessageCellPages::shared().openMapPage = [&](double, double, const std::string&, const std::string&, auto) {
         ++maps;
     };
-    auto place = layOut(msg(4, false));
+    auto place = layOut(msg(4, false), 1, hooks.context);
     router->messageCellDidSingleTap(place->message, *place);
     conversation->top = false;
     router->messageCellDidSingleTap(place->message, *place);

@@ -270,9 +270,9 @@ TEST_F(ChatList, TapsOpenAConversationWithAMinimalContactAndNoticeLists) {
     settle(0.5);
     auto chatPage = std::dynamic_pointer_cast<IDMT_BaseChatController>(nav->topViewController());
     ASSERT_TRUE(chatPage);
-    EXPECT_EQ(chatPage->chatUser->groupId, 1002);
-    EXPECT_EQ(chatPage->chatUser->contactId, 0) << "no stored contact: key and name only";
-    EXPECT_EQ(chatPage->chatUser->nickname(), "李四");
+    EXPECT_EQ(chatPage->chatUser()->groupId, 1002);
+    EXPECT_EQ(chatPage->chatUser()->contactId, 0) << "no stored contact: key and name only";
+    EXPECT_EQ(chatPage->chatUser()->nickname(), "李四");
     nav->popToViewController(page, false);
 
     ATContactItem stored;
@@ -285,8 +285,8 @@ TEST_F(ChatList, TapsOpenAConversationWithAMinimalContactAndNoticeLists) {
     settle(0.5);
     chatPage = std::dynamic_pointer_cast<IDMT_BaseChatController>(nav->topViewController());
     ASSERT_TRUE(chatPage);
-    EXPECT_EQ(chatPage->chatUser->contactId, 2);
-    EXPECT_EQ(chatPage->chatUser->avatarUrl, "http://x/a.png");
+    EXPECT_EQ(chatPage->chatUser()->contactId, 2);
+    EXPECT_EQ(chatPage->chatUser()->avatarUrl, "http://x/a.png");
     nav->popToViewController(page, false);
 
     page->listHeader()->entryButtons()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);

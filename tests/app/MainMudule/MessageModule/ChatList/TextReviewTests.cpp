@@ -3,7 +3,6 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATReadableText.h"
@@ -51,10 +50,9 @@ TEST(QuotedNames, TheMemberByTheAccountAndOthersByTheirStoredContact) {
                R"(","id":"5","time":"1700000000","msg":"原文"}.^|回复)";
     };
     auto nameIn = [](const std::string& quote) { return quote.substr(0, quote.find(' ')); };
-    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(1234), 0)), "\u201C老王");
-    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(77), 0)), "\u201C王师傅");
+    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(1234), 0, IDNameUtility::quotedSenderName)), "\u201C老王");
+    EXPECT_EQ(nameIn(IDMessageCellContent::quoteText(quoteOf(77), 0, IDNameUtility::quotedSenderName)), "\u201C王师傅");
     EXPECT_EQ(nameIn(ATChatCache::shared().applyContentStringWithContent(quoteOf(77), 0).value_or("")), "\u201C王师傅");
-    IDMessageCellServices::reset();
     ATChatCache::shared().setDisplayNameProvider(nullptr);
 }
 

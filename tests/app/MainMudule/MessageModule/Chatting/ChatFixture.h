@@ -1,12 +1,12 @@
 // A signed-in member (uid 1234) in a fresh sandbox, the manual clock, a phone screen and a window whose navigation
-// stack holds the conversation; the send line, server pages and read marking are recorded instead of sent.
+// stack holds the conversation, made with the fixture's context: the messaging core's, with the send line, server
+// pages and read marking recorded instead of sent. A test changes `context` to hand the screen other services.
 #pragma once
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
-#include "MainMudule/MessageModule/Cells/IDMessageCellServices.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "foundation/BackgroundWork.h"
 #include "foundation/RunLoop.h"
@@ -24,6 +24,21 @@
 #include <deque>
 #include <mutex>
 
+// Puts a conversation screen into states its own operations reach only through long sequences.
+class IDConversationTestAccess {
+public:
+    static void setViewWillDisappear(IDMT_ScrollViewController& c, bool value) { c.setIsViewWillDisappear(value); }
+    static void setChatUser(IDMT_ScrollViewController& c, std::shared_ptr<ATContactItem> contact) {
+        c.setChatUser(std::move(contact));
+    }
+    static void setShouldRunToBottom(IDMT_TableViewController& c, bool value) { c.setIsShouldRunToBottom(value); }
+    static void setSelectedIndexPath(IDMT_TableViewController& c, NSIndexPath path) {
+        c.setMenuControllerSelectedIndexPath(path);
+    }
+    static void setNoLocalMessagesLeft(IDMT_TableViewController& c) { c.setLocalNotExistMsg(true); }
+    static void setServerPageMerged(IDMT_BaseChatController& c) { c.isPersonMessageFreshed_ = true; }
+};
+
 struct ChatFixture : ::testing::Test {
     TestSandbox sandbox;
     TestClock clock{1700000000.0};
@@ -31,11 +46,13 @@ struct ChatFixture : ::testing::Test {
     std::optional<ScopedScreen> screen;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<IDConversationContext> context =
+        std::make_shared<IDConversationContext>(IDConversationContext::messagingCore());
     std::shared_ptr<IDMT_BaseChatController> chat;
     std::vector<std::shared_ptr<ATMessageItem>> queued;
     struct HistoryAsk {
         std::int64_t chatId, msgid;
-        IDConversationServices::HistoryDone done;
+        IDConversationContext::HistoryDone done;
     };
     std::deque<HistoryAsk> historyAsks;
     // Chats marked read (chat id, message id); marked from the main thread and from background queues.
@@ -54,10 +71,9 @@ struct ChatFixture : ::testing::Test {
         account->uid = 1234;
         ATCurrentAccountSource::install([account] { return account; });
         UIKeyboard::shared().reset();
-        IDConversationServices::reset();
-        auto& s = IDConversationServices::shared();
+        auto& s = *context;
         s.sendOnLine = [this](const std::shared_ptr<ATMessageItem>& m, std::int64_t) { queued.push_back(m); };
-        s.requestHistory = [this](std::int64_t chatId, std::int64_t msgid, IDConversationServices::HistoryDone done) {
+        s.requestHistory = [this](std::int64_t chatId, std::int64_t msgid, IDConversationContext::HistoryDone done) {
             historyAsks.push_back({chatId, msgid, std::move(done)});
         };
         s.markChatRead = [this](std::int64_t chatId, std::int64_t msgid) {
@@ -76,7 +92,6 @@ struct ChatFixture : ::testing::Test {
             window->setRootViewController(nullptr);
         window = nullptr;
         settle();
-        IDConversationServices::reset();
         UIKeyboard::shared().reset();
         ATDatabaseManager::closeUserTableDatabase();
         ATCurrentAccountSource::install(nullptr);
@@ -110,8 +125,8 @@ struct ChatFixture : ::testing::Test {
 
     // Opens the chat as the app does: a new controller pushed in the window's navigation stack.
     void open(std::int64_t chatId) {
-        chat = IDMT_BaseChatController::create();
-        chat->allowsSendVoice = true;
+        chat = IDMT_BaseChatController::create(context);
+        chat->setAllowsSendVoice(true);
         chat->configCurrentChatViewController(contact(chatId), 1);
         nav = UINavigationController::create(chat);
         window->setRootViewController(nav);

@@ -17,7 +17,7 @@ TEST_F(ConversationHistory, OpensWithTheNewestSentPageThenCreatedSendingFailedAn
 
     auto rows = rowTexts();
     ASSERT_GE(rows.size(), 23u);
-    EXPECT_EQ(chat->mCurrenMsgNum, 23);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 23);
     EXPECT_EQ(rows.back(), "失败的");
     EXPECT_EQ(rows[rows.size() - 2], "发送中");
     EXPECT_EQ(rows[rows.size() - 3], "刚建的");
@@ -37,13 +37,13 @@ TEST_F(ConversationHistory, OpensWithTheNewestSentPageThenCreatedSendingFailedAn
         }
     EXPECT_EQ(messages, 33u);
     EXPECT_EQ(guids.size(), 33u);
-    EXPECT_EQ(chat->mCurrenMsgNum, 33);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 33);
     EXPECT_EQ(rowTexts()[1], "消息 1700000000");
 
     // An empty database page moves paging to the server, from the smallest shown server id.
     chat->freshMoreMessages();
     settle();
-    EXPECT_TRUE(chat->localNotExistMsg);
+    EXPECT_TRUE(chat->localNotExistMsg());
     ASSERT_EQ(historyAsks.size(), 1u);
     EXPECT_EQ(historyAsks[0].chatId, chatId);
     EXPECT_EQ(historyAsks[0].msgid, 1000);
@@ -53,7 +53,7 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     const std::int64_t chatId = 77;
     store(chatId, 1700000500);
     open(chatId);
-    chat->localNotExistMsg = true;
+    IDConversationTestAccess::setNoLocalMessagesLeft(*chat);
     auto record = [](std::int64_t chat, const std::string& guid, std::int64_t msgid, std::int64_t time) {
         nlohmann::json content{{"type", 0}, {"content", "旧消息 " + guid}};
         return nlohmann::json{{"gid", chat},  {"guid", chat + 1},          {"promsgid", guid}, {"msgid", msgid},
@@ -68,7 +68,7 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     historyAsks.front().done(true, nlohmann::json::array({record(99, "a1", 5, 1700000000)}));
     historyAsks.pop_front();
     EXPECT_EQ(rowTexts(), before);
-    EXPECT_FALSE(chat->isLoading);
+    EXPECT_FALSE(chat->isLoading());
 
     // Repeated, shown and out-of-order messages: each new one once, in time order, in front.
     chat->freshMoreMessages();
@@ -84,7 +84,7 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
         if (m->categoryType() == 0)
             guids.push_back(m->guid);
     EXPECT_EQ(guids, (std::vector<std::string>{"b1", "b2", shownGuid}));
-    EXPECT_TRUE(chat->isPersonMessageFreshed);
+    EXPECT_TRUE(chat->isPersonMessageFreshed());
 
     // A failed request only stops the spinner; an empty answer ends paging with the notice.
     chat->freshMoreMessages();
@@ -93,12 +93,12 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     EXPECT_EQ(historyAsks.front().msgid, 6); // the first row once a server page was merged
     historyAsks.front().done(false, std::nullopt);
     historyAsks.pop_front();
-    EXPECT_FALSE(chat->isNoMoreChatMsg);
+    EXPECT_FALSE(chat->isNoMoreChatMsg());
     chat->freshMoreMessages();
     settle();
     historyAsks.front().done(true, nlohmann::json::array());
     historyAsks.pop_front();
-    EXPECT_TRUE(chat->isNoMoreChatMsg);
+    EXPECT_TRUE(chat->isNoMoreChatMsg());
     EXPECT_EQ(chat->messageTableView->tableHeaderView(), chat->noMessageLabel());
 }
 
@@ -107,17 +107,17 @@ TEST_F(ConversationHistory, ADatabasePageReadForAnotherChatIsDroppedWhenTheScree
         store(77, 1700000000 + i);
     store(88, 1700000000);
     open(77);
-    chat->isPersonMessageFreshed = true;
+    IDConversationTestAccess::setServerPageMerged(*chat);
     chat->freshMoreMessages();
     // Re-targeted before the page arrives on the main thread.
     chat->configCurrentChatViewController(contact(88), 1);
     settle();
-    EXPECT_FALSE(chat->isPersonMessageFreshed); // the next server page starts from the new chat's oldest message
+    EXPECT_FALSE(chat->isPersonMessageFreshed()); // the next server page starts from the new chat's oldest message
     for (const auto& m : chat->messageArraySnapshot())
         if (m->categoryType() == 0) {
             EXPECT_EQ(m->chatId, 88);
         }
-    EXPECT_EQ(chat->mCurrenMsgNum, 1);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 1);
 }
 
 TEST(ConversationTimeRows, ARowEvery120SecondsOrMore) {

@@ -48,9 +48,9 @@ struct ConversationKeyboardState : ChatFixture {
 TEST_F(ConversationKeyboardState, KeyboardReportsMoveTheBarOnlyOnceTheMemberActed) {
     auto text = store(77, 1699990000, false, 0, "看看这个");
     open(77);
-    EXPECT_FALSE(chat->isUserOperateWithKeyboard);
+    EXPECT_FALSE(chat->isUserOperateWithKeyboard());
     reportKeyboard(300);
-    EXPECT_EQ(chat->textViewInputViewType, 0u);
+    EXPECT_EQ(chat->textViewInputViewType(), 0u);
     EXPECT_NEAR(barOffset(), 0, 0.5) << "a keyboard the member did not open leaves the bar where it is";
 
     // A long press on a bubble counts as acting: the next report carries the bar.
@@ -59,9 +59,9 @@ TEST_F(ConversationKeyboardState, KeyboardReportsMoveTheBarOnlyOnceTheMemberActe
     ASSERT_TRUE(cell);
     TouchDriver(window).longPress(centerInWindow(*cell->messageBackgroudView()));
     wait(0.3);
-    EXPECT_TRUE(chat->isUserOperateWithKeyboard);
+    EXPECT_TRUE(chat->isUserOperateWithKeyboard());
     reportKeyboard(300);
-    EXPECT_EQ(chat->textViewInputViewType, 1u);
+    EXPECT_EQ(chat->textViewInputViewType(), 1u);
     EXPECT_NEAR(barOffset(), 300 - (chat->view()->bounds().size.height - chat->inputBarRestingBottom()), 0.5);
 }
 
@@ -86,7 +86,7 @@ TEST_F(ConversationKeyboardState, ThePanelsAndTheKeyboardKeepTheirModeUnderAPush
         wait(0.4);
         touch.tap(centerInWindow(*c.control()));
         wait(0.4);
-        ASSERT_EQ(chat->textViewInputViewType, c.mode);
+        ASSERT_EQ(chat->textViewInputViewType(), c.mode);
         const double open = barOffset();
         EXPECT_GT(open, 0);
 
@@ -95,11 +95,11 @@ TEST_F(ConversationKeyboardState, ThePanelsAndTheKeyboardKeepTheirModeUnderAPush
         EXPECT_FALSE(textViewFocused()) << "the text view left the window";
         EXPECT_FALSE(UIKeyboard::shared().isVisible());
         EXPECT_FALSE(KeyboardTracker::hasKeyboardControl(*chat->view()));
-        EXPECT_EQ(chat->textViewInputViewType, c.mode);
+        EXPECT_EQ(chat->textViewInputViewType(), c.mode);
 
         nav->popViewControllerAnimated(false);
         wait(0.4);
-        EXPECT_EQ(chat->textViewInputViewType, c.mode);
+        EXPECT_EQ(chat->textViewInputViewType(), c.mode);
         EXPECT_EQ(textViewFocused(), c.mode == 1);
         EXPECT_EQ(UIKeyboard::shared().isVisible(), c.mode == 1);
         EXPECT_NEAR(barOffset(), open, 0.5) << "the bar is back on the keyboard or the panel";
@@ -114,34 +114,34 @@ TEST_F(ConversationKeyboardState, LeavingTheAppDetachesTheTrackerAndComingBackRe
     fill(77, 4);
     open(77);
     touchTextView();
-    ASSERT_EQ(chat->textViewInputViewType, 1u);
-    const double keyboard = IDMT_InputBarController::storedKeyboardHeight;
+    ASSERT_EQ(chat->textViewInputViewType(), 1u);
+    const double keyboard = IDMT_InputBarController::storedKeyboardHeight();
     EXPECT_GT(keyboard, 0);
 
     auto& app = UIApplication::sharedApplication();
     app.enterBackground();
     settle();
-    EXPECT_TRUE(chat->isDidEnterBackgroundOrDisappear);
+    EXPECT_TRUE(chat->isDidEnterBackgroundOrDisappear());
     EXPECT_FALSE(chat->isObserving());
     EXPECT_FALSE(KeyboardTracker::hasKeyboardControl(*chat->view()));
 
     app.enterForeground();
     settle();
-    EXPECT_FALSE(chat->isDidEnterBackgroundOrDisappear);
+    EXPECT_FALSE(chat->isDidEnterBackgroundOrDisappear());
     EXPECT_TRUE(chat->isObserving());
     EXPECT_TRUE(textViewFocused());
-    EXPECT_EQ(chat->textViewInputViewType, 1u);
-    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint, keyboard);
+    EXPECT_EQ(chat->textViewInputViewType(), 1u);
+    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint(), keyboard);
     // Until the member acts again, a keyboard report leaves the bar on the largest keyboard.
-    EXPECT_FALSE(chat->isUserOperateWithKeyboard);
+    EXPECT_FALSE(chat->isUserOperateWithKeyboard());
     reportKeyboard(100);
-    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint, keyboard);
+    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint(), keyboard);
     // Becoming active again without having left changes nothing.
     app.resignActive();
     app.becomeActive();
     settle();
     EXPECT_TRUE(chat->isObserving());
-    EXPECT_EQ(chat->textViewInputViewType, 1u);
+    EXPECT_EQ(chat->textViewInputViewType(), 1u);
 }
 
 TEST_F(ConversationKeyboardState, TheFirstScrollEndsOnTheLastRowAndNeverPastIt) {
@@ -172,14 +172,14 @@ TEST_F(ConversationKeyboardState, AnotherChatsMessageRefreshesTheSideListOnceAMo
         ASSERT_TRUE(ATChatListDBHelper::insertOrUpdateChatListItem(row));
     }
     open(77);
-    EXPECT_TRUE(chat->chatlistArray.empty());
+    EXPECT_TRUE(chat->chatlistArray().empty());
 
     // With the side list off the refresh runs and reads nothing, and a later one can still be asked for.
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterDidReceivedMessageNoti, store(88, 1));
-    EXPECT_TRUE(chat->isDelayInitChatlistData);
+    EXPECT_TRUE(chat->isDelayInitChatlistData());
     wait(0.35);
-    EXPECT_FALSE(chat->isDelayInitChatlistData);
-    EXPECT_TRUE(chat->chatlistArray.empty());
+    EXPECT_FALSE(chat->isDelayInitChatlistData());
+    EXPECT_TRUE(chat->chatlistArray().empty());
 
     chat->setAllowsChatlistDisplay(true);
     chat->mSlidingBtn->setSelected(true);
@@ -190,12 +190,12 @@ TEST_F(ConversationKeyboardState, AnotherChatsMessageRefreshesTheSideListOnceAMo
     });
     worker.join();
     settle();
-    EXPECT_TRUE(chat->isDelayInitChatlistData);
+    EXPECT_TRUE(chat->isDelayInitChatlistData());
     wait(0.2);
-    EXPECT_TRUE(chat->chatlistArray.empty()) << "not before 0.3 s";
+    EXPECT_TRUE(chat->chatlistArray().empty()) << "not before 0.3 s";
     wait(0.15);
-    EXPECT_FALSE(chat->isDelayInitChatlistData);
-    EXPECT_EQ(chat->chatlistArray.size(), 2u);
+    EXPECT_FALSE(chat->isDelayInitChatlistData());
+    EXPECT_EQ(chat->chatlistArray().size(), 2u);
 }
 
 TEST_F(ConversationKeyboardState, AChangedNicknameOfThePartnerReachesTheTitle) {
@@ -207,11 +207,11 @@ TEST_F(ConversationKeyboardState, AChangedNicknameOfThePartnerReachesTheTitle) {
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti, std::make_shared<ATMessageItem>());
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti);
     wait(0.5);
-    EXPECT_EQ(chat->chatUser->nickname(), "王师傅");
+    EXPECT_EQ(chat->chatUser()->nickname(), "王师傅");
     EXPECT_EQ(chat->titleLabel->text(), "王师傅");
 
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti, contact(77, "李师傅"));
-    EXPECT_EQ(chat->chatUser->nickname(), "李师傅");
+    EXPECT_EQ(chat->chatUser()->nickname(), "李师傅");
     wait(0.2);
     EXPECT_EQ(chat->titleLabel->text(), "王师傅") << "the title is rebuilt 0.4 s after the change";
     wait(0.3);

@@ -19,7 +19,7 @@ TEST_F(ConversationLive, TypedTextIsStoredShownQueuedAndMovesThroughSendingToSen
     touch.tap(centerInWindow(*bar->inputTextView()));
     settle();
     ASSERT_TRUE(bar->inputTextView()->isFirstResponder());
-    EXPECT_EQ(chat->textViewInputViewType, 1u);
+    EXPECT_EQ(chat->textViewInputViewType(), 1u);
     bar->inputTextView()->insertText("你好[微笑] 明天见");
     bar->inputTextView()->insertText("\n");
     settle();
@@ -30,7 +30,7 @@ TEST_F(ConversationLive, TypedTextIsStoredShownQueuedAndMovesThroughSendingToSen
     EXPECT_EQ(sent->status, ATMessageItem::kStatusCreated);
     EXPECT_EQ(chat->inputText(), "");
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"|", "你好[微笑] 明天见"}));
-    EXPECT_EQ(chat->mCurrenMsgNum, 1);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 1);
     auto stored = ATMessageDBHelper::selectMessageWithGuid(sent->guid);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, ATMessageItem::kStatusCreated);
@@ -98,10 +98,10 @@ TEST_F(ConversationLive, AReceivedMessageWhileReadingOlderRowsCountsOnTheBadgeIn
         store(77, 1700000000 + i * 200);
     open(77);
     auto table = chat->messageTableView;
-    EXPECT_TRUE(chat->isShouldRunToBottom);
+    EXPECT_TRUE(chat->isShouldRunToBottom());
     table->setContentOffset(CGPointMake(0, 0));
     settle();
-    EXPECT_FALSE(chat->isShouldRunToBottom);
+    EXPECT_FALSE(chat->isShouldRunToBottom());
     const long rowsBefore = table->numberOfRowsInSection(0);
 
     auto incoming = std::make_shared<ATMessageItem>();
@@ -127,15 +127,15 @@ TEST_F(ConversationLive, AReceivedMessageWhileReadingOlderRowsCountsOnTheBadgeIn
     auto badge = chat->noRunToBottomMessageButton();
     EXPECT_FALSE(badge->isHidden());
     EXPECT_EQ(badge->currentTitle().value_or(""), "1");
-    EXPECT_EQ(chat->mCurrenMsgNum, 21);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 21);
 
     // The badge takes the member to the bottom and goes away.
     TouchDriver touch(window);
     touch.tap(centerInWindow(*badge));
     wait(1);
     EXPECT_TRUE(badge->isHidden());
-    EXPECT_TRUE(chat->isShouldRunToBottom);
-    EXPECT_EQ(chat->noRunBottomMessageNumber, 0);
+    EXPECT_TRUE(chat->isShouldRunToBottom());
+    EXPECT_EQ(chat->noRunBottomMessageNumber(), 0);
 }
 
 TEST_F(ConversationLive, ASyncMergesOnlyUnshownMessagesInTimeOrder) {
@@ -144,7 +144,7 @@ TEST_F(ConversationLive, ASyncMergesOnlyUnshownMessagesInTimeOrder) {
     auto a = store(77, 1700000400, false, 0, "后来的");
     auto b = store(77, 1700000300, false, 0, "先来的");
     auto list = std::make_shared<ATMessageList>(ATMessageList{a, b});
-    chat->isShouldRunToBottom = false; // the member reads older rows
+    IDConversationTestAccess::setShouldRunToBottom(*chat, false); // the member reads older rows
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterSyncChatlistDataFinishNoti,
                                                                NSNotificationObject(list));
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterSyncChatlistDataFinishNoti,
@@ -153,11 +153,11 @@ TEST_F(ConversationLive, ASyncMergesOnlyUnshownMessagesInTimeOrder) {
     auto rows = rowTexts();
     ASSERT_EQ(rows.size(), 5u);
     // Only the two new rows count on the badge; the repeated sync counts nothing again.
-    EXPECT_EQ(chat->noRunBottomMessageNumber, 2);
+    EXPECT_EQ(chat->noRunBottomMessageNumber(), 2);
 
     EXPECT_EQ(rows[3], "先来的");
     EXPECT_EQ(rows[4], "后来的");
-    EXPECT_EQ(chat->mCurrenMsgNum, 3);
+    EXPECT_EQ(chat->mCurrenMsgNum(), 3);
 }
 
 TEST_F(ConversationLive, ARevokeAnswerActsOnTheMessageItWasAskedForWhateverRowIsSelectedThen) {
@@ -167,7 +167,7 @@ TEST_F(ConversationLive, ARevokeAnswerActsOnTheMessageItWasAskedForWhateverRowIs
     open(77);
     std::function<void(bool, const std::string&)> answer;
     std::int64_t askedId = 0;
-    IDConversationServices::shared().requestRevoke = [&](std::int64_t msgid, auto done) {
+    context->requestRevoke = [&](std::int64_t msgid, auto done) {
         askedId = msgid;
         answer = std::move(done);
     };
@@ -182,7 +182,7 @@ TEST_F(ConversationLive, ARevokeAnswerActsOnTheMessageItWasAskedForWhateverRowIs
     ASSERT_TRUE(answer);
     EXPECT_EQ(askedId, mine->msgid);
     // Meanwhile the member long-presses another row and a new message arrives above nothing.
-    chat->menuControllerSelectedIndexPath = NSIndexPath::indexPathForRow(2, 0);
+    IDConversationTestAccess::setSelectedIndexPath(*chat, NSIndexPath::indexPathForRow(2, 0));
     chat->insertOneDataMessage(store(77, 1700000000, false, 0, "新来的"), false);
     answer(true, "");
     auto rows = chat->messageArraySnapshot();
@@ -222,9 +222,7 @@ TEST_F(ConversationLive, ReadReceiptsMarkOnlyTheNamedOwnMessagesOfThisChat) {
 // A reply quotes what the member read of the message: faces as tokens, a typed "}.^|" as typed; the quote piece
 // stays one piece, so the readers give the quote, its id and the reply back whole.
 TEST_F(ConversationLive, ReplyToAMessageWithPiecesWritesAQuoteThatReadsBackWhole) {
-    IDMessageCellServices::shared().displayName = [](std::int64_t uid, std::int64_t) {
-        return "U" + std::to_string(uid);
-    };
+    context->rows.displayName = [](std::int64_t uid, std::int64_t) { return "U" + std::to_string(uid); };
     open(77);
     IDMessageContentPiece typed;
     typed.content = "a}.^|b";
@@ -244,7 +242,7 @@ TEST_F(ConversationLive, ReplyToAMessageWithPiecesWritesAQuoteThatReadsBackWhole
         const std::string content = queued.back()->content;
         EXPECT_EQ(IDMessageCellContent::readableText(content), "回复") << content;
         EXPECT_EQ(IDMessageCellContent::quotedMessageId(content), quoted->msgid) << content;
-        const std::string quote = IDMessageCellContent::quoteText(content, 77);
+        const std::string quote = IDMessageCellContent::quoteText(content, 77, context->rows.displayName);
         EXPECT_EQ(quote.substr(quote.find('\n') + 1), c.quotedText) << content;
     }
 }
@@ -292,9 +290,7 @@ TEST(ConversationContent, TextIsWrittenSoThatItReadsBackAsTheSameText) {
 
 TEST_F(ConversationLive, TypingSendsOneNoticeEveryThreeSecondsAndTheOtherSidesNoticeAnimatesTheTitle) {
     std::vector<std::pair<std::int64_t, std::int64_t>> notices;
-    IDConversationServices::shared().sendTypingNotice = [&](std::int64_t src, std::int64_t dst) {
-        notices.emplace_back(src, dst);
-    };
+    context->sendTypingNotice = [&](std::int64_t src, std::int64_t dst) { notices.emplace_back(src, dst); };
     open(77);
     auto bar = chat->messageInputView();
     TouchDriver touch(window);

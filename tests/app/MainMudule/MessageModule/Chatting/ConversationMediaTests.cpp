@@ -60,7 +60,7 @@ struct ConversationMedia : ChatFixture {
     void useLocationPicker() {
         LocationSources::setOverride("scripted");
         ScriptedLocation::shared().setPosition(CLLocationCoordinate2D{31.820591, 117.227219});
-        IDConversationServices::shared().makeLocationPicker = [](IDConversationServices::PlaceChosen chosen) {
+        context->makeLocationPicker = [](IDConversationContext::PlaceChosen chosen) {
             auto picker = std::make_shared<ATLocationSearchController>();
             picker->chooseMapPointBlock = std::move(chosen);
             return std::static_pointer_cast<UIViewController>(picker);
@@ -91,7 +91,7 @@ struct ConversationMedia : ChatFixture {
     std::shared_ptr<UIViewController> tapPlusItem(const std::string& title) {
         wait(0.5); // a page closed just before has gone
         TouchDriver touch(window);
-        if (chat->textViewInputViewType != 3) {
+        if (chat->textViewInputViewType() != 3) {
             touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
             wait(0.4);
         }
@@ -138,7 +138,7 @@ TEST_F(ConversationMedia, PickedItemsBecomeRecordsInPickerOrderByTheEightMebibyt
     EXPECT_EQ(picker->config().maxNum, 22);
     EXPECT_EQ(picker->config().photoMaxNum(), 13);
     EXPECT_TRUE(picker->config().isSendWithoutOperation);
-    EXPECT_EQ(chat->textViewInputViewType, 3u) << "the plus panel stays open behind the picker";
+    EXPECT_EQ(chat->textViewInputViewType(), 3u) << "the plus panel stays open behind the picker";
 
     const std::string video = addAsset("clip.mp4", 3600, std::vector<std::uint8_t>(3000, 7));
     struct Case {
@@ -455,7 +455,7 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
     wait(0.4);
     EXPECT_EQ(bubble->alpha(), 0);
-    EXPECT_TRUE(chat->topAsset.empty());
+    EXPECT_TRUE(chat->topAsset().empty());
     touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
     wait(0.4);
 
@@ -463,8 +463,8 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     const std::string recent = addAsset("recent.png", 29 * 60);
     touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
     wait(0.4);
-    EXPECT_EQ(chat->textViewInputViewType, 3u);
-    EXPECT_EQ(chat->topAsset, recent);
+    EXPECT_EQ(chat->textViewInputViewType(), 3u);
+    EXPECT_EQ(chat->topAsset(), recent);
     EXPECT_EQ(bubble->alpha(), 1);
     EXPECT_TRUE(chat->sendImageForecastImageView->image());
     saveScreenshot(window->layer(), "conversation-plus-recent-photo");
@@ -519,11 +519,11 @@ TEST_F(ConversationMedia, TheKeyboardTrackerIsAttachedOnlyWhileTheScreenIsShown)
     TouchDriver touch(window);
     touch.tap(centerInWindow(*chat->messageInputView()->inputTextView()));
     wait(0.4);
-    EXPECT_GT(IDMT_InputBarController::storedKeyboardHeight, 0);
-    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint, IDMT_InputBarController::storedKeyboardHeight);
+    EXPECT_GT(IDMT_InputBarController::storedKeyboardHeight(), 0);
+    EXPECT_DOUBLE_EQ(chat->inputViewBottomLayoutConstraint(), IDMT_InputBarController::storedKeyboardHeight());
     touch.tap(centerInWindow(*chat->messageInputView()->faceBtn()));
     wait(0.4);
-    EXPECT_EQ(chat->textViewInputViewType, 2u);
+    EXPECT_EQ(chat->textViewInputViewType(), 2u);
     auto bar = chat->messageInputView();
     EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, root->bounds().size.height - 240, 0.5);
 }
@@ -567,7 +567,7 @@ TEST_F(ConversationMedia, EachPickersSampleIsSentThroughTheSameFlowAsAPersonTaps
     EXPECT_EQ(queued[0]->msgType, 4u);
     // Back from the pushed location picker the plus panel is still open with its button selected, so the next tap
     // on the plus button closes it.
-    EXPECT_EQ(chat->textViewInputViewType, 3u);
+    EXPECT_EQ(chat->textViewInputViewType(), 3u);
     EXPECT_TRUE(chat->messageInputView()->moreBtn()->isSelected());
     // The file picker's iCloud entry opens the document picker; a document of the device's folder is imported and
     // sent as a file.

@@ -24,7 +24,7 @@ struct ConversationNavigation : ChatFixture {
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         settle();
-        chat = IDMT_BaseChatController::create();
+        chat = IDMT_BaseChatController::create(context);
         chat->configCurrentChatViewController(contact(chatId), 1);
         nav->pushViewController(chat, false);
         settle();
@@ -202,11 +202,11 @@ TEST_F(ConversationNavigation, TheRightButtonsCallContactAndCancelMultiSelect) {
     // The contact button closes the keyboard and marks the chat read, opening no page.
     touch.tap(centerInWindow(*chat->messageInputView()->inputTextView()));
     settle();
-    ASSERT_EQ(chat->textViewInputViewType, 1u);
+    ASSERT_EQ(chat->textViewInputViewType(), 1u);
     const auto marksBefore = readMarkCount();
     touch.tap(centerInWindow(*detail));
     settle();
-    EXPECT_EQ(chat->textViewInputViewType, 0u);
+    EXPECT_EQ(chat->textViewInputViewType(), 0u);
     EXPECT_GT(readMarkCount(), marksBefore);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
 
@@ -218,7 +218,7 @@ TEST_F(ConversationNavigation, TheRightButtonsCallContactAndCancelMultiSelect) {
     ASSERT_EQ(bar().rightViews().size(), 1u);
     touch.tap(centerInWindow(*bar().rightViews()[0]));
     settle();
-    EXPECT_FALSE(chat->isEditingState);
+    EXPECT_FALSE(chat->isEditingState());
     EXPECT_TRUE(chat->navigationItem().rightBarButtonItem()->customView);
 }
 
@@ -249,11 +249,11 @@ TEST_F(ConversationNavigation, TheTitleShowsTypingAndAMessageFromTheOtherSideBri
     chat->endMultiSelect();
 
     // While the screen disappears a title change waits for the next appearance, which shows the name again.
-    chat->isViewWillDisappear = true;
+    IDConversationTestAccess::setViewWillDisappear(*chat, true);
     chat->configWorkRedPointNav("对方正在输入.");
     EXPECT_EQ(titleText(), "王师傅");
-    EXPECT_TRUE(chat->isNavigationControllerBarsChanged);
-    chat->isViewWillDisappear = false;
+    EXPECT_TRUE(chat->isNavigationControllerBarsChanged());
+    IDConversationTestAccess::setViewWillDisappear(*chat, false);
     chat->configWorkRedPointNav("对方正在输入.");
     chat->viewDidAppear(false);
     EXPECT_EQ(titleText(), "王师傅");
@@ -276,8 +276,8 @@ TEST_F(ConversationNavigation, AnotherChatsMessageShowsTheReminderBannerWhichHid
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(chat->mChatReminderLabel->text(), "李工:明天几点到");
     EXPECT_EQ(chat->mChatReminderLabel->font().pointSize(), 14);
-    ASSERT_TRUE(chat->chatReminderUser);
-    EXPECT_EQ(chat->chatReminderUser->contactId, 100);
+    ASSERT_TRUE(chat->chatReminderUser());
+    EXPECT_EQ(chat->chatReminderUser()->contactId, 100);
     wait(0.6);
     EXPECT_EQ(banner->frame().origin.y, 0);
     EXPECT_FALSE(saveScreenshot(window->layer(), "conversation-reminder-banner").empty());
@@ -402,10 +402,10 @@ TEST_F(ConversationNavigation, TheOpenChatHeaderShowsNoBadgeHasTheGreyBackdropAn
     recorder->removeFromSuperview();
 
     // Without a chat there is no header; a chat without a chat-list row shows an empty one.
-    chat->chatUser = nullptr;
+    IDConversationTestAccess::setChatUser(*chat, nullptr);
     EXPECT_EQ(chat->heightForHeaderInSection(*side, 0), 0);
     EXPECT_FALSE(chat->viewForHeaderInSection(*side, 0));
-    chat->chatUser = contact(55);
+    IDConversationTestAccess::setChatUser(*chat, contact(55));
     auto empty = std::dynamic_pointer_cast<IDRecentContactCell>(chat->viewForHeaderInSection(*side, 0));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->nameLabel->text(), "");
@@ -448,7 +448,7 @@ TEST_F(ConversationNavigation, PullingWellPastTheLastRowOpensTheKeyboardOnlyAfte
         wait(1);
         EXPECT_EQ(chat->messageInputView()->inputTextView()->isFirstResponder(), c.opens);
         // Any drag closes an open panel; the keyboard only opens from a screen with nothing open.
-        EXPECT_EQ(chat->textViewInputViewType, c.opens ? 1u : 0u);
+        EXPECT_EQ(chat->textViewInputViewType(), c.opens ? 1u : 0u);
     }
 }
 

@@ -15,7 +15,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     store(77, 1700000000);
-    auto first = IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false);
+    auto first = IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false, context);
     wait(0.5);
     chat = first;
     ASSERT_EQ(nav->viewControllers().size(), 2u);
@@ -25,7 +25,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     ASSERT_EQ(chat->inputText(), "给王师傅的草稿");
 
     // Chat B in the same screen: A's draft is kept, B starts empty.
-    auto second = IDConversationWiring::chatViewCtlWithContactItem(contact(88), *nav, false);
+    auto second = IDConversationWiring::chatViewCtlWithContactItem(contact(88), *nav, false, context);
     settle();
     EXPECT_EQ(second, first);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
@@ -36,7 +36,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     EXPECT_EQ(rowA->content, "给王师傅的草稿");
     const std::int64_t timeA = rowA->lastMsgTime;
     // Nothing typed in B: B gets no chat-list row, so an empty chat is not put at the top of the list.
-    IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false);
+    IDConversationWiring::chatViewCtlWithContactItem(contact(77), *nav, false, context);
     settle();
     EXPECT_FALSE(ATChatListDBHelper::selectChatListItemWithContactId(88));
     EXPECT_EQ(chat->inputText(), "给王师傅的草稿");
@@ -46,7 +46,7 @@ TEST_F(ConversationScreen, OneConversationPerStackIsRetargetedAndADraftStaysWith
     chat->setInputText("");
     nav->popViewControllerAnimated(false);
     settle();
-    EXPECT_TRUE(chat->isViewWillDisappear);
+    EXPECT_TRUE(chat->isViewWillDisappear());
     rowA = ATChatListDBHelper::selectChatListItemWithContactId(77);
     EXPECT_EQ(rowA->remindState, 0u);
     EXPECT_EQ(rowA->content, "消息 1700000000");
@@ -60,8 +60,8 @@ TEST_F(ConversationScreen, RecordingShowsAPlaceholderThatBecomesTheSentVoiceAndA
     recorder->beginRecordBlock();
     EXPECT_TRUE(UIApplication::sharedApplication().isIdleTimerDisabled());
     wait(0.6);
-    ASSERT_TRUE(chat->recordingVoiceMsg);
-    auto placeholderGuid = chat->recordingVoiceMsg->guid;
+    ASSERT_TRUE(chat->recordingVoiceMsg());
+    auto placeholderGuid = chat->recordingVoiceMsg()->guid;
     EXPECT_EQ(chat->searchMessageIndexWithGuid(placeholderGuid), 1); // below its time row
     recorder->finishRecordBlock(path, 3);
     settle();
@@ -100,13 +100,13 @@ TEST_F(ConversationScreen, MultiSelectTogglesOnlySelectableRowsAndDeletionKeepsT
     auto& table = *chat->messageTableView;
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(file->guid), 0));
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0)); // time row
-    EXPECT_TRUE(chat->mSelectedMsgArray.empty());
+    EXPECT_TRUE(chat->mSelectedMsgArray().empty());
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(text->guid), 0));
-    EXPECT_EQ(chat->mSelectedMsgArray.size(), 1u);
+    EXPECT_EQ(chat->mSelectedMsgArray().size(), 1u);
     EXPECT_TRUE(chat->editForwardBtn->isEnabled());
     EXPECT_EQ(chat->configSelectedMessages().size(), 1u);
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(text->guid), 0));
-    EXPECT_TRUE(chat->mSelectedMsgArray.empty());
+    EXPECT_TRUE(chat->mSelectedMsgArray().empty());
     EXPECT_FALSE(chat->editForwardBtn->isEnabled());
     chat->endMultiSelect();
 
@@ -152,14 +152,14 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
     for (const auto& m : modes) {
         touch.tap(centerInWindow(*m.button));
         wait(0.4);
-        EXPECT_EQ(chat->textViewInputViewType, m.mode) << m.name;
+        EXPECT_EQ(chat->textViewInputViewType(), m.mode) << m.name;
         EXPECT_NEAR(bar->frame().origin.y + bar->frame().size.height, h - 240, 0.5) << m.name;
         saveScreenshot(window->layer(), std::string("conversation-") + m.name + "-" + suffix);
     }
     // The keyboard: the bar sits on it.
     touch.tap(centerInWindow(*bar->inputTextView()));
     wait(0.4);
-    EXPECT_EQ(chat->textViewInputViewType, 1u);
+    EXPECT_EQ(chat->textViewInputViewType(), 1u);
     CGRect keyboard = UIKeyboard::shared().frame();
     CGRect barInWindow = bar->convertRectToView(bar->bounds(), nullptr);
     EXPECT_NEAR(barInWindow.origin.y + barInWindow.size.height, keyboard.origin.y, 0.5);
@@ -167,7 +167,7 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
     // A drag of the table closes it again.
     chat->resetInputView();
     wait(0.4);
-    EXPECT_EQ(chat->textViewInputViewType, 0u);
+    EXPECT_EQ(chat->textViewInputViewType(), 0u);
     EXPECT_DOUBLE_EQ(bar->frame().origin.y + bar->frame().size.height, h - strip);
 }
 

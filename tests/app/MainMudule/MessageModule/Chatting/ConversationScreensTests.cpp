@@ -31,7 +31,7 @@ TEST_F(ConversationScreens, FacePanelHasItsGroupsAPickedFaceGoesInOnceAndTheDele
     auto bar = chat->messageInputView();
     touch.tap(centerInWindow(*bar->faceBtn()));
     wait(0.4);
-    ASSERT_EQ(chat->textViewInputViewType, 2u);
+    ASSERT_EQ(chat->textViewInputViewType(), 2u);
     auto panel = chat->emojiMenuViewIfLoaded();
     ASSERT_TRUE(panel);
     ASSERT_FALSE(panel->emojiGroupData().empty()) << "the panel got no groups";
@@ -48,7 +48,7 @@ TEST_F(ConversationScreens, FacePanelHasItsGroupsAPickedFaceGoesInOnceAndTheDele
     const std::string token = "[" + face->emojiName + "]";
     EXPECT_EQ(chat->inputText(), token);
     EXPECT_FALSE(page->deleteButton()->isHidden());
-    EXPECT_EQ(chat->textViewInputViewType, 2u) << "the keyboard stays closed";
+    EXPECT_EQ(chat->textViewInputViewType(), 2u) << "the keyboard stays closed";
     const auto recent = ATEmojiDBHelper::selectRecentEmojis();
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent.front()->emojiName, face->emojiName);
@@ -97,7 +97,7 @@ TEST_F(ConversationScreens, InputBarGrowsWithItsTextUpToItsLimitAndShrinksBack) 
 
 TEST_F(ConversationScreens, CancelOfAVideoBeingSentFailsItAndLeavesOtherRowsAlone) {
     std::vector<std::string> cancelled;
-    IDConversationServices::shared().cancelOnLine = [&](const std::string& guid) { cancelled.push_back(guid); };
+    context->cancelOnLine = [&](const std::string& guid) { cancelled.push_back(guid); };
     auto video = store(77, 1700000000, true, ATMessageItem::kStatusSending, "{}", ATMessageItem::kTypeVideo);
     auto picture = store(77, 1700000001, true, ATMessageItem::kStatusSending, "{}", ATMessageItem::kTypeImage);
     open(77);
@@ -120,12 +120,10 @@ TEST_F(ConversationScreens, CancelOfAVideoBeingSentFailsItAndLeavesOtherRowsAlon
 TEST_F(ConversationScreens, OwnAvatarComesFromTheAccountAndThePictureRowAsksForItsThumbnail) {
     auto account = ATCurrentAccountSource::currentAccount();
     account->avatarUrl = "http://pictures.example/me.png";
-    IDConversationWiring::install();
+    IDConversationWiring::useAppRowServices(context->rows);
     std::vector<std::string> asked;
-    IDMessageCellServices::shared().loadImage = [&](const std::shared_ptr<UIImageView>&, const std::string& address,
-                                                    UIImagePtr, IDMessageCellServices::ImageCompletion) {
-        asked.push_back(address);
-    };
+    context->rows.loadImage = [&](const std::shared_ptr<UIImageView>&, const std::string& address, UIImagePtr,
+                                  IDMessageCellContext::ImageCompletion) { asked.push_back(address); };
     auto mine = store(77, 1700000000, true, 0, "我的消息");
     auto picture = store(77, 1700000001, false, 0, "{}", ATMessageItem::kTypeImage);
     picture->fileurl = "http://pictures.example/p.jpg";
@@ -136,5 +134,4 @@ TEST_F(ConversationScreens, OwnAvatarComesFromTheAccountAndThePictureRowAsksForI
     EXPECT_NE(std::find(asked.begin(), asked.end(), picture->sdCacheURL()), asked.end());
     EXPECT_EQ(std::find(asked.begin(), asked.end(), picture->fileurl), asked.end())
         << "the full picture, not its thumbnail";
-    IDMessageCellServices::reset();
 }

@@ -47,9 +47,11 @@ struct TwoMembers : ChatFixture {
     std::atomic<int> syncsFinished{0};
     std::atomic<std::int64_t> serviceNow{1700000000};
     std::optional<std::string> previousCommandUrl;
+    // The messaging core and the HTTP commands, as in the app.
+    std::shared_ptr<IDConversationContext> context =
+        std::make_shared<IDConversationContext>(IDConversationContext::messagingCore());
 
     void SetUp() override {
-        IDConversationServices::reset(); // the messaging core and the HTTP commands, as in the app
         ATUdpConfig::configApp(3, 0);
         service = fakeservice::FakeService::start();
         ASSERT_TRUE(service);
@@ -105,8 +107,8 @@ struct TwoMembers : ChatFixture {
         partner->groupId = kChat;
         partner->contactId = kB;
         partner->setNickname("李工长");
-        chat = IDMT_BaseChatController::create();
-        chat->allowsSendVoice = true;
+        chat = IDMT_BaseChatController::create(context);
+        chat->setAllowsSendVoice(true);
         chat->configCurrentChatViewController(partner, 1);
         nav = UINavigationController::create(chat);
         window->setRootViewController(nav);
@@ -216,7 +218,7 @@ TEST_F(TwoMembers, ARevokeTheServerRefusesLeavesTheRowAsItWas) {
     serviceNow += FakeMessaging::kRevokeSeconds;
     // The app's own revoke request, watched for its answer.
     std::optional<bool> accepted;
-    auto& services = IDConversationServices::shared();
+    auto& services = *context;
     services.requestRevoke = [&accepted, ask = services.requestRevoke](std::int64_t msgid, auto done) {
         ask(msgid, [&accepted, done](bool ok, const std::string& message) {
             accepted = ok;

@@ -34,7 +34,6 @@ protected:
         uploader->setupWithProjectType(3, 0);
         ATMessagingNetwork::setUploader(uploader);
         PHPhotoLibrary::sharedPhotoLibrary().setFolder(sandbox.path("Photos"));
-        IDConversationServices::reset();
     }
     void TearDown() override {
         chat = nullptr;
@@ -66,7 +65,9 @@ TEST_F(PickedMediaUpload, AnOriginalOverTheLimitIsUploadedAndSentAsAFileWithItsB
     contact->groupId = 100;
     contact->contactId = 500;
     contact->setNickname("王师傅");
-    chat = IDMT_BaseChatController::create();
+    // The messaging core's context, as in the app.
+    chat = IDMT_BaseChatController::create(
+        std::make_shared<const IDConversationContext>(IDConversationContext::messagingCore()));
     chat->configCurrentChatViewController(contact, 1);
     nav = UINavigationController::create(chat);
     window = UIWindow::create();

@@ -105,7 +105,7 @@ TEST_F(ConversationMenu, RevokeShowsItsHudAndTheServersRefusalKeepsTheRow) {
     open(77);
     std::vector<std::int64_t> asked;
     std::function<void(bool, const std::string&)> answer;
-    IDConversationServices::shared().requestRevoke = [&](std::int64_t msgid, auto done) {
+    context->requestRevoke = [&](std::int64_t msgid, auto done) {
         asked.push_back(msgid);
         answer = std::move(done);
     };
@@ -138,10 +138,10 @@ TEST_F(ConversationMenu, MultiSelectForwardsTheSelectionAndRefusesAnEmptyOne) {
     TouchDriver(window).tap(CGPointMake(5, 5)); // closes the menu; the pressed row stays recorded
     wait(0.3);
     chat->runMenuItem(ATMenuCtlView::kMuti);
-    EXPECT_TRUE(chat->isEditingState);
+    EXPECT_TRUE(chat->isEditingState());
     EXPECT_FALSE(chat->editBottomMenuView()->isHidden());
-    ASSERT_EQ(chat->mSelectedMsgArray.size(), 1u);
-    EXPECT_EQ(chat->mSelectedMsgArray[0]->guid, a->guid);
+    ASSERT_EQ(chat->mSelectedMsgArray().size(), 1u);
+    EXPECT_EQ(chat->mSelectedMsgArray()[0]->guid, a->guid);
     EXPECT_TRUE(chat->editForwardBtn->isEnabled());
     // A tap on the second bubble's row adds it.
     chat->didSelectRowAtIndexPath(*chat->messageTableView,
@@ -158,22 +158,22 @@ TEST_F(ConversationMenu, MultiSelectForwardsTheSelectionAndRefusesAnEmptyOne) {
     EXPECT_EQ(page->messageList[1]->guid, b->guid);
     ASSERT_TRUE(page->forwardMessageFinishBlock);
     page->forwardMessageFinishBlock();
-    EXPECT_FALSE(chat->isEditingState) << "forwarding ends multi-select";
+    EXPECT_FALSE(chat->isEditingState()) << "forwarding ends multi-select";
     EXPECT_TRUE(chat->editBottomMenuView()->isHidden());
     EXPECT_FALSE(row(a->guid)->isSelectedWhenEditing);
     nav->popViewControllerAnimated(false);
     settle();
 
     // The only selected message is revoked meanwhile: nothing is left to forward.
-    chat->menuControllerSelectedIndexPath =
-        NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(b->guid)), 0);
+    IDConversationTestAccess::setSelectedIndexPath(
+        *chat, NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(b->guid)), 0));
     chat->operationMore();
     ASSERT_TRUE(chat->revokeMessageWithGuid(b->guid));
     TouchDriver(window).tap(centerInWindow(*chat->editForwardBtn));
     wait(0.3);
     EXPECT_EQ(nav->topViewController(), chat);
     EXPECT_NE(hudText().find("请选择转发内容!"), std::string::npos);
-    EXPECT_TRUE(chat->isEditingState);
+    EXPECT_TRUE(chat->isEditingState());
 }
 
 TEST_F(ConversationMenu, DeletingTheSelectionAsksFirstThenRemovesStoredMessagesAndRows) {
@@ -182,9 +182,9 @@ TEST_F(ConversationMenu, DeletingTheSelectionAsksFirstThenRemovesStoredMessagesA
     auto gone2 = add(0, true, kNow - 590, [](ATMessageItem& m) { m.content = "删二"; });
     auto unsent = add(0, true, kNow - 580, [](ATMessageItem& m) { m.msgid = 0, m.status = 1, m.content = "未发"; });
     open(77);
-    const auto before = chat->mCurrenMsgNum;
-    chat->menuControllerSelectedIndexPath =
-        NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(gone1->guid)), 0);
+    const auto before = chat->mCurrenMsgNum();
+    IDConversationTestAccess::setSelectedIndexPath(
+        *chat, NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(gone1->guid)), 0));
     chat->operationMore();
     for (const auto& m : {gone2, unsent})
         chat->didSelectRowAtIndexPath(*chat->messageTableView,
@@ -209,8 +209,8 @@ TEST_F(ConversationMenu, DeletingTheSelectionAsksFirstThenRemovesStoredMessagesA
     for (const auto& m : {gone1, gone2, unsent})
         EXPECT_FALSE(ATMessageDBHelper::selectMessageWithGuid(m->guid)) << m->content;
     EXPECT_TRUE(ATMessageDBHelper::selectMessageWithGuid(keep->guid));
-    EXPECT_EQ(chat->mCurrenMsgNum, before - 3) << "the next database page starts three records earlier";
-    EXPECT_FALSE(chat->isEditingState);
+    EXPECT_EQ(chat->mCurrenMsgNum(), before - 3) << "the next database page starts three records earlier";
+    EXPECT_FALSE(chat->isEditingState());
 
     // Nothing selected: no alert.
     chat->beginMultiSelect();
@@ -222,13 +222,13 @@ TEST_F(ConversationMenu, AnAvatarRequestRetargetsTheScreenToThatMemberOrTheOwnDe
     add(0, false, kNow - 100);
     open(77);
     chat->cellGestureClickAvatorWithUser(contact(88, "李工"), false, true);
-    EXPECT_EQ(chat->chatUser->groupId, 88);
-    EXPECT_EQ(chat->chatType, 1);
-    EXPECT_TRUE(chat->isShouldShowATSliderView);
+    EXPECT_EQ(chat->chatUser()->groupId, 88);
+    EXPECT_EQ(chat->chatType(), 1);
+    EXPECT_TRUE(chat->isShouldShowATSliderView());
     chat->cellGestureClickAvatorWithUser(contact(90, "电脑"), true, false);
-    EXPECT_EQ(chat->chatType, 3);
+    EXPECT_EQ(chat->chatType(), 3);
     EXPECT_EQ(chat->title(), "我的电脑");
     // Only one-to-one and group chats answer it.
     chat->cellGestureClickAvatorWithUser(contact(77), false, true);
-    EXPECT_EQ(chat->chatUser->groupId, 90);
+    EXPECT_EQ(chat->chatUser()->groupId, 90);
 }

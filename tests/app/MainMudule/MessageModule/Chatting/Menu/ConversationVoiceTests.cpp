@@ -19,9 +19,7 @@ using Titles = std::vector<std::string>;
 struct ConversationVoice : MenuChatFixture {
     std::vector<std::string> reads;
     ConversationVoice() {
-        IDConversationServices::shared().recordRead = [this](const std::shared_ptr<ATMessageItem>& m) {
-            reads.push_back(m->guid);
-        };
+        context->recordRead = [this](const std::shared_ptr<ATMessageItem>& m) { reads.push_back(m->guid); };
     }
     void tapBubble(const std::string& guid) {
         TouchDriver(window).tap(bubbleOf(guid));
@@ -52,7 +50,7 @@ TEST_F(ConversationVoice, ATapPlaysTheUnreadRunInOrderAndATapOrLongPressOnThePla
     EXPECT_EQ(reads, (std::vector<std::string>{a->guid, b->guid, d->guid})) << "the read voice C is passed over";
     EXPECT_TRUE(row(d->guid)->isRead);
     EXPECT_FALSE(cellA->playAudioView()->isAnimating());
-    EXPECT_FALSE(chat->currentCell.lock());
+    EXPECT_FALSE(chat->currentCell().lock());
 
     // A read voice plays alone; a second tap on it stops it and plays nothing.
     tapBubble(c->guid);
@@ -162,7 +160,7 @@ TEST_F(ConversationVoice, TheHintSitsOnTheTopUnreadVoiceAndAFailedConversionIsRe
     auto b = storeVoice(77, kNow - 58, false, false, 0.7);
     open(77);
     auto topGuid = [&]() -> std::string {
-        auto top = chat->topAudioCell.lock();
+        auto top = chat->topAudioCell().lock();
         return top && top->message ? top->message->guid : "";
     };
     chat->calcuteCurrentUnReadTopAudioCell();

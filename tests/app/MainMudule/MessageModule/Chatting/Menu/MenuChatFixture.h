@@ -27,7 +27,7 @@ struct MenuChatFixture : ChatFixture {
         auto& d = NSUserDefaults::standardUserDefaults();
         d.removeObjectForKey(ATUserDefaultsOfAudioPlayState);
         d.removeObjectForKey("ATUserDefaultsOfTranslateVoiceAlert");
-        IDConversationServices::shared().makeForwardController = [](const auto& messages, std::function<void()> done) {
+        context->makeForwardController = [](const auto& messages, std::function<void()> done) {
             auto page = std::make_shared<ATForwardMessageController>();
             page->messageList = messages;
             page->forwardMessageFinishBlock = std::move(done);

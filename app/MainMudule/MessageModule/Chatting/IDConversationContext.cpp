@@ -1,5 +1,5 @@
-// Default operations of the conversation screen.
-#include "MainMudule/MessageModule/Chatting/IDConversationServices.h"
+// The messaging core's operations of the conversation screen.
+#include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
@@ -26,7 +26,7 @@ std::shared_ptr<ATMessageItem> makeAndStore(const ATContactItem& contact, const 
     return m;
 }
 
-void requestHistory(std::int64_t chatId, std::int64_t beforeMsgid, IDConversationServices::HistoryDone done) {
+void requestHistory(std::int64_t chatId, std::int64_t beforeMsgid, IDConversationContext::HistoryDone done) {
     nlohmann::json paramer{
         {"srcid", std::to_string(chatId)}, {"code", "5"}, {"msgid", std::to_string(beforeMsgid)}, {"num", "15"}};
     std::int32_t id = ATMessagingNetwork::network()->reqWithInterface(
@@ -57,8 +57,10 @@ void sendTypingNotice(std::int64_t srcId, std::int64_t dstId) {
         [](bool, long, const std::optional<std::string>&, const std::optional<nlohmann::json>&) {});
 }
 
-IDConversationServices makeDefaults() {
-    IDConversationServices s;
+} // namespace
+
+IDConversationContext IDConversationContext::messagingCore() {
+    IDConversationContext s;
     s.makeAndStoreMessage = makeAndStore;
     s.sendOnLine = [](const std::shared_ptr<ATMessageItem>& m, std::int64_t chatType) {
         IDSendMessageManager::shared().sendMessage(m, chatType == 2 ? 2 : 1);
@@ -68,22 +70,11 @@ IDConversationServices makeDefaults() {
         ATMessageReadManager::shared().insertRecordForRead(m);
     };
     s.loadVoice = [](const std::shared_ptr<ATMessageItem>& m) { ATChatLoadManager::shared().loadAudioMessage(m); };
-    s.requestHistory = requestHistory;
+    s.requestHistory = ::requestHistory;
     s.markChatRead = markRead;
-    s.requestRevoke = requestRevoke;
-    s.sendTypingNotice = sendTypingNotice;
+    s.requestRevoke = ::requestRevoke;
+    s.sendTypingNotice = ::sendTypingNotice;
     return s;
-}
-
-} // namespace
-
-IDConversationServices& IDConversationServices::shared() {
-    static IDConversationServices services = makeDefaults();
-    return services;
-}
-
-void IDConversationServices::reset() {
-    shared() = makeDefaults();
 }
 
 std::string IDConversationNewGuid() {

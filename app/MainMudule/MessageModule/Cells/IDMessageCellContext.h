@@ -1,7 +1,8 @@
-// IDMessageCellServices: the few services the message rows take from the rest of the app, as replaceable hooks
-// with working defaults, so the rows run before (and apart from) the services behind them. The app wires them at
-// start (the image download and cache service, the send line's upload state, the contact cache); tests replace
-// them. Main thread only; one process-wide instance.
+// IDMessageCellContext: the services a message row takes from the rest of the app. The screen that shows the rows
+// hands each row its context (the conversation hands the row part of its own context, which the composition root
+// fills); a context made by the default constructor works on its own, so rows run apart from the services behind
+// them. Main thread only. A row keeps a shared reference to its context; the context never changes under a row
+// except by its owner on the main thread.
 //
 // - loadImage: loads an address into an image view with a placeholder and reports the image (nullptr on failure)
 //   once. Default: local files only (an absolute path or a "file://" address); anything else fails.
@@ -14,11 +15,12 @@
 // - setThumbnail: keeps the picture a row last showed for a message (the media browser shows it first).
 // - staticMapBaseURL: scheme and host of the static-map service.
 // - staticMapImage: when set, draws the static map of a place (BD-09) into the view itself instead of loading it
-//   from the static-map service (the app installs the map kit's).
+//   from the static-map service (the app sets the map kit's).
 #pragma once
 
 #include "uikit/UIImage.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +29,10 @@ class UIImageView;
 struct ATMessageItem;
 struct ATContactItem;
 
-struct IDMessageCellServices {
+struct IDMessageCellContext {
+    // Every service at its default.
+    IDMessageCellContext();
+
     using ImageCompletion = std::function<void(UIImagePtr image)>;
     std::function<void(const std::shared_ptr<UIImageView>& view, const std::string& address, UIImagePtr placeholder,
                        ImageCompletion completion)>
@@ -42,7 +47,6 @@ struct IDMessageCellServices {
     std::string staticMapBaseURL = "http://api.map.example";
     std::function<void(const std::shared_ptr<UIImageView>& view, double latitude, double longitude)> staticMapImage;
 
-    static IDMessageCellServices& shared();
-    // Puts every hook back to its default.
-    static void reset();
+    // The context of a row that was handed none: the defaults, never changed.
+    static const IDMessageCellContext& standard();
 };

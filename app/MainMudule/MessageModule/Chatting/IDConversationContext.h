@@ -1,10 +1,13 @@
-// IDConversationServices: what the conversation screen asks of the rest of the app, as replaceable operations. The
-// defaults are the messaging core's record factory, send line, read receipts and voice downloads, and the request
-// channel; tests put recorders in their place.
+// IDConversationContext: what a conversation screen and its rows ask of the rest of the app. Whoever opens a
+// conversation hands it the context (IDMT_BaseChatController::create); the app's is filled once by the composition
+// root (app/AppEntry/AppWiring.cpp) and handed to the conversation's way in, unit tests hand one of their own with
+// recorders in place of the operations. An empty operation is not offered (the screen skips it).
 //
-// Main thread only (the history request's completion arrives on the main thread).
+// Main thread only (the history request's completion arrives on the main thread). The screen holds the context
+// shared; its owner may change an operation on the main thread, and the screen uses the new one from then on.
 #pragma once
 
+#include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
@@ -31,7 +34,10 @@ struct IDOutgoingMessageFields {
     bool isOriginal = false;
 };
 
-struct IDConversationServices {
+struct IDConversationContext {
+    // The services of the screen's rows.
+    IDMessageCellContext rows;
+
     // Makes a new own record (new guid, status 3 created, time now), stores it and answers it; nullptr on failure.
     std::function<std::shared_ptr<ATMessageItem>(const ATContactItem& contact, const IDOutgoingMessageFields&)>
         makeAndStoreMessage;
@@ -67,9 +73,10 @@ struct IDConversationServices {
         std::function<void(const std::string& name, const std::string& address, double latitude, double longitude)>;
     std::function<std::shared_ptr<UIViewController>(PlaceChosen chosen)> makeLocationPicker;
 
-    static IDConversationServices& shared();
-    // Back to the defaults.
-    static void reset();
+    // The messaging core's operations: its record factory, send line, read receipts, voice downloads, read marking
+    // and the request channel's history, revoke and typing requests; no forwarding page, no location picker, and
+    // the rows' default services.
+    static IDConversationContext messagingCore();
 };
 
 // 32 lower-case hex characters.
