@@ -151,7 +151,8 @@ void BM_ResolveAfterOneConstantChange(benchmark::State& state) {
 BENCHMARK(BM_ResolveAfterOneConstantChange)->Unit(benchmark::kMicrosecond);
 
 // The grid of the screen above written straight to the solver, with the variables the engine gives each view (x, y,
-// width, height in the root's space): the same system bench/uikit/kiwi_grid.py builds for kiwi's edit variables.
+// width, height in the root's space): the system bench/uikit/kiwi_edit_variables.py builds for kiwi's edit
+// variables.
 struct SolverGrid {
     using Rel = LayoutSolver::Relation;
     LayoutSolver solver;
@@ -193,7 +194,7 @@ struct SolverGrid {
 };
 
 // The solver alone: the first top's constant changes and every variable's value is read, as kiwi's suggestValue and
-// updateVariables do. No baseline in this program: bench/uikit/kiwi_grid.py times kiwi on the same grid.
+// updateVariables do. No baseline in this program: bench/uikit/kiwi_edit_variables.py times kiwi on the same grid.
 void BM_SolverConstantChangeGridOf100(benchmark::State& state) {
     SolverGrid grid;
     bool flip = false;
@@ -207,6 +208,66 @@ void BM_SolverConstantChangeGridOf100(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_SolverConstantChangeGridOf100)->Unit(benchmark::kMicrosecond);
+
+// The cards of BM_CardsAfterOneConstantChange written straight to the solver as the engine writes them (the labels'
+// intrinsic sizes as their four inequalities), for bench/uikit/kiwi_edit_variables.py's second case.
+struct SolverCards {
+    using Rel = LayoutSolver::Relation;
+    LayoutSolver solver;
+    std::vector<LayoutSolver::Variable> vars; // x, y, w, h per view; the root first, then card, title, subtitle
+    LayoutSolver::ConstraintId firstTop = 0;
+
+    explicit SolverCards(int cards) {
+        for (int i = 0; i < 4 * (3 * cards + 1); ++i)
+            vars.push_back(solver.newVariable());
+        auto var = [&](int view, int k) { return vars[std::size_t(4 * view + k)]; };
+        auto add = [&](LayoutSolver::Expression e, Rel r, double priority) {
+            return solver.addConstraint(e, r, priority);
+        };
+        auto intrinsic = [&](int v, double w, double h, double compression, double hugging) {
+            add({{{var(v, 2), 1}}, -w}, Rel::greaterOrEqual, compression);
+            add({{{var(v, 2), 1}}, -w}, Rel::lessOrEqual, hugging);
+            add({{{var(v, 3), 1}}, -h}, Rel::greaterOrEqual, 750);
+            add({{{var(v, 3), 1}}, -h}, Rel::lessOrEqual, 250);
+        };
+        add({{{var(0, 0), 1}}, 0}, Rel::equal, 1000);
+        add({{{var(0, 1), 1}}, 0}, Rel::equal, 1000);
+        add({{{var(0, 2), 1}}, -375}, Rel::equal, 1000);
+        add({{{var(0, 3), 1}}, -812}, Rel::equal, 1000);
+        for (int i = 0; i < cards; ++i) {
+            const int c = 1 + 3 * i, t = c + 1, s = c + 2;
+            intrinsic(t, 60 + (i * 37) % 140, 20, 750, 251);
+            intrinsic(s, 90 + (i * 53) % 200, 16, 749, 250);
+            auto top = i == 0 ? add({{{var(c, 1), 1}, {var(0, 1), -1}}, -44}, Rel::equal, 1000)
+                              : add({{{var(c, 1), 1}, {var(c - 3, 1), -1}, {var(c - 3, 3), -1}}, -8}, Rel::equal, 1000);
+            if (i == 0)
+                firstTop = top;
+            add({{{var(c, 0), 1}, {var(0, 0), -1}}, -8}, Rel::equal, 1000);
+            add({{{var(c, 0), 1}, {var(c, 2), 1}, {var(0, 0), -1}, {var(0, 2), -1}}, 8}, Rel::equal, 1000);
+            add({{{var(t, 0), 1}, {var(c, 0), -1}}, -12}, Rel::equal, 1000);
+            add({{{var(t, 1), 1}, {var(c, 1), -1}}, -10}, Rel::equal, 1000);
+            add({{{var(t, 1), 1}, {var(t, 3), 1}, {var(c, 1), -1}, {var(c, 3), -1}}, 10}, Rel::equal, 1000);
+            add({{{var(s, 0), 1}, {var(t, 0), -1}, {var(t, 2), -1}}, -8}, Rel::equal, 1000);
+            add({{{var(s, 0), 1}, {var(s, 2), 1}, {var(c, 0), -1}, {var(c, 2), -1}}, 12}, Rel::equal, 1000);
+            add({{{var(s, 1), 1}, {var(s, 3), 0.5}, {var(t, 1), -1}, {var(t, 3), -0.5}}, 0}, Rel::equal, 1000);
+        }
+    }
+};
+
+// The solver alone on the cards: the first card's top changes (every card moves) and every value is read.
+void BM_SolverConstantChangeCardsOf100(benchmark::State& state) {
+    SolverCards cards(33);
+    bool flip = false;
+    double sum = 0;
+    for (auto _ : state) {
+        flip = !flip;
+        (void)cards.solver.setConstant(cards.firstTop, flip ? -50 : -44);
+        for (auto v : cards.vars)
+            sum += cards.solver.value(v);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SolverConstantChangeCardsOf100)->Unit(benchmark::kMicrosecond);
 
 // A view standing in for a one-line label: a fixed intrinsic size, so the solver's work is timed, not text
 // measuring.

@@ -191,7 +191,7 @@ bool LayoutEngine::solvePending(UIView&) {
     pendingConstraints_.clear();
     pendingViews_.clear();
     for (LayoutEngine* e : touched) {
-        e->applyFrames(e->order_);
+        e->applyFrames();
         e->settleFrames();
     }
     return true;
@@ -449,16 +449,18 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
     installed_[c.get()] = in;
 }
 
-void LayoutEngine::applyFrames(const std::vector<UIView*>& order) {
-    for (UIView* v : order) {
-        if (v->translatesAutoresizingMaskIntoConstraints() || !v->superviewPointer())
+void LayoutEngine::applyFrames() {
+    // Parents come first, so a parent's position is read before its children's frames need it.
+    for (Placed& p : order_) {
+        ViewVars& vv = *p.vars;
+        vv.solvedX = solver_.value(vv.x);
+        vv.solvedY = solver_.value(vv.y);
+        UIView* v = p.view;
+        if (!p.parent || v->translatesAutoresizingMaskIntoConstraints())
             continue;
-        const ViewVars& vv = vars_.at(v);
-        UIView* p = v->superviewPointer();
-        const ViewVars& pv = vars_.at(p);
-        CGRect pb = p->bounds();
-        v->setFrame(CGRectMake(clean(solver_.value(vv.x) - solver_.value(pv.x) + pb.origin.x),
-                               clean(solver_.value(vv.y) - solver_.value(pv.y) + pb.origin.y),
+        const CGRect pb = v->superviewPointer()->bounds();
+        v->setFrame(CGRectMake(clean(vv.solvedX - p.parent->solvedX + pb.origin.x),
+                               clean(vv.solvedY - p.parent->solvedY + pb.origin.y),
                                clean(std::max(0.0, solver_.value(vv.w))), clean(std::max(0.0, solver_.value(vv.h)))));
     }
 }
@@ -618,18 +620,26 @@ void LayoutEngine::solveOwn(UIView& root, const std::vector<UIView*>& all, const
     }
 
     // 4. Frames, then a second round for text whose height depends on the width it got.
-    order_ = std::move(order);
-    applyFrames(order_);
+    order_.clear();
+    for (UIView* v : order) {
+        const ViewVars* parent = nullptr;
+        if (v != &root)
+            if (auto it = vars_.find(v->superviewPointer()); it != vars_.end())
+                parent = &it->second;
+        order_.push_back({v, &vars_.at(v), parent});
+    }
+    applyFrames();
     settleFrames();
 }
 
 void LayoutEngine::settleFrames() {
     for (int round = 0; round < 3; ++round) {
         bool changed = false;
-        for (UIView* v : order_) {
+        for (const Placed& p : order_) {
+            UIView* v = p.view;
             if (v->translatesAutoresizingMaskIntoConstraints() || !v->intrinsicContentSizeDependsOnWidth())
                 continue;
-            ViewVars& vv = vars_.at(v);
+            ViewVars& vv = *p.vars;
             CGSize s = v->intrinsicContentSizeForWidth(solver_.value(vv.w));
             if (vv.system[2].value != s.height || !vv.system[2].id) {
                 double w = vv.system[0].id ? vv.system[0].value : -1;
@@ -639,6 +649,6 @@ void LayoutEngine::settleFrames() {
         }
         if (!changed)
             break;
-        applyFrames(order_);
+        applyFrames();
     }
 }

@@ -53,6 +53,13 @@ private:
         int kind = 0; // 0 none, 1 root, 2 hand-set frame, 3 intrinsic size
         const UIView* parent = nullptr;
         bool seen = false;
+        double solvedX = 0, solvedY = 0; // the position the last frames were written from
+    };
+    // A participant of the last full solve, with its variables and its superview's (none for the root).
+    struct Placed {
+        UIView* view;
+        ViewVars* vars;
+        const ViewVars* parent;
     };
     // What makes two constraints the same to the solver but for their constants.
     struct Form {
@@ -113,7 +120,7 @@ private:
     void replaceLeavingConstraints(const std::vector<Use>& uses);
     bool sameViewAsSolved(const UIView* v) const;
     static Form formOf(const NSLayoutConstraint& c, const UIView* first, const UIView* second);
-    void applyFrames(const std::vector<UIView*>& order);
+    void applyFrames();
 
     LayoutSolver solver_;
     UIView* root_ = nullptr; // the root of the last full solve
@@ -123,7 +130,7 @@ private:
     std::uint64_t solvedGeneration_ = ~std::uint64_t(0);
     // The participants of the last full solve, parents first. Valid while the tree is unchanged, which is when the
     // pending path reads it.
-    std::vector<UIView*> order_;
+    std::vector<Placed> order_;
     std::vector<std::weak_ptr<NSLayoutConstraint>> pendingConstraints_;
     std::vector<const UIView*> pendingViews_;
 };

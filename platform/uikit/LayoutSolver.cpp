@@ -70,10 +70,11 @@ void LayoutSolver::dropCandidate(SymbolId s) {
 }
 
 LayoutSolver::SymbolId LayoutSolver::symbolFor(Variable v) {
-    auto [it, added] = varSymbols_.try_emplace(v, 0);
-    if (added)
-        it->second = makeSymbol(Kind::external);
-    return it->second;
+    if (v >= varSymbols_.size())
+        varSymbols_.resize(std::size_t(v) + 1, 0);
+    if (varSymbols_[v] == 0)
+        varSymbols_[v] = makeSymbol(Kind::external);
+    return varSymbols_[v];
 }
 
 double LayoutSolver::coefficientIn(const Row& row, SymbolId s) {
@@ -194,6 +195,7 @@ double LayoutSolver::strengthFor(double priority) {
 }
 
 LayoutSolver::Variable LayoutSolver::newVariable() {
+    varSymbols_.push_back(0);
     return nextVariable_++;
 }
 
@@ -612,8 +614,8 @@ bool LayoutSolver::setConstant(ConstraintId id, double constant) {
 }
 
 double LayoutSolver::value(Variable v) const {
-    auto it = varSymbols_.find(v);
-    if (it == varSymbols_.end() || !isBasic(it->second))
+    const SymbolId s = v < varSymbols_.size() ? varSymbols_[v] : 0;
+    if (s == 0 || !isBasic(s))
         return 0;
-    return slots_[symbols_[it->second].slot].row.constant;
+    return slots_[symbols_[s].slot].row.constant;
 }

@@ -123,7 +123,7 @@ private:
     std::vector<SlotIndex> freeSlots_;
     Variable nextVariable_ = 0;
     ConstraintId nextConstraint_ = 0;
-    std::unordered_map<Variable, SymbolId> varSymbols_;
+    std::vector<SymbolId> varSymbols_; // by variable; 0 until a constraint mentions it
     std::unordered_map<ConstraintId, Tag> constraints_;
     Row objective_;
     Row* artificial_ = nullptr;
