@@ -160,7 +160,8 @@ void LayoutEngine::collectHoldersOf(const UIView* v, std::vector<LayoutEngine*>&
 bool LayoutEngine::solvePending(UIView&) {
     // Nothing moved in the tree since the last solve, so every pending item is either known to this engine or an
     // island's, or not taking part. A constraint no engine holds as it stands sends the pass to the full diff.
-    std::vector<LayoutEngine*> touched{this};
+    std::vector<LayoutEngine*>& touched = touched_;
+    touched.assign(1, this);
     auto touch = [&touched](LayoutEngine* e) {
         if (std::find(touched.begin(), touched.end(), e) == touched.end())
             touched.push_back(e);
@@ -179,7 +180,7 @@ bool LayoutEngine::solvePending(UIView&) {
         holder->install(c, const_cast<UIView*>(in.form.first), const_cast<UIView*>(in.form.second));
         touch(holder);
     }
-    std::vector<LayoutEngine*> holders;
+    std::vector<LayoutEngine*>& holders = holders_;
     for (const UIView* v : pendingViews_) {
         holders.clear();
         collectHoldersOf(v, holders);

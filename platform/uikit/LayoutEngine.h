@@ -133,4 +133,5 @@ private:
     std::vector<Placed> order_;
     std::vector<std::weak_ptr<NSLayoutConstraint>> pendingConstraints_;
     std::vector<const UIView*> pendingViews_;
+    std::vector<LayoutEngine*> touched_, holders_; // the pending path's lists, reused
 };
