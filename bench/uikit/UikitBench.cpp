@@ -6,6 +6,7 @@
 #include "foundation/RunLoop.h"
 #include "uikit/ConstraintMaker.h"
 #include "uikit/LayerRenderer.h"
+#include "uikit/LayoutSolver.h"
 #include "uikit/UILabel.h"
 #include "uikit/UITableView.h"
 #include "uikit/UIWindow.h"
@@ -148,6 +149,125 @@ void BM_ResolveAfterOneConstantChange(benchmark::State& state) {
     report(state, start, baseline);
 }
 BENCHMARK(BM_ResolveAfterOneConstantChange)->Unit(benchmark::kMicrosecond);
+
+// The grid of the screen above written straight to the solver, with the variables the engine gives each view (x, y,
+// width, height in the root's space): the system bench/uikit/kiwi_edit_variables.py builds for kiwi's edit
+// variables.
+struct SolverGrid {
+    using Rel = LayoutSolver::Relation;
+    LayoutSolver solver;
+    std::vector<LayoutSolver::Variable> vars; // x, y, w, h per view; the root first
+    LayoutSolver::ConstraintId firstTop = 0;
+
+    SolverGrid() {
+        for (int i = 0; i < 4 * (kViews + 1); ++i)
+            vars.push_back(solver.newVariable());
+        auto x = [&](int v) { return vars[std::size_t(4 * v)]; };
+        auto y = [&](int v) { return vars[std::size_t(4 * v + 1)]; };
+        auto w = [&](int v) { return vars[std::size_t(4 * v + 2)]; };
+        auto h = [&](int v) { return vars[std::size_t(4 * v + 3)]; };
+        auto add = [&](LayoutSolver::Expression e, Rel r, double priority) {
+            return solver.addConstraint(e, r, priority);
+        };
+        add({{{x(0), 1}}, 0}, Rel::equal, 1000);
+        add({{{y(0), 1}}, 0}, Rel::equal, 1000);
+        add({{{w(0), 1}}, -375}, Rel::equal, 1000);
+        add({{{h(0), 1}}, -812}, Rel::equal, 1000);
+        for (int i = 0; i < kViews; ++i) {
+            const int v = i + 1, col = i % 10, row = i / 10;
+            auto top = row == 0 ? add({{{y(v), 1}, {y(0), -1}}, -44}, Rel::equal, 1000)
+                                : add({{{y(v), 1}, {y(v - 10), -1}, {h(v - 10), -1}}, -4}, Rel::equal, 1000);
+            if (i == 0)
+                firstTop = top;
+            if (col == 0)
+                add({{{x(v), 1}, {x(0), -1}}, -8}, Rel::equal, 1000);
+            else
+                add({{{x(v), 1}, {x(v - 1), -1}, {w(v - 1), -1}}, -2}, Rel::equal, 1000);
+            if (col == 9)
+                add({{{x(v), 1}, {w(v), 1}, {x(0), -1}, {w(0), -1}}, 8}, Rel::equal, 1000);
+            else
+                add({{{w(v), 1}, {w(v + 1), -1}}, 0}, Rel::equal, 1000);
+            add({{{h(v), 1}}, -60}, Rel::equal, 750);
+            add({{{h(v), 1}}, -20}, Rel::greaterOrEqual, 1000);
+        }
+    }
+};
+
+// The solver alone: the first top's constant changes and every variable's value is read, as kiwi's suggestValue and
+// updateVariables do. No baseline in this program: bench/uikit/kiwi_edit_variables.py times kiwi on the same grid.
+void BM_SolverConstantChangeGridOf100(benchmark::State& state) {
+    SolverGrid grid;
+    bool flip = false;
+    double sum = 0;
+    for (auto _ : state) {
+        flip = !flip;
+        (void)grid.solver.setConstant(grid.firstTop, flip ? -50 : -44);
+        for (auto v : grid.vars)
+            sum += grid.solver.value(v);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SolverConstantChangeGridOf100)->Unit(benchmark::kMicrosecond);
+
+// The cards of BM_CardsAfterOneConstantChange written straight to the solver as the engine writes them (the labels'
+// intrinsic sizes as their four inequalities), for bench/uikit/kiwi_edit_variables.py's second case.
+struct SolverCards {
+    using Rel = LayoutSolver::Relation;
+    LayoutSolver solver;
+    std::vector<LayoutSolver::Variable> vars; // x, y, w, h per view; the root first, then card, title, subtitle
+    LayoutSolver::ConstraintId firstTop = 0;
+
+    explicit SolverCards(int cards) {
+        for (int i = 0; i < 4 * (3 * cards + 1); ++i)
+            vars.push_back(solver.newVariable());
+        auto var = [&](int view, int k) { return vars[std::size_t(4 * view + k)]; };
+        auto add = [&](LayoutSolver::Expression e, Rel r, double priority) {
+            return solver.addConstraint(e, r, priority);
+        };
+        auto intrinsic = [&](int v, double w, double h, double compression, double hugging) {
+            add({{{var(v, 2), 1}}, -w}, Rel::greaterOrEqual, compression);
+            add({{{var(v, 2), 1}}, -w}, Rel::lessOrEqual, hugging);
+            add({{{var(v, 3), 1}}, -h}, Rel::greaterOrEqual, 750);
+            add({{{var(v, 3), 1}}, -h}, Rel::lessOrEqual, 250);
+        };
+        add({{{var(0, 0), 1}}, 0}, Rel::equal, 1000);
+        add({{{var(0, 1), 1}}, 0}, Rel::equal, 1000);
+        add({{{var(0, 2), 1}}, -375}, Rel::equal, 1000);
+        add({{{var(0, 3), 1}}, -812}, Rel::equal, 1000);
+        for (int i = 0; i < cards; ++i) {
+            const int c = 1 + 3 * i, t = c + 1, s = c + 2;
+            intrinsic(t, 60 + (i * 37) % 140, 20, 750, 251);
+            intrinsic(s, 90 + (i * 53) % 200, 16, 749, 250);
+            auto top = i == 0 ? add({{{var(c, 1), 1}, {var(0, 1), -1}}, -44}, Rel::equal, 1000)
+                              : add({{{var(c, 1), 1}, {var(c - 3, 1), -1}, {var(c - 3, 3), -1}}, -8}, Rel::equal, 1000);
+            if (i == 0)
+                firstTop = top;
+            add({{{var(c, 0), 1}, {var(0, 0), -1}}, -8}, Rel::equal, 1000);
+            add({{{var(c, 0), 1}, {var(c, 2), 1}, {var(0, 0), -1}, {var(0, 2), -1}}, 8}, Rel::equal, 1000);
+            add({{{var(t, 0), 1}, {var(c, 0), -1}}, -12}, Rel::equal, 1000);
+            add({{{var(t, 1), 1}, {var(c, 1), -1}}, -10}, Rel::equal, 1000);
+            add({{{var(t, 1), 1}, {var(t, 3), 1}, {var(c, 1), -1}, {var(c, 3), -1}}, 10}, Rel::equal, 1000);
+            add({{{var(s, 0), 1}, {var(t, 0), -1}, {var(t, 2), -1}}, -8}, Rel::equal, 1000);
+            add({{{var(s, 0), 1}, {var(s, 2), 1}, {var(c, 0), -1}, {var(c, 2), -1}}, 12}, Rel::equal, 1000);
+            add({{{var(s, 1), 1}, {var(s, 3), 0.5}, {var(t, 1), -1}, {var(t, 3), -0.5}}, 0}, Rel::equal, 1000);
+        }
+    }
+};
+
+// The solver alone on the cards: the first card's top changes (every card moves) and every value is read.
+void BM_SolverConstantChangeCardsOf100(benchmark::State& state) {
+    SolverCards cards(33);
+    bool flip = false;
+    double sum = 0;
+    for (auto _ : state) {
+        flip = !flip;
+        (void)cards.solver.setConstant(cards.firstTop, flip ? -50 : -44);
+        for (auto v : cards.vars)
+            sum += cards.solver.value(v);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SolverConstantChangeCardsOf100)->Unit(benchmark::kMicrosecond);
 
 // A view standing in for a one-line label: a fixed intrinsic size, so the solver's work is timed, not text
 // measuring.

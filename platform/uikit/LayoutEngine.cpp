@@ -2,8 +2,10 @@
 #include "uikit/LayoutEngine.h"
 
 #include "foundation/Log.h"
+#include "uikit/CGAffineTransform.h"
 #include "uikit/UIView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <unordered_set>
@@ -55,6 +57,56 @@ std::string describe(const NSLayoutConstraint& c, const UIView* first, const UIV
     return text + fmt::format(" @{:g}", c.priority());
 }
 
+bool isPosition(NSLayoutAttribute a) {
+    return a != NSLayoutAttribute::width && a != NSLayoutAttribute::height && a != NSLayoutAttribute::notAnAttribute;
+}
+
+bool isHorizontal(NSLayoutAttribute a) {
+    return a == NSLayoutAttribute::left || a == NSLayoutAttribute::right || a == NSLayoutAttribute::leading ||
+           a == NSLayoutAttribute::trailing || a == NSLayoutAttribute::centerX;
+}
+
+// True when the constraint reads the same wherever its views sit, as long as they move together: its position terms
+// cancel on each axis. A position times a multiplier other than 1, a position against a size and a position
+// against nothing are read in the root's space, so they do not.
+bool movesWithItsViews(const NSLayoutConstraint& c, bool hasSecond) {
+    double sums[2] = {0, 0};
+    if (isPosition(c.firstAttribute()))
+        sums[isHorizontal(c.firstAttribute())] += 1;
+    if (hasSecond && isPosition(c.secondAttribute()))
+        sums[isHorizontal(c.secondAttribute())] -= c.multiplier();
+    return sums[0] == 0 && sums[1] == 0;
+}
+
+const UIView* commonAncestor(const UIView* a, const UIView* b) {
+    auto depth = [](const UIView* v) {
+        int d = 0;
+        for (; v->superviewPointer(); v = v->superviewPointer())
+            ++d;
+        return d;
+    };
+    int da = depth(a), db = depth(b);
+    for (; da > db; --da)
+        a = a->superviewPointer();
+    for (; db > da; --db)
+        b = b->superviewPointer();
+    while (a != b) {
+        a = a->superviewPointer();
+        b = b->superviewPointer();
+    }
+    return a;
+}
+
+// The tree below `v` in the order it is drawn, parents first; ends[i] is one past the last view under all[i].
+void walkTree(UIView* v, std::vector<UIView*>& all, std::vector<std::size_t>& ends) {
+    const std::size_t i = all.size();
+    all.push_back(v);
+    ends.push_back(0);
+    for (const auto& s : v->subviews())
+        walkTree(s.get(), all, ends);
+    ends[i] = all.size();
+}
+
 Rel relationOf(NSLayoutRelation r) {
     switch (r) {
         case NSLayoutRelation::lessThanOrEqual:
@@ -89,28 +141,60 @@ void LayoutEngine::intrinsicSizeChanged(const UIView& view) {
     pendingViews_.push_back(&view);
 }
 
-bool LayoutEngine::solvePending(UIView& root) {
-    // Nothing moved in the tree since the last solve, so every pending item is either known to the solver or not
-    // taking part. A constraint the engine does not hold as it stands sends the pass to the full diff.
+LayoutEngine* LayoutEngine::holderOf(const NSLayoutConstraint* c) {
+    if (installed_.count(c))
+        return this;
+    for (auto& [v, island] : islands_)
+        if (LayoutEngine* holder = island.engine->holderOf(c))
+            return holder;
+    return nullptr;
+}
+
+void LayoutEngine::collectHoldersOf(const UIView* v, std::vector<LayoutEngine*>& out) {
+    if (vars_.count(v))
+        out.push_back(this);
+    for (auto& [root, island] : islands_)
+        island.engine->collectHoldersOf(v, out);
+}
+
+bool LayoutEngine::solvePending(UIView&) {
+    // Nothing moved in the tree since the last solve, so every pending item is either known to this engine or an
+    // island's, or not taking part. A constraint no engine holds as it stands sends the pass to the full diff.
+    std::vector<LayoutEngine*>& touched = touched_;
+    touched.assign(1, this);
+    auto touch = [&touched](LayoutEngine* e) {
+        if (std::find(touched.begin(), touched.end(), e) == touched.end())
+            touched.push_back(e);
+    };
     for (const auto& weak : pendingConstraints_) {
         auto c = weak.lock();
         if (!c || !c->isActive())
             continue;
-        auto it = installed_.find(c.get());
-        if (it == installed_.end() || it->second.constraint.lock() != c || c->firstItem().get() != it->second.first ||
-            c->secondItem().get() != it->second.second)
+        LayoutEngine* holder = holderOf(c.get());
+        if (!holder)
             return false;
-        install(c, const_cast<UIView*>(it->second.first), const_cast<UIView*>(it->second.second));
+        const Installed& in = holder->installed_.at(c.get());
+        if (in.constraint.lock() != c || c->firstItem().get() != in.form.first ||
+            c->secondItem().get() != in.form.second)
+            return false;
+        holder->install(c, const_cast<UIView*>(in.form.first), const_cast<UIView*>(in.form.second));
+        touch(holder);
     }
+    std::vector<LayoutEngine*>& holders = holders_;
     for (const UIView* v : pendingViews_) {
-        auto it = vars_.find(v);
-        if (it != vars_.end())
-            syncSystem(const_cast<UIView*>(v), &root, it->second);
+        holders.clear();
+        collectHoldersOf(v, holders);
+        for (LayoutEngine* e : holders) {
+            e->syncSystem(const_cast<UIView*>(v), e->root_, e->vars_.at(v));
+            touch(e);
+        }
     }
     pendingConstraints_.clear();
     pendingViews_.clear();
-    applyFrames(order_);
-    settleFrames();
+    for (LayoutEngine* e : touched) {
+        e->applyFrames();
+        e->settleFrames();
+    }
     return true;
 }
 
@@ -247,14 +331,88 @@ LayoutSolver::Expression LayoutEngine::expressionFor(const NSLayoutConstraint& c
     return e;
 }
 
+std::size_t LayoutEngine::FormHash::operator()(const Form& f) const {
+    std::size_t h = std::hash<const void*>()(f.first);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>()(f.second));
+    mix(std::size_t(f.firstAttribute) << 8 | std::size_t(f.secondAttribute) << 4 | std::size_t(int(f.relation) + 1));
+    mix(std::hash<double>()(f.multiplier));
+    mix(std::hash<double>()(f.priority));
+    return h;
+}
+
+LayoutEngine::Form LayoutEngine::formOf(const NSLayoutConstraint& c, const UIView* first, const UIView* second) {
+    return Form{first,          second,       c.firstAttribute(),    c.secondAttribute(),   c.relation(),
+                c.multiplier(), c.priority(), c.firstUsesSafeArea(), c.secondUsesSafeArea()};
+}
+
+bool LayoutEngine::sameViewAsSolved(const UIView* v) const {
+    // As varsFor decides: the variables at this address are this view's.
+    auto it = vars_.find(v);
+    return it != vars_.end() && (!it->second.owned || it->second.view.lock().get() == v);
+}
+
+void LayoutEngine::replaceLeavingConstraints(const std::vector<Use>& uses) {
+    // Constraints that left the tree (removed, remade, or their view moved away) go before any new one comes: a view
+    // whose constraints were remade must not meet its old ones alongside the new, which would report a conflict that
+    // is not there and keep the new constraint weakened. A leaving constraint of a new one's form is handed over
+    // instead, once every unpaired one is gone: the solver then only changes its constant. A hand-over the solver
+    // refuses (the new constant conflicts with what is there yet) falls back to removing it and adding the new one.
+    std::unordered_set<const NSLayoutConstraint*> current;
+    for (const auto& u : uses)
+        current.insert(u.c.get());
+    std::unordered_multimap<Form, LayoutSolver::ConstraintId, FormHash> leaving;
+    for (auto it = installed_.begin(); it != installed_.end();) {
+        if (current.count(it->first)) {
+            ++it;
+            continue;
+        }
+        const Installed& in = it->second;
+        if (in.id && !in.demoted && solver_.hasConstraint(in.id))
+            leaving.emplace(in.form, in.id);
+        else if (in.id)
+            solver_.removeConstraint(in.id);
+        it = installed_.erase(it);
+    }
+    if (leaving.empty())
+        return;
+    std::vector<std::pair<const Use*, LayoutSolver::ConstraintId>> handed;
+    for (const auto& u : uses) {
+        if (installed_.count(u.c.get()) || !sameViewAsSolved(u.first) || (u.second && !sameViewAsSolved(u.second)))
+            continue;
+        auto it = leaving.find(formOf(*u.c, u.first, u.second));
+        if (it == leaving.end())
+            continue;
+        handed.emplace_back(&u, it->second);
+        leaving.erase(it);
+    }
+    for (const auto& [form, id] : leaving)
+        solver_.removeConstraint(id);
+    for (const auto& [u, id] : handed) {
+        auto fi = insetsOf(u->first, u->c->firstUsesSafeArea());
+        auto si = insetsOf(u->second, u->c->secondUsesSafeArea());
+        if (!solver_.setConstant(id, expressionFor(*u->c, u->first, u->second, fi, si).constant)) {
+            solver_.removeConstraint(id);
+            continue;
+        }
+        Installed in;
+        in.constraint = u->c;
+        in.id = id;
+        in.form = formOf(*u->c, u->first, u->second);
+        in.constant = u->c->constant();
+        in.firstInsets = fi;
+        in.secondInsets = si;
+        installed_[u->c.get()] = in;
+    }
+}
+
 void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView* first, UIView* second) {
     auto fi = insetsOf(first, c->firstUsesSafeArea());
     auto si = insetsOf(second, c->secondUsesSafeArea());
     auto it = installed_.find(c.get());
     if (it != installed_.end()) {
         Installed& in = it->second;
-        const bool sameTerms = in.constraint.lock() == c && in.first == first && in.second == second &&
-                               in.multiplier == c->multiplier() && in.priority == c->priority() &&
+        const bool sameTerms = in.constraint.lock() == c && in.form == formOf(*c, first, second) &&
                                in.firstInsets == fi && in.secondInsets == si && solver_.hasConstraint(in.id);
         if (sameTerms && in.constant == c->constant()) {
             in.seen = true;
@@ -274,11 +432,8 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
     Expr e = expressionFor(*c, first, second, fi, si);
     Installed in;
     in.constraint = c;
-    in.first = first;
-    in.second = second;
-    in.multiplier = c->multiplier();
+    in.form = formOf(*c, first, second);
     in.constant = c->constant();
-    in.priority = c->priority();
     in.firstInsets = fi;
     in.secondInsets = si;
     in.seen = true;
@@ -295,80 +450,140 @@ void LayoutEngine::install(const std::shared_ptr<NSLayoutConstraint>& c, UIView*
     installed_[c.get()] = in;
 }
 
-void LayoutEngine::applyFrames(const std::vector<UIView*>& order) {
-    for (UIView* v : order) {
-        if (v->translatesAutoresizingMaskIntoConstraints() || !v->superviewPointer())
+void LayoutEngine::applyFrames() {
+    // Parents come first, so a parent's position is read before its children's frames need it.
+    for (Placed& p : order_) {
+        ViewVars& vv = *p.vars;
+        vv.solvedX = solver_.value(vv.x);
+        vv.solvedY = solver_.value(vv.y);
+        UIView* v = p.view;
+        if (!p.parent || v->translatesAutoresizingMaskIntoConstraints())
             continue;
-        const ViewVars& vv = vars_.at(v);
-        UIView* p = v->superviewPointer();
-        const ViewVars& pv = vars_.at(p);
-        CGRect pb = p->bounds();
-        v->setFrame(CGRectMake(clean(solver_.value(vv.x) - solver_.value(pv.x) + pb.origin.x),
-                               clean(solver_.value(vv.y) - solver_.value(pv.y) + pb.origin.y),
+        const CGRect pb = v->superviewPointer()->bounds();
+        v->setFrame(CGRectMake(clean(vv.solvedX - p.parent->solvedX + pb.origin.x),
+                               clean(vv.solvedY - p.parent->solvedY + pb.origin.y),
                                clean(std::max(0.0, solver_.value(vv.w))), clean(std::max(0.0, solver_.value(vv.h)))));
     }
 }
 
-void LayoutEngine::solve(UIView& root) {
-    // 1. The tree's views, parents before children, and the constraints that can be solved within it.
-    std::vector<UIView*> all;
-    std::vector<UIView*> stack{&root};
-    while (!stack.empty()) {
-        UIView* v = stack.back();
-        stack.pop_back();
-        all.push_back(v);
-        for (auto it = v->subviews().rbegin(); it != v->subviews().rend(); ++it)
-            stack.push_back(it->get());
+std::vector<UIView*> LayoutEngine::splitIslands(const std::vector<UIView*>& all, const std::vector<std::size_t>& ends,
+                                                std::vector<Use>& uses) {
+    // 1. The views a constraint spans: those between each of its items and the lowest view holding both, and for a
+    //    constraint read in the root's space, that view and every one above it. None of these can be an island.
+    std::unordered_set<const UIView*> spanned;
+    for (const Use& u : uses) {
+        const UIView* low = u.second ? commonAncestor(u.first, u.second) : u.first;
+        for (const UIView* end : {static_cast<const UIView*>(u.first), static_cast<const UIView*>(u.second)}) {
+            if (!end || end == low)
+                continue;
+            for (const UIView* v = end->superviewPointer(); v != low; v = v->superviewPointer())
+                spanned.insert(v);
+        }
+        if (!movesWithItsViews(*u.c, u.second != nullptr))
+            for (const UIView* v = low; v; v = v->superviewPointer())
+                spanned.insert(v);
     }
-    struct Use {
-        std::shared_ptr<NSLayoutConstraint> c;
-        UIView* first;
-        UIView* second;
-    };
+    // 2. The outermost islands: hand-set, untransformed views that no constraint spans.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 1; i < all.size();) {
+        UIView* v = all[i];
+        if (v->translatesAutoresizingMaskIntoConstraints() && !spanned.count(v) &&
+            CGAffineTransformIsIdentity(v->transform()) && strongSelf(v)) {
+            ranges.emplace_back(i, ends[i]);
+            i = ends[i];
+        } else {
+            ++i;
+        }
+    }
+    // 3. A constraint inside an island is the island's; one from the island's root to a view outside is this
+    //    engine's. The uses come in the walk's order, as the islands do.
+    std::vector<UIView*> islands;
+    std::vector<Use> mine;
+    std::size_t r = 0;
+    for (Use& u : uses) {
+        while (r < ranges.size() && ranges[r].second <= u.firstIndex)
+            ++r;
+        bool inside = r < ranges.size() && ranges[r].first <= u.firstIndex;
+        if (inside && u.firstIndex == ranges[r].first && u.second && !u.second->isDescendantOfView(u.first))
+            inside = false;
+        if (!inside) {
+            mine.push_back(std::move(u));
+            continue;
+        }
+        UIView* root = all[ranges[r].first];
+        if (islands.empty() || islands.back() != root)
+            islands.push_back(root);
+    }
+    uses.swap(mine);
+    return islands;
+}
+
+void LayoutEngine::solveIslands(const std::vector<UIView*>& roots) {
+    for (auto& [v, island] : islands_)
+        island.seen = false;
+    for (UIView* v : roots) {
+        auto it = islands_.find(v);
+        if (it != islands_.end() && it->second.view.lock().get() != v) {
+            islands_.erase(it);
+            it = islands_.end();
+        }
+        if (it == islands_.end()) {
+            Island island;
+            island.view = strongSelf(v);
+            island.engine = std::make_unique<LayoutEngine>();
+            it = islands_.emplace(v, std::move(island)).first;
+        }
+        it->second.seen = true;
+        it->second.engine->solve(*v);
+    }
+    for (auto it = islands_.begin(); it != islands_.end();)
+        it = it->second.seen ? std::next(it) : islands_.erase(it);
+}
+
+void LayoutEngine::solve(UIView& root) {
+    // 1. The tree's views, parents before children, and the constraints that can be solved within it; those inside
+    //    islands go to the islands' engines.
+    root_ = &root;
+    std::vector<UIView*> all;
+    std::vector<std::size_t> ends;
+    walkTree(&root, all, ends);
     std::vector<Use> uses;
-    std::unordered_set<const UIView*> participants;
-    for (UIView* v : all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        UIView* v = all[i];
         for (const auto& c : v->constraints()) {
             UIView* second = nullptr;
             if (c->hasSecondItem()) {
                 auto s = c->secondItem();
-                if (!s || s->rootView() != &root)
+                if (!s || !s->isDescendantOfView(&root))
                     continue; // gone, or in another tree: nothing to solve against
                 second = s.get();
             }
-            uses.push_back({c, v, second});
-            participants.insert(v);
-            if (second)
-                participants.insert(second);
+            uses.push_back({c, v, second, i});
         }
+    }
+    const std::vector<UIView*> islands = splitIslands(all, ends, uses);
+    solveOwn(root, all, uses);
+    solveIslands(islands);
+}
+
+void LayoutEngine::solveOwn(UIView& root, const std::vector<UIView*>& all, const std::vector<Use>& uses) {
+    std::unordered_set<const UIView*> participants;
+    for (const Use& u : uses) {
+        participants.insert(u.first);
+        if (u.second)
+            participants.insert(u.second);
     }
     if (uses.empty() && installed_.empty() && vars_.empty()) {
         order_.clear();
         return;
     }
-    // Constraints that left the tree (removed, remade, or their view moved away) go first: a view whose
-    // constraints were remade must not meet its old ones alongside the new, which would report a conflict that is
-    // not there and keep the new constraint weakened.
-    {
-        std::unordered_set<const NSLayoutConstraint*> current;
-        for (const auto& u : uses)
-            current.insert(u.c.get());
-        for (auto it = installed_.begin(); it != installed_.end();) {
-            if (!current.count(it->first)) {
-                if (it->second.id)
-                    solver_.removeConstraint(it->second.id);
-                it = installed_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    replaceLeavingConstraints(uses);
 
     // 2. Every participant's ancestors take part too: positions are solved in the root's space.
     std::unordered_set<const UIView*> inTree(participants);
+    inTree.insert(&root);
     for (const UIView* p : participants)
         for (const UIView* a = p->superviewPointer(); a && inTree.insert(a).second; a = a->superviewPointer()) {}
-    inTree.insert(&root);
     std::vector<UIView*> order;
     for (UIView* v : all)
         if (inTree.count(v))
@@ -406,18 +621,26 @@ void LayoutEngine::solve(UIView& root) {
     }
 
     // 4. Frames, then a second round for text whose height depends on the width it got.
-    order_ = std::move(order);
-    applyFrames(order_);
+    order_.clear();
+    for (UIView* v : order) {
+        const ViewVars* parent = nullptr;
+        if (v != &root)
+            if (auto it = vars_.find(v->superviewPointer()); it != vars_.end())
+                parent = &it->second;
+        order_.push_back({v, &vars_.at(v), parent});
+    }
+    applyFrames();
     settleFrames();
 }
 
 void LayoutEngine::settleFrames() {
     for (int round = 0; round < 3; ++round) {
         bool changed = false;
-        for (UIView* v : order_) {
+        for (const Placed& p : order_) {
+            UIView* v = p.view;
             if (v->translatesAutoresizingMaskIntoConstraints() || !v->intrinsicContentSizeDependsOnWidth())
                 continue;
-            ViewVars& vv = vars_.at(v);
+            ViewVars& vv = *p.vars;
             CGSize s = v->intrinsicContentSizeForWidth(solver_.value(vv.w));
             if (vv.system[2].value != s.height || !vv.system[2].id) {
                 double w = vv.system[0].id ? vv.system[0].value : -1;
@@ -427,6 +650,6 @@ void LayoutEngine::settleFrames() {
         }
         if (!changed)
             break;
-        applyFrames(order_);
+        applyFrames();
     }
 }

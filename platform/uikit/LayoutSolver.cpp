@@ -36,6 +36,7 @@ LayoutSolver::SymbolId LayoutSolver::makeSymbol(Kind k) {
     info.kind = k;
     info.slot = kNoSlot;
     info.column.clear();
+    info.candidate = false;
     return s;
 }
 
@@ -48,15 +49,32 @@ void LayoutSolver::releaseIfUnused(SymbolId s) {
     if (info.kind == Kind::invalid || info.kind == Kind::external || info.slot != kNoSlot || !info.column.empty() ||
         coefficientIn(objective_, s) != 0)
         return;
+    dropCandidate(s);
     info.kind = Kind::invalid;
     freeSymbols_.push_back(s);
 }
 
+void LayoutSolver::noteObjectiveCell(SymbolId s, double coefficient) {
+    SymbolInfo& info = symbols_[s];
+    if (coefficient < -kObjectiveEpsilon && !info.candidate && info.kind != Kind::dummy) {
+        info.candidate = true;
+        candidates_.push_back(s);
+    }
+}
+
+void LayoutSolver::dropCandidate(SymbolId s) {
+    if (!symbols_[s].candidate)
+        return;
+    symbols_[s].candidate = false;
+    candidates_.erase(std::find(candidates_.begin(), candidates_.end(), s));
+}
+
 LayoutSolver::SymbolId LayoutSolver::symbolFor(Variable v) {
-    auto [it, added] = varSymbols_.try_emplace(v, 0);
-    if (added)
-        it->second = makeSymbol(Kind::external);
-    return it->second;
+    if (v >= varSymbols_.size())
+        varSymbols_.resize(std::size_t(v) + 1, 0);
+    if (varSymbols_[v] == 0)
+        varSymbols_[v] = makeSymbol(Kind::external);
+    return varSymbols_[v];
 }
 
 double LayoutSolver::coefficientIn(const Row& row, SymbolId s) {
@@ -81,11 +99,15 @@ void LayoutSolver::insertCell(Row& row, SlotIndex slot, SymbolId s, double c) {
             row.cells.erase(it);
             if (slot != kNoSlot)
                 eraseFromColumn(s, slot);
+        } else if (&row == &objective_) {
+            noteObjectiveCell(s, it->coefficient);
         }
     } else if (!nearZero(c)) {
         row.cells.insert(it, Cell{s, kindOf(s), c});
         if (slot != kNoSlot)
             symbols_[s].column.push_back(slot);
+        if (&row == &objective_)
+            noteObjectiveCell(s, c);
     }
 }
 
@@ -94,6 +116,7 @@ void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) 
     row.constant += other.constant * c;
     scratch_.clear();
     scratch_.reserve(row.cells.size() + other.cells.size());
+    const bool objective = &row == &objective_;
     auto a = row.cells.begin(), ae = row.cells.end();
     auto b = other.cells.begin(), be = other.cells.end();
     while (a != ae || b != be) {
@@ -105,14 +128,19 @@ void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) 
                 scratch_.push_back(Cell{b->symbol, b->kind, v});
                 if (slot != kNoSlot)
                     symbols_[b->symbol].column.push_back(slot);
+                if (objective)
+                    noteObjectiveCell(b->symbol, v);
             }
             ++b;
         } else {
             double v = a->coefficient + b->coefficient * c;
-            if (!nearZero(v))
+            if (!nearZero(v)) {
                 scratch_.push_back(Cell{a->symbol, a->kind, v});
-            else if (slot != kNoSlot)
+                if (objective)
+                    noteObjectiveCell(a->symbol, v);
+            } else if (slot != kNoSlot) {
                 eraseFromColumn(a->symbol, slot);
+            }
             ++a;
             ++b;
         }
@@ -167,6 +195,7 @@ double LayoutSolver::strengthFor(double priority) {
 }
 
 LayoutSolver::Variable LayoutSolver::newVariable() {
+    varSymbols_.push_back(0);
     return nextVariable_++;
 }
 
@@ -352,14 +381,31 @@ void LayoutSolver::pivot(SymbolId leaving, SymbolId entering) {
     substitute(entering, row);
 }
 
-LayoutSolver::SymbolId LayoutSolver::enteringSymbol(const Row& objective, const std::vector<SymbolId>& skip) const {
+LayoutSolver::SymbolId LayoutSolver::enteringSymbol(const Row& objective, const std::vector<SymbolId>& skip) {
     // The lowest-id candidate keeps pivoting deterministic (Bland's rule, which also prevents cycling). Weights
     // reach 1e10, so substitution leaves rounding noise of about 1e-8 in the objective: only clearly negative
-    // coefficients count. Cells are sorted by id, so the first candidate is the one.
+    // coefficients count. The main objective's candidates are listed as they appear; a listed symbol that is no
+    // longer negative leaves the list. Any other objective (the artificial one) is scanned: its cells are sorted by
+    // id, so the first candidate is the one.
+    auto skipped = [&](SymbolId s) { return std::find(skip.begin(), skip.end(), s) != skip.end(); };
+    if (&objective == &objective_) {
+        SymbolId best = 0;
+        for (std::size_t i = 0; i < candidates_.size();) {
+            const SymbolId s = candidates_[i];
+            if (coefficientIn(objective_, s) >= -kObjectiveEpsilon) {
+                symbols_[s].candidate = false;
+                candidates_[i] = candidates_.back();
+                candidates_.pop_back();
+                continue;
+            }
+            if ((!best || s < best) && !skipped(s))
+                best = s;
+            ++i;
+        }
+        return best;
+    }
     for (const Cell& c : objective.cells) {
-        if (c.kind == Kind::dummy || c.coefficient >= -kObjectiveEpsilon)
-            continue;
-        if (std::find(skip.begin(), skip.end(), c.symbol) != skip.end())
+        if (c.kind == Kind::dummy || c.coefficient >= -kObjectiveEpsilon || skipped(c.symbol))
             continue;
         return c.symbol;
     }
@@ -568,8 +614,8 @@ bool LayoutSolver::setConstant(ConstraintId id, double constant) {
 }
 
 double LayoutSolver::value(Variable v) const {
-    auto it = varSymbols_.find(v);
-    if (it == varSymbols_.end() || !isBasic(it->second))
+    const SymbolId s = v < varSymbols_.size() ? varSymbols_[v] : 0;
+    if (s == 0 || !isBasic(s))
         return 0;
-    return slots_[symbols_[it->second].slot].row.constant;
+    return slots_[symbols_[s].slot].row.constant;
 }

@@ -68,6 +68,7 @@ private:
         // The column index: the slots of the rows that hold this symbol as a parametric cell, so substituting or
         // pivoting on it visits those rows only.
         std::vector<SlotIndex> column;
+        bool candidate = false; // listed in candidates_
     };
     struct Slot {
         SymbolId basic = 0; // 0 for a free slot
@@ -105,7 +106,9 @@ private:
     void pivot(SymbolId leaving, SymbolId entering);
     void optimize(Row& objective);
     bool dualOptimize(const Tag& changed);
-    SymbolId enteringSymbol(const Row& objective, const std::vector<SymbolId>& skip) const;
+    SymbolId enteringSymbol(const Row& objective, const std::vector<SymbolId>& skip);
+    void noteObjectiveCell(SymbolId s, double coefficient);
+    void dropCandidate(SymbolId s);
     SymbolId dualEnteringSymbol(const Row& row, const Tag& changed) const;
     SymbolId anyPivotableSymbol(const Row& row) const;
     SymbolId leavingSymbol(SymbolId entering) const;
@@ -120,11 +123,14 @@ private:
     std::vector<SlotIndex> freeSlots_;
     Variable nextVariable_ = 0;
     ConstraintId nextConstraint_ = 0;
-    std::unordered_map<Variable, SymbolId> varSymbols_;
+    std::vector<SymbolId> varSymbols_; // by variable; 0 until a constraint mentions it
     std::unordered_map<ConstraintId, Tag> constraints_;
     Row objective_;
     Row* artificial_ = nullptr;
     std::vector<SymbolId> infeasible_; // basic restricted symbols whose constant went below 0 (dual simplex work)
     std::vector<Cell> scratch_;        // the merge buffer, reused by every row addition
     std::vector<SlotIndex> holders_;   // the rows a substitution visits, reused
+    // Every symbol whose objective coefficient went clearly negative since it was last looked at (a superset of the
+    // symbols that can enter), so choosing the entering symbol never scans the whole objective.
+    std::vector<SymbolId> candidates_;
 };

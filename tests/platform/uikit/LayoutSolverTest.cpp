@@ -453,3 +453,94 @@ TEST_F(ConstraintLayout, ChangesAfterTheFirstSolveMatchAFreshLayout) {
         EXPECT_EQ(changed.root->recursiveDescription(), fresh.root->recursiveDescription()) << step.title;
     }
 }
+
+// A hand-set view whose constraints stay inside it (a table's cell) is solved apart from the rest of the tree. Moving
+// it moves nothing inside it, and a constant or a text changed inside it while nothing else moved (the engine's
+// pending path, no tree-wide change) shows on the next pass.
+TEST_F(ConstraintLayout, HandSetContainerTakesEveryChangeInsideIt) {
+    auto cell = UIView::create(CGRectMake(0, 50, 375, 60));
+    root->addSubview(cell);
+    auto title = UILabel::create();
+    title->setFont(UIFont::systemFontOfSize(17));
+    title->setText("Title");
+    auto badge = UIView::create();
+    cell->addSubview(title);
+    cell->addSubview(badge);
+    auto titleLeft = title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(cell).offset(16);
+        make.centerY().equalTo(cell);
+    })[0];
+    badge->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(title->mas_right()).offset(4);
+        make.top().equalTo(title);
+        make.size().mas_equalTo(CGSizeMake(10, 10));
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(title->frame(), CGRectMake(16, 19.5, 43, 21));
+    EXPECT_EQ(badge->frame(), CGRectMake(63, 19.5, 10, 10));
+
+    cell->setFrame(CGRectMake(0, 300, 375, 60));
+    root->layoutIfNeeded();
+    EXPECT_EQ(title->frame(), CGRectMake(16, 19.5, 43, 21));
+
+    const auto generation = UIView::layoutGeneration();
+    titleLeft->setConstant(30);
+    title->setText("Title!!"); // 7 x 8.5 = 59.5 -> 60 wide
+    EXPECT_EQ(UIView::layoutGeneration(), generation);
+    root->layoutIfNeeded();
+    EXPECT_EQ(title->frame(), CGRectMake(30, 19.5, 60, 21));
+    EXPECT_EQ(badge->frame(), CGRectMake(94, 19.5, 10, 10));
+}
+
+// A position times a multiplier, or against a size, is read in the root's space; inside a hand-set view placed away
+// from the root's origin it keeps that reading.
+TEST_F(ConstraintLayout, PositionsReadInTheRootsSpaceKeepTheirReadingInsideHandSetViews) {
+    auto box = UIView::create(CGRectMake(100, 0, 200, 40));
+    root->addSubview(box);
+    auto half = UIView::create(), edge = UIView::create();
+    box->addSubview(half);
+    box->addSubview(edge);
+    half->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.centerX().equalTo(box).multipliedBy(0.5); // 0.5 x 200 = 100 in the root, -10 in the box
+        make.top().equalTo(box);
+        make.size().mas_equalTo(CGSizeMake(20, 10));
+    });
+    edge->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(box->mas_width()).multipliedBy(0.5); // 100 in the root, 0 in the box
+        make.top().equalTo(box).offset(20);
+        make.size().mas_equalTo(CGSizeMake(20, 10));
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(half->frame(), CGRectMake(-10, 0, 20, 10));
+    EXPECT_EQ(edge->frame(), CGRectMake(0, 20, 20, 10));
+}
+
+// Remade constraints of the same form take the place of the old ones with their new constants, one after the other.
+// On the way a new constant can conflict with an old one not yet replaced (300 + the old width 100 passes the edge):
+// that is no conflict of the new constraints, so nothing is logged and nothing is weakened.
+TEST_F(ConstraintLayout, RemadeConstraintsOfTheSameFormReportNoConflictOnTheWay) {
+    auto log = std::make_shared<LogLines>();
+    Log::addLogger(log);
+    auto view = UIView::create();
+    root->addSubview(view);
+    auto remake = [&](double left, double width) {
+        view->mas_remakeConstraints([&](ConstraintMaker& make) {
+            make.left().equalTo(root).offset(left);
+            make.width().mas_equalTo(width);
+            make.right().lessThanOrEqualTo(root);
+            make.top().equalTo(root);
+            make.height().mas_equalTo(10);
+        });
+        root->layoutIfNeeded();
+    };
+    remake(10, 100);
+    EXPECT_EQ(view->frame(), CGRectMake(10, 0, 100, 10));
+    remake(300, 50);
+    EXPECT_EQ(view->frame(), CGRectMake(300, 0, 50, 10));
+    remake(20, 355);
+    EXPECT_EQ(view->frame(), CGRectMake(20, 0, 355, 10));
+    EXPECT_EQ(log->text().find("unsatisfiable"), std::string::npos) << log->text();
+    remake(20, 400); // a real conflict
+    EXPECT_NE(log->text().find("unsatisfiable"), std::string::npos);
+    Log::removeLogger(log);
+}
