@@ -14,11 +14,23 @@ namespace {
 
 constexpr double kDownloadStep = 0.1;            // seconds of the clock per progress report
 constexpr std::uint32_t kCloudPreviewSide = 512; // thumbnail requests up to this side see a cloud asset's preview
+constexpr std::uint32_t kThumbnailSide = 512;    // requests up to this side are thumbnails
 
 std::uint32_t minSideFor(CGSize target) {
     if (target.width <= 0 || target.height <= 0)
         return 0;
     return static_cast<std::uint32_t>(std::ceil(std::max(target.width, target.height)));
+}
+
+// The picture with its shorter side about `side` pixels (unchanged when it is not larger).
+UIImagePtr scaledDown(const UIImagePtr& image, std::uint32_t side) {
+    CGSize size = image->size();
+    double shorter = std::min(size.width, size.height);
+    if (shorter <= side || shorter <= 0)
+        return image;
+    double f = side / shorter;
+    auto small = image->resizedImage(CGSizeMake(std::ceil(size.width * f), std::ceil(size.height * f)), 1);
+    return small ? small : image;
 }
 
 UIImagePtr decodeAsset(const PHAsset& asset, std::uint32_t minSide) {
@@ -248,8 +260,7 @@ PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSi
                               PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(asset.localIdentifier))
                           local = *fresh;
                   dispatch_async(queue_, [this, r, local, minSide, twoSteps, handler] {
-                      if (twoSteps && minSide > 32) {
-                          auto quick = decodeAsset(local, std::max<std::uint32_t>(16, minSide / 4));
+                      auto deliverDegraded = [r, handler](UIImagePtr quick) {
                           dispatch_async(dispatch_get_main_queue(), [r, quick, handler] {
                               if (r->cancelled || !quick || !handler)
                                   return;
@@ -257,8 +268,17 @@ PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSi
                               info.degraded = true;
                               handler(quick, info);
                           });
-                      }
+                      };
+                      const bool degradedPass = twoSteps && minSide > 32;
+                      const std::uint32_t quickSide = std::max<std::uint32_t>(16, minSide / 4);
+                      // A thumbnail's quick picture costs a JPEG's whole entropy decoding again (libjpeg scales
+                      // down to an eighth at most), so it is made from the final picture instead.
+                      const bool fromFinal = degradedPass && minSide <= kThumbnailSide;
+                      if (degradedPass && !fromFinal)
+                          deliverDegraded(decodeAsset(local, quickSide));
                       auto image = r->cancelled ? nullptr : decodeAsset(local, minSide);
+                      if (fromFinal && image)
+                          deliverDegraded(scaledDown(image, quickSide));
                       dispatch_async(dispatch_get_main_queue(), [this, r, image, handler] {
                           if (r->cancelled)
                               return;

@@ -115,7 +115,10 @@ public:
 private:
     PHPhotoLibrary();
     PHAssetList listAssets(const std::string& relativeFolder, bool recursive) const;
-    std::optional<PHAsset> makeAsset(const std::string& localIdentifier, const void* records) const;
+    // `records`: the folder's record table (PHPhotoLibrary.cpp); `listedFile`: the name was just read from the folder
+    // as a regular file (or from a cloud record).
+    static std::optional<PHAsset> makeAsset(const std::string& root, const std::string& localIdentifier,
+                                            const void* records, bool listedFile);
     mutable std::mutex mutex_; // guards folder_ and the record file's read-modify-write
     std::string folder_;
     dispatch_queue_t queue_;
