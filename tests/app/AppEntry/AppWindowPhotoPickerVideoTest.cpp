@@ -1,6 +1,7 @@
 // A video in the photo picker's preview pager, in the app's desktop window (Xvfb): in the service chat, "图片" opens
 // the picker, the album list switches it to "视频", the ten-second video is picked and previewed, and its play
-// button starts it: the page's picture moves from one screenshot to the next, and the bars make way for it.
+// button starts it: the page's picture moves from one screenshot to the next, the button and the bars make way for
+// it, and the screen stays black where the navigation bar was.
 #include "AppWindowDriver.h"
 
 #include "uikit/UIImage.h"
@@ -20,6 +21,15 @@ struct AppWindowPhotoPickerVideo : WindowTest {};
 // middle (its play button covers the video's picture) and the band of the screen the picture fills.
 constexpr double kVideosRowY = 208, kSecondCellX = 141, kFirstRowY = 136, kPreviewX = 40, kBarY = 753;
 constexpr int kPictureTop = 300, kPictureBottom = 510;
+
+// Nearly white pixels in the 40-point square around the page's middle: the play button's ring and triangle.
+int whiteAroundTheMiddle(const UIImage& shot) {
+    int count = 0;
+    for (int y = 386; y < 426; ++y)
+        for (int x = 167; x < 207; ++x)
+            count += pixelNear(shot, x, y, 0xFFFFFF, 30);
+    return count;
+}
 
 } // namespace
 
@@ -52,4 +62,7 @@ TEST_F(AppWindowPhotoPickerVideo, APickedVideoPlaysInThePreviewPager) {
     EXPECT_GT(differingPixels(*videos, *paused, 0, 812), 20000) << "the pager did not open";
     EXPECT_GT(differingPixels(*a, *b, kPictureTop, kPictureBottom), 2000) << "the video's picture stood still";
     EXPECT_GT(differingPixels(*paused, *a, 728, 812), 2000) << "the bottom bar stayed over the playing video";
+    EXPECT_GT(whiteAroundTheMiddle(*paused), 60) << "the play button over the paused video";
+    EXPECT_LT(whiteAroundTheMiddle(*b), 10) << "a playing video shows no button";
+    EXPECT_TRUE(pixelNear(*b, 250, 66, 0x000000)) << "black under the faded navigation bar";
 }

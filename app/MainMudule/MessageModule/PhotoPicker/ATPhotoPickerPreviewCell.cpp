@@ -5,9 +5,22 @@
 #include "Shared/ATCircleProgressView.h"
 #include "foundation/WeakSelf.h"
 #include "media/video/CMTime.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UITapGestureRecognizer.h"
 
 #include <algorithm>
+
+namespace {
+
+// A clear point: a button given none for a state falls back to its normal image.
+UIImagePtr emptyImage() {
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(1, 1), false, 1);
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+} // namespace
 
 ATPhotoPickerPreviewCell::ATPhotoPickerPreviewCell(CGRect frame) : UICollectionViewCell(kReuseIdentifier) {
     setFrame(frame);
@@ -26,7 +39,7 @@ ATPhotoPickerPreviewCell::ATPhotoPickerPreviewCell(CGRect frame) : UICollectionV
     videoPlayBtn_ = UIButton::buttonWithType(UIButtonType::custom);
     videoPlayBtn_->setImage(UIImage::imageNamed("icon_message_cell_videoPlay_gray"), UIControlStateNormal);
     videoPlayBtn_->setImage(UIImage::imageNamed("icon_message_cell_videoPlay_gray"), UIControlStateHighlighted);
-    videoPlayBtn_->setImage(nullptr, UIControlStateSelected);
+    videoPlayBtn_->setImage(emptyImage(), UIControlStateSelected); // a playing video shows no button
     videoPlayBtn_->setHidden(true);
     contentView()->addSubview(videoPlayBtn_);
     progressView_ = ATCircleProgressView::create(CGRectZero);

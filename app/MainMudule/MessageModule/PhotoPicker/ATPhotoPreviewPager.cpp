@@ -23,7 +23,8 @@ void ATPhotoPreviewPager::addPageList() {
     collectionView_->pagingEnabled = true;
     collectionView_->showsHorizontalScrollIndicator = false;
     collectionView_->showsVerticalScrollIndicator = false;
-    collectionView_->setBackgroundColor(UIColor::clearColor());
+    // The list reaches under the picker's navigation bar: black there too when the bars fade out.
+    collectionView_->setBackgroundColor(UIColor::blackColor());
     collectionView_->registerCell(ATPhotoPickerPreviewCell::kReuseIdentifier,
                                   [](const std::string&) { return ATPhotoPickerPreviewCell::create(); });
     auto self = strongSelf(this);

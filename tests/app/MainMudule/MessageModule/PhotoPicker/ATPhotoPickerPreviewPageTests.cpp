@@ -9,44 +9,6 @@
 #include "media/video/CMTime.h"
 #include "video-fixtures/VideoFixtures.h"
 
-#include <gif_lib.h>
-
-namespace {
-
-// Three frames of 8 × 8, 0.1 s each.
-std::vector<std::uint8_t> threeFrameGif() {
-    std::vector<std::uint8_t> out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* g, const GifByteType* bytes, int n) {
-            auto* buffer = static_cast<std::vector<std::uint8_t>*>(g->UserData);
-            buffer->insert(buffer->end(), bytes, bytes + n);
-            return n;
-        },
-        &error);
-    GifColorType colours[2] = {{0, 0, 0}, {255, 200, 0}};
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, 8, 8, 1, 0, map);
-    for (int f = 0; f < 3; ++f) {
-        GifByteType control[4] = {0, 10, 0, 0};
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
-        EGifPutImageDesc(gif, 0, 0, 8, 8, false, nullptr);
-        for (int y = 0; y < 8; ++y) {
-            GifByteType row[8];
-            for (int x = 0; x < 8; ++x)
-                row[x] = GifByteType(x == f || y == f);
-            EGifPutLine(gif, row, 8);
-        }
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return out;
-}
-
-} // namespace
-
 struct ATPhotoPickerPreviewPageTest : PickerFixture {
     std::shared_ptr<ATPhotoPickerPreviewCell> page = ATPhotoPickerPreviewCell::create();
 
@@ -84,7 +46,7 @@ struct ATPhotoPickerPreviewPageTest : PickerFixture {
     }
     bool animating() const {
         auto image = page->imageView()->image();
-        return image && image->images().size() == 3;
+        return image && image->images().size() == 2;
     }
     // The movie of a playing live photo has been read (so no read outlives the test).
     static bool movieLoaded(const PHLivePhotoView& live) {
@@ -95,7 +57,7 @@ struct ATPhotoPickerPreviewPageTest : PickerFixture {
 };
 
 TEST_F(ATPhotoPickerPreviewPageTest, AGifAnimatesOnlyWhileItsPageIsCurrentAndIsLeftOnItsFirstFrame) {
-    ASSERT_TRUE(library.addAsset("IMG_0001.GIF", threeFrameGif()));
+    ASSERT_TRUE(library.addAsset("IMG_0001.GIF", twoFrameGif()));
     page->setModel(item("IMG_0001.GIF", ATPhotoItem::kGif));
     ASSERT_TRUE(turnUntil([&] { return page->imageView()->image() != nullptr; })) << "the quick preview";
     EXPECT_FALSE(animating());
