@@ -1,8 +1,8 @@
 // The photo picker's speed goals, each beside a baseline measured in the same run (inputs made by the program):
 // - listing a 5,000-asset album as the picker opens it (the whole-library album fetched, one record per asset,
 //   the selection carried), against reading and stat'ing the same folder; goal under 50 ms;
-// - a grid thumbnail from a 12-megapixel JPEG through the image manager, against a full-size decode of the same
-//   bytes; goal under 25 ms;
+// - a grid thumbnail from a 12-megapixel JPEG through the image manager (the first time, and from the small picture
+//   the library keeps afterwards), against a full-size decode of the same bytes; goal under 25 ms;
 // - a screenful of 24 grid cells configured and laid out from their cached thumbnails, on the main thread; goal
 //   under 4 ms;
 // - file mode: 9 photos of 4 MB picked, compressed to at most 150 KB each and stored; goal under 1.5 s.
@@ -177,7 +177,8 @@ void BM_ReadAndStatTheFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndStatTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GridThumbnailOf12Megapixels(benchmark::State& state) {
+// A grid cell's thumbnail request answered at once; `firstTime`: the library has kept no small picture of it yet.
+void gridThumbnail(benchmark::State& state, bool firstTime) {
     PHPhotoLibrary::sharedPhotoLibrary().setFolder(g_bigFolder);
     auto asset = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier("big.jpg");
     if (!asset) {
@@ -190,6 +191,11 @@ void BM_GridThumbnailOf12Megapixels(benchmark::State& state) {
     PHImageRequestOptions options;
     options.synchronous = true;
     for (auto _ : state) {
+        if (firstTime) {
+            state.PauseTiming();
+            (void)NSFileManager::defaultManager().removeItemAtPath(g_bigFolder + "/.thumbnails");
+            state.ResumeTiming();
+        }
         UIImagePtr thumb;
         PHImageManager::defaultManager().requestImageForAsset(
             *asset, target, PHImageContentMode::aspectFill, options,
@@ -198,7 +204,16 @@ void BM_GridThumbnailOf12Megapixels(benchmark::State& state) {
             state.SkipWithError("no thumbnail of the grid's size");
     }
 }
-BENCHMARK(BM_GridThumbnailOf12Megapixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GridThumbnailOf12MegapixelsFirstTime(benchmark::State& state) {
+    gridThumbnail(state, true);
+}
+BENCHMARK(BM_GridThumbnailOf12MegapixelsFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GridThumbnailOf12MegapixelsKept(benchmark::State& state) {
+    gridThumbnail(state, false);
+}
+BENCHMARK(BM_GridThumbnailOf12MegapixelsKept)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FullSizeDecodeOf12Megapixels(benchmark::State& state) {
     for (auto _ : state)
@@ -289,16 +304,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = [&](const char* name) { return reporter.secondsPerIteration(std::string(name) + "/real_time"); };
     const double listing = t("BM_ListAlbumOf5000Assets"), stat = t("BM_ReadAndStatTheFolder");
-    const double thumb = t("BM_GridThumbnailOf12Megapixels"), full = t("BM_FullSizeDecodeOf12Megapixels");
+    const double first = t("BM_GridThumbnailOf12MegapixelsFirstTime"), kept = t("BM_GridThumbnailOf12MegapixelsKept");
+    const double full = t("BM_FullSizeDecodeOf12Megapixels");
     const double cells = t("BM_ScreenfulOfCellsFromCache");
     const double files = t("BM_FileModeNinePhotosOf4MB/iterations:5");
     if (listing > 0 && stat > 0)
         std::printf("listing a %d-asset album: %.1f ms (goal < 50), reading and stat'ing the folder %.1f ms, "
                     "ratio %.2f\n",
                     kListingAssets, listing * 1e3, stat * 1e3, listing / stat);
-    if (thumb > 0 && full > 0)
-        std::printf("grid thumbnail of a 12 MP JPEG: %.1f ms (goal < 25), full-size decode %.1f ms, ratio %.2f\n",
-                    thumb * 1e3, full * 1e3, thumb / full);
+    if (first > 0 && kept > 0 && full > 0)
+        std::printf("grid thumbnail of a 12 MP JPEG: %.1f ms kept, %.1f ms the first time (goal < 25), full-size "
+                    "decode %.1f ms, ratios %.2f and %.2f\n",
+                    kept * 1e3, first * 1e3, full * 1e3, kept / full, first / full);
     if (cells > 0)
         std::printf("24 grid cells configured from cache: %.2f ms (goal < 4)\n", cells * 1e3);
     if (files > 0)
