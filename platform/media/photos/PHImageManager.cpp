@@ -9,16 +9,65 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
-constexpr double kDownloadStep = 0.1;            // seconds of the clock per progress report
-constexpr std::uint32_t kCloudPreviewSide = 512; // thumbnail requests up to this side see a cloud asset's preview
+constexpr double kDownloadStep = 0.1;             // seconds of the clock per progress report
+constexpr std::uint32_t kCloudPreviewSide = 512;  // thumbnail requests up to this side see a cloud asset's preview
+constexpr std::uint32_t kThumbnailSide = 512;     // requests up to this side are thumbnails
+constexpr std::uint32_t kKeptThumbnailSide = 256; // the library keeps a picture this small of each photo shown
 
 std::uint32_t minSideFor(CGSize target) {
     if (target.width <= 0 || target.height <= 0)
         return 0;
     return static_cast<std::uint32_t>(std::ceil(std::max(target.width, target.height)));
+}
+
+// The picture with its shorter side about `side` pixels (unchanged when it is not larger).
+UIImagePtr scaledDown(const UIImagePtr& image, std::uint32_t side) {
+    CGSize size = image->size();
+    double shorter = std::min(size.width, size.height);
+    if (shorter <= side || shorter <= 0)
+        return image;
+    double f = side / shorter;
+    auto small = image->resizedImage(CGSizeMake(std::ceil(size.width * f), std::ceil(size.height * f)), 1);
+    return small ? small : image;
+}
+
+// Where the library keeps the small picture of an asset's file as it is now (its size and time in the name, so a
+// changed file gets a new one); empty when the file cannot be looked at.
+std::string keptThumbnailPath(const PHAsset& asset) {
+    struct stat st {};
+    if (::stat(asset.path.c_str(), &st) != 0)
+        return {};
+    char name[96];
+    std::snprintf(name, sizeof name, "%016zx-%lld-%lld.jpg", std::hash<std::string>{}(asset.localIdentifier),
+                  static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec);
+    return PHPhotoLibrary::sharedPhotoLibrary().folder() + "/.thumbnails/" + name;
+}
+
+// A photo's thumbnail: from the kept small picture, or decoded from the file once and kept (a phone's library keeps
+// them too: a JPEG's whole entropy coding has to be read at any scale, which costs about half a full decode).
+UIImagePtr decodeThumbnail(const PHAsset& asset, std::uint32_t minSide) {
+    auto& fm = NSFileManager::defaultManager();
+    const std::string kept = keptThumbnailPath(asset);
+    if (!kept.empty())
+        if (auto small = fm.contentsAtPath(kept); small.ok())
+            if (auto image = PHImageDecoder::decode(small.value(), minSide))
+                return image;
+    auto bytes = fm.contentsAtPath(asset.path);
+    if (!bytes.ok())
+        return nullptr;
+    auto image = PHImageDecoder::decode(bytes.value(), kKeptThumbnailSide);
+    if (image && !kept.empty()) {
+        (void)fm.createDirectoryAtPath(kept.substr(0, kept.rfind('/')));
+        (void)fm.writeAtomically(kept, UIImageJPEGRepresentation(image, 0.9));
+    }
+    return image;
 }
 
 UIImagePtr decodeAsset(const PHAsset& asset, std::uint32_t minSide) {
@@ -30,6 +79,8 @@ UIImagePtr decodeAsset(const PHAsset& asset, std::uint32_t minSide) {
         auto frame = generator->copyCGImageAtTime(CMTimeMakeWithSeconds(0, 600));
         return frame.ok() ? frame.value() : nullptr;
     }
+    if (minSide > 0 && minSide <= kKeptThumbnailSide)
+        return decodeThumbnail(asset, minSide);
     auto bytes = NSFileManager::defaultManager().contentsAtPath(asset.path);
     if (!bytes.ok())
         return nullptr;
@@ -248,8 +299,7 @@ PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSi
                               PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(asset.localIdentifier))
                           local = *fresh;
                   dispatch_async(queue_, [this, r, local, minSide, twoSteps, handler] {
-                      if (twoSteps && minSide > 32) {
-                          auto quick = decodeAsset(local, std::max<std::uint32_t>(16, minSide / 4));
+                      auto deliverDegraded = [r, handler](UIImagePtr quick) {
                           dispatch_async(dispatch_get_main_queue(), [r, quick, handler] {
                               if (r->cancelled || !quick || !handler)
                                   return;
@@ -257,8 +307,17 @@ PHImageRequestID PHImageManager::requestImageForAsset(const PHAsset& asset, CGSi
                               info.degraded = true;
                               handler(quick, info);
                           });
-                      }
+                      };
+                      const bool degradedPass = twoSteps && minSide > 32;
+                      const std::uint32_t quickSide = std::max<std::uint32_t>(16, minSide / 4);
+                      // A thumbnail's quick picture costs a JPEG's whole entropy decoding again (libjpeg scales
+                      // down to an eighth at most), so it is made from the final picture instead.
+                      const bool fromFinal = degradedPass && minSide <= kThumbnailSide;
+                      if (degradedPass && !fromFinal)
+                          deliverDegraded(decodeAsset(local, quickSide));
                       auto image = r->cancelled ? nullptr : decodeAsset(local, minSide);
+                      if (fromFinal && image)
+                          deliverDegraded(scaledDown(image, quickSide));
                       dispatch_async(dispatch_get_main_queue(), [this, r, image, handler] {
                           if (r->cancelled)
                               return;

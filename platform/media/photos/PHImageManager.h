@@ -2,8 +2,11 @@
 //
 // Every request gets an id (from 1 up) and answers its handler on the main queue, except a synchronous image
 // request, which decodes on the calling thread and answers before it returns. An asynchronous image request in the
-// opportunistic delivery mode answers twice: first a small degraded picture, then the final one. The information
-// of an answer carries the platform's keys: the request id, cancelled, degraded, in the cloud, and an error.
+// opportunistic delivery mode answers twice: first a small degraded picture, then the final one (for a thumbnail the
+// degraded one is made from the final decode). Thumbnails (targets up to 256 px) come from a small picture the
+// library keeps of each photo in "<folder>/.thumbnails", made from the file the first time and named by the file's
+// size and time, so a changed file gets a new one. The information of an answer carries the platform's keys: the
+// request id, cancelled, degraded, in the cloud, and an error.
 //
 // Cloud-only assets (PHPhotoLibrary.h): a request that may not use the network answers with no result and "in the
 // cloud" (an opportunistic thumbnail request first gets a small degraded preview, as the device keeps them); one that

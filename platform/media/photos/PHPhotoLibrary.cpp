@@ -11,6 +11,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -87,6 +88,17 @@ PHPhotoLibrary::AssetRecord recordFromJSON(const nlohmann::json& j) {
     return r;
 }
 
+// Every record of the folder, each read once (a listing looks at each record several times).
+using RecordTable = std::map<std::string, PHPhotoLibrary::AssetRecord, std::less<>>;
+
+RecordTable recordTable(const nlohmann::json& records) {
+    RecordTable table;
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (it.value().is_object())
+            table.emplace_hint(table.end(), it.key(), recordFromJSON(it.value()));
+    return table;
+}
+
 nlohmann::json recordToJSON(const PHPhotoLibrary::AssetRecord& r) {
     nlohmann::json j = nlohmann::json::object();
     if (r.creationDate)
@@ -108,7 +120,8 @@ nlohmann::json recordToJSON(const PHPhotoLibrary::AssetRecord& r) {
     return j;
 }
 
-// Names in one folder, without the library's own; plain readdir, since a listing of thousands must stay cheap.
+// Names in one folder, without the library's own; plain readdir, since a listing of thousands must stay cheap. Only
+// regular files (also through a link) are listed, so a listed file needs no stat of its own.
 void collectNames(const std::string& root, const std::string& relative, bool recursive,
                   std::vector<std::string>& files) {
     std::string dirPath = relative.empty() ? root : root + "/" + relative;
@@ -121,14 +134,16 @@ void collectNames(const std::string& root, const std::string& relative, bool rec
         if (!isPlainSegment(name))
             continue;
         std::string rel = relative.empty() ? name : relative + "/" + name;
-        bool isDir = e->d_type == DT_DIR;
+        bool isDir = e->d_type == DT_DIR, isFile = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             struct stat st {};
-            isDir = ::stat((root + "/" + rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            const bool found = ::stat((root + "/" + rel).c_str(), &st) == 0;
+            isDir = found && S_ISDIR(st.st_mode);
+            isFile = found && S_ISREG(st.st_mode);
         }
         if (isDir)
             folders.push_back(rel);
-        else
+        else if (isFile)
             files.push_back(rel);
     }
     ::closedir(dir);
@@ -194,21 +209,23 @@ bool PHPhotoLibrary::isValidIdentifier(const std::string& id) {
     return true;
 }
 
-std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& id, const void* recordsPtr) const {
-    const auto& records = *static_cast<const nlohmann::json*>(recordsPtr);
-    std::string root = folder();
+std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& root, const std::string& id, const void* recordsPtr,
+                                                 bool listedFile) {
+    const auto& records = *static_cast<const RecordTable*>(recordsPtr);
     std::string path = root + "/" + id;
     AssetRecord record;
     if (auto it = records.find(id); it != records.end())
-        record = recordFromJSON(*it);
+        record = it->second;
     if (record.cloud)
         path = root + "/.cloud/" + id;
+    // A file just listed with a dated record is known to be there; anything else is looked at.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!(listedFile && !record.cloud && record.creationDate) &&
+        (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
         return std::nullopt;
     PHAsset a;
     a.localIdentifier = id;
-    a.path = path;
+    a.path = std::move(path);
     a.mediaType = isVideoName(id) ? PHAssetMediaType::video : PHAssetMediaType::image;
     a.creationDate =
         record.creationDate ? *record.creationDate : double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9;
@@ -228,20 +245,27 @@ std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& id, const vo
 std::optional<PHAsset> PHPhotoLibrary::fetchAssetWithLocalIdentifier(const std::string& localIdentifier) const {
     if (!isValidIdentifier(localIdentifier))
         return std::nullopt;
-    auto records = readRecords(folder());
-    return makeAsset(localIdentifier, &records);
+    const std::string root = folder();
+    RecordTable records;
+    auto json = readRecords(root);
+    if (auto it = json.find(localIdentifier); it != json.end() && it->is_object())
+        records.emplace(localIdentifier, recordFromJSON(*it));
+    return makeAsset(root, localIdentifier, &records, false);
 }
 
 PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool recursive) const {
-    std::string root = folder();
-    auto records = readRecords(root);
+    const std::string root = folder();
+    const RecordTable records = recordTable(readRecords(root));
     std::vector<std::string> names;
     collectNames(root, relativeFolder, recursive, names);
-    // Cloud-only assets have no file in the folder yet: their records name them.
-    for (auto it = records.begin(); it != records.end(); ++it) {
-        if (!it.value().is_object() || !recordFromJSON(it.value()).cloud || !isValidIdentifier(it.key()))
+    // Cloud-only assets have no file in the folder yet: their records name them. The movies of live photos are
+    // left out.
+    std::vector<std::string> pairedMovies;
+    for (const auto& [id, record] : records) {
+        if (!record.livePhotoMovie.empty())
+            pairedMovies.push_back(record.livePhotoMovie);
+        if (!record.cloud || !isValidIdentifier(id))
             continue;
-        const std::string& id = it.key();
         auto slash = id.rfind('/');
         std::string parent = slash == std::string::npos ? "" : id.substr(0, slash);
         if ((recursive && relativeFolder.empty()) || parent == relativeFolder)
@@ -249,18 +273,13 @@ PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool r
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::vector<std::string> pairedMovies;
-    for (auto it = records.begin(); it != records.end(); ++it)
-        if (it.value().is_object())
-            if (auto live = recordFromJSON(it.value()).livePhotoMovie; !live.empty())
-                pairedMovies.push_back(live);
     std::sort(pairedMovies.begin(), pairedMovies.end());
     PHAssetList out;
     out.reserve(names.size());
     for (const auto& id : names) {
         if (std::binary_search(pairedMovies.begin(), pairedMovies.end(), id))
             continue;
-        if (auto a = makeAsset(id, &records))
+        if (auto a = makeAsset(root, id, &records, true))
             out.push_back(std::move(*a));
     }
     std::stable_sort(out.begin(), out.end(),

@@ -3,7 +3,8 @@
 // belong to the whole library too). ".mp4", ".mov" and ".m4v" files are videos, the rest pictures. Names starting
 // with "." are the library's own: ".assets.json" keeps a small record per asset (creation date, cloud placeholder
 // flag, subtypes, pixel size, duration, the movie of a live photo, deleted), and ".cloud/" holds the originals of
-// cloud-only assets, which PHImageManager copies in when a request may use the network (PHImageManager.h).
+// cloud-only assets, which PHImageManager copies in when a request may use the network, and ".thumbnails/" the small
+// pictures it keeps (PHImageManager.h).
 //
 // An asset without a record takes its file's modification time as creation date and has no subtypes. Reads of an
 // asset's data run on the library's own queue and answer on the main queue (or fail there when the asset is gone or
@@ -115,7 +116,10 @@ public:
 private:
     PHPhotoLibrary();
     PHAssetList listAssets(const std::string& relativeFolder, bool recursive) const;
-    std::optional<PHAsset> makeAsset(const std::string& localIdentifier, const void* records) const;
+    // `records`: the folder's record table (PHPhotoLibrary.cpp); `listedFile`: the name was just read from the folder
+    // as a regular file (or from a cloud record).
+    static std::optional<PHAsset> makeAsset(const std::string& root, const std::string& localIdentifier,
+                                            const void* records, bool listedFile);
     mutable std::mutex mutex_; // guards folder_ and the record file's read-modify-write
     std::string folder_;
     dispatch_queue_t queue_;

@@ -381,7 +381,9 @@ std::vector<std::uint8_t> IDSendMessageManager::preparedImageData(const std::vec
         std::size_t limitKB = data.size() > kLimitBytes ? 150 : static_cast<std::size_t>((data.size() / 1024) * 0.8);
         // A picture too small for the rule (a limit under 1 KB) is sent as it is, never shrunk to nothing.
         if (limitKB >= 1 && decoded()) {
-            auto compressed = ATImageHelper::at_compressImage(image, limitKB);
+            // A large picture's file and small copy follow the same rule (150 KB): it is compressed once.
+            const bool sameAsSmall = thumbnail && !thumbnail->empty() && limitKB == 150;
+            auto compressed = sameAsSmall ? *thumbnail : ATImageHelper::at_compressImage(image, limitKB);
             if (!compressed.empty() && compressed.size() < data.size())
                 out = std::move(compressed);
         }

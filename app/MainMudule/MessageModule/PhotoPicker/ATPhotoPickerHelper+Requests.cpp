@@ -3,9 +3,11 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/RunLoop.h"
+#include "uikit/UIGraphics.h"
 
 #include <cassert>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -145,6 +147,20 @@ Starter<AVURLAssetRef> avStarter(PHAsset asset) {
     };
 }
 
+// `firstMayDownload` false keeps the first request on the device.
+Starter<std::shared_ptr<PHLivePhoto>> liveStarter(PHAsset asset, CGSize size, bool firstMayDownload) {
+    return
+        [asset, size, firstMayDownload](bool second, PHAssetImageProgressHandler progress,
+                                        std::function<void(std::shared_ptr<PHLivePhoto>, const PHImageInfo&)> answer) {
+            PHLivePhotoRequestOptions o;
+            o.deliveryMode = PHImageRequestOptionsDeliveryMode::highQualityFormat;
+            o.networkAccessAllowed = second || firstMayDownload;
+            o.progressHandler = std::move(progress);
+            return PHImageManager::defaultManager().requestLivePhotoForAsset(asset, size,
+                                                                             PHImageContentMode::aspectFill, o, answer);
+        };
+}
+
 // A record without an asset has nothing to ask for: its failure is reported on the main queue.
 template <typename R>
 PHImageRequestID failWithoutAsset(const ATPhotoItemPtr& item, const ATCloudRequestCallbacks<R>& callbacks) {
@@ -247,22 +263,18 @@ PHImageRequestID ATPhotoPickerHelper::getImageDataWithModel(const ATPhotoItemPtr
 }
 
 PHImageRequestID
+ATPhotoPickerHelper::getLivePhotoForAsset(const PHAsset& asset, CGSize size,
+                                          ATCloudRequestCallbacks<std::shared_ptr<PHLivePhoto>> callbacks) {
+    return startCourse(liveStarter(asset, size, true), SecondRule::notCancelledNoError, std::move(callbacks), nullptr);
+}
+
+PHImageRequestID
 ATPhotoPickerHelper::getLivePhotoWithModel(const ATPhotoItemPtr& item, CGSize size,
                                            ATCloudRequestCallbacks<std::shared_ptr<PHLivePhoto>> callbacks) {
     if (!item || !item->asset)
         return failWithoutAsset(item, callbacks);
-    PHAsset asset = *item->asset;
-    Starter<std::shared_ptr<PHLivePhoto>> starter =
-        [asset, size](bool second, PHAssetImageProgressHandler progress,
-                      std::function<void(std::shared_ptr<PHLivePhoto>, const PHImageInfo&)> answer) {
-            PHLivePhotoRequestOptions o;
-            o.deliveryMode = PHImageRequestOptionsDeliveryMode::highQualityFormat;
-            o.networkAccessAllowed = second; // the first request stays on the device
-            o.progressHandler = std::move(progress);
-            return PHImageManager::defaultManager().requestLivePhotoForAsset(asset, size,
-                                                                             PHImageContentMode::aspectFill, o, answer);
-        };
-    return startCourse(starter, SecondRule::notCancelledNoError, std::move(callbacks), item);
+    return startCourse(liveStarter(*item->asset, size, false), SecondRule::notCancelledNoError, std::move(callbacks),
+                       item);
 }
 
 PHImageRequestID ATPhotoPickerHelper::getAVAssetWithPHAsset(const PHAsset& asset,
@@ -291,4 +303,77 @@ PHImageRequestID ATPhotoPickerHelper::getExportSessionWithPHAsset(
             return PHImageManager::defaultManager().requestExportSessionForVideo(asset, o, presetName, answer);
         };
     return startCourse(starter, SecondRule::always, std::move(callbacks), nullptr);
+}
+
+namespace {
+
+// The running totals of one size count; the background pass and the library's answers both add to them.
+struct ByteCount {
+    std::mutex mutex; // guards bytes and done
+    std::int64_t bytes = 0;
+    std::size_t done = 0;
+    std::size_t total = 0;
+    std::function<void(std::string)> completion;
+
+    void add(std::int64_t length) {
+        std::int64_t sum = 0;
+        {
+            std::lock_guard lock(mutex);
+            bytes += length;
+            if (++done != total)
+                return;
+            sum = bytes;
+        }
+        dispatch_async(dispatch_get_main_queue(), [completion = completion, sum] {
+            if (completion)
+                completion(ATPhotoPickerHelper::getBytesFromDataLength(sum));
+        });
+    }
+};
+
+std::int64_t cameraPhotoBytes(const UIImagePtr& thumb) {
+    if (!thumb)
+        return 0;
+    auto png = UIImagePNGRepresentation(thumb);
+    if (png.empty())
+        png = UIImageJPEGRepresentation(thumb, 1.0);
+    return static_cast<std::int64_t>(png.size());
+}
+
+// What the count reads of a record, taken on the caller's thread so the background pass touches no record.
+struct CountedMedium {
+    bool cameraPhoto = false;
+    UIImagePtr thumb;
+    std::optional<PHAsset> asset;
+};
+
+} // namespace
+
+void ATPhotoPickerHelper::calculatePhotosBytes(const ATPhotoItemList& items,
+                                               std::function<void(std::string)> completion) {
+    if (items.empty())
+        return;
+    std::vector<CountedMedium> media;
+    media.reserve(items.size());
+    for (const auto& item : items)
+        if (item)
+            media.push_back({item->type == ATPhotoItem::kCameraPhoto, item->thumbPhoto, item->asset});
+        else
+            media.push_back({});
+    auto count = std::make_shared<ByteCount>();
+    count->total = media.size();
+    count->completion = std::move(completion);
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [media, count] {
+        for (const auto& medium : media) {
+            if (medium.cameraPhoto || !medium.asset) {
+                count->add(medium.cameraPhoto ? cameraPhotoBytes(medium.thumb) : 0);
+                continue;
+            }
+            PHImageManager::defaultManager().requestImageDataForAsset(
+                *medium.asset, PHImageRequestOptions{},
+                [count](std::optional<std::vector<std::uint8_t>> data, UIImageOrientation, const PHImageInfo&) {
+                    count->add(data ? static_cast<std::int64_t>(data->size()) : 0);
+                });
+        }
+    });
 }

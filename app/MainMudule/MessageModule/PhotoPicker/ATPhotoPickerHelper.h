@@ -70,6 +70,10 @@ public:
     static PHImageRequestID getImageData(const PHAsset& asset, ATCloudRequestCallbacks<ATImageData> callbacks);
     static PHImageRequestID getImageDataWithModel(const ATPhotoItemPtr& item,
                                                   ATCloudRequestCallbacks<ATImageData> callbacks);
+    // Both requests may use the network.
+    static PHImageRequestID getLivePhotoForAsset(const PHAsset& asset, CGSize size,
+                                                 ATCloudRequestCallbacks<std::shared_ptr<PHLivePhoto>> callbacks);
+    // The first request stays on the device; the second may use the network.
     static PHImageRequestID getLivePhotoWithModel(const ATPhotoItemPtr& item, CGSize size,
                                                   ATCloudRequestCallbacks<std::shared_ptr<PHLivePhoto>> callbacks);
     static PHImageRequestID getAVAssetWithPHAsset(const PHAsset& asset,
@@ -80,4 +84,9 @@ public:
     getExportSessionWithPHAsset(const PHAsset& asset, PHVideoRequestOptionsDeliveryMode deliveryMode,
                                 const std::string& presetName,
                                 ATCloudRequestCallbacks<std::shared_ptr<AVAssetExportSession>> callbacks);
+
+    // The total size of the records' media as getBytesFromDataLength text, on the main queue once every record has
+    // been counted: a camera photo by its thumbnail encoded as PNG (JPEG when PNG gives nothing), any other record
+    // by its asset's data as the device holds it (0 without an asset or data). An empty list never answers.
+    static void calculatePhotosBytes(const ATPhotoItemList& items, std::function<void(std::string)> completion);
 };

@@ -6,6 +6,7 @@
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerHelper.h"
 #include "Shared/UIView+ATHUD.h"
+#include "foundation/Dispatch.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/Random.h"
 #include "foundation/WeakSelf.h"
@@ -14,6 +15,7 @@
 #include "uikit/UIWindow.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -38,21 +40,33 @@ struct FileModeRun {
     }
 };
 
+// One photo on its way through the background steps; its record and run stay with the main thread.
+struct PhotoJob {
+    std::shared_ptr<FileModeRun> run;
+    ATPhotoItemPtr item;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A photo as stored: its name, path and byte count; no path when it could not be written.
+struct StoredPhoto {
+    std::string name;
+    std::optional<std::string> path;
+    std::int64_t size = 0;
+};
+
 // The photo steps: prepared as the send line prepares library pictures (the original kept byte for byte, any other
-// compressed, HEIC turned into JPEG, data too small for the rule kept as it is), stored with its small copy.
-bool storePhoto(ATPhotoItem& item, std::size_t i, const std::vector<std::uint8_t>& data, bool isOriginal) {
+// compressed, HEIC turned into JPEG, data too small for the rule kept as it is), stored with its small copy. Touches
+// no record, so it runs on a background queue.
+StoredPhoto storePhoto(std::size_t i, const std::vector<std::uint8_t>& data, bool isOriginal) {
     std::vector<std::uint8_t> small;
     auto out = IDSendMessageManager::preparedImageData(data, isOriginal, &small);
-    std::string name = indexedName(i, ATPhotoPickerHelper::contentTypeForImageData(out));
-    auto path = ATPhotoPickerHelper::saveImageData(out, name);
-    if (!path)
-        return false;
-    if (!small.empty())
-        (void)ATPhotoPickerHelper::saveSmallImageData(small, name);
-    item.filename = name;
-    item.filesize = static_cast<std::int64_t>(out.size());
-    item.filepath = *path;
-    return true;
+    StoredPhoto stored;
+    stored.name = indexedName(i, ATPhotoPickerHelper::contentTypeForImageData(out));
+    stored.path = ATPhotoPickerHelper::saveImageData(out, stored.name);
+    stored.size = static_cast<std::int64_t>(out.size());
+    if (stored.path && !small.empty())
+        (void)ATPhotoPickerHelper::saveSmallImageData(small, stored.name);
+    return stored;
 }
 
 } // namespace
@@ -163,15 +177,29 @@ void ATPhotoPickerPicListVC::handOffFiles() {
                  failed});
             continue;
         }
-        ATPhotoPickerHelper::getImageDataWithModel(item, {nullptr, nullptr,
-                                                          [run, item, index, original](ATImageData data) {
-                                                              if (storePhoto(*item, index, data.data, original))
-                                                                  run->results.push_back(item);
-                                                              else
-                                                                  ++run->failed;
-                                                              run->leave();
-                                                          },
-                                                          failed});
+        // Photos are decoded, compressed and stored side by side off the main thread; the records and the result
+        // list are touched, and let go, on the main thread only.
+        auto prepare = [run, item, index, original](ATImageData data) {
+            auto job = std::make_shared<PhotoJob>(PhotoJob{run, item, std::move(data.data)});
+            dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [job, index, original] {
+                StoredPhoto stored = storePhoto(index, job->bytes, original);
+                job->bytes = {};
+                dispatch_async(dispatch_get_main_queue(), [job, stored] {
+                    if (stored.path) {
+                        job->item->filename = stored.name;
+                        job->item->filesize = stored.size;
+                        job->item->filepath = *stored.path;
+                        job->run->results.push_back(job->item);
+                    } else {
+                        ++job->run->failed;
+                    }
+                    auto run = std::move(job->run);
+                    job->item.reset();
+                    run->leave();
+                });
+            });
+        };
+        ATPhotoPickerHelper::getImageDataWithModel(item, {nullptr, nullptr, prepare, failed});
     }
 }
 

@@ -1,12 +1,17 @@
 // ATPhotoPickerPreviewCell: one full-screen page of the preview pager and of the chosen-photo preview: the item's
-// picture fitted to the page inside a zooming scroll view (double tap zooms to the maximum around the point and
-// back), a quick preview first and, on the current page only (requestHDImage), the high-quality picture, a GIF's
-// animation or a video's first frame with its play button; a progress ring while an iCloud item downloads.
-// A page reused for another item cancels what the previous item started; late answers for another item are dropped.
-// Main thread only.
+// picture fitted to the page inside a zooming scroll view (double tap zooms to the maximum and back), a quick
+// preview first and, on the current page only (requestHDImage), the high-quality picture, a live photo played once
+// (again each time the page becomes current), a GIF's animation (decoded once while the page stays on screen) or a
+// video behind its play button, looping until paused; a progress ring while an iCloud item downloads.
+// cancelRequest stops the request in flight and all playback: a GIF is left on its still first frame, a live photo
+// on its still, a video's player is let go. A page reused for another item cancels what the previous item started;
+// late answers for another item are dropped. Main thread only.
 #pragma once
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoItem.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerHelper.h"
+#include "foundation/NSNotificationCenter.h"
+#include "media/photos/PHLivePhotoView.h"
 #include "media/video/AVPlayer.h"
 #include "uikit/UIButton.h"
 #include "uikit/UICollectionViewCell.h"
@@ -22,6 +27,7 @@ class ATPhotoPickerPreviewCell : public UICollectionViewCell, public UIScrollVie
 public:
     static constexpr const char* kReuseIdentifier = "DatePreviewCellId";
     explicit ATPhotoPickerPreviewCell(CGRect frame = CGRectZero);
+    ~ATPhotoPickerPreviewCell() override;
     // A cell with its play button and tap recognisers wired.
     static std::shared_ptr<ATPhotoPickerPreviewCell> create();
     const char* className() const override { return "ATPhotoPickerPreviewCell"; }
@@ -40,6 +46,9 @@ public:
     const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<UIButton>& videoPlayBtn() const { return videoPlayBtn_; }
+    const std::shared_ptr<PHLivePhotoView>& livePhotoView() const { return livePhotoView_; }
+    const AVPlayerRef& player() const { return player_; }
+    const UIImagePtr& gifImage() const { return gifImage_; }
     bool progressShown() const;
     PHImageRequestID requestID() const { return requestID_; }
     // The picture's frame on the page, and the zoom limit, for an image size on a page size.
@@ -47,7 +56,7 @@ public:
 
     void layoutSubviews() override;
     void prepareForReuse() override;
-    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return imageView_; }
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override;
     void scrollViewDidZoom(UIScrollView& scroll) override;
 
 private:
@@ -57,6 +66,17 @@ private:
     void togglePlay();
     void wireActions();
     void hideRing();
+    CGSize quickPreviewSize() const;
+    void requestLivePhoto();
+    void requestGif();
+    void requestVideo();
+    void showLivePhoto(const std::shared_ptr<PHLivePhoto>& live);
+    void showGif(const UIImagePtr& gif);
+    // A player over the video, looping at its end.
+    void adoptPlayer(AVPlayerRef player);
+    void dropPlayer();
+    template <typename R>
+    ATCloudRequestCallbacks<R> callbacks(std::function<void(ATPhotoPickerPreviewCell&, R)> completion);
 
     ATPhotoItemPtr model_;
     PHImageRequestID requestID_ = 0;
@@ -65,7 +85,10 @@ private:
     std::shared_ptr<UIButton> videoPlayBtn_;
     std::shared_ptr<ATCircleProgressView> progressView_;
     UIImagePtr gifFirstFrame_;
+    UIImagePtr gifImage_;
+    std::shared_ptr<PHLivePhotoView> livePhotoView_;
     AVPlayerRef player_;
+    NSNotificationToken endToken_{};
     std::shared_ptr<AVPlayerLayer> playerLayer_;
     bool laidOut_ = false;
 };

@@ -27,10 +27,6 @@ std::shared_ptr<UIView> keyWindowView() {
     return window ? std::static_pointer_cast<UIView>(window->shared_from_this()) : nullptr;
 }
 
-double pageWidth() {
-    return UIScreen::mainScreen().bounds().size.width + 20;
-}
-
 bool contains(const ATPhotoItemList& list, const ATPhotoItemPtr& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -43,23 +39,8 @@ void ATPhotoPickerPreviewVC::viewDidLoad() {
     if (!manager_)
         manager_ = std::make_shared<ATPhotoPickerManager>();
     setupNavigationItems();
-    flowLayout_ = std::make_shared<UICollectionViewFlowLayout>();
-    flowLayout_->scrollDirection = UICollectionViewScrollDirection::horizontal;
-    flowLayout_->itemSize = UIScreen::mainScreen().bounds().size;
-    flowLayout_->minimumLineSpacing = 20;
-    flowLayout_->minimumInteritemSpacing = 0;
-    flowLayout_->sectionInset = UIEdgeInsets{0, 10, 0, 10};
-    collectionView_ = UICollectionView::create(CGRectZero, flowLayout_);
-    collectionView_->pagingEnabled = true;
-    collectionView_->showsHorizontalScrollIndicator = false;
-    collectionView_->showsVerticalScrollIndicator = false;
-    collectionView_->setBackgroundColor(UIColor::clearColor());
-    collectionView_->registerCell(ATPhotoPickerPreviewCell::kReuseIdentifier,
-                                  [](const std::string&) { return ATPhotoPickerPreviewCell::create(); });
+    addPageList();
     auto self = strongSelf(this);
-    collectionView_->dataSource = std::static_pointer_cast<UICollectionViewDataSource>(self);
-    collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self));
-    view()->addSubview(collectionView_);
     bottomView_ = ATPhotoPickerBarView::create(CGRectZero, true, false, manager_->configuration());
     bottomView_->setBackgroundColor(UIColor::whiteColor());
     bottomView_->delegate = std::static_pointer_cast<ATPhotoPickerBarViewDelegate>(self);
@@ -123,13 +104,11 @@ void ATPhotoPickerPreviewVC::viewDidLayoutSubviews() {
     CGRect b = view()->bounds();
     const bool tall = ATHasHomeIndicatorInset();
     double top = tall ? 88 : 64;
-    collectionView_->setFrame(CGRectMake(-10, -top, b.size.width + 20, b.size.height + top));
+    collectionView()->setFrame(CGRectMake(-10, -top, b.size.width + 20, b.size.height + top));
     double barHeight = tall ? 84 : 50;
     bottomView_->setFrame(CGRectMake(0, b.size.height - barHeight, b.size.width, barHeight));
-    if (collectionView_->contentOffset().x == 0 && currentModelIndex > 0) {
-        collectionView_->layoutIfNeeded();
-        collectionView_->setContentOffset(CGPointMake(double(currentModelIndex) * pageWidth(), 0));
-    }
+    if (collectionView()->contentOffset().x == 0 && currentModelIndex > 0)
+        scrollToPage(currentModelIndex);
 }
 
 void ATPhotoPickerPreviewVC::viewDidAppear(bool animated) {
@@ -155,26 +134,16 @@ void ATPhotoPickerPreviewVC::viewWillDisappear(bool animated) {
 }
 
 std::shared_ptr<ATPhotoPickerPreviewCell> ATPhotoPickerPreviewVC::currentCell() const {
-    if (!collectionView_ || currentModelIndex >= modelArray_.size())
-        return nullptr;
-    return std::dynamic_pointer_cast<ATPhotoPickerPreviewCell>(
-        collectionView_->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(long(currentModelIndex), 0)));
+    return cellAtPage(currentModelIndex);
 }
 
-std::shared_ptr<UICollectionViewCell> ATPhotoPickerPreviewVC::cellForItemAtIndexPath(UICollectionView& view,
-                                                                                     NSIndexPath path) {
-    auto cell = std::static_pointer_cast<ATPhotoPickerPreviewCell>(
-        view.dequeueReusableCellWithReuseIdentifier(ATPhotoPickerPreviewCell::kReuseIdentifier, path));
-    if (std::size_t(path.item()) >= modelArray_.size())
-        return cell;
-    cell->resetScale();
-    cell->setModel(modelArray_[std::size_t(path.item())]);
+void ATPhotoPickerPreviewVC::configurePage(ATPhotoPickerPreviewCell& cell, std::size_t) {
     auto weak = weakSelf(this);
-    cell->cellTapClick = [weak] {
+    cell.cellTapClick = [weak] {
         if (auto self = weak.lock())
             self->toggleBars();
     };
-    cell->cellDidPlayVideoBtn = [weak](bool playing) {
+    cell.cellDidPlayVideoBtn = [weak](bool playing) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -182,24 +151,21 @@ std::shared_ptr<UICollectionViewCell> ATPhotoPickerPreviewVC::cellForItemAtIndex
         if ((playing && visible) || (!playing && !visible))
             self->toggleBars();
     };
-    cell->cellDownloadICloudAssetComplete = [weak](ATPhotoPickerPreviewCell& page) {
+    cell.cellDownloadICloudAssetComplete = [weak](ATPhotoPickerPreviewCell& page) {
         auto self = weak.lock();
         if (!self)
             return;
         if (auto d = self->delegate.lock())
             d->photoPickerPreviewDownLoadICloudAssetCompletePhoto(page.model());
     };
-    return cell;
 }
 
-void ATPhotoPickerPreviewVC::scrollViewDidScroll(UIScrollView& scroll) {
-    if (modelArray_.empty())
+void ATPhotoPickerPreviewVC::scrollViewDidScroll(UIScrollView&) {
+    auto index = pageIndexAtOffset();
+    if (!index)
         return;
-    double P = pageWidth();
-    double raw = std::floor((scroll.contentOffset().x + P / 2) / P);
-    std::size_t index = raw < 0 ? 0 : std::min(std::size_t(raw), modelArray_.size() - 1);
-    refreshBar(index, false);
-    currentModelIndex = index;
+    refreshBar(*index, false);
+    currentModelIndex = *index;
 }
 
 void ATPhotoPickerPreviewVC::scrollViewDidEndDecelerating(UIScrollView&) {

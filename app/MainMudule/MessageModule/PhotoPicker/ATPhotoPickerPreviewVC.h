@@ -11,9 +11,8 @@
 #include "MainMudule/MessageModule/PhotoPicker/ATEditPhotoItem.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerBarView.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerManager.h"
-#include "uikit/UICollectionView.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewPager.h"
 #include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
 
 #include <functional>
 #include <memory>
@@ -30,10 +29,7 @@ public:
     virtual void photoPickerPreviewDownLoadICloudAssetCompletePhoto(const ATPhotoItemPtr&) {}
 };
 
-class ATPhotoPickerPreviewVC : public UIViewController,
-                               public UICollectionViewDataSource,
-                               public UICollectionViewDelegateFlowLayout,
-                               public ATPhotoPickerBarViewDelegate {
+class ATPhotoPickerPreviewVC : public ATPhotoPreviewPager, public ATPhotoPickerBarViewDelegate {
 public:
     const char* className() const override { return "ATPhotoPickerPreviewVC"; }
 
@@ -43,8 +39,6 @@ public:
     std::function<void(const ATPhotoItemList&)> didTopPhotoPreviewSendPhotoBlock;
     std::function<void(const ATEditPhotoItem&)> didTopPhotoPreviewSendEditPhotoBlock;
 
-    void setModelArray(const ATPhotoItemList& items) { modelArray_ = items; }
-    const ATPhotoItemList& modelArray() const { return modelArray_; }
     void setManager(const std::shared_ptr<ATPhotoPickerManager>& manager) { manager_ = manager; }
     std::shared_ptr<ATPhotoPickerManager> manager() const { return manager_; }
 
@@ -65,16 +59,16 @@ public:
     void sendEditedImage(const UIImagePtr& painted);
 
     const ATPhotoItemPtr& currentModel() const { return currentModel_; }
-    const std::shared_ptr<UICollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<ATPhotoPickerBarView>& bottomView() const { return bottomView_; }
     const std::shared_ptr<UIButton>& rightBarButton() const { return rightBarButton_; }
     const std::shared_ptr<UILabel>& selectIndexLabel() const { return selectIndexLabel_; }
     std::shared_ptr<ATPhotoPickerPreviewCell> currentCell() const;
 
-    long numberOfItemsInSection(UICollectionView&, long) override { return long(modelArray_.size()); }
-    std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView&, NSIndexPath path) override;
     void scrollViewDidScroll(UIScrollView& scroll) override;
     void scrollViewDidEndDecelerating(UIScrollView& scroll) override;
+
+protected:
+    void configurePage(ATPhotoPickerPreviewCell& page, std::size_t index) override;
 
 private:
     void setupNavigationItems();
@@ -85,10 +79,7 @@ private:
     void pop();
 
     std::shared_ptr<ATPhotoPickerManager> manager_;
-    ATPhotoItemList modelArray_;
     ATPhotoItemPtr currentModel_;
-    std::shared_ptr<UICollectionViewFlowLayout> flowLayout_;
-    std::shared_ptr<UICollectionView> collectionView_;
     std::shared_ptr<ATPhotoPickerBarView> bottomView_;
     std::shared_ptr<UIButton> rightBarButton_;
     std::shared_ptr<UILabel> selectIndexLabel_;

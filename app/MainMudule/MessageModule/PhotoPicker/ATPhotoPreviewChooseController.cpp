@@ -11,36 +11,11 @@
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-double pageWidth() {
-    return UIScreen::mainScreen().bounds().size.width + 20;
-}
-
-} // namespace
 
 void ATPhotoPreviewChooseController::viewDidLoad() {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::blackColor());
-    flowLayout_ = std::make_shared<UICollectionViewFlowLayout>();
-    flowLayout_->scrollDirection = UICollectionViewScrollDirection::horizontal;
-    flowLayout_->itemSize = UIScreen::mainScreen().bounds().size;
-    flowLayout_->minimumLineSpacing = 20;
-    flowLayout_->minimumInteritemSpacing = 0;
-    flowLayout_->sectionInset = UIEdgeInsets{0, 10, 0, 10};
-    collectionView_ = UICollectionView::create(CGRectZero, flowLayout_);
-    collectionView_->pagingEnabled = true;
-    collectionView_->showsHorizontalScrollIndicator = false;
-    collectionView_->showsVerticalScrollIndicator = false;
-    collectionView_->setBackgroundColor(UIColor::clearColor());
-    collectionView_->registerCell(ATPhotoPickerPreviewCell::kReuseIdentifier,
-                                  [](const std::string&) { return ATPhotoPickerPreviewCell::create(); });
-    auto self = strongSelf(this);
-    collectionView_->dataSource = std::static_pointer_cast<UICollectionViewDataSource>(self);
-    collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self));
-    view()->addSubview(collectionView_);
+    addPageList();
     customNavigationView_ = ATCustomNavigationView::initWithTitle("", 0);
     customNavigationView_->setBackgroundColor(UIColor::whiteColor());
     customNavigationView_->setupRightBtnWithNormalImage("btn_nav_delete_normal", "btn_nav_delete_pressed");
@@ -77,38 +52,25 @@ void ATPhotoPreviewChooseController::viewWillDisappear(bool animated) {
 void ATPhotoPreviewChooseController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
     CGRect b = view()->bounds();
-    collectionView_->setFrame(CGRectMake(-10, 0, b.size.width + 20, b.size.height));
+    collectionView()->setFrame(CGRectMake(-10, 0, b.size.width + 20, b.size.height));
     customNavigationView_->setFrame(CGRectMake(0, 0, b.size.width, ATHasHomeIndicatorInset() ? 88 : 64));
     if (!placed_) {
         placed_ = true;
-        collectionView_->layoutIfNeeded();
-        collectionView_->setContentOffset(CGPointMake(double(currentModelIndex) * pageWidth(), 0));
+        scrollToPage(std::size_t(std::max(0, currentModelIndex)));
     }
 }
 
-std::shared_ptr<UICollectionViewCell> ATPhotoPreviewChooseController::cellForItemAtIndexPath(UICollectionView& view,
-                                                                                             NSIndexPath path) {
-    auto cell = std::static_pointer_cast<ATPhotoPickerPreviewCell>(
-        view.dequeueReusableCellWithReuseIdentifier(ATPhotoPickerPreviewCell::kReuseIdentifier, path));
-    if (std::size_t(path.item()) >= modelArray_.size())
-        return cell;
-    cell->resetScale();
-    cell->setModel(modelArray_[std::size_t(path.item())]);
+void ATPhotoPreviewChooseController::configurePage(ATPhotoPickerPreviewCell& page, std::size_t) {
     auto weak = weakSelf(this);
-    cell->cellTapClick = [weak] {
+    page.cellTapClick = [weak] {
         if (auto self = weak.lock())
             self->toggleTopBar();
     };
-    return cell;
 }
 
-void ATPhotoPreviewChooseController::scrollViewDidScroll(UIScrollView& scroll) {
-    if (modelArray_.empty())
-        return;
-    double P = pageWidth();
-    double raw = std::floor((scroll.contentOffset().x + P / 2) / P);
-    long last = long(modelArray_.size()) - 1;
-    currentModelIndex = std::int32_t(std::clamp(long(raw), 0L, last));
+void ATPhotoPreviewChooseController::scrollViewDidScroll(UIScrollView&) {
+    if (auto index = pageIndexAtOffset())
+        currentModelIndex = std::int32_t(*index);
 }
 
 void ATPhotoPreviewChooseController::scrollViewDidEndDecelerating(UIScrollView&) {
@@ -154,11 +116,10 @@ void ATPhotoPreviewChooseController::confirmDelete() {
         return;
     }
     modelArray_.erase(modelArray_.begin() + currentModelIndex);
-    collectionView_->reloadData();
+    collectionView()->reloadData();
     if (std::size_t(currentModelIndex) >= modelArray_.size())
         currentModelIndex -= 1;
-    collectionView_->layoutIfNeeded();
-    collectionView_->setContentOffset(CGPointMake(double(currentModelIndex) * pageWidth(), 0));
+    scrollToPage(std::size_t(currentModelIndex));
     showTitle();
 }
 

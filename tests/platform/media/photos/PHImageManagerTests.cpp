@@ -158,3 +158,48 @@ TEST(PHImageDecoder, ThumbnailsAreDecodedSmallUprightByExifAndByWhatTheBytesHold
     EXPECT_FALSE(PHImageDecoder::decode({0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}));
     EXPECT_EQ(PHImageDecoder::exifOrientation({}), UIImageOrientation::up);
 }
+
+// A photo's thumbnail is kept in the library's own folder after its first decode and serves the next requests; a
+// file that changes gets a new one, and the kept pictures are never listed as assets.
+TEST_F(PHImageManagerTest, AThumbnailIsKeptForTheNextRequestsUntilItsFileChanges) {
+    auto solid = [](double red, double blue) {
+        UIGraphicsBeginImageContextWithOptions(CGSizeMake(800, 600), true, 1);
+        UIGraphicsGetCurrentContext()->setFillColor(UIColor::colorWithRed(red, 0, blue, 1));
+        UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, 800, 600));
+        auto image = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        return UIImageJPEGRepresentation(image, 0.9);
+    };
+    add("a.jpg", solid(1, 0), 1);
+    auto thumbnail = [&] {
+        UIImagePtr out;
+        PHImageRequestOptions sync;
+        sync.synchronous = true;
+        PHImageManager::defaultManager().requestImageForAsset(
+            *library.fetchAssetWithLocalIdentifier("a.jpg"), CGSizeMake(139, 139), PHImageContentMode::aspectFill, sync,
+            [&](UIImagePtr image, const PHImageInfo&) { out = image; });
+        return out;
+    };
+    auto kept = [&] {
+        auto names = NSFileManager::defaultManager().contentsOfDirectoryAtPath(library.folder() + "/.thumbnails");
+        return names.ok() ? names.value() : std::vector<std::string>{};
+    };
+    auto redOf = [](const UIImagePtr& image) { return image->CGImage()->pixelRGBA(10, 10) >> 24; };
+    auto first = thumbnail();
+    ASSERT_TRUE(first);
+    EXPECT_GT(redOf(first), 200u);
+    ASSERT_EQ(kept().size(), 1u);
+    auto again = thumbnail();
+    ASSERT_TRUE(again);
+    // The first answer is the kept size (400 x 300); the kept picture then decodes down to the target itself.
+    EXPECT_LT(again->size().height, first->size().height) << "served from the kept picture";
+    EXPECT_GE(again->size().height, 139) << "never below the target";
+    EXPECT_EQ(kept().size(), 1u);
+    EXPECT_EQ(library.allAssets().size(), 1u);
+
+    ASSERT_TRUE(library.addAsset("a.jpg", solid(0, 1)));
+    auto changed = thumbnail();
+    ASSERT_TRUE(changed);
+    EXPECT_LT(redOf(changed), 60u) << "the new picture, not the kept one";
+    EXPECT_EQ(kept().size(), 2u);
+}

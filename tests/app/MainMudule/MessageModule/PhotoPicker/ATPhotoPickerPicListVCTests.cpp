@@ -8,6 +8,9 @@
 #include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 ATPhotoPickerConfig chatConfig() {
@@ -184,4 +187,46 @@ TEST_F(ATPhotoPickerPicListVCTest, TheOriginalSwitchIsKeptForTheNextPickerAndAnA
     EXPECT_TRUE(next->manager()->isOriginal());
     EXPECT_TRUE(next->bottomBarView()->originalBtn()->isSelected());
     EXPECT_TRUE(next->manager()->selectedArray().empty());
+}
+
+// 50,000 photos (hard links of one small JPEG, so the folder costs no disk): every one is listed in the library's
+// order, the grid makes only the cells in sight and asks only for their thumbnails, at the end and at the top alike.
+TEST_F(ATPhotoPickerPicListVCTest, AFiftyThousandPhotoLibraryListsEveryPhotoWhileTheGridStaysWithinTheScreen) {
+    constexpr int kPhotos = 50000;
+    ASSERT_TRUE(library.addAsset("IMG_00000.JPG", UIImageJPEGRepresentation(picture(60, 40), 0.8)));
+    const std::string first = library.folder() + "/IMG_00000.JPG";
+    for (int i = 1; i < kPhotos; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
+        ASSERT_EQ(::link(first.c_str(), (library.folder() + name).c_str()), 0);
+    }
+    auto picker = std::make_shared<ATPhotoPickerPicListVC>();
+    picker->setConfig(formConfig(0));
+    picker->setDelegate(recorder);
+    opener->presentViewController(ATNavigationController::create(picker), true);
+    ASSERT_TRUE(turnUntil([&] { return !picker->allArray().empty(); }, 120));
+    wait(0.5);
+    const auto& all = picker->allArray();
+    ASSERT_EQ(all.size(), std::size_t(kPhotos));
+    EXPECT_EQ(all.front()->localIdentifier, "IMG_00000.JPG");
+    EXPECT_EQ(all.back()->localIdentifier, "IMG_49999.JPG");
+    auto grid = picker->photoListView();
+    auto bounded = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const std::size_t inSight = grid->visibleCells().size();
+        EXPECT_GE(inSight, 24u);
+        EXPECT_LE(grid->createdCellCount(), inSight + 8) << "cells are reused, not made per photo";
+        EXPECT_LE(PHImageManager::defaultManager().pendingRequestCount(), inSight) << "thumbnails of cells in sight";
+    };
+    bounded("at the end");
+    ASSERT_TRUE(cellAt(*picker, kPhotos - 1));
+    tapCell(*picker, kPhotos - 1);
+    EXPECT_EQ(badges(*picker), (std::vector<std::string>{"IMG_49999.JPG=1"}));
+    grid->setContentOffset(CGPointMake(0, 0));
+    wait(0.5);
+    bounded("at the top");
+    auto top = cellAt(*picker, 0);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->photoItem()->localIdentifier, "IMG_00000.JPG");
+    EXPECT_TRUE(turnUntil([&] { return top->imageView()->image() != nullptr; })) << "the top cell's thumbnail";
 }
