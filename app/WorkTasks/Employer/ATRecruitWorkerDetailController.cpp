@@ -77,29 +77,13 @@ void ATRecruitWorkerDetailController::receivedGrabOrderNoti(const NSNotification
 
 void ATRecruitWorkerDetailController::reqForOrderInfo() {
     std::weak_ptr<ATRecruitWorkerDetailController> weak = strongSelf(this);
-    ATUdpNetwork::shared()->reqWithInterface(
-        "qly.work.getWorkTaskInfo", {{"task_id", detailItem->taskId}, {"role", "1"}, {"evaluateTagCfg", "1"}},
-        [weak](unsigned status, std::int32_t, const std::optional<std::string>&,
-               const std::optional<nlohmann::json>& data) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto item = status == ATUdpNetwork::kStatusSuccess && data ? ATOrderDetailItem::keyTable().fromJson(*data)
-                                                                       : std::nullopt;
-            if (!item) {
-                yf_showPlaceholderViewWithType(self->view(), 1, [weak] {
-                    if (auto s = weak.lock()) {
-                        yf_removePlaceholderView(s->view());
-                        s->reqForOrderInfo();
-                    }
-                });
-                return;
-            }
-            if (item->taskId.empty())
-                item->taskId = self->detailItem->taskId;
-            self->detailItem = std::make_shared<ATOrderDetailItem>(std::move(*item));
-            self->createUI();
-        });
+    ATWorkTaskHelper::loadTaskDetail(*this, detailItem->taskId, ATWorkTaskHelper::RatingSide::employer,
+                                     [weak](std::shared_ptr<ATOrderDetailItem> item) {
+                                         if (auto self = weak.lock()) {
+                                             self->detailItem = std::move(item);
+                                             self->createUI();
+                                         }
+                                     });
 }
 
 void ATRecruitWorkerDetailController::createUI() {

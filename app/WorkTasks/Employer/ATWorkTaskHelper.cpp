@@ -12,6 +12,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
+#include "Shared/UIView+YFPlaceholder.h"
 #include "WorkTasks/Employer/ATEvaluateFormView.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "WorkTasks/Records/ATWorkUserInfoItem.h"
@@ -230,6 +231,35 @@ void ATWorkTaskHelper::submitRating(UIViewController& page, const ATEvaluateForm
             if (rated)
                 rated();
             at_showSuccess(self->view(), std::string("评价成功"), 1.2);
+        });
+}
+
+void ATWorkTaskHelper::loadTaskDetail(UIViewController& page, const std::string& taskId, RatingSide side,
+                                      std::function<void(std::shared_ptr<ATOrderDetailItem>)> loaded) {
+    std::weak_ptr<UIViewController> weak = strongSelf(&page);
+    const char* role = side == RatingSide::employer ? "1" : "2";
+    ATUdpNetwork::shared()->reqWithInterface(
+        "qly.work.getWorkTaskInfo", {{"task_id", taskId}, {"role", role}, {"evaluateTagCfg", "1"}},
+        [weak, taskId, side, loaded = std::move(loaded)](unsigned status, std::int32_t,
+                                                         const std::optional<std::string>&,
+                                                         const std::optional<nlohmann::json>& data) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto item = status == ATUdpNetwork::kStatusSuccess && data ? ATOrderDetailItem::keyTable().fromJson(*data)
+                                                                       : std::nullopt;
+            if (!item) {
+                yf_showPlaceholderViewWithType(self->view(), 1, [weak, taskId, side, loaded] {
+                    if (auto again = weak.lock()) {
+                        yf_removePlaceholderView(again->view());
+                        loadTaskDetail(*again, taskId, side, loaded);
+                    }
+                });
+                return;
+            }
+            if (item->taskId.empty())
+                item->taskId = taskId;
+            loaded(std::make_shared<ATOrderDetailItem>(std::move(*item)));
         });
 }
 

@@ -91,6 +91,12 @@ public:
                              const std::shared_ptr<ATOrderDetailItem>& task, RatingSide side,
                              std::function<void()> rated);
 
+    // Loads task `taskId` as `side` sees it ("qly.work.getWorkTaskInfo", role 1 or 2, with the rating tags) and, while
+    // `page` is alive, hands the record to `loaded` (an answer without "task_id" keeps `taskId`). A failed or
+    // unreadable answer covers `page`'s view with the load placeholder, whose tap removes it and loads again.
+    static void loadTaskDetail(UIViewController& page, const std::string& taskId, RatingSide side,
+                               std::function<void(std::shared_ptr<ATOrderDetailItem>)> loaded);
+
     // The request channel as a paged list's sender.
     static ATPagedListLoader::Sender sender();
     // `text` cut to at most `units` UTF-16 code units, never inside a surrogate pair.

@@ -57,29 +57,13 @@ void ATGrabOrderDetailController::viewWillAppear(bool animated) {
 
 void ATGrabOrderDetailController::reqForOrderInfo() {
     std::weak_ptr<ATGrabOrderDetailController> weak = strongSelf(this);
-    ATUdpNetwork::shared()->reqWithInterface(
-        "qly.work.getWorkTaskInfo", {{"task_id", orderItem->taskId}, {"role", "2"}, {"evaluateTagCfg", "1"}},
-        [weak](unsigned status, std::int32_t, const std::optional<std::string>&,
-               const std::optional<nlohmann::json>& data) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto item = status == ATUdpNetwork::kStatusSuccess && data ? ATOrderDetailItem::keyTable().fromJson(*data)
-                                                                       : std::nullopt;
-            if (!item) {
-                yf_showPlaceholderViewWithType(self->view(), 1, [weak] {
-                    if (auto s = weak.lock()) {
-                        yf_removePlaceholderView(s->view());
-                        s->reqForOrderInfo();
-                    }
-                });
-                return;
-            }
-            if (item->taskId.empty())
-                item->taskId = self->orderItem->taskId;
-            self->detailItem = std::make_shared<ATOrderDetailItem>(std::move(*item));
-            self->createUI();
-        });
+    ATWorkTaskHelper::loadTaskDetail(*this, orderItem->taskId, ATWorkTaskHelper::RatingSide::worker,
+                                     [weak](std::shared_ptr<ATOrderDetailItem> item) {
+                                         if (auto self = weak.lock()) {
+                                             self->detailItem = std::move(item);
+                                             self->createUI();
+                                         }
+                                     });
 }
 
 void ATGrabOrderDetailController::createUI() {
