@@ -139,13 +139,15 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
         GTEST_SKIP() << "dlib's model (libdlib-data) is not installed";
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
-    // The front camera's movie shows colour bands and no face: the blink is never seen.
+    // The front camera plays the colour bands, which show no face: the blink is never seen.
     toFaceStep(s).wait(3).shot("rn-noface").wait(17).shot("rn-timeout");
     // "重新采集" (382.5 points down the page, below the 88-point bar) hides the panel and asks for the first action
     // again.
     s.tap(187, 492, 2).shot("rn-restarted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
-                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"}, {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)}});
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)},
+                    {"QUILLORY_CAMERA_FRONT", kCameraFixtures + "/camera_front.mp4"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     keepShots(s, {"rn-noface", "rn-timeout", "rn-restarted"});
     auto noface = readPNG(s.path("rn-noface")), timeout = readPNG(s.path("rn-timeout")),

@@ -57,12 +57,12 @@ TEST_F(AppWindowSendPicture, TheRowShowsItsProgressUntilTheUploadIsAnsweredThenT
             std::filesystem::copy_file(steps.path(name), std::string(folder) + "/window-send-" + name + ".png",
                                        std::filesystem::copy_options::overwrite_existing);
     const int top = int(UIScreen::mainScreen().safeAreaInsets().top);
-    // Own rows sit on the right: the photo's yellow bar is shaded while the upload is out, bright once answered.
+    // Own rows sit on the right. The shade covers the part of the picture still to go: with the picture's bytes
+    // out and the answer held, only its top percent is shaded, and it goes with the answer.
     const int y0 = top + 44;
-    EXPECT_GT(pixelsWhere(*sending, 187, y0, 375, 720, shadedYellow), 1500) << "no progress shade while uploading";
-    EXPECT_LT(pixelsWhere(*sending, 187, y0, 375, 720, brightYellow), 200);
-    EXPECT_GT(pixelsWhere(*sent, 187, y0, 375, 720, brightYellow), 1500) << "the shade stayed after the answer";
-    EXPECT_LT(pixelsWhere(*sent, 187, y0, 375, 720, shadedYellow), 200);
+    EXPECT_GT(pixelsWhere(*sending, 187, y0, 375, 720, shadedYellow), 100) << "no progress shade while uploading";
+    EXPECT_LT(pixelsWhere(*sent, 187, y0, 375, 720, shadedYellow), 50) << "the shade stayed after the answer";
+    EXPECT_GT(pixelsWhere(*sent, 187, y0, 375, 720, brightYellow), 1500) << "no sent picture";
 
     const auto own = queryRows(sandbox.home() + "/Documents/10001/UserDB",
                                "SELECT msgType, status, msgid > 0, fileurl != '' FROM MessageTable "
