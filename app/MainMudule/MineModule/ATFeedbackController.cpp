@@ -8,6 +8,7 @@
 #include "LoginModule/ATAccountManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewItems.h"
 #include "MainMudule/MineModule/ATMineLayout.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -303,20 +304,8 @@ void ATFeedbackController::attachCameraPhoto(const UIImagePtr& image) {
 }
 
 void ATFeedbackController::presentPreviewChooseCtl(const std::shared_ptr<ATChargebackImageItem>& tapped) {
-    ATPhotoItemList items;
     std::int32_t current = 0;
-    for (const auto& photo : imageList_) {
-        if (photo->isDefalut)
-            continue;
-        if (photo == tapped)
-            current = std::int32_t(items.size());
-        auto item = std::make_shared<ATPhotoItem>();
-        item->filepath = photo->filepath;
-        item->filename = photo->filename;
-        item->imageSize = photo->imageSize;
-        item->previewPhoto = at_imageFittingScreen(photo->filepath);
-        items.push_back(item);
-    }
+    const ATPhotoItemList items = at_previewItemsOf(imageList_, tapped, current);
     auto preview = std::make_shared<ATPhotoPreviewChooseController>();
     preview->setModelArray(items);
     preview->currentModelIndex = current;

@@ -9,6 +9,7 @@
 #include "MainMudule/HomePageModule/Report/ATReportNotifications.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewItems.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/ATNavigationController.h"
 #include "Shared/AlertSheetController+ATCommon.h"
@@ -303,20 +304,8 @@ void ATRecommendQuestionController::photoPickerFinishSelectPhotos(const ATPhotoI
 }
 
 void ATRecommendQuestionController::presentPreviewChooseCtl(const std::shared_ptr<ATRecommendDetailImageItem>& photo) {
-    ATPhotoItemList items;
     std::int32_t current = 0;
-    for (const auto& record : imageList_) {
-        if (record->isDefalut)
-            continue;
-        if (record == photo)
-            current = std::int32_t(items.size());
-        auto item = std::make_shared<ATPhotoItem>();
-        item->filepath = record->filepath;
-        item->filename = record->filename;
-        item->imageSize = record->imageSize;
-        item->previewPhoto = at_imageFittingScreen(record->filepath);
-        items.push_back(item);
-    }
+    const ATPhotoItemList items = at_previewItemsOf(imageList_, photo, current);
     auto preview = std::make_shared<ATPhotoPreviewChooseController>();
     preview->setModelArray(items);
     preview->currentModelIndex = current;
