@@ -8,9 +8,10 @@ deps:
 	scripts/install-deps
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer; this is CI's build, so warnings are errors here.
+# Line tables only (-g1): sanitizer reports keep their file:line, and the build writes and links far less.
 build/asan/build.ninja: | deps
-	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF -DQUILLORY_WERROR=ON
+	cmake -S . -B build/asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+	  -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DQUILLORY_SANITIZE=address,undefined -DQUILLORY_BUILD_BENCH=OFF -DQUILLORY_WERROR=ON
 
 test: deps build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)

@@ -98,12 +98,11 @@ void IDVideoPreviewController::preparePlayer() {
         auto page = weak.lock();
         if (!page || url.empty())
             return;
-        page->playerWithAsset(AVURLAsset::URLAssetWithURL(url));
+        page->playerWithItem(AVPlayerItem::playerItemWithURL(url));
     });
 }
 
-void IDVideoPreviewController::playerWithAsset(const AVURLAssetRef& movie) {
-    auto item = AVPlayerItem::playerItemWithAsset(movie);
+void IDVideoPreviewController::playerWithItem(const AVPlayerItemRef& item) {
     observeItem(item);
     mPlayerItem_ = item;
     seekToZeroBeforePlay_ = false;

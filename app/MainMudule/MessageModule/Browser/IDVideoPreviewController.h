@@ -59,7 +59,8 @@ public:
 private:
     IDVideoPreviewController() = default;
     void preparePlayer();
-    void playerWithAsset(const AVURLAssetRef& movie);
+    // Plays `item`, which reads its movie's header on a global queue: a slow server never holds the main thread.
+    void playerWithItem(const AVPlayerItemRef& item);
     void observeItem(const AVPlayerItemRef& item);
     void itemStatusChanged();
     void bufferChanged();

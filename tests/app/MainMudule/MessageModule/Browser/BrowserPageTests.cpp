@@ -15,6 +15,10 @@
 #include "uikit/UIApplication.h"
 #include "video-fixtures/VideoFixtures.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 UIImagePtr decoded(const std::string& bytes) {
@@ -286,7 +290,25 @@ TEST_F(BrowserPages, SavingAVideoBeforeItsDownloadAsksToWait) {
     video.msgType = ATMessageItem::kTypeVideo;
     video.fileurl = url("/v/slow.mp4");
     auto asset = IDAsset::assetWithMessage(video);
+    // The page must open while the server still holds the movie: a watchdog lets it go only if the page blocked.
+    std::mutex lock;
+    std::condition_variable done;
+    bool opened = false, letGo = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (!done.wait_for(held, std::chrono::seconds(8), [&] { return opened; })) {
+            letGo = true;
+            http.release("/v/slow.mp4");
+        }
+    });
     open({asset}, 0);
+    {
+        std::lock_guard<std::mutex> held(lock);
+        opened = true;
+        EXPECT_FALSE(letGo) << "opening the page waited for the movie's server";
+    }
+    done.notify_all();
+    watchdog.join();
     auto player = page<IDVideoPreviewController>();
     ASSERT_TRUE(player);
     player->saveToAlbumHandle();
