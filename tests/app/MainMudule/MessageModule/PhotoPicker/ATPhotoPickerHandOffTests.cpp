@@ -132,6 +132,12 @@ TEST_F(ATPhotoPickerHandOffTest, ReferenceModeNamesItemsAndStoresTheirThumbnails
     chat.setVideoMaxNum(9);
     chat.isSendWithoutOperation = true;
     auto picker = present(chat);
+    // The photo's thumbnail handed over is the one its cell shows when it is tapped: wait until it shows one (the
+    // video's bytes are no movie, so its cell never does).
+    ASSERT_TRUE(turnUntil([&] {
+        auto photo = cellAt(*picker, 0);
+        return photo && photo->imageView()->image();
+    }));
     tapCell(*picker, 1);
     tapCell(*picker, 0);
     done(*picker);
