@@ -1,8 +1,9 @@
 // Page-chosen navigation animations: the factory's codes, the shared delegate's question, the fade and the slide,
-// and the touches that come back at the end of every push.
+// the touches that come back at the end of every push, and the edge-swipe pop that finishes or cancels.
 #include "BrowserFixture.h"
 
 #include "MainMudule/MessageModule/Browser/IDControllerTransitionAnimator.h"
+#include "MainMudule/MessageModule/Browser/IDPopInteractionAnimator.h"
 #include "MainMudule/MessageModule/Browser/IDTranslationScaleTransitionAnimator.h"
 
 namespace {
@@ -68,6 +69,71 @@ TEST_F(BrowserFixture, PagesChooseTheirAnimationAndTouchesComeBack) {
     IDNavigationControllerDelegate::pushViewController(*nav, top, true);
     EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
     nav->delegate.reset();
+}
+
+// A plain page over the chat with the edge-swipe pop driver, and a finger that pans from `from` to `to` in the
+// window (first a 12-point step, so the pan begins where it started, then the rest) and lifts.
+struct EdgeSwipe : BrowserFixture {
+    std::shared_ptr<UIViewController> page = std::make_shared<UIViewController>();
+    std::shared_ptr<IDPopInteractionAnimator> driver;
+    int began = 0;
+    std::vector<bool> ends;
+
+    EdgeSwipe() {
+        nav->delegate = IDNavigationControllerDelegate::defaultDelegate();
+        // The stack's own edge pan would pop as well; a page with its own driver turns it off.
+        nav->interactivePopGestureRecognizer()->setEnabled(false);
+        nav->pushViewController(page, false);
+        settle();
+        driver = IDPopInteractionAnimator::interactionControllerWithViewController(page);
+        IDAnimatedTransition::setInteractionController(*page, driver);
+        driver->setEnd([this](const IDInteractionController::Transition&, bool finished) { ends.push_back(finished); });
+    }
+    ~EdgeSwipe() override { nav->delegate.reset(); }
+    void pan(CGPoint from, double dx) {
+        TouchDriver touch(window);
+        auto finger = touch.touchDown(from);
+        touch.wait(0.02);
+        const double step = dx > 0 ? 12 : -12;
+        touch.touchMove(finger, CGPointMake(from.x + step, from.y));
+        if (driver->interactionInProgress())
+            ++began;
+        touch.wait(0.02);
+        touch.touchMove(finger, CGPointMake(from.x + dx, from.y));
+        touch.wait(0.02);
+        touch.touchUp(finger);
+        settle(1);
+    }
+};
+
+TEST_F(EdgeSwipe, BeginsOnlyNearTheLeftEdgeMovingRight) {
+    pan({20, 400}, 150);
+    pan({60, 400}, 150);
+    pan({300, 400}, -150);
+    EXPECT_EQ(began, 0);
+    EXPECT_EQ(nav->topViewController(), page);
+    pan({4, 400}, 150);
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(nav->topViewController(), chat);
+}
+
+TEST_F(EdgeSwipe, AQuarterOfTheWidthCancelsAndJustPastItFinishes) {
+    const double width = page->view()->frame().size.width;
+    pan({4, 400}, 0.25 * width);
+    EXPECT_EQ(ends, (std::vector<bool>{false}));
+    EXPECT_EQ(nav->topViewController(), page) << "a cancelled pop leaves the page on top";
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(page->view()->superview(), nav->view());
+    EXPECT_EQ(chat->view()->superview(), nullptr);
+    EXPECT_FALSE(driver->interactionInProgress());
+    EXPECT_FALSE(driver->interactiveTransition());
+    EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
+
+    // The touches still work: the next swipe, just past a quarter, pops.
+    pan({4, 400}, 0.2501 * width);
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+    EXPECT_EQ(nav->topViewController(), chat);
+    EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
 }
 
 } // namespace
