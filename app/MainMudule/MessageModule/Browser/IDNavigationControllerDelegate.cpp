@@ -4,6 +4,7 @@
 #include "foundation/Contract.h"
 #include "uikit/LayerRenderer.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -187,6 +188,19 @@ IDNavigationControllerDelegate::interactionControllerForAnimationController(UINa
                 driver && driver->interactionInProgress() && driver->interactiveTransition())
                 return driver->interactiveTransition();
     return nullptr;
+}
+
+void IDNavigationControllerDelegate::willShowViewController(UINavigationController& nav, UIViewController& to, bool) {
+    auto navView = nav.viewIfLoaded();
+    if (!navView)
+        return;
+    const auto& stack = nav.viewControllers();
+    for (const auto& child : nav.childViewControllers()) {
+        if (child.get() == &to || std::find(stack.begin(), stack.end(), child) != stack.end())
+            continue;
+        if (auto v = child->viewIfLoaded(); v && v->superviewPointer() == navView.get())
+            IDAnimatedTransition::setSnapshot(*child, IDAnimatedTransition::snapshotView(*navView, false));
+    }
 }
 
 void IDNavigationControllerDelegate::didShowViewController(UINavigationController& nav, UIViewController&, bool) {

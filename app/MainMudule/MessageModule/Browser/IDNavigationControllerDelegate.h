@@ -116,6 +116,9 @@ public:
     std::shared_ptr<UIViewControllerInteractiveTransitioning>
     interactionControllerForAnimationController(UINavigationController& nav,
                                                 UIViewControllerAnimatedTransitioning& animator) override;
+    // A page that is leaving the stack (still a child, no longer in it, its view on screen) keeps a picture of the
+    // navigation screen as it is now, replacing any earlier one; the leaving fade slides it away.
+    void willShowViewController(UINavigationController& nav, UIViewController& to, bool) override;
     void didShowViewController(UINavigationController& nav, UIViewController&, bool) override;
     // The navigation view takes touches again (the end of every transition).
     static void restoreTouches(UINavigationController& nav);

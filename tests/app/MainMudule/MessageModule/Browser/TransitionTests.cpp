@@ -136,4 +136,27 @@ TEST_F(EdgeSwipe, AQuarterOfTheWidthCancelsAndJustPastItFinishes) {
     EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
 }
 
+TEST_F(EdgeSwipe, ACancelledLeavingFadeShowsThePageAgainAndKeepsThePictureBelow) {
+    auto faded = std::make_shared<AnimatedPage>(1);
+    IDNavigationControllerDelegate::pushViewController(*nav, faded, true);
+    settle();
+    ASSERT_TRUE(IDAnimatedTransition::snapshot(*page)) << "the covered page's picture";
+    driver = IDPopInteractionAnimator::interactionControllerWithViewController(faded);
+    faded->setInteractionController(driver);
+    const double width = faded->view()->frame().size.width;
+
+    pan({4, 400}, 0.1 * width);
+    EXPECT_EQ(nav->topViewController(), faded);
+    EXPECT_FALSE(faded->view()->isHidden());
+    EXPECT_EQ(faded->view()->superview(), nav->view());
+    EXPECT_FALSE(page->view()->isHidden());
+    EXPECT_TRUE(IDAnimatedTransition::snapshot(*page)) << "kept for the next pop";
+    EXPECT_TRUE(faded->snapshot()) << "the leaving page's own picture, taken as it left";
+
+    pan({4, 400}, 0.5 * width);
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_FALSE(IDAnimatedTransition::snapshot(*page));
+    EXPECT_EQ(faded->asked, (std::vector<std::int64_t>{1, 2, 2}));
+}
+
 } // namespace
