@@ -51,6 +51,31 @@ PageValues& entryOf(const UIViewController& page) {
     return entry;
 }
 
+// Hands a driver's transition a context of its own whose end also gives the navigation view its touches back, so
+// that a cancelled transition (which shows no page, so no didShow follows) never leaves navigation frozen.
+class TouchRestoringInteraction : public UIViewControllerInteractiveTransitioning {
+public:
+    TouchRestoringInteraction(std::shared_ptr<UIViewControllerInteractiveTransitioning> driver,
+                              std::weak_ptr<UIViewController> nav)
+        : driver_(std::move(driver)), nav_(std::move(nav)) {}
+    void startInteractiveTransition(const std::shared_ptr<UIViewControllerContextTransitioning>& context) override {
+        std::weak_ptr<UIViewController> nav = nav_;
+        auto own = std::make_shared<UIViewControllerContextTransitioning>(
+            context->containerView(), context->fromViewController(), context->toViewController(), context->isAnimated(),
+            [context, nav](bool completed) {
+                context->completeTransition(completed);
+                if (auto n = std::static_pointer_cast<UINavigationController>(nav.lock()))
+                    IDNavigationControllerDelegate::restoreTouches(*n);
+            });
+        own->setAnimator(context->animator());
+        driver_->startInteractiveTransition(own);
+    }
+
+private:
+    std::shared_ptr<UIViewControllerInteractiveTransitioning> driver_;
+    std::weak_ptr<UIViewController> nav_;
+};
+
 } // namespace
 
 std::optional<IDAnimatedTransitoning::Scene>
@@ -180,13 +205,14 @@ std::shared_ptr<UIViewControllerAnimatedTransitioning> IDNavigationControllerDel
 }
 
 std::shared_ptr<UIViewControllerInteractiveTransitioning>
-IDNavigationControllerDelegate::interactionControllerForAnimationController(UINavigationController&,
+IDNavigationControllerDelegate::interactionControllerForAnimationController(UINavigationController& nav,
                                                                             UIViewControllerAnimatedTransitioning&) {
     for (const auto& weak : {askedFrom_, askedTo_})
         if (auto page = weak.lock())
             if (auto driver = IDAnimatedTransition::interactionControllerOf(*page);
                 driver && driver->interactionInProgress() && driver->interactiveTransition())
-                return driver->interactiveTransition();
+                return std::make_shared<TouchRestoringInteraction>(driver->interactiveTransition(),
+                                                                   nav.sharedController());
     return nullptr;
 }
 

@@ -112,7 +112,7 @@ public:
     animationControllerForOperation(UINavigationController& nav, UINavigationControllerOperation op,
                                     UIViewController& from, UIViewController& to) override;
     // The transition object of the driver of the transition's outgoing or incoming page (in that order) while its
-    // interaction is in progress; none otherwise.
+    // interaction is in progress, given a context whose end also gives the touches back; none otherwise.
     std::shared_ptr<UIViewControllerInteractiveTransitioning>
     interactionControllerForAnimationController(UINavigationController& nav,
                                                 UIViewControllerAnimatedTransitioning& animator) override;

@@ -4,6 +4,7 @@
 
 #include "MainMudule/MessageModule/Browser/IDControllerTransitionAnimator.h"
 #include "MainMudule/MessageModule/Browser/IDPopInteractionAnimator.h"
+#include "MainMudule/MessageModule/Browser/IDSwipeInteractionAnimator.h"
 #include "MainMudule/MessageModule/Browser/IDTranslationScaleTransitionAnimator.h"
 
 namespace {
@@ -157,6 +158,25 @@ TEST_F(EdgeSwipe, ACancelledLeavingFadeShowsThePageAgainAndKeepsThePictureBelow)
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_FALSE(IDAnimatedTransition::snapshot(*page));
     EXPECT_EQ(faded->asked, (std::vector<std::int64_t>{1, 2, 2}));
+}
+
+TEST_F(EdgeSwipe, ACancelledInteractivePushGivesTheTouchesBack) {
+    // A pan driver whose gesture pushes a page: the push hook takes the touches away for the push.
+    auto pusher = IDSwipeInteractionAnimator::interactionControllerWithViewController(page);
+    IDAnimatedTransition::setInteractionController(*page, pusher);
+    auto next = std::make_shared<UIViewController>();
+    pusher->setAllowSwipe([](CGPoint, CGPoint velocity) { return velocity.x < 0 ? 1.0 : 0.0; });
+    pusher->setBegin([this, next](const IDInteractionController::Transition&) {
+        IDNavigationControllerDelegate::pushViewController(*nav, next, true);
+    });
+    pusher->setProgress([](CGPoint, CGPoint translation, CGPoint) { return -translation.x / 375; });
+    pan({300, 400}, -60);
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_EQ(next->parentViewController(), nullptr);
+    EXPECT_TRUE(nav->view()->isUserInteractionEnabled()) << "a cancelled push shows no page, yet touches are back";
+    pan({300, 400}, -200);
+    EXPECT_EQ(nav->topViewController(), next);
+    EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
 }
 
 } // namespace
