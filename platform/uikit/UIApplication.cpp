@@ -97,6 +97,18 @@ UIWindow* UIApplication::keyWindow() const {
     return UIWindow::keyWindow();
 }
 
+void UIApplication::setStatusBarOrientation(UIInterfaceOrientation orientation) {
+    if (orientation == UIInterfaceOrientation::unknown || orientation == statusBarOrientation_)
+        return;
+    auto& center = NSNotificationCenter::defaultCenter();
+    const auto before = statusBarOrientation_;
+    center.postNotificationName(UIApplicationWillChangeStatusBarOrientationNotification, nullptr,
+                                {{UIApplicationStatusBarOrientationUserInfoKey, static_cast<int>(orientation)}});
+    statusBarOrientation_ = orientation;
+    center.postNotificationName(UIApplicationDidChangeStatusBarOrientationNotification, nullptr,
+                                {{UIApplicationStatusBarOrientationUserInfoKey, static_cast<int>(before)}});
+}
+
 // ---- URLs, exit ----------------------------------------------------------------------------------------------------
 
 bool UIApplication::canOpenURL(const std::string& url) const {

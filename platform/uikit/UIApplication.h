@@ -1,12 +1,19 @@
 // The application: its delegate, life-cycle state with the platform's notifications, the key window, touch
 // delivery (sendEvent, the hook point subclasses override), URL opening against a settable list of installed
-// schemes, the icon badge, the idle timer, the status bar, and process exit through an interceptable hook.
+// schemes, the icon badge, the idle timer, the status bar with its orientation, and process exit through an
+// interceptable hook.
+//
+// The status-bar orientation is the interface's: setting it (UIDevice::changeInterfaceOrientationTo does, tests
+// may) posts UIApplicationWillChangeStatusBarOrientationNotification, stores the value and posts
+// UIApplicationDidChangeStatusBarOrientationNotification; setting the orientation in force posts nothing. The
+// window does not rotate: its frame and every layout stay as they are.
 //
 // One process-wide instance (sharedApplication); a test or the app may install a subclass with setShared before
 // first use. Main thread only. The delegate is held weakly.
 #pragma once
 
 #include "uikit/UIApplicationNotifications.h"
+#include "uikit/UIInterfaceOrientation.h"
 #include "uikit/UITouch.h"
 
 #include <cstdint>
@@ -91,6 +98,9 @@ public:
     void setStatusBarStyle(UIStatusBarStyle s) { statusBarStyle_ = s; }
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool h) { statusBarHidden_ = h; }
+    UIInterfaceOrientation statusBarOrientation() const { return statusBarOrientation_; }
+    // Posts the will-change and did-change broadcasts around the change; `unknown` and the value in force do nothing.
+    void setStatusBarOrientation(UIInterfaceOrientation orientation);
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
 
@@ -120,6 +130,7 @@ private:
     bool idleTimerDisabled_ = false;
     UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::defaultStyle;
     bool statusBarHidden_ = false;
+    UIInterfaceOrientation statusBarOrientation_ = UIInterfaceOrientation::portrait;
     bool networkActivity_ = false;
     std::vector<Tracked> tracked_;
 };

@@ -11,3 +11,12 @@ inline constexpr const char* UIApplicationDidEnterBackgroundNotification =
 inline constexpr const char* UIApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+// Around a change of the status-bar orientation; the user information's
+// UIApplicationStatusBarOrientationUserInfoKey holds the coming orientation (will-change) or the one before
+// (did-change), as the platform's number.
+inline constexpr const char* UIApplicationWillChangeStatusBarOrientationNotification =
+    "UIApplicationWillChangeStatusBarOrientationNotification";
+inline constexpr const char* UIApplicationDidChangeStatusBarOrientationNotification =
+    "UIApplicationDidChangeStatusBarOrientationNotification";
+inline constexpr const char* UIApplicationStatusBarOrientationUserInfoKey =
+    "UIApplicationStatusBarOrientationUserInfoKey";

@@ -26,6 +26,20 @@ public:
 private:
     UINavigationController* nav_; // the container owns the gesture and this delegate
 };
+
+// The standard animation: the incoming page is in place from the start; the transition ends on the clock.
+class StandardTransition : public UIViewControllerAnimatedTransitioning,
+                           public std::enable_shared_from_this<StandardTransition> {
+public:
+    double transitionDuration(UIViewControllerContextTransitioning&) override {
+        return UIViewController::kTransitionDuration;
+    }
+    void animateTransition(UIViewControllerContextTransitioning& context) override {
+        auto ctx = std::make_shared<UIViewControllerContextTransitioning>(context);
+        RunLoop::main().postAfter(transitionDuration(context),
+                                  [ctx] { ctx->completeTransition(!ctx->transitionWasCancelled()); });
+    }
+};
 } // namespace
 
 std::shared_ptr<UINavigationController> UINavigationController::create(const std::shared_ptr<UIViewController>& root) {
@@ -175,7 +189,8 @@ void UINavigationController::finishTransition() {
 
 void UINavigationController::transition(const std::shared_ptr<UIViewController>& from,
                                         const std::shared_ptr<UIViewController>& to, UINavigationControllerOperation op,
-                                        bool animated, std::vector<std::shared_ptr<UIViewController>> removed) {
+                                        bool animated, std::vector<std::shared_ptr<UIViewController>> removed,
+                                        std::vector<std::shared_ptr<UIViewController>> before) {
     auto self = std::static_pointer_cast<UINavigationController>(sharedController());
     bool onScreen = isAppearingOrAppeared();
     bool changes = to && from != to;
@@ -194,7 +209,9 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     if (auto* tab = tabBarController())
         tab->updateTabBarVisibility();
 
-    auto end = [self, from, to, op, animated, removed, changes] {
+    auto end = [self, from, to, op, animated, removed, changes, before = std::move(before)](bool completed) {
+        if (!completed)
+            return self->undoTransition(from, to, animated, before);
         if (changes && from)
             if (auto v = from->viewIfLoaded(); v && v->superviewPointer() == self->viewIfLoaded().get())
                 v->removeFromSuperview();
@@ -210,26 +227,82 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
             d->didShowViewController(*self, *to, animated);
     };
     if (!onScreen || !animated || !changes)
-        return end();
+        return end(true);
+    runAnimated(from, to, op, end);
+}
 
+void UINavigationController::runAnimated(const std::shared_ptr<UIViewController>& from,
+                                         const std::shared_ptr<UIViewController>& to,
+                                         UINavigationControllerOperation op,
+                                         const std::function<void(bool completed)>& end) {
+    auto self = std::static_pointer_cast<UINavigationController>(sharedController());
+    // A first page has nothing to come from: it takes the standard animation, without the delegate's say.
+    auto d = from ? delegate.lock() : nullptr;
     std::shared_ptr<UIViewControllerAnimatedTransitioning> animator;
-    if (auto d = delegate.lock(); d && from)
+    if (d)
         animator = d->animationControllerForOperation(*this, op, *from, *to);
+    if (!animator)
+        animator = std::make_shared<StandardTransition>();
+    std::shared_ptr<UIViewControllerInteractiveTransitioning> interaction;
+    if (d)
+        interaction = d->interactionControllerForAnimationController(*this, *animator);
+
     auto token = std::make_shared<int>(0);
     std::weak_ptr<int> weakToken = token;
-    transitionEnd_ = [end, token] { end(); };
-    auto finishIfCurrent = [self, weakToken](bool) {
+    auto finishIfCurrent = [self, weakToken, end](bool completed) {
         // Only the transition that is still running ends here; one already finished by hand is left alone.
         if (weakToken.expired() || !self->transitionEnd_)
             return;
-        self->finishTransition();
+        if (completed)
+            return self->finishTransition();
+        self->transitionEnd_ = nullptr;
+        end(false);
     };
-    if (animator) {
-        auto context = std::make_shared<UIViewControllerContextTransitioning>(view(), from, to, true, finishIfCurrent);
+    auto context = std::make_shared<UIViewControllerContextTransitioning>(view(), from, to, true, finishIfCurrent);
+    context->setAnimator(animator);
+    // Finishing by hand (a transition asked for meanwhile) completes the running one; its context then reads as
+    // completed, so a driver that ends later runs no animation.
+    std::weak_ptr<UIViewControllerContextTransitioning> weakContext = context;
+    transitionEnd_ = [end, token, weakContext] {
+        if (auto c = weakContext.lock())
+            c->completeTransition(true);
+        end(true);
+    };
+    if (interaction)
+        interaction->startInteractiveTransition(context);
+    else
         animator->animateTransition(*context);
-        return;
-    }
-    RunLoop::main().postAfter(kTransitionDuration, [finishIfCurrent] { finishIfCurrent(true); });
+}
+
+void UINavigationController::undoTransition(const std::shared_ptr<UIViewController>& from,
+                                            const std::shared_ptr<UIViewController>& to, bool animated,
+                                            const std::vector<std::shared_ptr<UIViewController>>& before) {
+    const auto entered = stack_;
+    stack_ = before;
+    auto root = view();
+    // Pages the change brought in leave again.
+    for (auto& c : entered)
+        if (std::find(before.begin(), before.end(), c) == before.end()) {
+            c->willMoveToParentViewController(nullptr);
+            if (auto v = c->viewIfLoaded(); v && v->superviewPointer() == root.get())
+                v->removeFromSuperview();
+            c->removeFromParentViewController();
+        }
+    if (to && to != topViewController())
+        if (auto v = to->viewIfLoaded(); v && v->superviewPointer() == root.get())
+            v->removeFromSuperview();
+    if (auto top = topViewController())
+        install(top);
+    updateBar();
+    if (auto* tab = tabBarController())
+        tab->updateTabBarVisibility();
+    // The appearance calls the change began are turned round.
+    to->beginAppearanceTransition(false, animated);
+    if (from)
+        from->beginAppearanceTransition(true, animated);
+    to->endAppearanceTransition();
+    if (from)
+        from->endAppearanceTransition();
 }
 
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated) {
@@ -239,19 +312,21 @@ void UINavigationController::pushViewController(const std::shared_ptr<UIViewCont
         return;
     finishTransition();
     auto from = topViewController();
+    auto before = stack_;
     addChildViewController(controller);
     stack_.push_back(controller);
-    transition(from, controller, UINavigationControllerOperation::push, animated, {});
+    transition(from, controller, UINavigationControllerOperation::push, animated, {}, std::move(before));
 }
 
 std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnimated(bool animated) {
     finishTransition();
     if (stack_.size() < 2)
         return nullptr;
+    auto before = stack_;
     auto from = stack_.back();
     stack_.pop_back();
     from->willMoveToParentViewController(nullptr);
-    transition(from, stack_.back(), UINavigationControllerOperation::pop, animated, {from});
+    transition(from, stack_.back(), UINavigationControllerOperation::pop, animated, {from}, std::move(before));
     return from;
 }
 
@@ -262,6 +337,7 @@ UINavigationController::popToViewController(const std::shared_ptr<UIViewControll
     if (it == stack_.end() || it + 1 == stack_.end())
         return {};
     std::vector<std::shared_ptr<UIViewController>> popped(it + 1, stack_.end());
+    auto before = stack_;
     auto from = stack_.back();
     stack_.erase(it + 1, stack_.end());
     for (auto& c : popped) {
@@ -271,7 +347,7 @@ UINavigationController::popToViewController(const std::shared_ptr<UIViewControll
             if (auto v = c->viewIfLoaded())
                 v->removeFromSuperview();
     }
-    transition(from, controller, UINavigationControllerOperation::pop, animated, popped);
+    transition(from, controller, UINavigationControllerOperation::pop, animated, popped, std::move(before));
     return popped;
 }
 
@@ -289,6 +365,7 @@ void UINavigationController::setViewControllers(const std::vector<std::shared_pt
         if (c && std::find(unique.begin(), unique.end(), c) == unique.end())
             unique.push_back(c);
     auto from = topViewController();
+    auto before = stack_;
     std::vector<std::shared_ptr<UIViewController>> removed;
     for (auto& c : stack_)
         if (std::find(unique.begin(), unique.end(), c) == unique.end()) {
@@ -308,7 +385,7 @@ void UINavigationController::setViewControllers(const std::vector<std::shared_pt
     bool toWasThere = std::find(controllers.begin(), controllers.end(), to) != controllers.end() && to &&
                       to->isViewLoaded() && !fromRemoved;
     auto op = toWasThere ? UINavigationControllerOperation::pop : UINavigationControllerOperation::push;
-    transition(from, to, op, animated, removed);
+    transition(from, to, op, animated, removed, std::move(before));
     // Pages under the new top are off screen.
     for (auto& c : stack_)
         if (c != to)

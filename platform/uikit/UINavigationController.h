@@ -5,6 +5,14 @@
 // runs first finishes the running one. The bar can be hidden per page; the interactive pop gesture (a pan from
 // the left edge, or from anywhere when interactivePopFromAnywhere is set) pops the top controller.
 //
+// Interactive transitions: for an animated change on screen the delegate may answer an interaction driver for
+// the animator in use (its own, or the standard one when it offers none); the context then goes to the driver,
+// which finishes or cancels it (UIViewControllerTransitioning.h). The stack reads as changed from the start. A
+// cancelled transition puts everything back: the stack as before, the pages that were entering leave again (their
+// views out, no longer children), the page that was leaving is on top with its view in place, the appearance
+// calls are reversed, and the delegate hears no didShow. Finishing the transition by hand (a push over it)
+// completes it.
+//
 // Main thread only. The container owns its controllers (as children); the delegate is weak.
 #pragma once
 
@@ -25,6 +33,11 @@ public:
     virtual std::shared_ptr<UIViewControllerAnimatedTransitioning>
     animationControllerForOperation(UINavigationController&, UINavigationControllerOperation,
                                     UIViewController& /*from*/, UIViewController& /*to*/) {
+        return nullptr;
+    }
+    // A driver for an interactive transition run by `animator`; none runs it on the clock.
+    virtual std::shared_ptr<UIViewControllerInteractiveTransitioning>
+    interactionControllerForAnimationController(UINavigationController&, UIViewControllerAnimatedTransitioning&) {
         return nullptr;
     }
 };
@@ -79,7 +92,13 @@ public:
 private:
     void transition(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
                     UINavigationControllerOperation op, bool animated,
-                    std::vector<std::shared_ptr<UIViewController>> removed);
+                    std::vector<std::shared_ptr<UIViewController>> removed,
+                    std::vector<std::shared_ptr<UIViewController>> before);
+    void runAnimated(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
+                     UINavigationControllerOperation op, const std::function<void(bool completed)>& end);
+    // The end of a cancelled transition: the stack `before` comes back (see the header's paragraph).
+    void undoTransition(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
+                        bool animated, const std::vector<std::shared_ptr<UIViewController>>& before);
     void install(const std::shared_ptr<UIViewController>& controller);
     void updateBar();
     CGRect contentFrame();

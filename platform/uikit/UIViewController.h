@@ -13,6 +13,7 @@
 // controller; the way back (parent, presenting) is weak. The root view knows its controller weakly.
 #pragma once
 
+#include "uikit/UIInterfaceOrientation.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UIView.h"
 
@@ -39,22 +40,6 @@ enum class UIModalPresentationStyle {
     automatic
 };
 enum class UIModalTransitionStyle { coverVertical, flipHorizontal, crossDissolve, partialCurl };
-enum UIInterfaceOrientationMask : unsigned {
-    UIInterfaceOrientationMaskPortrait = 1 << 1,
-    UIInterfaceOrientationMaskLandscapeLeft = 1 << 4,
-    UIInterfaceOrientationMaskLandscapeRight = 1 << 3,
-    UIInterfaceOrientationMaskPortraitUpsideDown = 1 << 2,
-    UIInterfaceOrientationMaskLandscape = (1 << 3) | (1 << 4),
-    UIInterfaceOrientationMaskAll = 0x1E,
-    UIInterfaceOrientationMaskAllButUpsideDown = 0x1A,
-};
-enum class UIInterfaceOrientation {
-    unknown = 0,
-    portrait = 1,
-    portraitUpsideDown = 2,
-    landscapeLeft = 4,
-    landscapeRight = 3
-};
 
 class UIViewController : public UIResponder {
 public:

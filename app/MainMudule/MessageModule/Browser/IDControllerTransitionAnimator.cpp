@@ -105,7 +105,10 @@ void IDFadeTransitionAnimator::leave(const Run& run) {
             for (const auto& v : {leaving, below, overlay})
                 if (v)
                     v->removeFromSuperview();
-            IDAnimatedTransition::setSnapshot(*to, nullptr);
+            if (ctx->transitionWasCancelled())
+                fromView->setHidden(false);
+            else
+                IDAnimatedTransition::setSnapshot(*to, nullptr);
             finishTransition(*ctx);
         });
 }

@@ -11,9 +11,11 @@
 #include "foundation/Contract.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSFileManager.h"
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "media/photos/ALAssetsLibrary.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIDevice.h"
 #include "uikit/UINavigationController.h"
 
 #include <cmath>
@@ -35,6 +37,7 @@ std::shared_ptr<IDPreviewController> IDPreviewController::initWithAsset(const ID
 }
 
 IDPreviewController::~IDPreviewController() {
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     if (shareSheetView_)
         shareSheetView_->setDidShareSheetViewDisappearBlock(nullptr);
 }
@@ -126,6 +129,7 @@ void IDPreviewController::paintForImage(const UIImagePtr& image) {
         if (auto page = weak.lock())
             page->forwardEditMessage(painted);
     };
+    adjustOrientationBeforeDisappearTo(*editor);
     if (auto* nav = navigationController())
         nav->pushViewController(editor, true);
 }
@@ -152,6 +156,7 @@ void IDPreviewController::forwardEditMessage(const UIImagePtr& image) {
     m->height = static_cast<std::int32_t>(stored.editHeight);
     auto forward = std::make_shared<ATForwardMessageController>();
     forward->setMessageList({m});
+    adjustOrientationBeforeDisappearTo(*forward);
     if (auto* nav = navigationController())
         nav->pushViewController(forward, true);
 }
@@ -163,6 +168,43 @@ void IDPreviewController::closeBrowser() {
         nav->popViewControllerAnimated(true);
     else
         page->dismissViewControllerAnimated(true);
+}
+
+void IDPreviewController::adjustOrientationBeforeDisappearTo(const UIViewController& next) {
+    lastOrientation_ = UIApplication::sharedApplication().statusBarOrientation();
+    UIDevice::changeInterfaceOrientationTo(next.preferredInterfaceOrientationForPresentation());
+}
+
+void IDPreviewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    lastOrientation_ = preferredInterfaceOrientationForPresentation();
+    auto weak = weakSelf(this);
+    NSNotificationCenter::defaultCenter().addObserver(std::static_pointer_cast<const void>(strongSelf(this)),
+                                                      UIApplicationWillChangeStatusBarOrientationNotification, nullptr,
+                                                      [weak](const NSNotification&) {
+                                                          if (auto page = weak.lock())
+                                                              page->handleWillChangeStatusBarOrientationNoti();
+                                                      });
+}
+
+void IDPreviewController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    // Coming back from a page pushed over the browser in another orientation turns the interface back.
+    if (UIApplication::sharedApplication().statusBarOrientation() != lastOrientation_)
+        UIDevice::changeInterfaceOrientationTo(lastOrientation_);
+}
+
+void IDPreviewController::handleWillChangeStatusBarOrientationNoti() {
+    popGestureTimer_.reset();
+    disablePopGesture_ = true;
+    popGestureTimer_ = ATSafeTimer::at_scheduledTimerWithTimeInterval(kPopGestureLockSeconds, weakSelf(this),
+                                                                      &IDPreviewController::delayEnabelPopGesture, {},
+                                                                      false, NSRunLoopCommonModes);
+}
+
+void IDPreviewController::delayEnabelPopGesture() {
+    popGestureTimer_.reset();
+    disablePopGesture_ = false;
 }
 
 void IDPreviewController::viewDidAppear(bool animated) {

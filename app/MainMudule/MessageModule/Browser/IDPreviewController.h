@@ -5,6 +5,14 @@
 // last touch, and the doodle-and-forward flow for a picture (the doodle editor, then the forwarding page with the
 // painted picture as a new image message).
 //
+// Orientation: the page remembers the interface orientation to come back to (lastOrientation, at first its
+// preferred presentation orientation). Before it pushes a page over the browser (the doodle editor, the forwarding
+// page) it stores the status-bar orientation in force and turns the device to that page's preferred orientation
+// (adjustOrientationBeforeDisappearTo); each time it is about to appear in another orientation it turns the device
+// back. Every will-change notice of the status-bar orientation sets disablePopGesture for 0.3 s from that notice
+// (a later notice restarts the 0.3 s); meanwhile the pages' close-on-tap does nothing, so the tap of a rotation
+// never closes the browser.
+//
 // A video is saved only from a complete regular file; until its download has finished the page asks the member to
 // wait. Main thread only; made by IDPreviewControllerFactory with initWithAsset.
 #pragma once
@@ -22,6 +30,7 @@ class IDBrowserContainerController;
 class IDPreviewController : public UIViewController {
 public:
     static constexpr double kIdleSeconds = 300;
+    static constexpr double kPopGestureLockSeconds = 0.3;
 
     static std::shared_ptr<IDPreviewController> initWithAsset(const IDAssetPtr& asset);
     ~IDPreviewController() override;
@@ -32,6 +41,7 @@ public:
     std::int64_t fromType = 0, chatType = 0, chatId = 0;
     std::weak_ptr<IDBrowserContainerController> browserContainerCtl;
     bool disablePopGesture() const { return disablePopGesture_; }
+    UIInterfaceOrientation lastOrientation() const { return lastOrientation_; }
     const std::shared_ptr<IDShareSheetView>& shareSheetView() const { return shareSheetView_; }
 
     // The view that shows the item (the zoom transition's ending view); none in the base.
@@ -45,9 +55,13 @@ public:
     void paintForImage(const UIImagePtr& image);
     void forwardEditMessage(const UIImagePtr& image);
     void finisheIdleHandle();
+    // Before pushing `next` over the browser: remembers the orientation in force and turns to `next`'s.
+    void adjustOrientationBeforeDisappearTo(const UIViewController& next);
     // Pops the page's browser (or dismisses it when it is in no navigation stack).
     void closeBrowser();
 
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
@@ -60,8 +74,12 @@ protected:
 private:
     void startIdleCountdown();
     void idleTimerFired();
+    void handleWillChangeStatusBarOrientationNoti();
+    void delayEnabelPopGesture();
     std::shared_ptr<UIView> hudView();
 
     std::shared_ptr<IDShareSheetView> shareSheetView_;
     std::shared_ptr<ATSafeTimer> idleTimer_;
+    std::shared_ptr<ATSafeTimer> popGestureTimer_; // the pending re-enable of the close gesture
+    UIInterfaceOrientation lastOrientation_ = UIInterfaceOrientation::portrait;
 };

@@ -144,7 +144,7 @@ void IDTranslationScaleTransitionAnimator::moveCopy(UIViewControllerContextTrans
             if (self->endingView)
                 self->endingView->setAlpha(1);
             if (finish)
-                finish(false);
+                finish(ctx->transitionWasCancelled());
             finishTransition(*ctx);
         });
 }
@@ -195,6 +195,7 @@ void IDTranslationScaleTransitionAnimator::animateScaleFadeOutTransition(
     if (!scene)
         return;
     const auto container = scene->container;
+    const auto from = scene->from;
     const auto to = scene->to;
     auto toView = to->view();
     toView->setFrame(container->bounds());
@@ -202,8 +203,18 @@ void IDTranslationScaleTransitionAnimator::animateScaleFadeOutTransition(
         container->addSubview(toView);
     container->bringSubviewToFront(toView);
     // The chat covers the browser from the first frame; the picture shrinks back into its row over it.
-    moveCopy(context, *container, endingView, startingView, nullptr, [to, toView](bool) {
+    moveCopy(context, *container, endingView, startingView, nullptr, [from, to, toView](bool cancelled) {
         toView->setHidden(false);
-        IDAnimatedTransition::setSnapshot(*to, nullptr);
+        if (!cancelled) {
+            IDAnimatedTransition::setSnapshot(*to, nullptr);
+            return;
+        }
+        // A pop given up: the browser is back in front and the chat keeps its picture for the next pop.
+        if (auto browserView = from ? from->viewIfLoaded() : nullptr) {
+            browserView->setHidden(false);
+            browserView->setAlpha(1);
+            if (browserView->superviewPointer())
+                browserView->superviewPointer()->bringSubviewToFront(browserView);
+        }
     });
 }

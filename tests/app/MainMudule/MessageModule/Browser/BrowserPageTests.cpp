@@ -3,6 +3,7 @@
 
 #include "MainMudule/MessageModule/Browser/IDBrowserContainerController.h"
 #include "MainMudule/MessageModule/Browser/IDImagePreviewController.h"
+#include "MainMudule/MessageModule/Browser/IDInteractionController.h"
 #include "MainMudule/MessageModule/Browser/IDVideoPreviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
@@ -13,6 +14,7 @@
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/hud/ProgressHUD.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIDevice.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <condition_variable>
@@ -393,6 +395,112 @@ TEST_F(BrowserPages, TheScreenStaysAwakeForFiveMinutesAndLocksAgainOnLeaving) {
     nav->popViewControllerAnimated(false);
     settle(0.5);
     EXPECT_FALSE(app.isIdleTimerDisabled()) << "leaving the page lets the screen lock at once";
+}
+
+} // namespace
+
+namespace {
+
+// An interaction that is in progress from the start, steered by the test through its transition object.
+class HeldInteraction : public IDInteractionController {
+public:
+    Transition transition = std::make_shared<UIPercentDrivenInteractiveTransition>();
+    std::shared_ptr<UIViewController> viewController() const override { return nullptr; }
+    Transition interactiveTransition() const override { return transition; }
+    bool interactionInProgress() const override { return true; }
+    bool enable() const override { return true; }
+    void setEnable(bool) override {}
+    void setAllowSwipe(AllowSwipe) override {}
+    void setProgress(Progress) override {}
+    void setBegin(Begin) override {}
+    void setEnd(End) override {}
+    void setUpdate(Update) override {}
+    Transition requireInteractiveTransition() override { return transition; }
+};
+
+// Puts the interface back upright whatever a test turned it to.
+struct UprightAfterwards {
+    ~UprightAfterwards() {
+        UIApplication::sharedApplication().setStatusBarOrientation(UIInterfaceOrientation::portrait);
+    }
+};
+
+TEST_F(BrowserPages, ACancelledInteractiveZoomPopShowsTheBrowserAgain) {
+    auto asset = loadedPicture(400, 300);
+    open({asset}, 0);
+    auto image = page<IDImagePreviewController>();
+    auto interaction = std::make_shared<HeldInteraction>();
+    browser->setInteractionController(interaction);
+    image->closeBrowser();
+    EXPECT_TRUE(nav->isTransitioning());
+    interaction->transition->updateInteractiveTransition(0.2);
+    interaction->transition->cancelInteractiveTransition();
+    settle(1);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(nav->topViewController(), browser);
+    auto browserView = browser->view();
+    EXPECT_EQ(browserView->superview(), nav->view());
+    EXPECT_FALSE(browserView->isHidden());
+    EXPECT_DOUBLE_EQ(browserView->alpha(), 1);
+    EXPECT_EQ(chat->view()->superview(), nullptr) << "the chat went back under the browser";
+    EXPECT_DOUBLE_EQ(image->assetPreviewView()->alpha(), 1);
+    EXPECT_TRUE(IDAnimatedTransition::snapshot(*chat)) << "the chat keeps its picture for the next pop";
+    EXPECT_TRUE(nav->view()->isUserInteractionEnabled());
+    EXPECT_TRUE(browser->currentPreviewCtl()->isVisible());
+
+    // The next pop, finished, closes the browser and drops the picture.
+    interaction->transition = std::make_shared<UIPercentDrivenInteractiveTransition>();
+    image->closeBrowser();
+    interaction->transition->finishInteractiveTransition();
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), chat);
+    EXPECT_FALSE(IDAnimatedTransition::snapshot(*chat));
+    browser->setInteractionController(nullptr);
+}
+
+TEST_F(BrowserPages, OrientationNoticesKeepTheTapFromClosingUntilThreeTenthsOfASecondAfterTheLast) {
+    UprightAfterwards upright;
+    open({loadedPicture(400, 300)}, 0);
+    auto image = page<IDImagePreviewController>();
+    const CGPoint middle = centre(*image->zoomScrollView());
+    TouchDriver touch(window);
+    // A tap whose single-tap answer comes while the interface turns.
+    auto finger = touch.touchDown(middle);
+    touch.wait(0.05);
+    touch.touchUp(finger);
+    touch.wait(0.05);
+    UIDevice::changeInterfaceOrientationTo(UIInterfaceOrientation::landscapeRight);
+    EXPECT_TRUE(image->disablePopGesture());
+    touch.wait(0.2);
+    UIDevice::changeInterfaceOrientationTo(UIInterfaceOrientation::portrait);
+    touch.wait(0.25);
+    EXPECT_TRUE(image->disablePopGesture()) << "0.45 s after the first notice, 0.25 s after the second";
+    touch.wait(0.1);
+    EXPECT_FALSE(image->disablePopGesture()) << "0.35 s after the second";
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), browser) << "the tap during the turn did not close";
+    touch.tap(middle);
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), chat);
+}
+
+TEST_F(BrowserPages, ComingBackFromTheDoodleEditorRestoresTheBrowsersOrientation) {
+    UprightAfterwards upright;
+    auto& app = UIApplication::sharedApplication();
+    auto asset = loadedPicture(400, 300);
+    open({asset}, 0);
+    auto image = page<IDImagePreviewController>();
+    EXPECT_EQ(image->lastOrientation(), UIInterfaceOrientation::portrait);
+    UIDevice::changeInterfaceOrientationTo(UIInterfaceOrientation::landscapeLeft);
+    image->paintForImage(asset->originImage());
+    settle(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<IDPaintMainController>(nav->topViewController()));
+    EXPECT_EQ(app.statusBarOrientation(), UIInterfaceOrientation::portrait) << "the editor's own orientation";
+    EXPECT_EQ(image->lastOrientation(), UIInterfaceOrientation::landscapeLeft);
+    nav->popViewControllerAnimated(true);
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), browser);
+    EXPECT_EQ(app.statusBarOrientation(), UIInterfaceOrientation::landscapeLeft);
 }
 
 } // namespace
