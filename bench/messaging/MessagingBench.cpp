@@ -212,8 +212,7 @@ int main(int argc, char** argv) {
                     plain, plain / packets);
     double batched = rate("BM_PacketsToStoreAndRowInBatches/batch:20/iterations:1000/real_time");
     if (batched > 0 && plain > 0)
-        std::printf("packets in batches of 20: %.0f/s (%.2fx the cost of a plain insert)\n", batched,
-                    plain / batched);
+        std::printf("packets in batches of 20: %.0f/s (%.2fx the cost of a plain insert)\n", batched, plain / batched);
     double hit = rate("BM_ImageMemoryCacheHit/real_time");
     double decode = rate("BM_ImageDecodeFileEachTime/real_time");
     if (hit > 0 && decode > 0)

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <limits>
@@ -61,8 +63,8 @@ struct ServiceLink::Core {
         std::string frame; // what is still to be written: all of it, or the rest after a short direct write
         ResponseHandler handler;
         double handedAt = 0;
-        bool started = false;   // written to the socket by the main thread, wholly or (frame not empty) in part
-        bool cancelled = false; // cancelled after its first bytes went out: the rest is written, then a cancel
+        bool started = false;    // written to the socket by the main thread, wholly or (frame not empty) in part
+        bool cancelled = false;  // cancelled after its first bytes went out: the rest is written, then a cancel
         std::uint64_t epoch = 0; // the connection it was written to, when started
         ExternalWork handOver;   // outstanding until the I/O thread has taken it in
     };
@@ -142,9 +144,10 @@ struct ServiceLink::Core {
     // caller is the main thread and the gate is open); false when the I/O thread must be woken to take it in.
     bool handOver(std::uint64_t ticket, std::string frame, ResponseHandler handler, const std::weak_ptr<Core>& self) {
         const bool onMain = RunLoop::isMainThread();
+        const double now = clockNow();
         std::lock_guard lock(handMutex);
         const bool direct = onMain && gate.fd >= 0 && fitsGateLocked(frame);
-        handed.push_back({ticket, std::move(frame), std::move(handler), clockNow(), false, false, 0, ExternalWork()});
+        handed.push_back({ticket, std::move(frame), std::move(handler), now, false, false, 0, ExternalWork()});
         if (!direct)
             return false;
         if (!callerFlushPosted) {
@@ -166,8 +169,8 @@ struct ServiceLink::Core {
 
     // Main thread, at its loop's turn after the hand-over: writes the handed frames straight to the socket while
     // the gate is open. What cannot be written now (the gate closed, a new identity or address, a full socket, an
-    // error) is left to the I/O thread; true when it must be woken for that.
-    bool flushHanded() {
+    // error) is left to the I/O thread, which is woken for it.
+    void flushHanded() {
         QUILLORY_ASSERT_MAIN_THREAD();
         // Read before the lock: ConfigApi's mutex is never taken under handMutex.
         const std::uint64_t identity = ConfigApi::identityGeneration();
@@ -179,12 +182,11 @@ struct ServiceLink::Core {
         for (Handed& h : handed) {
             if (h.started)
                 continue;
-            if (gate.fd < 0 || !fitsGateLocked(h.frame))
-                return wakeIOThread();
-            if (!writeDirectLocked(h))
-                return wakeIOThread();
+            if (gate.fd < 0 || !fitsGateLocked(h.frame) || !writeDirectLocked(h)) {
+                wakeIOThread();
+                return;
+            }
         }
-        return false;
     }
 
     // Writes `h` without waiting. False when nothing or only part of it went out: the gate is then closed, and the
@@ -210,12 +212,11 @@ struct ServiceLink::Core {
         return false;
     }
 
-    bool wakeIOThread() {
+    void wakeIOThread() {
         asio::post(io, [this] {
             adoptHanded();
             settle();
         });
-        return true;
     }
 
     // Caller's thread, on cancel(). A request not yet written is dropped here and never reaches the I/O thread.
@@ -262,7 +263,9 @@ struct ServiceLink::Core {
             return;
         }
         if (!h.frame.empty()) {
-            // The rest of a short direct write: the gate closed right after it, so nothing else is queued before it.
+            // The rest of a short direct write. The gate closed right after it, and this thread takes it in before
+            // it starts any write of its own (scheduleWrite), so nothing is on its way ahead of it.
+            assert(!writing && "the rest of a direct write must go out first");
             writeQueue.push_front({std::move(h.frame), h.ticket});
             scheduleWrite();
         }
