@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,23 @@ void BM_PacketToStoreAndRow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PacketToStoreAndRow)->Iterations(20000)->UseRealTime();
+
+// Packets that arrive together, stored as the drain stores them without its pause: one transaction a batch.
+// Argument: packets a batch. Items are packets.
+void BM_PacketsToStoreAndRowInBatches(benchmark::State& state) {
+    freshUser();
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    std::int64_t n = 1000000; // keys apart from the one-by-one run's
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        texts.clear();
+        for (std::size_t i = 0; i < batch; ++i)
+            texts.push_back(packet(++n));
+        ATMessageParserManager::shared().parsePackets(texts);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PacketsToStoreAndRowInBatches)->ArgName("batch")->Arg(20)->Iterations(1000)->UseRealTime();
 
 void BM_PlainInsertOfTheSameRows(benchmark::State& state) {
     freshUser();
@@ -192,6 +210,9 @@ int main(int argc, char** argv) {
     if (packets > 0 && plain > 0)
         std::printf("packets to store and chat-list row: %.0f/s, plain inserts %.0f/s (%.2fx the cost)\n", packets,
                     plain, plain / packets);
+    double batched = rate("BM_PacketsToStoreAndRowInBatches/batch:20/iterations:1000/real_time");
+    if (batched > 0 && plain > 0)
+        std::printf("packets in batches of 20: %.0f/s (%.2fx the cost of a plain insert)\n", batched, plain / batched);
     double hit = rate("BM_ImageMemoryCacheHit/real_time");
     double decode = rate("BM_ImageDecodeFileEachTime/real_time");
     if (hit > 0 && decode > 0)

@@ -64,6 +64,12 @@ ConfigIdentity ConfigApi::identity() {
     return s.identity;
 }
 
+std::uint64_t ConfigApi::identityGeneration() {
+    ConfigState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.identity.generation;
+}
+
 ServiceSettings ConfigApi::settings() {
     ConfigState& s = state();
     std::lock_guard lock(s.mutex);

@@ -40,6 +40,8 @@ public:
     static void setServer(const std::string& host, std::uint16_t port);
 
     static imclient::ConfigIdentity identity();
+    // The generation of identity() alone, without copying the identity (checked before every frame).
+    static std::uint64_t identityGeneration();
     static imclient::ServiceSettings settings();
     static std::uint64_t serverGeneration();
 

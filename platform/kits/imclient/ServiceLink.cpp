@@ -6,18 +6,24 @@
 #include "kits/imclient/ServiceFrame.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Contract.h"
 #include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
 
 #include <asio.hpp>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -51,6 +57,31 @@ struct ServiceLink::Core {
         std::uint64_t ticket = 0;
     };
 
+    // A request handed over by a caller's thread and not yet taken in by the I/O thread (`adoptHanded`).
+    struct Handed {
+        std::uint64_t ticket = 0;
+        std::string frame; // what is still to be written: all of it, or the rest after a short direct write
+        ResponseHandler handler;
+        double handedAt = 0;
+        bool started = false;    // written to the socket by the main thread, wholly or (frame not empty) in part
+        bool cancelled = false;  // cancelled after its first bytes went out: the rest is written, then a cancel
+        std::uint64_t epoch = 0; // the connection it was written to, when started
+        ExternalWork handOver;   // outstanding until the I/O thread has taken it in
+    };
+
+    // The open socket as the main thread may write to it: only while the I/O thread has nothing of its own to
+    // write, so frames from the two threads never interleave. `fd` is -1 while closed.
+    struct Gate {
+        int fd = -1;
+        std::uint64_t epoch = 0;    // the connection's epoch
+        std::uint64_t identity = 0; // the identity generation already sent on the connection
+        std::uint64_t server = 0;   // the service address generation the connection was opened for
+        std::size_t maxFrameBytes = 0;
+    };
+
+    // What withdraw() did with a cancelled ticket.
+    enum class Withdrawal { NotHanded, Dropped, Marked };
+
     Core(const ServiceSettings& s, bool follow)
         : work(asio::make_work_guard(io)), tick(io), resolver(io), settings(s), followConfig(follow),
           reader(s.maxFrameBytes) {
@@ -63,8 +94,9 @@ struct ServiceLink::Core {
 
     // --- called through asio::post from the public operations -------------------------------------------------
 
-    // `frame` is the request already encoded by the caller (empty for an empty method name).
-    void request(std::uint64_t ticket, std::string frame, ResponseHandler handler) {
+    // `frame` is the request already encoded by the caller (empty for an empty method name), handed over at
+    // `handedAt`; its time-out counts from then.
+    void request(std::uint64_t ticket, std::string frame, ResponseHandler handler, double handedAt) {
         if (stopped) {
             handler(kTransportConnectionFailed, {});
             return;
@@ -81,7 +113,7 @@ struct ServiceLink::Core {
         Pending& p = pending[ticket];
         p.frame = std::move(frame);
         p.handler = std::move(handler);
-        p.deadline = clockNow() + settings.requestTimeout;
+        p.deadline = handedAt + settings.requestTimeout;
         if (state == State::Connected)
             sendPending(ticket, p);
         else
@@ -105,6 +137,179 @@ struct ServiceLink::Core {
         else
             sendFrame({{"type", "cancel"}, {"id", ticket}});
     }
+
+    // --- hand-over between callers' threads and the I/O thread (under handMutex) ---------------------------------
+
+    // Caller's thread. Keeps the request for the I/O thread. True when the main loop writes it at its next turn (the
+    // caller is the main thread and the gate is open); false when the I/O thread must be woken to take it in.
+    bool handOver(std::uint64_t ticket, std::string frame, ResponseHandler handler, const std::weak_ptr<Core>& self) {
+        const bool onMain = RunLoop::isMainThread();
+        const double now = clockNow();
+        std::lock_guard lock(handMutex);
+        const bool direct = onMain && gate.fd >= 0 && fitsGateLocked(frame);
+        handed.push_back({ticket, std::move(frame), std::move(handler), now, false, false, 0, ExternalWork()});
+        if (!direct)
+            return false;
+        if (!callerFlushPosted) {
+            callerFlushPosted = true;
+            // Posted, not written here: a cancel made right after the call, in the same turn, still finds the frame
+            // unwritten and keeps it off the wire.
+            RunLoop::main().post([self] {
+                if (auto core = self.lock())
+                    core->flushHanded();
+            });
+        }
+        return true;
+    }
+
+    bool fitsGateLocked(const std::string& frame) const {
+        QUILLORY_ASSERT_HELD(handMutex);
+        return !frame.empty() && frame.size() - kFrameHeaderBytes <= gate.maxFrameBytes;
+    }
+
+    // Main thread, at its loop's turn after the hand-over: writes the handed frames straight to the socket while
+    // the gate is open. What cannot be written now (the gate closed, a new identity or address, a full socket, an
+    // error) is left to the I/O thread, which is woken for it.
+    void flushHanded() {
+        QUILLORY_ASSERT_MAIN_THREAD();
+        // Read before the lock: ConfigApi's mutex is never taken under handMutex.
+        const std::uint64_t identity = ConfigApi::identityGeneration();
+        const std::uint64_t server = followConfig ? ConfigApi::serverGeneration() : 0;
+        std::lock_guard lock(handMutex);
+        callerFlushPosted = false;
+        if (gate.fd >= 0 && (identity != gate.identity || server != gate.server))
+            gate.fd = -1; // the I/O thread sends the new identity or reconnects first
+        for (Handed& h : handed) {
+            if (h.started)
+                continue;
+            if (gate.fd < 0 || !fitsGateLocked(h.frame) || !writeDirectLocked(h)) {
+                wakeIOThread();
+                return;
+            }
+        }
+    }
+
+    // Writes `h` without waiting. False when nothing or only part of it went out: the gate is then closed, and the
+    // rest (the whole frame when nothing went out) waits for the I/O thread.
+    bool writeDirectLocked(Handed& h) {
+        QUILLORY_ASSERT_HELD(handMutex);
+        ssize_t n = -1;
+        do {
+            n = ::send(gate.fd, h.frame.data(), h.frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            gate.fd = -1; // a full socket or an error: the I/O thread writes it, or sees the error on its socket
+            return false;
+        }
+        h.started = true;
+        h.epoch = gate.epoch;
+        h.frame.erase(0, static_cast<std::size_t>(n));
+        if (h.frame.empty()) {
+            std::string().swap(h.frame);
+            return true;
+        }
+        gate.fd = -1; // the rest goes before anything else on the wire, written by the I/O thread
+        return false;
+    }
+
+    void wakeIOThread() {
+        asio::post(io, [this] {
+            adoptHanded();
+            settle();
+        });
+    }
+
+    // Caller's thread, on cancel(). A request not yet written is dropped here and never reaches the I/O thread.
+    Withdrawal withdraw(std::uint64_t ticket) {
+        ResponseHandler dropped; // destroyed outside the lock
+        std::lock_guard lock(handMutex);
+        auto it = std::find_if(handed.begin(), handed.end(), [ticket](const Handed& h) { return h.ticket == ticket; });
+        if (it == handed.end())
+            return Withdrawal::NotHanded;
+        if (!it->started) {
+            dropped = std::move(it->handler);
+            handed.erase(it);
+            return Withdrawal::Dropped;
+        }
+        dropped = std::move(it->handler);
+        it->cancelled = true;
+        return Withdrawal::Marked;
+    }
+
+    // I/O thread. Takes every handed request in: unwritten ones as if their post had just run, written ones as
+    // pending requests already on the wire. Runs before anything reads `pending` or writes to the socket.
+    void adoptHanded() {
+        QUILLORY_ASSERT_THREAD(isIOThread());
+        std::deque<Handed> taken;
+        {
+            std::lock_guard lock(handMutex);
+            if (handed.empty())
+                return;
+            taken.swap(handed);
+        }
+        for (Handed& h : taken) {
+            if (!h.started)
+                request(h.ticket, std::move(h.frame), std::move(h.handler), h.handedAt);
+            else
+                adoptWritten(h);
+        }
+    }
+
+    void adoptWritten(Handed& h) {
+        if (h.epoch != epoch || state != State::Connected) {
+            // Its connection closed before this thread took it in: it fails like the requests written there.
+            if (!h.cancelled)
+                h.handler(kTransportConnectionFailed, {});
+            return;
+        }
+        if (!h.frame.empty()) {
+            // The rest of a short direct write. The gate closed right after it, and this thread takes it in before
+            // it starts any write of its own (scheduleWrite), so nothing is on its way ahead of it.
+            assert(!writing && "the rest of a direct write must go out first");
+            writeQueue.push_front({std::move(h.frame), h.ticket});
+            scheduleWrite();
+        }
+        if (h.cancelled) {
+            sendFrame({{"type", "cancel"}, {"id", h.ticket}});
+            return;
+        }
+        Pending& p = pending[h.ticket];
+        p.handler = std::move(h.handler);
+        p.deadline = h.handedAt + settings.requestTimeout;
+        p.sent = true;
+    }
+
+    void closeGate() {
+        std::lock_guard lock(handMutex);
+        gate.fd = -1;
+    }
+
+    // I/O thread, after every handler: opens the gate while the connection is up and this thread has nothing to
+    // write, closes it otherwise.
+    void updateGate() {
+        const bool open = !stopped && state == State::Connected && identitySent && !writing && !flushPosted &&
+                          writeQueue.empty() && socket;
+        std::lock_guard lock(handMutex);
+        if (!open) {
+            gate.fd = -1;
+            return;
+        }
+        // Not while a handed request waits to be taken in: it may be the rest of a short write.
+        if (gate.fd >= 0 || !handed.empty())
+            return;
+        gate.fd = socket->native_handle();
+        gate.epoch = epoch;
+        gate.identity = *identitySent;
+        gate.server = followConfig ? serverGeneration : 0;
+        gate.maxFrameBytes = settings.maxFrameBytes;
+    }
+
+    void settle() {
+        updateMark();
+        updateGate();
+    }
+
+    bool isIOThread() const { return ioThread.load() == std::this_thread::get_id(); }
 
     void keepAlive() {
         if (state == State::Connected) {
@@ -186,7 +391,7 @@ struct ServiceLink::Core {
                     return;
                 if (ec) {
                     onConnectFailed("cannot resolve the service address: " + ec.message());
-                    updateMark();
+                    settle();
                     return;
                 }
                 asio::async_connect(*socket, results,
@@ -197,7 +402,7 @@ struct ServiceLink::Core {
                                             onConnectFailed("cannot connect: " + ec2.message());
                                         else
                                             onConnected();
-                                        updateMark();
+                                        settle();
                                     });
             });
     }
@@ -258,11 +463,15 @@ struct ServiceLink::Core {
         fail(failed);
         if (imWanted)
             reportDown();
+        // Requests handed over meanwhile: those the main thread wrote to the closed connection fail too, the others
+        // wait for the next one.
+        adoptHanded();
         pump();
     }
 
     void dropSocket() {
-        ++epoch; // every callback of the old socket sees a stale epoch and returns
+        closeGate(); // before the socket closes: no caller writes to a closed (or reused) descriptor
+        ++epoch;     // every callback of the old socket sees a stale epoch and returns
         state = State::Idle;
         if (socket) {
             asio::error_code ignored;
@@ -316,6 +525,7 @@ struct ServiceLink::Core {
     void sendEncoded(std::string frame, std::uint64_t ticket = 0) {
         if (state != State::Connected)
             return;
+        closeGate(); // this thread writes now: the main thread leaves the socket alone until the queue is written
         ConfigIdentity id = ConfigApi::identity();
         if (!identitySent || *identitySent != id.generation) {
             identitySent = id.generation;
@@ -331,6 +541,10 @@ struct ServiceLink::Core {
                                   (id.cookie ? maskSecret(*id.cookie) : std::string("none")));
         }
         writeQueue.push_back({std::move(frame), ticket});
+        scheduleWrite();
+    }
+
+    void scheduleWrite() {
         if (writing || flushPosted)
             return;
         flushPosted = true;
@@ -338,8 +552,10 @@ struct ServiceLink::Core {
             if (e != epoch || stopped)
                 return;
             flushPosted = false;
+            adoptHanded(); // the rest of a short direct write goes first
             if (!writing && !writeQueue.empty())
                 writeNext();
+            settle();
         });
     }
 
@@ -351,7 +567,7 @@ struct ServiceLink::Core {
                                   return;
                               if (ec) {
                                   closeConnection("write failed: " + ec.message(), true);
-                                  updateMark();
+                                  settle();
                                   return;
                               }
                               writeQueue.pop_front();
@@ -359,6 +575,7 @@ struct ServiceLink::Core {
                                   writing = false;
                               else
                                   writeNext();
+                              settle();
                           });
     }
 
@@ -390,7 +607,7 @@ struct ServiceLink::Core {
     void startRead() {
         socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
             onRead(e, ec, n);
-            updateMark();
+            settle();
         });
     }
 
@@ -405,6 +622,7 @@ struct ServiceLink::Core {
             }
             lastHeard = clockNow();
             pingSentAt.reset();
+            adoptHanded(); // an answer to a request the main thread wrote finds it pending
             reader.feed(readBuffer.data(), n);
             for (;;) {
                 FrameReader::Result r = reader.next();
@@ -558,13 +776,16 @@ struct ServiceLink::Core {
             if (ec || stopped)
                 return;
             onTick();
-            updateMark();
+            settle();
             startTick();
         });
     }
 
     void onTick() {
         refreshServer();
+        // Requests the main thread handed over but has not written yet (its loop is busy or not running) are
+        // written from here.
+        adoptHanded();
         double now = clockNow();
         if (state == State::Connecting && now >= connectDeadline) {
             onConnectFailed("connecting timed out");
@@ -617,12 +838,16 @@ struct ServiceLink::Core {
 
     // The I/O thread's loop: runs handlers until the context stops, sleeping in the reactor whenever nothing is
     // ready (callers' work wakes it; it never polls for work).
-    void run() { io.run(); }
+    void run() {
+        ioThread = std::this_thread::get_id();
+        io.run();
+    }
 
     void shutdown() {
         stopped = true;
         dropSocket();
         tick.cancel();
+        adoptHanded(); // every request handed over fails now
         auto failed = takePending([](const Pending&) { return true; });
         fail(failed);
         updateMark();
@@ -649,6 +874,13 @@ struct ServiceLink::Core {
     std::optional<std::uint64_t> identitySent;
     std::atomic<std::uint64_t> nextTicket{1};
     std::map<std::uint64_t, Pending> pending;
+    std::atomic<std::thread::id> ioThread{};
+
+    // Shared with callers' threads, under handMutex only.
+    mutable HeldMutex<std::mutex> handMutex;
+    std::deque<Handed> handed; // in the order of the hand-overs
+    Gate gate;
+    bool callerFlushPosted = false; // a flushHanded is posted to the main loop
 
     std::vector<std::weak_ptr<IMLinkListener>> listeners;
     bool imWanted = false;
@@ -715,7 +947,7 @@ void postWork(ServiceLink::Core* core, Work work) {
     asio::post(core->io, [core, work = std::move(work), handOver = ExternalWork()]() mutable {
         core->refreshServer(); // a new address applies to this very frame, not only from the next tick
         work(*core);
-        core->updateMark();
+        core->settle();
         handOver.end();
     });
 }
@@ -726,14 +958,22 @@ std::uint64_t ServiceLink::request(std::string cmd, std::string data, ResponseHa
     std::uint64_t ticket = core_->nextTicket.fetch_add(1);
     // The frame is written here, on the caller's thread, so the I/O thread only queues and writes it.
     std::string frame = cmd.empty() ? std::string() : encodeRequestFrame(ticket, cmd, data);
-    postWork(core_.get(), [ticket, frame = std::move(frame), handler = std::move(handler)](Core& core) mutable {
-        core.request(ticket, std::move(frame), std::move(handler));
-    });
+    if (!core_->handOver(ticket, std::move(frame), std::move(handler), core_))
+        postWork(core_.get(), [](Core& core) { core.adoptHanded(); });
     return ticket;
 }
 
 void ServiceLink::cancel(std::uint64_t ticket) {
-    postWork(core_.get(), [ticket](Core& core) { core.cancel(ticket); });
+    switch (core_->withdraw(ticket)) {
+        case Core::Withdrawal::Dropped:
+            return; // never written, and the I/O thread never heard of it
+        case Core::Withdrawal::Marked:
+            postWork(core_.get(), [](Core& core) { core.adoptHanded(); });
+            return;
+        case Core::Withdrawal::NotHanded:
+            postWork(core_.get(), [ticket](Core& core) { core.cancel(ticket); });
+            return;
+    }
 }
 
 void ServiceLink::keepAlive() {

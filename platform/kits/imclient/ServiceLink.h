@@ -1,8 +1,14 @@
 // ServiceLink: the one TCP connection to the service that requests, answers and the IM channel share.
 //
 // Thread contract: every public operation may be called from any thread and returns at once; the work runs on the
-// link's own I/O thread (standalone Asio), and every handler and listener is called on that thread. The link keeps
-// its socket, queues and timers on that thread only, so it needs no lock of its own. The thread sleeps in the
+// link's own I/O thread (standalone Asio), and every handler and listener is called on that thread. The I/O thread
+// owns the socket, the queues and the timers, with one exception: a request made on the main thread is written to
+// the socket by the main thread itself, at its loop's next turn, while the I/O thread leaves the socket to it (the
+// "gate": open only while the connection is up, its identity sent and this thread has nothing of its own to write).
+// The gate, and the requests handed over by callers and not yet taken in by the I/O thread, sit behind one mutex;
+// a write from the main thread holds it for the one non-blocking send, and the I/O thread closes the gate under it
+// before it writes or closes the socket, so frames of the two threads never interleave. What the main thread cannot
+// write at once (the gate closed, a full socket, part of a frame) the I/O thread writes. The thread sleeps in the
 // reactor whenever nothing is ready; it never polls for work.
 //
 // Lifetime: a link lives while someone holds it (ReqClient and IMClient hold theirs; `shared()` lives for the
@@ -77,8 +83,10 @@ public:
     ServiceLink& operator=(const ServiceLink&) = delete;
 
     // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel(). The frame
-    // is encoded on the calling thread and handed to the I/O thread in one post; its write waits until the work
-    // already posted behind it has run, so a cancel made right after this call keeps the request off the wire.
+    // is encoded on the calling thread. On the main thread, with the gate open, it is written by the main loop at
+    // its next turn (a loop that does not run leaves it to the I/O thread, within a deadline tick); otherwise it is
+    // handed to the I/O thread in one post, whose write waits until the work already posted behind it has run.
+    // Either way a cancel made right after this call keeps the request off the wire.
     std::uint64_t request(std::string cmd, std::string data, ResponseHandler handler);
 
     // Drops the request: its handler is never called. Unknown or finished tickets are ignored.

@@ -47,19 +47,29 @@ void syncAfterOverflow() {
 
 // Runs `write` in one transaction of the signed-in user's database, for `account` only (the user may have changed
 // since the packet came). True when `write` returned true and the transaction committed. The chat-list row is
-// part of `write` but its own failure keeps the message: the row is rebuilt by the next message or sync.
-bool storeWithItsRow(const std::shared_ptr<ATAccount>& account, const std::function<bool()>& write) {
+// part of `write` but its own failure keeps the message: the row is rebuilt by the next message or sync. Inside a
+// batch (`inBatch`, whose transaction checked the account) it is a savepoint: a packet whose write is refused
+// leaves the others of the batch, and its changes are kept only if the batch commits.
+bool storeWithItsRow(const std::shared_ptr<ATAccount>& account, const std::function<bool()>& write, bool inBatch) {
     auto db = ATDatabaseManager::userDatabaseForTransactionUse();
     if (!db)
         return false;
     bool wrote = false;
     orm::Status status = db->runTransaction([&] {
-        if (ATCurrentAccountSource::currentAccount() != account)
+        if (!inBatch && ATCurrentAccountSource::currentAccount() != account)
             return false;
         wrote = write();
         return wrote;
     });
     return wrote && status.ok();
+}
+
+// Posts the notification now, or after the batch's commit when `after` collects the batch's main-queue work.
+void announce(std::vector<std::function<void()>>* after, const char* name, NSNotificationObject object) {
+    if (after)
+        after->push_back([name, object = std::move(object)] { postOnMain(name, object); });
+    else
+        postOnMain(name, std::move(object));
 }
 
 } // namespace
@@ -217,18 +227,16 @@ std::size_t ATMessageParserManager::waitingCount() const {
 
 void ATMessageParserManager::startParserMessage() {
     for (;;) {
-        std::string text;
-        {
-            std::lock_guard lock(lock_);
-            if (messageList_.empty())
-                return;
-            text = std::move(messageList_.front());
-            messageList_.pop_front();
-            // Identical texts waiting together are parsed once.
-            messageList_.erase(std::remove(messageList_.begin(), messageList_.end(), text), messageList_.end());
-        }
-        parsePacket(text);
-        double pause = pause_.load();
+        // The pause follows every packet taken, so with it a step takes one packet; without it, a step takes the
+        // packets waiting together and stores them in one transaction.
+        const double pause = pause_.load();
+        std::vector<std::string> texts = takeWaiting(pause > 0 ? 1 : kMaxBatchPackets);
+        if (texts.empty())
+            return;
+        if (texts.size() == 1)
+            parsePacket(texts.front());
+        else
+            parsePackets(texts);
         if (pause > 0) {
             dispatch_after(pause, queue_, [this] { startParserMessage(); });
             return;
@@ -236,27 +244,85 @@ void ATMessageParserManager::startParserMessage() {
     }
 }
 
-void ATMessageParserManager::parsePacket(const std::string& text) {
+std::vector<std::string> ATMessageParserManager::takeWaiting(std::size_t limit) {
+    std::vector<std::string> texts;
+    std::lock_guard lock(lock_);
+    while (texts.size() < limit && !messageList_.empty()) {
+        std::string text = std::move(messageList_.front());
+        messageList_.pop_front();
+        // Identical texts waiting together are parsed once.
+        messageList_.erase(std::remove(messageList_.begin(), messageList_.end(), text), messageList_.end());
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::optional<nlohmann::json> ATMessageParserManager::decodePacket(const std::string& text) {
     auto parsed = Json::parse(text);
     if (!parsed) {
         LOG_ERROR("Message_Parser_Error = {}", shortForm(text));
+        return std::nullopt;
+    }
+    if (!parsed.value().is_object())
+        return std::nullopt;
+    return std::move(parsed.value());
+}
+
+void ATMessageParserManager::parsePacket(const std::string& text) {
+    if (auto packet = decodePacket(text))
+        dispatchPacket(std::move(*packet), nullptr);
+}
+
+void ATMessageParserManager::parsePackets(const std::vector<std::string>& texts) {
+    std::vector<nlohmann::json> packets;
+    packets.reserve(texts.size());
+    for (const std::string& text : texts) {
+        if (auto packet = decodePacket(text))
+            packets.push_back(std::move(*packet));
+    }
+    auto account = ATCurrentAccountSource::currentAccount();
+    auto db = account ? ATDatabaseManager::userDatabaseForTransactionUse() : nullptr;
+    if (!db) {
+        // Nobody to store for: the refresh commands still run, one by one.
+        for (auto& packet : packets)
+            dispatchPacket(std::move(packet), nullptr);
         return;
     }
-    nlohmann::json& packet = parsed.value();
-    if (!packet.is_object())
+    std::vector<std::function<void()>> after; // the main-queue work of the batch, in packet order
+    orm::Status status = db->runTransaction([&] {
+        if (ATCurrentAccountSource::currentAccount() != account)
+            return false;
+        for (auto& packet : packets)
+            dispatchPacket(std::move(packet), &after);
+        return true;
+    });
+    if (status.ok()) {
+        for (auto& tell : after)
+            tell();
         return;
+    }
+    // Nothing of the batch is stored or announced: each packet is tried again in a transaction of its own.
+    LOG_ERROR("Message_Parser_Batch_Failed = {} packets, {}", texts.size(), status.error().message);
+    for (const std::string& text : texts)
+        parsePacket(text);
+}
+
+void ATMessageParserManager::dispatchPacket(nlohmann::json packet, std::vector<std::function<void()>>* after) {
     auto code = packet.find("code");
     if (code == packet.end())
         return;
     switch (integerValue(*code)) {
         case 1:
-            msessageTypeOfRefreshNotice(packet);
+            if (after)
+                after->push_back([this, packet = std::move(packet)] { msessageTypeOfRefreshNotice(packet); });
+            else
+                msessageTypeOfRefreshNotice(packet);
             break;
         case 5:
-            messageTypeOfCustomerServiceMessage(std::move(packet));
+            storeMessage(std::move(packet), after);
             break;
         case 2:
-            msessageTypeOfNotice(std::move(packet));
+            storeNotice(std::move(packet), after);
             break;
         default:
             break;
@@ -264,6 +330,10 @@ void ATMessageParserManager::parsePacket(const std::string& text) {
 }
 
 void ATMessageParserManager::messageTypeOfCustomerServiceMessage(nlohmann::json packet) {
+    storeMessage(std::move(packet), nullptr);
+}
+
+void ATMessageParserManager::storeMessage(nlohmann::json packet, std::vector<std::function<void()>>* after) {
     auto account = ATCurrentAccountSource::currentAccount();
     if (!account)
         return;
@@ -274,38 +344,44 @@ void ATMessageParserManager::messageTypeOfCustomerServiceMessage(nlohmann::json 
         LOG_WARN("Message_Parser_No_Promsgid = chat {} msgid {}", message->chatId, message->msgid);
         return;
     }
-    // The message and its chat-list row in one transaction: one commit per packet, and a sync page written at the
-    // same time sees both or neither.
-    if (!storeWithItsRow(account, [&] {
-            auto kept = ATMessageDBHelper::selectMessageWithGuid(message->guid);
-            if (kept && kept->guid == message->guid)
-                return false;
-            // A message that could not be stored (its key is taken) is not announced.
-            if (!ATMessageDBHelper::insertMessage(*message))
-                return false;
-            ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
-                *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
-            return true;
-        }))
+    // The message and its chat-list row in one transaction (a savepoint of the batch's): one commit per packet or
+    // batch, and a sync page written at the same time sees both or neither.
+    auto write = [&] {
+        auto kept = ATMessageDBHelper::selectMessageWithGuid(message->guid);
+        if (kept && kept->guid == message->guid)
+            return false;
+        // A message that could not be stored (its key is taken) is not announced.
+        if (!ATMessageDBHelper::insertMessage(*message))
+            return false;
+        ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
+            *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
+        return true;
+    };
+    if (!storeWithItsRow(account, write, after != nullptr))
         return;
-    postOnMain(ATMessageCenterDidReceivedMessageNoti, NSNotificationObject(message));
+    announce(after, ATMessageCenterDidReceivedMessageNoti, NSNotificationObject(message));
 }
 
 void ATMessageParserManager::msessageTypeOfNotice(nlohmann::json packet) {
+    storeNotice(std::move(packet), nullptr);
+}
+
+void ATMessageParserManager::storeNotice(nlohmann::json packet, std::vector<std::function<void()>>* after) {
     auto account = ATCurrentAccountSource::currentAccount();
     if (!account)
         return;
     auto notice = ATNoticeMessageItem::noticeWithJson(withDecodedContent(std::move(packet)));
     if (!notice)
         return;
-    if (!storeWithItsRow(account, [&] {
-            if (!ATNoticeMessageDBHelper::insertMessage(*notice))
-                return false;
-            ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(*notice, ATChatListDBHelper::kUnReadAddOne, 0);
-            return true;
-        }))
+    auto write = [&] {
+        if (!ATNoticeMessageDBHelper::insertMessage(*notice))
+            return false;
+        ATChatListDBHelper::receivedNoticeWithInsertOrUpdateChatlist(*notice, ATChatListDBHelper::kUnReadAddOne, 0);
+        return true;
+    };
+    if (!storeWithItsRow(account, write, after != nullptr))
         return;
-    postOnMain(ATMessageCenterDidReceivedNoticeMessageNoti, NSNotificationObject(notice));
+    announce(after, ATMessageCenterDidReceivedNoticeMessageNoti, NSNotificationObject(notice));
 }
 
 void ATMessageParserManager::msessageTypeOfRefreshNotice(const nlohmann::json& packet) {

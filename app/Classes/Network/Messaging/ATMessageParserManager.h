@@ -1,8 +1,12 @@
 // ATMessageParserManager: the one entry for everything the IM channel pushes. Packets (JSON texts) are queued from
-// the IM library's thread and, while the state is "1" (live), parsed one by one on the serial queue
+// the IM library's thread and, while the state is "1" (live), parsed in arrival order on the serial queue
 // "com.morvane.message.parser.queue": chat messages (code 5) are stored and put into their chat-list row, notices
 // (code 2) into their notice-group row, refresh commands (code 1) start an account refresh or a broadcast. Results
 // reach the screens only through notifications posted on the main queue, after the database was written.
+//
+// Group commit: with the pause after each packet (the app's), the drain takes one packet a step. Without it (tests,
+// benchmarks), a step takes the packets waiting together, up to kMaxBatchPackets, and stores all of them in one
+// transaction (parsePackets); each packet's notification follows the commit, in arrival order.
 //
 // States: "0" disconnected (initial), "2" connected and syncing, "1" live. Packets wait in any state but "1"; a
 // change to 0 discards the waiting packets. The lock "com.morvane.message.parser.manager.lock" guards the waiting
@@ -32,11 +36,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 class ATMessageParserManager {
 public:
     static constexpr std::size_t kMaxWaitingPackets = 20000;
+    static constexpr std::size_t kMaxBatchPackets = 64;
     static constexpr double kDefaultPacketPause = 0.03;
     using StateObserver = std::function<void(const std::string& state)>;
 
@@ -60,6 +67,12 @@ public:
 
     // Decodes one packet text and runs its handler on the calling thread (the drain's step; benchmarks).
     void parsePacket(const std::string& text);
+    // Parses `texts` in order as parsePacket would, on the calling thread, but stores every chat message and notice
+    // among them in one transaction; the notifications and refresh actions follow its commit, in order. A message
+    // that cannot be stored is left out as parsePacket leaves it out. When the transaction fails as a whole it is
+    // rolled back, logged, and each packet is stored on its own instead, so a failed batch loses no more than
+    // packets one at a time would.
+    void parsePackets(const std::vector<std::string>& texts);
 
     // The pause after each packet (0.03 s in the app; tests and benchmarks set 0).
     void setPacketPause(double seconds);
@@ -83,6 +96,16 @@ private:
     void setState(const std::string& state);
     void scheduleDrain();
     void reportOverflow();
+    // The packets of the next drain step, in arrival order, at most `limit`; identical texts waiting together are
+    // taken once.
+    std::vector<std::string> takeWaiting(std::size_t limit);
+    // Decodes one text; nothing (logged when it is not JSON) unless it is a JSON object.
+    static std::optional<nlohmann::json> decodePacket(const std::string& text);
+    // A decoded packet's handler. With `after` set, what the handler would post to the main queue is appended to it
+    // instead (the batch posts it after its commit), and its database work runs inside the caller's transaction.
+    void dispatchPacket(nlohmann::json packet, std::vector<std::function<void()>>* after);
+    void storeMessage(nlohmann::json packet, std::vector<std::function<void()>>* after);
+    void storeNotice(nlohmann::json packet, std::vector<std::function<void()>>* after);
 
     mutable NSLock lock_{"com.morvane.message.parser.manager.lock"};
     std::deque<std::string> messageList_;

@@ -142,6 +142,81 @@ TEST_F(ATMessageParserTest, BadPacketsAreDroppedAndNothingStoredIsLost) {
     EXPECT_TRUE(ATMessageDBHelper::selectMessageWithGuid("keep"));
 }
 
+// Packets waiting together are stored in one transaction; each is announced after the commit, in arrival order,
+// with the duplicate check and the refused insert seeing the packets before them in the batch.
+TEST_F(ATMessageParserTest, PacketsWaitingTogetherAreStoredAsOneBatchInOrder) {
+    parser.updateParserState(1);
+    parser.parsePacket(chat("stored", 1));
+    drainParser();
+    std::vector<std::string> told; // guids, or the notification's name
+    auto owner = std::make_shared<int>(0);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(owner, ATMessageCenterDidReceivedMessageNoti, [&](const NSNotification& n) {
+        auto m = n.object.as<ATMessageItem>();
+        told.push_back(m ? m->guid : "<none>");
+    });
+    center.addObserver(owner, ATMessageCenterDidReceivedNoticeMessageNoti,
+                       [&](const NSNotification&) { told.push_back("notice"); });
+    center.addObserver(owner, ATMessageCenterOfOrderGrabbed, [&](const NSNotification&) { told.push_back("grab"); });
+    waitFor([] { return false; }, 0.05); // the first packet's notification has come and gone
+    told.clear();
+
+    parser.updateParserState(2); // syncing: the packets wait, then go as one batch
+    for (const std::string& packet : {
+             chat("b1", 2),
+             chat("stored", 3), // a duplicate of a message stored before
+             std::string("not json"),
+             std::string(R"({"code": 1, "content": {"type": 1, "command": {"page": 3, "task_id": 5}}})"),
+             chat("b2", 4),
+             chat("b1", 5), // a duplicate of one earlier in the same batch, in another text
+             FakeMessaging::noticePacket(7, 7, 901, "notice").dump(),
+             chat("b3", 6),
+         })
+        parser.receivedOnlineMessage(packet);
+    parser.updateParserState(1);
+    drainParser();
+    ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(told, (std::vector<std::string>{"b1", "grab", "b2", "notice", "b3"}));
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(100)->unReadCount, 4);
+    center.removeObserver(owner.get());
+}
+
+// A batch whose transaction is lost as a whole (here a trigger rolls it back) is rolled back and stored packet by
+// packet: only the packet that cannot be stored is missing, nothing is announced twice.
+TEST_F(ATMessageParserTest, ABatchLostAsAWholeIsStoredPacketByPacket) {
+    parser.updateParserState(1);
+    parser.parsePacket(chat("kept", 1));
+    drainParser();
+    auto db = ATDatabaseManager::userDatabaseForTransactionUse();
+    ASSERT_TRUE(db);
+    const std::string table = ATDatabaseManager::userTableOfMessage()->name();
+    ASSERT_TRUE(db->executeScript("CREATE TEMP TRIGGER boom BEFORE INSERT ON " + table +
+                                  " WHEN NEW.guid = 'boom' BEGIN SELECT RAISE(ROLLBACK, 'boom'); END")
+                    .ok());
+    std::vector<std::string> told;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterDidReceivedMessageNoti,
+                                                      [&](const NSNotification& n) {
+                                                          auto m = n.object.as<ATMessageItem>();
+                                                          told.push_back(m ? m->guid : "<none>");
+                                                      });
+    waitFor([] { return false; }, 0.05);
+    told.clear();
+
+    parser.parsePackets({chat("a", 2), chat("boom", 3), chat("b", 4)});
+    ASSERT_TRUE(waitFor([&] { return told.size() == 2; }));
+    waitFor([] { return false; }, 0.05);
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_TRUE(ATMessageDBHelper::selectMessageWithGuid("kept"));
+    EXPECT_FALSE(ATMessageDBHelper::selectMessageWithGuid("boom"));
+    EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(100)->unReadCount, 3);
+    ASSERT_TRUE(db->executeScript("DROP TRIGGER boom").ok());
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+}
+
 TEST_F(ATMessageParserTest, RefreshCommandsAndShortLogForm) {
     int refreshed = 0;
     parser.setAccountRefresh([&] { refreshed++; });
