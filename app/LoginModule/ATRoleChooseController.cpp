@@ -58,12 +58,7 @@ void ATRoleChooseController::requestRoleList() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto self = weak.lock()) {
-                        yf_removePlaceholderView(self->view());
-                        self->requestRoleList();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATRoleChooseController::requestRoleList);
                 return;
             }
             if (!self->scrollView_)

@@ -51,12 +51,7 @@ void ATAuthCardInfoController::reqListInfo() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto self = weak.lock()) {
-                        yf_removePlaceholderView(self->view());
-                        self->reqListInfo();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATAuthCardInfoController::reqListInfo);
                 return;
             }
             if (!self->scrollView_)

@@ -71,14 +71,7 @@ void ATBrandListController::reqForData() {
             if (!self)
                 return;
             if (status != 0) {
-                const std::optional<std::string> text =
-                    message && !message->empty() ? message : std::optional<std::string>();
-                yf_showPlaceholderViewWithType(self->view(), 6, text, [weak] {
-                    if (auto me = weak.lock()) {
-                        yf_removePlaceholderView(me->view());
-                        me->reqForData();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATBrandListController::reqForData);
                 return;
             }
             self->brandItem_ = std::make_shared<ATDetailBrandItem>(

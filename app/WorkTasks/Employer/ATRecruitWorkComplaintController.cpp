@@ -37,12 +37,7 @@ void ATRecruitWorkComplaintController::reqForTagList() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto s = weak.lock()) {
-                        yf_removePlaceholderView(s->view());
-                        s->reqForTagList();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATRecruitWorkComplaintController::reqForTagList);
                 return;
             }
             self->dataList_.clear();

@@ -61,14 +61,7 @@ void ATRecommendDetailController::reqForDetail() {
                 return;
             at_hideHUD(self->view());
             if (status != 0) {
-                std::weak_ptr<ATRecommendDetailController> again = self;
-                yf_showPlaceholderViewWithType(self->view(), 6, message && !message->empty() ? message : std::nullopt,
-                                               [again] {
-                                                   if (auto s = again.lock()) {
-                                                       yf_removePlaceholderView(s->view());
-                                                       s->reqForDetail();
-                                                   }
-                                               });
+                yf_showReloadPlaceholder(*self, message, &ATRecommendDetailController::reqForDetail);
                 return;
             }
             const nlohmann::json body = data && data->is_object() ? *data : nlohmann::json::object();
