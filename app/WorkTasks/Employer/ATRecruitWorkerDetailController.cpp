@@ -14,7 +14,6 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "packages/attributed/AttributedStringBuilder.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
@@ -360,11 +359,8 @@ void ATRecruitWorkerDetailController::configCommitBtnStatus() {
 }
 
 void ATRecruitWorkerDetailController::commitBtnClick() {
-    auto form = rating_.form();
-    if (!form)
-        return;
     std::weak_ptr<ATRecruitWorkerDetailController> weak = strongSelf(this);
-    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::employer, [weak] {
+    rating_.submit(*this, detailItem, [weak] {
         if (auto self = weak.lock())
             self->createUI(); // the rated layout, from the local record
     });

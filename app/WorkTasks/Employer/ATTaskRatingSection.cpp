@@ -50,6 +50,7 @@ std::shared_ptr<ATGradientButton> makeCommitButton(std::function<void()> commit)
 void ATTaskRatingSection::build(UIView& root, UIView& content, ATOrderDetailItem& task,
                                 ATWorkTaskHelper::RatingSide side, bool rated, std::function<void()> commit) {
     clear();
+    side_ = side;
     const bool byEmployer = side == ATWorkTaskHelper::RatingSide::employer;
     auto form = ATEvaluateFormView::create();
     form_ = form;
@@ -92,6 +93,12 @@ void ATTaskRatingSection::updateCommit(UIView& page) const {
 void ATTaskRatingSection::tapEvaluateView(long tag) const {
     if (auto form = form_.lock())
         form->tapEvaluateView(tag);
+}
+
+void ATTaskRatingSection::submit(UIViewController& page, const std::shared_ptr<ATOrderDetailItem>& task,
+                                 std::function<void()> rated) const {
+    if (auto form = form_.lock())
+        ATWorkTaskHelper::submitRating(page, *form, task, side_, std::move(rated));
 }
 
 double ATTaskRatingSection::layoutCommit(CGSize size, bool hasInset, double scrollBottom) const {

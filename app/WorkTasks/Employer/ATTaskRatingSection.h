@@ -30,6 +30,10 @@ public:
     // Enables the button while the form can commit and asks `page` for a new layout.
     void updateCommit(UIView& page) const;
     void tapEvaluateView(long tag) const;
+    // Sends the form's rating of `task` as the side of the last build (ATWorkTaskHelper::submitRating); `rated` runs
+    // once it is recorded, while `page` is alive. Nothing happens without a form.
+    void submit(UIViewController& page, const std::shared_ptr<ATOrderDetailItem>& task,
+                std::function<void()> rated) const;
 
     // Places the button at the foot of a page of `size` and returns where the scrolling part above it ends
     // (`scrollBottom` unchanged without a button).
@@ -43,4 +47,5 @@ public:
 private:
     std::weak_ptr<ATEvaluateFormView> form_;
     std::weak_ptr<ATGradientButton> commit_;
+    ATWorkTaskHelper::RatingSide side_ = ATWorkTaskHelper::RatingSide::employer;
 };

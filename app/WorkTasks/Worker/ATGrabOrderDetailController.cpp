@@ -10,7 +10,6 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "packages/attributed/AttributedStringBuilder.h"
 #include "uikit/UINavigationController.h"
 
 void ATGrabOrderDetailInfoView::configDetailView(const ATOrderDetailItem& item) {
@@ -124,11 +123,8 @@ void ATGrabOrderDetailController::configCommitBtnStatus() {
 }
 
 void ATGrabOrderDetailController::commitBtnClick() {
-    auto form = rating_.form();
-    if (!form)
-        return;
     std::weak_ptr<ATGrabOrderDetailController> weak = strongSelf(this);
-    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::worker, [weak] {
+    rating_.submit(*this, detailItem, [weak] {
         if (auto self = weak.lock())
             self->createUI();
     });
