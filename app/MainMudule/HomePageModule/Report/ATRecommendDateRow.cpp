@@ -28,7 +28,7 @@ void ATRecommendDateRow::config(const ATRecommendListItem& report, const UIColor
                                      .append("推荐时间:")
                                      .font(UIFont::systemFontOfSize(15))
                                      .append(ATDateHelper::commonDisplayTime(report.ctime, true))
-                                     .font(UIFont_at_regularFontOfSize(15).value_or(UIFont::systemFontOfSize(15)))
+                                     .font(UIFont_at_regularFontOrSystemOfSize(15))
                                      .all()
                                      .color(textColour)
                                      .build());
