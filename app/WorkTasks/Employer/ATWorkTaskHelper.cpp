@@ -106,18 +106,12 @@ void ATWorkTaskHelper::presentCallAlert(UIViewController& presenter, const std::
     const std::string phone = account && account->phone ? *account->phone : std::string();
     auto alert = AlertSheetController_factoryCommonAlertCtl("请使用当前登录手机号(" + phone +
                                                             ")进行拨打，其他手机号拨打将无法接通。");
-    auto style = [](std::shared_ptr<AlertSheetAction> action) {
-        action->titleColor = UIColor_colorWithHex(0x5B6A91);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
-        return action;
-    };
-    alert->addAction(style(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::defaultStyle)));
+    alert->addAction(AlertSheetAction_commonAction("取消"));
     std::weak_ptr<UIView> weakHud = hudView;
-    alert->addAction(style(AlertSheetAction::actionWithTitle(
-        "确定", AlertSheetActionStyle::defaultStyle, [contactId, weakHud](AlertSheetAction&) {
-            if (auto hud = weakHud.lock())
-                ATControllerPushHelper::reqForVirtualPhoneWithContactId(contactId, hud);
-        })));
+    alert->addAction(AlertSheetAction_commonAction("确定", [contactId, weakHud](AlertSheetAction&) {
+        if (auto hud = weakHud.lock())
+            ATControllerPushHelper::reqForVirtualPhoneWithContactId(contactId, hud);
+    }));
     presenter.presentViewController(alert, true);
 }
 

@@ -351,19 +351,13 @@ void ATLocationSearchController::locationFinished(const std::optional<BMKLocatio
 
 void ATLocationSearchController::presentLocationAlert() {
     auto alert = AlertSheetController_factoryCommonAlertCtl(kDeniedText);
-    auto style = [](std::shared_ptr<AlertSheetAction> action) {
-        action->titleColor = UIColor_colorWithHex(0x5B6A91);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
-        return action;
-    };
-    alert->addAction(style(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::defaultStyle)));
-    alert->addAction(
-        style(AlertSheetAction::actionWithTitle("去设置", AlertSheetActionStyle::defaultStyle, [](AlertSheetAction&) {
-            auto& app = UIApplication::sharedApplication();
-            const std::string settings = "app-settings:";
-            if (app.canOpenURL(settings))
-                app.openURL(settings);
-        })));
+    alert->addAction(AlertSheetAction_commonAction("取消"));
+    alert->addAction(AlertSheetAction_commonAction("去设置", [](AlertSheetAction&) {
+        auto& app = UIApplication::sharedApplication();
+        const std::string settings = "app-settings:";
+        if (app.canOpenURL(settings))
+            app.openURL(settings);
+    }));
     presentViewController(alert, true);
 }
 
