@@ -82,19 +82,7 @@ void FakeWorkMarket::setClock(std::function<std::int64_t()> now) {
 }
 
 void FakeWorkMarket::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeWorkMarket::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [m, count] : failures_) {
-        if (m == method && count > 0) {
-            --count;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 void FakeWorkMarket::setVerified(std::int64_t member, bool verified) {
@@ -256,7 +244,7 @@ FakeWorkMarket::Task* FakeWorkMarket::findLocked(const nlohmann::json& p) {
 }
 
 FakeAnswer FakeWorkMarket::answer(const std::string& method, const FakeRequest& request) {
-    if (takeFailure(method))
+    if (failures_.take(method))
         return refuse("服务繁忙");
     const nlohmann::json p = request.params();
     const std::int64_t member = request.member;
