@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<ATRecommendListCell> create(const std::string& reuseIdentifier, std::uint64_t listType);
     ATRecommendListCell(const std::string& reuseIdentifier, std::uint64_t listType);
     const char* className() const override { return "ATRecommendListCell"; }
+    // The list the cell was made for (1 recommended, 2 dealt, 3 expired).
+    std::uint64_t listType() const { return listType_; }
 
     std::shared_ptr<ATRecommendListItem> item;
     Action clickRecommandBlock, clickQuestionBlock, clickConfirmBlock, clickChatBlock;
