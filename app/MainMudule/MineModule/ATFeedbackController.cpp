@@ -389,10 +389,6 @@ void ATFeedbackController::reqForChargeback(const std::vector<std::string>& addr
                                                      at_showError(self->view(), message, 2);
                                                      return;
                                                  }
-                                                 at_showSuccess(self->view(), std::string("意见反馈成功"), 2, [weak] {
-                                                     if (auto page = weak.lock())
-                                                         if (auto* nav = page->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 });
+                                                 at_showSuccessThenPop(*self, "意见反馈成功", 2);
                                              });
 }

@@ -192,10 +192,6 @@ void ATRecruitWorkComplaintController::didClickCommitBtn() {
                                                      at_showError(self->view(), message, 1.2);
                                                      return;
                                                  }
-                                                 at_showSuccess(self->view(), std::string("提交成功"), 1.2, [weak] {
-                                                     if (auto s = weak.lock())
-                                                         if (auto* nav = s->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 });
+                                                 at_showSuccessThenPop(*self, "提交成功", 1.2);
                                              });
 }

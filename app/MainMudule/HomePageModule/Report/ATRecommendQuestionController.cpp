@@ -383,11 +383,7 @@ void ATRecommendQuestionController::reqForChargeback(const std::vector<std::stri
                 return;
             }
             NSNotificationCenter::defaultCenter().postNotificationName(ATPageRefreshOfRecommandQuestionNoti);
-            at_showSuccess(self->view(), "提交成功", 2, [weak] {
-                if (auto s = weak.lock())
-                    if (auto* nav = s->navigationController())
-                        nav->popViewControllerAnimated(true);
-            });
+            at_showSuccessThenPop(*self, "提交成功", 2);
         });
 }
 
