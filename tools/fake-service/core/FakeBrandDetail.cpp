@@ -98,17 +98,11 @@ FakeBrandDetail::FakeBrandDetail(FakeService& service, const FakeCatalogue& cata
 
 void FakeBrandDetail::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                         const std::string& baseUrl) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const auto files = fixtureFilesIn(folder);
     std::lock_guard lock(mutex_);
     baseUrl_ = baseUrl;
     for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        const nlohmann::json file = readFixtureFile(path);
         if (!file.is_object() || !file.contains("brand_detail"))
             continue;
         const nlohmann::json& d = file["brand_detail"];

@@ -169,18 +169,9 @@ void FakeCatalogue::loadFixture(const nlohmann::json& object, std::vector<std::s
 
 void FakeCatalogue::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                       const std::string& baseUrl) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
-        if (file.is_object())
+    for (const auto& path : fixtureFilesIn(folder))
+        if (const nlohmann::json file = readFixtureFile(path); file.is_object())
             loadFixture(file, errors, baseUrl);
-    }
 }
 
 void FakeCatalogue::checkFolder(const std::string& folder, std::vector<std::string>* errors) {

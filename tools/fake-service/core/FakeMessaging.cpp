@@ -1,6 +1,7 @@
 // The service's IM methods, scripted from a history of packets.
 #include "fake-service/core/FakeMessaging.h"
 
+#include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/Json.h"
@@ -605,14 +606,7 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
 
 void FakeMessaging::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                       const std::string& baseUrl) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
+    for (const auto& path : fixtureFilesIn(folder)) {
         std::ifstream in(path);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!baseUrl.empty()) {
