@@ -62,10 +62,7 @@ void ATRecruitWorkerDetailController::viewDidLoad() {
 
 void ATRecruitWorkerDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor::whiteColor(), animated);
 }
 
 void ATRecruitWorkerDetailController::receivedGrabOrderNoti(const NSNotification& note) {

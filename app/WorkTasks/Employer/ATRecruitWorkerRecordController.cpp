@@ -3,6 +3,7 @@
 
 #include "MainMudule/HomePageModule/ATListTabs.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
 
@@ -16,10 +17,7 @@ void ATRecruitWorkerRecordController::viewDidLoad() {
 
 void ATRecruitWorkerRecordController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor::whiteColor(), animated);
 }
 
 void ATRecruitWorkerRecordController::setupViews() {

@@ -21,6 +21,7 @@
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/UILabel.h"
+#include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
@@ -267,6 +268,14 @@ void ATWorkTaskHelper::loadTaskDetail(UIViewController& page, const std::string&
                 item->taskId = taskId;
             loaded(std::make_shared<ATOrderDetailItem>(std::move(*item)));
         });
+}
+
+void ATWorkTaskHelper::showNavigationBar(UIViewController& page, const UIColor& tint, bool animated) {
+    auto* nav = page.navigationController();
+    if (!nav)
+        return;
+    nav->setNavigationBarHidden(false, animated);
+    nav->navigationBar()->setBarTintColor(tint);
 }
 
 ATPagedListLoader::Sender ATWorkTaskHelper::sender() {

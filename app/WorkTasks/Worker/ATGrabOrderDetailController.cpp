@@ -48,10 +48,7 @@ void ATGrabOrderDetailController::viewDidLoad() {
 
 void ATGrabOrderDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor::whiteColor(), animated);
 }
 
 void ATGrabOrderDetailController::reqForOrderInfo() {
