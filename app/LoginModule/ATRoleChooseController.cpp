@@ -58,12 +58,7 @@ void ATRoleChooseController::requestRoleList() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto self = weak.lock()) {
-                        yf_removePlaceholderView(self->view());
-                        self->requestRoleList();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATRoleChooseController::requestRoleList);
                 return;
             }
             if (!self->scrollView_)
@@ -147,7 +142,7 @@ void ATRoleChooseController::buildViews() {
         if (auto self = weak.lock())
             self->workYear_ = std::to_string(value);
     });
-    stepper_->setFont(UIFont_at_regularFontOfSize(19).value_or(UIFont::systemFontOfSize(19)));
+    stepper_->setFont(UIFont_at_regularFontOrSystemOfSize(19));
     scrollView_->addSubview(stepper_);
     yearsUnitLabel_ = label("年", UIFont::systemFontOfSize(16));
     inviteLabel_ = label("请输入Quillory邀请码(选填)", UIFont::boldSystemFontOfSize(16));

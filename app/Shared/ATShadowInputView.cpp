@@ -26,8 +26,7 @@ double decimalValue(const std::string& text) {
 } // namespace
 
 ATShadowInputView::ATShadowInputView(bool /*btnShow*/, bool inputLeftViewShow)
-    : inputLeftViewShow_(inputLeftViewShow),
-      textFont_(UIFont_at_regularFontOfSize(18).value_or(UIFont::systemFontOfSize(18))) {
+    : inputLeftViewShow_(inputLeftViewShow), textFont_(UIFont_at_regularFontOrSystemOfSize(18)) {
     setUserInteractionEnabled(true);
     setClipsToBounds(true);
     layer().setBorderWidth(0.5);

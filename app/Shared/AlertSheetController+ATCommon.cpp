@@ -41,3 +41,11 @@ std::shared_ptr<AlertSheetController> AlertSheetController_factoryCommonAlertCtl
     alert->minDistanceToEdges = 50;
     return alert;
 }
+
+std::shared_ptr<AlertSheetAction> AlertSheetAction_commonAction(const std::string& title,
+                                                                std::function<void(AlertSheetAction&)> handler) {
+    auto action = AlertSheetAction::actionWithTitle(title, AlertSheetActionStyle::defaultStyle, std::move(handler));
+    action->titleColor = UIColor_colorWithHex(0x5B6A91);
+    action->titleFont = UIFont::boldSystemFontOfSize(16);
+    return action;
+}

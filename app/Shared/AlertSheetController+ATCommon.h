@@ -8,3 +8,6 @@
 #include "packages/alert/AlertSheetController.h"
 
 std::shared_ptr<AlertSheetController> AlertSheetController_factoryCommonAlertCtl(const std::string& message);
+// A button of that alert: the default style with its title in "#5B6A91", bold 16 pt.
+std::shared_ptr<AlertSheetAction>
+AlertSheetAction_commonAction(const std::string& title, std::function<void(AlertSheetAction&)> handler = nullptr);

@@ -125,7 +125,7 @@ void FGNumberStepper::createUI() {
     numField_ = std::make_shared<UITextField>(b);
     numField_->setText(std::to_string(number_));
     numField_->textAlignment = NSTextAlignment::center;
-    numField_->setFont(UIFont_at_regularFontOfSize(19).value_or(UIFont::systemFontOfSize(19)));
+    numField_->setFont(UIFont_at_regularFontOrSystemOfSize(19));
     numField_->keyboardType = UIKeyboardType::numberPad;
     addSubview(numField_);
 

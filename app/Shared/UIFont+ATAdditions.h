@@ -9,3 +9,5 @@
 std::optional<UIFont> UIFont_at_regularFontOfSize(double size);
 std::optional<UIFont> UIFont_at_boldFontOfSize(double size);
 std::optional<UIFont> UIFont_at_lightFontOfSize(double size);
+// The regular face, or the system font of `size` where it is not installed.
+UIFont UIFont_at_regularFontOrSystemOfSize(double size);

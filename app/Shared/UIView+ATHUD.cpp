@@ -4,7 +4,10 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
+#include "foundation/WeakSelf.h"
 #include "uikit/UIImageView.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UIViewController.h"
 
 namespace {
 constexpr std::size_t kShortErrorLength = 8;
@@ -139,6 +142,15 @@ void at_showMessageWithGestureEnable(const std::shared_ptr<UIView>& view, const 
 void at_showSuccess(const std::shared_ptr<UIView>& view, const std::optional<std::string>& text, double duration,
                     std::function<void()> completion) {
     showPicture(view, "icon_hud_success", text, duration, std::move(completion), false);
+}
+
+void at_showSuccessThenPop(UIViewController& page, const std::string& text, double duration) {
+    std::weak_ptr<UIViewController> weak = strongSelf(&page);
+    at_showSuccess(page.view(), text, duration, [weak] {
+        if (auto self = weak.lock())
+            if (auto* nav = self->navigationController())
+                nav->popViewControllerAnimated(true);
+    });
 }
 
 void at_showError(const std::shared_ptr<UIView>& view, const std::optional<std::string>& text, double duration,

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class UIViewController;
+
 // The view's HUD, reused or newly built (the first step of every show operation).
 std::shared_ptr<ProgressHUD> buildHUDIfNeed(const std::shared_ptr<UIView>& view);
 std::shared_ptr<ProgressHUD> at_showActivity(const std::shared_ptr<UIView>& view);
@@ -25,6 +27,9 @@ void at_showMessage(const std::shared_ptr<UIView>& view, const std::string& text
 void at_showMessageWithGestureEnable(const std::shared_ptr<UIView>& view, const std::string& text, double duration);
 void at_showSuccess(const std::shared_ptr<UIView>& view, const std::optional<std::string>& text, double duration,
                     std::function<void()> completion = nullptr);
+// The success HUD over `page`'s view, after which the page, while it is alive, leaves its navigation stack (the forms'
+// end after a sent request).
+void at_showSuccessThenPop(UIViewController& page, const std::string& text, double duration);
 // The failure picture for a text of fewer than 8 UTF-16 units; a 3 s toast for a longer one.
 void at_showError(const std::shared_ptr<UIView>& view, const std::optional<std::string>& text, double duration,
                   std::function<void()> completion = nullptr);

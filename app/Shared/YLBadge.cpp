@@ -7,6 +7,21 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// Where alignments 1 to 8 centre the badge on the rectangle: column and row 0 the minimum edge, 1 the middle and 2
+// the maximum edge (top-left, top, top-right, left, right, bottom-left, bottom, bottom-right).
+struct Anchor {
+    int column, row;
+};
+constexpr Anchor kAnchors[8] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+
+double along(double minimum, double middle, double maximum, int at) {
+    return at == 0 ? minimum : at == 1 ? middle : maximum;
+}
+
+} // namespace
+
 YLBadge::YLBadge(CGRect frame) : UIView(frame) {
     setUserInteractionEnabled(false);
     setClipsToBounds(false);
@@ -147,45 +162,14 @@ void YLBadge::adjustBadgeFrameIfNeeded() {
     }
     const double dx = offset_.dx, dy = offset_.dy;
     double x = frame().origin.x, y = frame().origin.y;
-    switch (alignment_) {
-        case 0:
-            x = CGRectGetMaxX(R) - 8;
-            y = CGRectGetMinY(R) - 3;
-            break;
-        case 1:
-            x = CGRectGetMinX(R) - w / 2 + dx;
-            y = CGRectGetMinY(R) - h / 2 + dy;
-            break;
-        case 2:
-            x = CGRectGetMidX(R) - w / 2 + dx;
-            y = CGRectGetMinY(R) - h / 2 + dy;
-            break;
-        case 3:
-            x = CGRectGetMaxX(R) - w / 2 + dx;
-            y = CGRectGetMinY(R) - h / 2 + dy;
-            break;
-        case 4:
-            x = CGRectGetMinX(R) - w / 2 + dx;
-            y = CGRectGetMidY(R) - h / 2 + dy;
-            break;
-        case 5:
-            x = CGRectGetMaxX(R) - w / 2 + dx;
-            y = CGRectGetMidY(R) - h / 2 + dy;
-            break;
-        case 6:
-            x = CGRectGetMinX(R) - w / 2 + dx;
-            y = CGRectGetMaxY(R) - h / 2 + dy;
-            break;
-        case 7:
-            x = CGRectGetMidX(R) - w / 2 + dx;
-            y = CGRectGetMaxY(R) - h / 2 + dy;
-            break;
-        case 8:
-            x = CGRectGetMaxX(R) - w / 2 + dx;
-            y = CGRectGetMaxY(R) - h / 2 + dy;
-            break;
-        default:
-            break;
+    if (alignment_ == 0) {
+        // The top-right corner, without the offset.
+        x = CGRectGetMaxX(R) - 8;
+        y = CGRectGetMinY(R) - 3;
+    } else if (alignment_ >= 1 && alignment_ <= 8) {
+        const Anchor anchor = kAnchors[alignment_ - 1];
+        x = along(CGRectGetMinX(R), CGRectGetMidX(R), CGRectGetMaxX(R), anchor.column) - w / 2 + dx;
+        y = along(CGRectGetMinY(R), CGRectGetMidY(R), CGRectGetMaxY(R), anchor.row) - h / 2 + dy;
     }
     setFrame(CGRectMake(x, y, w, h));
     label_->setFrame(CGRectMake(0, 0, w, h));

@@ -7,6 +7,7 @@
 //   goal at most 1.2 times its time;
 // - the first page of a 20-page PDF on screen (opened, laid out, the pages in sight drawn at screen scale); goal under
 //   150 ms.
+#include "../support/BenchCurl.h"
 #include "../support/BenchRatio.h"
 
 #include "Classes/Manager/Account/ATAccount.h"
@@ -102,23 +103,12 @@ void BM_DownloadWithProgress(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations() * kDownloadBytes));
 }
 
-size_t toFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
-}
-
 void BM_DownloadPlainCurl(benchmark::State& state) {
     const std::string url = g_server->baseUrl() + "/files/big.bin";
     const std::string target = Sandbox::documents() + "/plain.bin";
     for (auto _ : state) {
         std::remove(target.c_str());
-        FILE* file = std::fopen(target.c_str(), "wb");
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, toFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-        CURLcode code = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        std::fclose(file);
+        CURLcode code = benchCurlDownload(url, target);
         if (code != CURLE_OK)
             state.SkipWithError("download failed");
     }

@@ -6,6 +6,8 @@
 //   line at least 0.8x the plain rate);
 // - a progress timeline of 20 records with 5 pictures each (the pictures in the image cache, as after their first
 //   load), reloaded and scrolled through, against the same 20 records without pictures (goal: at most 2x).
+#include "../support/BenchCurl.h"
+#include "../support/BenchFileServer.h"
 #include "../support/BenchRatio.h"
 
 #include "Classes/Network/ATUdpFileTaskManager.h"
@@ -173,10 +175,6 @@ void BM_UploadLine(benchmark::State& state) {
     g_uploadOurs = double(state.iterations()) * double(kUploadBytes) * kUploads / seconds;
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
-    return size * count;
-}
-
 void BM_UploadPlainCurlMulti(benchmark::State& state) {
     const std::string url = g_server->baseUrl() + "/upload";
     double seconds = 0;
@@ -198,7 +196,7 @@ void BM_UploadPlainCurlMulti(benchmark::State& state) {
             curl_mime_filedata(part, path.c_str());
             curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
             curl_easy_setopt(easy, CURLOPT_MIMEPOST, form);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, benchCurlDiscard);
             curl_multi_add_handle(multi, easy);
             easies.push_back(easy);
             forms.push_back(form);
@@ -318,15 +316,11 @@ BENCHMARK(BM_Timeline)->Arg(0)->Name("Report/timeline-text-only-baseline")->Unit
 
 int main(int argc, char** argv) {
     RunLoop::main(); // this thread is the main thread
-    char home[] = "/tmp/quillory-report-bench-XXXXXX";
-    if (!mkdtemp(home))
+    BenchFileServer fileServer("report-bench");
+    if (!fileServer.ok())
         return 1;
-    Sandbox::setHome(home);
-    FakeHttpServer server;
-    if (!server.start())
-        return 1;
+    FakeHttpServer& server = fileServer.server();
     g_server = &server;
-    setenv("QUILLORY_FILE_SERVERS_TEST", server.fileServerList().c_str(), 1);
     auto& files = NSFileManager::defaultManager();
     for (int i = 0; i < kTiles; ++i) {
         g_photoPaths.push_back(Sandbox::documents() + "/photo-" + std::to_string(i) + ".jpg");
@@ -364,6 +358,6 @@ int main(int argc, char** argv) {
                     pictured * 1e3, text * 1e3, pictured / text);
     benchmark::Shutdown();
     server.stop();
-    (void)NSFileManager::defaultManager().removeItemAtPath(home);
+    (void)NSFileManager::defaultManager().removeItemAtPath(fileServer.home());
     return 0;
 }

@@ -2,6 +2,8 @@
 // transfers of the same file to the same in-process server, measured in the same run. Both downloads write a fresh
 // file: the previous one is removed before the timed region. The plain baselines skip the app's task queue, its
 // resume records and its main-thread completions.
+#include "../support/BenchCurl.h"
+#include "../support/BenchFileServer.h"
 #include "Classes/Network/ATNetwork.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "fake-service/http/FakeHttpServer.h"
@@ -25,13 +27,6 @@ FakeHttpServer* g_server = nullptr;
 std::string g_filePath;
 double g_ours[2] = {0, 0}; // upload, download: bytes per second
 double g_plain[2] = {0, 0};
-
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-size_t toFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
-}
 
 void recordBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
@@ -72,7 +67,7 @@ void BM_UploadPlainCurl(benchmark::State& state) {
         curl_mime_filedata(part, g_filePath.c_str());
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, benchCurlDiscard);
         CURLcode code = curl_easy_perform(curl);
         curl_mime_free(form);
         curl_easy_cleanup(curl);
@@ -114,14 +109,7 @@ void BM_DownloadPlainCurl(benchmark::State& state) {
     for (auto _ : state) {
         std::remove(target.c_str());
         auto start = std::chrono::steady_clock::now();
-        FILE* file = std::fopen(target.c_str(), "wb");
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, toFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-        CURLcode code = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        std::fclose(file);
+        CURLcode code = benchCurlDownload(url, target);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (code != CURLE_OK)
             state.SkipWithError("download failed");
@@ -141,15 +129,11 @@ BENCHMARK(BM_DownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 int main(int argc, char** argv) {
     RunLoop::main(); // this thread is the main thread
-    char home[] = "/tmp/quillory-transfer-bench-XXXXXX";
-    if (!mkdtemp(home))
+    BenchFileServer files("transfer-bench");
+    if (!files.ok())
         return 1;
-    Sandbox::setHome(home);
-    FakeHttpServer server;
-    if (!server.start())
-        return 1;
+    FakeHttpServer& server = files.server();
     g_server = &server;
-    setenv("QUILLORY_FILE_SERVERS_TEST", server.fileServerList().c_str(), 1);
     std::string content(kFileBytes, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>((i * 131) & 0xff);
@@ -168,6 +152,6 @@ int main(int argc, char** argv) {
     }
     benchmark::Shutdown();
     server.stop();
-    (void)NSFileManager::defaultManager().removeItemAtPath(home);
+    (void)NSFileManager::defaultManager().removeItemAtPath(files.home());
     return 0;
 }

@@ -9,34 +9,18 @@
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "FuzzCheck.h"
+#include "FuzzScratchHome.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "foundation/Json.h"
-#include "foundation/Sandbox.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-// The scratch sandbox, removed when the fuzzer exits.
-std::string& scratch() {
-    static std::string folder;
-    return folder;
-}
-
 void setUpOnce() {
     static bool done = [] {
-        char folder[] = "/tmp/quillory-parser-fuzz-XXXXXX";
-        if (mkdtemp(folder)) {
-            scratch() = folder;
-            Sandbox::setHome(folder);
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(scratch(), ec);
-            });
-        }
+        (void)fuzzScratchHome("parser-fuzz");
         auto account = std::make_shared<ATAccount>();
         account->uid = 1234;
         ATCurrentAccountSource::install([account] { return account; });

@@ -5,25 +5,22 @@
 // crashes or throws; the completion runs at most once, and exactly once with no screen for a link without a text
 // "page"; a screen handed back has a class name; the shell keeps its three tabs with one of them selected.
 #include "FuzzCheck.h"
+#include "FuzzScratchHome.h"
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
 #include "foundation/Json.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Sandbox.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/UIWindow.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 struct Shell {
-    std::string scratch;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UITabBarController> tabs;
 };
@@ -33,15 +30,7 @@ Shell& shell() {
     static Shell* made = [] {
         auto* s = new Shell;
         (void)RunLoop::main();
-        char folder[] = "/tmp/quillory-pagelink-fuzz-XXXXXX";
-        if (mkdtemp(folder)) {
-            s->scratch = folder;
-            Sandbox::setHome(folder);
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(shell().scratch, ec);
-            });
-        }
+        (void)fuzzScratchHome("pagelink-fuzz");
         s->tabs = std::make_shared<UITabBarController>();
         std::vector<std::shared_ptr<UIViewController>> stacks;
         for (int i = 0; i < 3; ++i)

@@ -13,21 +13,19 @@
 #include "Classes/Network/Messaging/ATMessagePreloadManager.h"
 #include "Classes/Network/Messaging/ATMessagingNetwork.h"
 #include "FuzzCheck.h"
+#include "FuzzScratchHome.h"
 #include "fake-service/core/FakeService.h"
 #include "foundation/Clock.h"
 #include "foundation/Json.h"
 #include "foundation/ManualClock.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
-#include "foundation/Sandbox.h"
 #include "kits/imclient/ReqClient.h"
 #include "kits/imclient/ServiceLink.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,7 +36,6 @@ namespace {
 constexpr std::int64_t kUid = 1234;
 
 struct Harness {
-    std::string scratch;
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<fakeservice::FakeService> service;
     std::shared_ptr<imclient::ServiceLink> link;
@@ -52,15 +49,7 @@ Harness& harness() {
     static Harness* made = [] {
         auto* h = new Harness;
         (void)RunLoop::main();
-        char folder[] = "/tmp/quillory-sync-fuzz-XXXXXX";
-        if (mkdtemp(folder)) {
-            h->scratch = folder;
-            Sandbox::setHome(folder);
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(harness().scratch, ec);
-            });
-        }
+        (void)fuzzScratchHome("sync-fuzz");
         h->clock = std::make_shared<ManualClock>();
         Clock::setCurrent(h->clock);
         ATUdpConfig::configApp(3, 0);

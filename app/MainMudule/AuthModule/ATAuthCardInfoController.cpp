@@ -51,12 +51,7 @@ void ATAuthCardInfoController::reqListInfo() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto self = weak.lock()) {
-                        yf_removePlaceholderView(self->view());
-                        self->reqListInfo();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATAuthCardInfoController::reqListInfo);
                 return;
             }
             if (!self->scrollView_)
@@ -132,7 +127,7 @@ void ATAuthCardInfoController::createUI() {
         content_->addSubview(f);
         return f;
     };
-    const UIFont regular = UIFont_at_regularFontOfSize(16).value_or(UIFont::systemFontOfSize(16));
+    const UIFont regular = UIFont_at_regularFontOrSystemOfSize(16);
     auto guide = UIImageView::create(UIImage::imageNamed("icon_auth_step_2_guide"));
     guide->setFrame(CGRectMake((W - 285) / 2, 12, 285, 47));
     content_->addSubview(guide);
@@ -191,7 +186,7 @@ void ATAuthCardInfoController::createUI() {
                                                        self->workYear_ = std::to_string(value);
                                                });
     stepper_->setCanInput(true);
-    stepper_->setFont(UIFont_at_regularFontOfSize(19).value_or(UIFont::systemFontOfSize(19)));
+    stepper_->setFont(UIFont_at_regularFontOrSystemOfSize(19));
     content_->addSubview(stepper_);
     yearsUnit_ = label("年", UIFont::systemFontOfSize(16), UIColor_textBlackColor());
 }

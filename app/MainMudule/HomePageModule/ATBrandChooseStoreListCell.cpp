@@ -45,7 +45,7 @@ void ATBrandChooseStoreListCell::configList(const std::shared_ptr<ATBrandChooseS
     if (!store)
         return;
     nameLabel_->setText(store->title);
-    const UIFont regular = UIFont_at_regularFontOfSize(14).value_or(UIFont::systemFontOfSize(14));
+    const UIFont regular = UIFont_at_regularFontOrSystemOfSize(14);
     scoreLabel_->setAttributedText(AttributedStringBuilder()
                                        .append("守约率:")
                                        .font(UIFont::systemFontOfSize(14))

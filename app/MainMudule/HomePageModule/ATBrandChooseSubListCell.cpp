@@ -39,7 +39,7 @@ std::string ATBrandChooseSubListCell::bonusText(const std::string& minRatio, con
 void ATBrandChooseSubListCell::configList(const ATHomePageBrandItem& item) {
     nameLabel_->setText(item.brandName);
     sd_setImageWithURL(logoView_, item.brandLogo, UIImage_imageWithColor(UIColor_commonBackgroundColor()));
-    const UIFont regular = UIFont_at_regularFontOfSize(14).value_or(UIFont::systemFontOfSize(14));
+    const UIFont regular = UIFont_at_regularFontOrSystemOfSize(14);
     scoreLabel_->setAttributedText(AttributedStringBuilder()
                                        .append("守约率:")
                                        .font(UIFont::systemFontOfSize(14))

@@ -1,6 +1,7 @@
 // The seller row of the brand detail.
 #include "MainMudule/HomePageModule/ATBrandDetailCell.h"
 
+#include "MainMudule/HomePageModule/ATBrandRowParts.h"
 #include "MainMudule/HomePageModule/ATSellerTextHelper.h"
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
@@ -13,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const UIImagePtr& logoPlaceholder() {
-    static const UIImagePtr image = UIImage_imageWithColor(UIColor_commonBackgroundColor());
-    return image;
-}
 
 std::shared_ptr<UILabel> label(const UIFont& font, const UIColor& colour) {
     auto l = std::make_shared<UILabel>();
@@ -60,12 +56,7 @@ void ATBrandDetailCell::commonInit() {
     priceLabel_ = label(UIFont::systemFontOfSize(13), UIColor_textBlackColor());
     priceTagView_ = std::make_shared<ATHomePageTagView>();
     scoreTagView_ = std::make_shared<ATHomePageTagView>();
-    iconView_ = std::make_shared<UIImageView>();
-    iconView_->setBackgroundColor(UIColor_commonBackgroundColor());
-    iconView_->setContentMode(UIViewContentMode::scaleAspectFit);
-    iconView_->layer().setCornerRadius(8);
-    iconView_->setClipsToBounds(true);
-    iconView_->setImage(logoPlaceholder());
+    iconView_ = ATStoreLogoView();
     brandNameLabel_ = label(UIFont::boldSystemFontOfSize(16), UIColor_textBlackColor());
     brandAddrLabel_ = label(UIFont::systemFontOfSize(13), UIColor_textBlackColor());
     brandTimeLabel_ = label(UIFont::systemFontOfSize(12), UIColor_textDarkGrayColor());
@@ -76,21 +67,9 @@ void ATBrandDetailCell::commonInit() {
     statusLabel_ = badge("营业中", statusView_);
     moreLabel_ = badge("查看更多门店>", moreContainerView_);
 
-    navigateBtn_ = UIButton::buttonWithType(UIButtonType::custom);
-    navigateBtn_->setTitle("导航", UIControlStateNormal);
-    navigateBtn_->setTitleColor(UIColor_colorWithHexString("#FF7800", 1), UIControlStateNormal);
-    navigateBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-    navigateBtn_->setImage(UIImage::imageNamed("icon_common_cell_indicator_orange"), UIControlStateNormal);
-    auto vertical = [](const std::string& title, const std::string& image) {
-        auto b = UIButton::buttonWithType(UIButtonType::custom);
-        b->setTitle(title, UIControlStateNormal);
-        b->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-        b->titleLabel()->setFont(UIFont::systemFontOfSize(11));
-        b->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-        return b;
-    };
-    collectBtn_ = vertical("收藏", "icon_brand_detail_collected");
-    chatBtn_ = vertical("咨询", "icon_brand_detail_chat");
+    navigateBtn_ = ATStoreNavigateButton();
+    collectBtn_ = ATBrandIconButton("收藏", "icon_brand_detail_collected");
+    chatBtn_ = ATBrandIconButton("咨询", "icon_brand_detail_chat");
     recommendBtn_ = ATGradientButton::create();
     recommendBtn_->setMCornerRadius(20);
     band_ = UIView::create();
@@ -128,10 +107,10 @@ void ATBrandDetailCell::configList(const std::shared_ptr<ATDetailBrandItem>& ite
     priceTagView_->configTag(ATSellerTextHelper::bonusTag(seller));
     scoreTagView_->configTag(ATSellerTextHelper::keepTag(seller));
     if (store)
-        sd_setImageWithURL(iconView_, store->storeLogo, logoPlaceholder());
+        sd_setImageWithURL(iconView_, store->storeLogo, ATStoreLogoPlaceholder());
     else {
         sd_cancelCurrentImageLoad(iconView_);
-        iconView_->setImage(logoPlaceholder());
+        iconView_->setImage(ATStoreLogoPlaceholder());
     }
     brandNameLabel_->setText(store ? store->storeName : "");
     brandAddrLabel_->setText(store ? ATSellerTextHelper::addressLine(*store) : "");

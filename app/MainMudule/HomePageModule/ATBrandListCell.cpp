@@ -2,6 +2,7 @@
 #include "MainMudule/HomePageModule/ATBrandListCell.h"
 
 #include "MainMudule/HomePageModule/ATBrandDetailCell.h"
+#include "MainMudule/HomePageModule/ATBrandRowParts.h"
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
@@ -11,10 +12,6 @@
 #include <cmath>
 
 namespace {
-const UIImagePtr& placeholder() {
-    static const UIImagePtr image = UIImage_imageWithColor(UIColor_commonBackgroundColor());
-    return image;
-}
 std::shared_ptr<UILabel> label(const UIFont& font, const UIColor& colour) {
     auto l = std::make_shared<UILabel>();
     l->setFont(font);
@@ -26,12 +23,7 @@ std::shared_ptr<UILabel> label(const UIFont& font, const UIColor& colour) {
 ATBrandListCell::ATBrandListCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
     setSelectionStyle(UITableViewCellSelectionStyle::none);
-    iconView_ = std::make_shared<UIImageView>();
-    iconView_->setBackgroundColor(UIColor_commonBackgroundColor());
-    iconView_->setContentMode(UIViewContentMode::scaleAspectFit);
-    iconView_->layer().setCornerRadius(8);
-    iconView_->setClipsToBounds(true);
-    iconView_->setImage(placeholder());
+    iconView_ = ATStoreLogoView();
     brandNameLabel_ = label(UIFont::boldSystemFontOfSize(16), UIColor_textBlackColor());
     brandAddrLabel_ = label(UIFont::systemFontOfSize(13), UIColor_textBlackColor());
     brandTimeLabel_ = label(UIFont::systemFontOfSize(12), UIColor_textDarkGrayColor());
@@ -42,11 +34,7 @@ ATBrandListCell::ATBrandListCell(UITableViewCellStyle style, const std::string& 
     statusLabel_ = label(UIFont::systemFontOfSize(11), UIColor_colorWithHexString("#5B6A91", 1));
     statusLabel_->setText("营业中");
     statusView_->addSubview(statusLabel_);
-    navigateBtn_ = UIButton::buttonWithType(UIButtonType::custom);
-    navigateBtn_->setTitle("导航", UIControlStateNormal);
-    navigateBtn_->setTitleColor(UIColor_colorWithHexString("#FF7800", 1), UIControlStateNormal);
-    navigateBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-    navigateBtn_->setImage(UIImage::imageNamed("icon_common_cell_indicator_orange"), UIControlStateNormal);
+    navigateBtn_ = ATStoreNavigateButton();
     navigateBtn_->addAction(
         [this](UIControl&) {
             if (clickNavigateBtnBlock && item_)
@@ -60,7 +48,7 @@ ATBrandListCell::ATBrandListCell(UITableViewCellStyle style, const std::string& 
 
 void ATBrandListCell::configList(const ATDetailStoreItem& item) {
     item_ = item;
-    sd_setImageWithURL(iconView_, item.storeLogo, placeholder());
+    sd_setImageWithURL(iconView_, item.storeLogo, ATStoreLogoPlaceholder());
     brandNameLabel_->setText(item.storeName);
     brandAddrLabel_->setText(item.storeAddr);
     brandTimeLabel_->setText(item.businessTime);

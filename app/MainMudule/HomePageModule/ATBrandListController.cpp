@@ -6,6 +6,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/HomePageModule/ATBrandDetailCell.h"
 #include "MainMudule/HomePageModule/ATBrandListCell.h"
+#include "MainMudule/HomePageModule/ATBrandRowParts.h"
 #include "MainMudule/HomePageModule/ATSellerTextHelper.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
@@ -28,15 +29,6 @@ std::string sixDecimals(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;
-}
-
-std::shared_ptr<UIButton> barButton(const std::string& title, const std::string& image) {
-    auto b = UIButton::buttonWithType(UIButtonType::custom);
-    b->setTitle(title, UIControlStateNormal);
-    b->setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);
-    b->titleLabel()->setFont(UIFont::systemFontOfSize(11));
-    b->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-    return b;
 }
 
 } // namespace
@@ -71,14 +63,7 @@ void ATBrandListController::reqForData() {
             if (!self)
                 return;
             if (status != 0) {
-                const std::optional<std::string> text =
-                    message && !message->empty() ? message : std::optional<std::string>();
-                yf_showPlaceholderViewWithType(self->view(), 6, text, [weak] {
-                    if (auto me = weak.lock()) {
-                        yf_removePlaceholderView(me->view());
-                        me->reqForData();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATBrandListController::reqForData);
                 return;
             }
             self->brandItem_ = std::make_shared<ATDetailBrandItem>(
@@ -97,14 +82,14 @@ void ATBrandListController::buildScreen() {
     bottomBar_ = UIView::create();
     bottomBar_->setBackgroundColor(UIColor::whiteColor());
     bottomBar_->setHidden(!enableBottomMenu);
-    collectBtn_ = barButton("收藏", "icon_brand_detail_un_collect");
+    collectBtn_ = ATBrandIconButton("收藏", "icon_brand_detail_un_collect");
     collectBtn_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock())
                 self->reqForCollectStore();
         },
         UIControlEventTouchUpInside);
-    chatBtn_ = barButton("咨询", "icon_brand_detail_chat");
+    chatBtn_ = ATBrandIconButton("咨询", "icon_brand_detail_chat");
     chatBtn_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock())

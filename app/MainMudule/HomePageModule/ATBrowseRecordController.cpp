@@ -5,6 +5,7 @@
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 #include "MainMudule/HomePageModule/ATBrandListControllerBase.h"
 #include "MainMudule/HomePageModule/ATCollectBrandCell.h"
+#include "MainMudule/HomePageModule/ATDeleteSwipeButton.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
@@ -137,18 +138,7 @@ void ATBrowseRecordController::scrollViewDidEndDragging(UIScrollView& scroll, bo
 }
 
 std::vector<SwipeButton> ATBrowseRecordController::swipeTableCellButtons(SwipeTableCell&, SwipeDirection direction) {
-    if (direction != SwipeDirection::rightToLeft)
-        return {};
-    std::weak_ptr<ATBrowseRecordController> weak = strongSelf(this);
-    return {SwipeButton{"删除", UIColor_redPointColor(), 77, [weak](SwipeTableCell& cell) {
-                            auto self = weak.lock();
-                            if (!self)
-                                return true;
-                            cell.hideSwipe(true);
-                            if (auto path = self->table_->indexPathForCell(cell))
-                                self->deleteRecord(*path);
-                            return true;
-                        }}};
+    return ATDeleteSwipeButtons(*this, direction, table_, [this](NSIndexPath path) { deleteRecord(path); });
 }
 
 void ATBrowseRecordController::deleteRecord(NSIndexPath path) {

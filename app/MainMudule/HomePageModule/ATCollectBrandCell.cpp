@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kLeft = 16 + 80 + 8;
 
-UIFont regular(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
-
 const UIImagePtr& placeholder() {
     static const UIImagePtr image = UIImage_imageWithColor(UIColor_commonBackgroundColor());
     return image;
@@ -112,11 +108,11 @@ void ATCollectBrandCell::configList(const ATHomePageBrandItem& item) {
                                  .append("均价:")
                                  .font(UIFont::systemFontOfSize(13))
                                  .append("¥" + item.pricePrice().value_or(""))
-                                 .font(regular(13))
+                                 .font(UIFont_at_regularFontOrSystemOfSize(13))
                                  .append("/")
                                  .font(UIFont::systemFontOfSize(13))
                                  .append(item.priceUnit().value_or(""))
-                                 .font(regular(13))
+                                 .font(UIFont_at_regularFontOrSystemOfSize(13))
                                  .all()
                                  .color(red)
                                  .build());
@@ -124,16 +120,25 @@ void ATCollectBrandCell::configList(const ATHomePageBrandItem& item) {
                                 .append("已发奖金:")
                                 .font(UIFont::systemFontOfSize(13))
                                 .append("¥" + item.giveMoney)
-                                .font(regular(13))
+                                .font(UIFont_at_regularFontOrSystemOfSize(13))
                                 .all()
                                 .color(red)
                                 .build());
     AttributedStringBuilder rate;
     if (item.keepMinRatio == item.keepMaxRatio) {
-        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
+        rate.append(item.keepMaxRatio)
+            .font(UIFont_at_regularFontOrSystemOfSize(23))
+            .append("%")
+            .font(UIFont_at_regularFontOrSystemOfSize(17));
     } else {
-        rate.append(item.keepMinRatio).font(regular(23)).append("%~").font(regular(17));
-        rate.append(item.keepMaxRatio).font(regular(23)).append("%").font(regular(17));
+        rate.append(item.keepMinRatio)
+            .font(UIFont_at_regularFontOrSystemOfSize(23))
+            .append("%~")
+            .font(UIFont_at_regularFontOrSystemOfSize(17));
+        rate.append(item.keepMaxRatio)
+            .font(UIFont_at_regularFontOrSystemOfSize(23))
+            .append("%")
+            .font(UIFont_at_regularFontOrSystemOfSize(17));
     }
     commissionLabel_->setAttributedText(rate.all().color(red).build());
     const bool approved = approvedMember();

@@ -7,6 +7,7 @@
 #include "MainMudule/HomePageModule/ATBrandListControllerBase.h"
 #include "MainMudule/HomePageModule/ATCollectBrandCell.h"
 #include "MainMudule/HomePageModule/ATCollectStoreCell.h"
+#include "MainMudule/HomePageModule/ATDeleteSwipeButton.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
@@ -183,18 +184,7 @@ void ATCollectBrandController::didSelectRowAtIndexPath(UITableView& table, NSInd
 }
 
 std::vector<SwipeButton> ATCollectBrandController::swipeTableCellButtons(SwipeTableCell&, SwipeDirection direction) {
-    if (direction != SwipeDirection::rightToLeft)
-        return {};
-    std::weak_ptr<ATCollectBrandController> weak = strongSelf(this);
-    return {SwipeButton{"删除", UIColor_redPointColor(), 77, [weak](SwipeTableCell& cell) {
-                            auto self = weak.lock();
-                            if (!self)
-                                return true;
-                            cell.hideSwipe(true);
-                            if (auto path = self->table_->indexPathForCell(cell))
-                                self->cancelCollect(path->row);
-                            return true;
-                        }}};
+    return ATDeleteSwipeButtons(*this, direction, table_, [this](NSIndexPath path) { cancelCollect(path.row); });
 }
 
 void ATCollectBrandController::cancelCollect(long row) {

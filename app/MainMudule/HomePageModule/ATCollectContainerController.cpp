@@ -2,7 +2,7 @@
 #include "MainMudule/HomePageModule/ATCollectContainerController.h"
 
 #include "MainMudule/HomePageModule/ATCollectBrandController.h"
-#include "MainMudule/HomePageModule/ATCollectionView.h"
+#include "MainMudule/HomePageModule/ATListTabs.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
@@ -13,24 +13,16 @@ void ATCollectContainerController::viewDidLoad() {
     setTitle("我的收藏");
     view()->setBackgroundColor(UIColor::whiteColor());
     titles_ = {"品牌", "店铺"};
-    categoryView_ = TitleTabBar::create(CGRectMake(0, 0, view()->bounds().size.width, 48));
-    categoryView_->setBackgroundColor(UIColor::whiteColor());
-    categoryView_->titleFont = UIFont::systemFontOfSize(15);
-    categoryView_->titleSelectedFont = UIFont::boldSystemFontOfSize(15);
-    categoryView_->titleColor = UIColor_textBlackColor();
-    categoryView_->titleSelectedColor = UIColor_textBlackColor();
-    categoryView_->titleColorGradientEnabled = true;
-    categoryView_->averageCellSpacing = true;
+    categoryView_ = ATListTabBar(view()->bounds().size.width, 48,
+                                 {UIColor::whiteColor(), UIColor_textBlackColor(), UIColor_mainColor(), std::nullopt});
     categoryView_->setClipsToBounds(true);
-    categoryView_->indicator = {18, 2, 10, 1, UIColor_mainColor()};
     std::weak_ptr<ATCollectContainerController> weak = strongSelf(this);
     categoryView_->didSelectedItemAtIndex = [weak](long index) {
         if (auto self = weak.lock())
             self->updateBackSwipe(index);
     };
     view()->addSubview(categoryView_);
-    listContainerView_ = PagingListContainer::create(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)),
-                                                     ATCollectionView::factory());
+    listContainerView_ = ATListTabsContainer(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)));
     view()->addSubview(listContainerView_);
     categoryView_->setListContainer(listContainerView_);
     categoryView_->setTitles(titles_);
@@ -42,9 +34,7 @@ void ATCollectContainerController::viewDidLoad() {
 
 void ATCollectContainerController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
-    const CGSize size = view()->bounds().size;
-    categoryView_->setFrame(CGRectMake(0, 0, size.width, 48));
-    listContainerView_->setFrame(CGRectMake(0, 48, size.width, std::max(0.0, size.height - 48)));
+    ATListTabsLayout(*categoryView_, *listContainerView_, view()->bounds().size, 48);
 }
 
 std::shared_ptr<PagingListViewDelegate> ATCollectContainerController::initListForIndex(long index) {

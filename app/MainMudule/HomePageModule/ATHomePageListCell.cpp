@@ -21,10 +21,6 @@ UIColor bonusRed() {
     return UIColor_colorWithHexString("#EC5132", 1);
 }
 
-UIFont regular(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
-
 std::shared_ptr<UILabel> grayLine() {
     auto label = std::make_shared<UILabel>();
     label->setFont(UIFont::systemFontOfSize(14));
@@ -133,8 +129,9 @@ void ATHomePageListCell::configList(const ATHomePageBrandItem& item) {
     line(*styleLabel_, item.styleText, 7);
     priceTop_ = last + 7;
 
-    const UIFont plain13 = UIFont::systemFontOfSize(13), figures13 = regular(13), figures23 = regular(23),
-                 figures17 = regular(17);
+    const UIFont plain13 = UIFont::systemFontOfSize(13), figures13 = UIFont_at_regularFontOrSystemOfSize(13),
+                 figures23 = UIFont_at_regularFontOrSystemOfSize(23),
+                 figures17 = UIFont_at_regularFontOrSystemOfSize(17);
     priceTagView_->configTag(redRuns({{"均价:", &plain13},
                                       {"¥" + item.pricePrice().value_or(""), &figures13},
                                       {"/", &plain13},

@@ -6,37 +6,29 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
 
-namespace {
-
-UIFont regular(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
-
-NSAttributedString ratioTag(const std::string& label, const std::string& figure) {
-    return AttributedStringBuilder()
-        .append(label)
-        .font(UIFont::systemFontOfSize(13))
-        .append(figure + "%")
-        .font(regular(13))
-        .all()
-        .color(UIColor_colorWithHexString("#EC5132", 1))
-        .build();
-}
-
-} // namespace
-
 NSAttributedString ATSellerTextHelper::moneyLine(const ATDetailBrandItem& seller) {
     return AttributedStringBuilder()
         .append("已累计发放奖金:")
         .font(UIFont::systemFontOfSize(13))
         .append("¥" + seller.expendMoney)
-        .font(regular(13))
+        .font(UIFont_at_regularFontOrSystemOfSize(13))
         .append(" | 剩余悬赏金:")
         .font(UIFont::systemFontOfSize(13))
         .append("¥" + seller.surplus)
-        .font(regular(13))
+        .font(UIFont_at_regularFontOrSystemOfSize(13))
         .all()
         .color(UIColor_textBlackColor())
+        .build();
+}
+
+NSAttributedString ATSellerTextHelper::ratioTag(const std::string& label, const std::string& figure) {
+    return AttributedStringBuilder()
+        .append(label)
+        .font(UIFont::systemFontOfSize(13))
+        .append(figure + "%")
+        .font(UIFont_at_regularFontOrSystemOfSize(13))
+        .all()
+        .color(UIColor_colorWithHexString("#EC5132", 1))
         .build();
 }
 

@@ -15,6 +15,8 @@ public:
     static NSAttributedString moneyLine(const ATDetailBrandItem& seller);
     static NSAttributedString bonusTag(const ATDetailBrandItem& seller);
     static NSAttributedString keepTag(const ATDetailBrandItem& seller);
+    // A ratio tag "<label><figure>%" in that look; the report cards show theirs the same way.
+    static NSAttributedString ratioTag(const std::string& label, const std::string& figure);
     static std::string recommendTitle(const ATDetailBrandItem& seller);
     // "%@km | %@" with the distance text and the address when the distance read as a whole number is above 0
     // ("0.6", "", "-2", "abc" show the address alone); the address alone otherwise.

@@ -23,7 +23,7 @@ void ATBindInviteCodeController::createUI() {
     auto input = ATShadowInputView::initWithbtnShow(false, false);
     input->delegate = std::shared_ptr<ATShadowInputViewDelegate>(strongSelf(this));
     input->setPlaceHolder("输入邀请码");
-    input->setTextFont(UIFont_at_regularFontOfSize(24).value_or(UIFont::systemFontOfSize(24)));
+    input->setTextFont(UIFont_at_regularFontOrSystemOfSize(24));
     input->setTextFieldType(1);
     input->layer().setCornerRadius(25);
     input->setFrame(CGRectMake(46, 48, width - 92, 50));

@@ -7,6 +7,7 @@
 #include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATAccountManager.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATFormPhotoPicker.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewItems.h"
 #include "MainMudule/MineModule/ATMineLayout.h"
@@ -228,19 +229,8 @@ void ATFeedbackController::showCameraCtl() {
 }
 
 void ATFeedbackController::showPhotoPickerCtl() {
-    ATPhotoPickerConfig config;
-    config.type = 0;
-    config.maxNum = std::int64_t(kMaxPhotos + 1) - std::int64_t(imageList_.size());
-    config.videoMaxNum = 0;
-    config.photoCanEdit = false;
-    config.videoCanEdit = false;
-    config.isSendWithoutOperation = false;
-    config.badgeNumColor = UIColor_textBlackColor();
-    config.badgeNumDisableColor = UIColor_textDarkGrayColor();
-    auto picker = std::make_shared<ATPhotoPickerPicListVC>();
-    picker->setConfig(config);
-    picker->delegate = std::shared_ptr<ATPhotoPickerPicListVCDelegate>(strongSelf(this));
-    presentViewController(ATNavigationController::create(picker), true);
+    at_presentFormPhotoPicker(*this, std::int64_t(kMaxPhotos + 1) - std::int64_t(imageList_.size()),
+                              std::shared_ptr<ATPhotoPickerPicListVCDelegate>(strongSelf(this)));
 }
 
 void ATFeedbackController::appendPhotos(const std::vector<std::shared_ptr<ATChargebackImageItem>>& photos) {
@@ -399,10 +389,6 @@ void ATFeedbackController::reqForChargeback(const std::vector<std::string>& addr
                                                      at_showError(self->view(), message, 2);
                                                      return;
                                                  }
-                                                 at_showSuccess(self->view(), std::string("意见反馈成功"), 2, [weak] {
-                                                     if (auto page = weak.lock())
-                                                         if (auto* nav = page->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 });
+                                                 at_showSuccessThenPop(*self, "意见反馈成功", 2);
                                              });
 }

@@ -102,7 +102,7 @@ void ATMineStatisticsView::commonInit() {
         onTap(cell, self, handlers[i]);
         auto value = std::make_shared<UILabel>();
         value->setTextColor(UIColor_textBlackColor());
-        value->setFont(UIFont_at_regularFontOfSize(17).value_or(UIFont::systemFontOfSize(17)));
+        value->setFont(UIFont_at_regularFontOrSystemOfSize(17));
         value->setTextAlignment(NSTextAlignment::center);
         cell->addSubview(value);
         auto caption = std::make_shared<UILabel>();

@@ -24,7 +24,7 @@ ATSetListCell::ATSetListCell(UITableViewCellStyle style, const std::string& reus
     titleLabel_->setFont(UIFont::systemFontOfSize(17));
     titleLabel_->setTextColor(UIColor_textBlackColor());
     contentLabel_ = std::make_shared<UILabel>();
-    contentLabel_->setFont(UIFont_at_regularFontOfSize(17).value_or(UIFont::systemFontOfSize(17)));
+    contentLabel_->setFont(UIFont_at_regularFontOrSystemOfSize(17));
     contentLabel_->setTextColor(UIColor_textLightGrayColor());
     contentLabel_->setTextAlignment(NSTextAlignment::right);
     contentLabel_->setNumberOfLines(0);

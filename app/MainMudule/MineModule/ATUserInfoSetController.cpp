@@ -73,7 +73,7 @@ ATUserInfoSetNameCell::ATUserInfoSetNameCell(UITableViewCellStyle style, const s
 
 void ATUserInfoSetNameCell::configCell(long row, long section) {
     auto account = ATAccountManager::currentAccount();
-    const UIFont regular = UIFont_at_regularFontOfSize(16).value_or(UIFont::systemFontOfSize(16));
+    const UIFont regular = UIFont_at_regularFontOrSystemOfSize(16);
     if (section == 0 && row == 1) {
         const std::uint64_t status = account ? account->authStatus : 0;
         if (status == 1) {

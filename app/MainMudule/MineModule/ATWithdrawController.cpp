@@ -100,7 +100,7 @@ void ATWithdrawController::createUI() {
     field->setAtDelegate(std::shared_ptr<ATTextFieldDelegate>(strongSelf(this)));
     field->setTextColor(UIColor_textBlackColor());
     field->textAlignment = NSTextAlignment::left;
-    field->setFont(UIFont_at_regularFontOfSize(54).value_or(UIFont::systemFontOfSize(54)));
+    field->setFont(UIFont_at_regularFontOrSystemOfSize(54));
     auto sign = UIView::create(CGRectMake(0, 0, 20, 75));
     label(*sign, "¥", UIColor_textBlackColor(), UIFont::boldSystemFontOfSize(26), CGRectMake(0, 32, 18, 28));
     field->setLeftView(sign, UITextFieldViewMode::always);

@@ -40,8 +40,7 @@ void ATWithdrawRecordCell::commonInit(bool withInfoFirst) {
     dateLabel_ = label(UIColor_textLightGrayColor(), UIFont::systemFontOfSize(13));
     infoLabel_ =
         label(withInfoFirst ? UIColor_textDarkGrayColor() : UIColor_textLightGrayColor(), UIFont::systemFontOfSize(13));
-    amountLabel_ =
-        label(UIColor_textBlackColor(), UIFont_at_regularFontOfSize(19).value_or(UIFont::systemFontOfSize(19)));
+    amountLabel_ = label(UIColor_textBlackColor(), UIFont_at_regularFontOrSystemOfSize(19));
     amountLabel_->setTextAlignment(NSTextAlignment::right);
     for (const std::shared_ptr<UIView>& v :
          std::initializer_list<std::shared_ptr<UIView>>{iconView_, titleLabel_, dateLabel_, infoLabel_, amountLabel_})

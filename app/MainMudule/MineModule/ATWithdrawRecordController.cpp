@@ -127,10 +127,8 @@ void ATPrizeRecordHeader::build() {
     setBackgroundColor(UIColor::whiteColor());
     const double width = bounds().size.width;
     const UIColor line = UIColor_colorWithHexString("#F7F7F7").value_or(UIColor::lightGrayColor());
-    const auto regular = [](double size) {
-        return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-    };
-    total_ = label(*this, regular(31), UIColor_textBlackColor(), CGRectMake(15, 18, width - 30, 29));
+    total_ = label(*this, UIFont_at_regularFontOrSystemOfSize(31), UIColor_textBlackColor(),
+                   CGRectMake(15, 18, width - 30, 29));
     label(*this, UIFont::systemFontOfSize(13), UIColor_textDarkGrayColor(), CGRectMake(15, 52, 120, 17), "总奖金(元)");
     const double lineTop = 52 + 17 + 16;
     auto across = UIView::create(CGRectMake(0, lineTop, width, 1 / UIScreen::mainScreen().scale()));
@@ -139,10 +137,11 @@ void ATPrizeRecordHeader::build() {
     auto middle = UIView::create(CGRectMake(width / 2, lineTop, 0.5, bounds().size.height - lineTop));
     middle->setBackgroundColor(line);
     addSubview(middle);
-    granted_ = label(*this, regular(18), UIColor_textBlackColor(), CGRectMake(15, lineTop + 14, width / 2 - 30, 18));
+    granted_ = label(*this, UIFont_at_regularFontOrSystemOfSize(18), UIColor_textBlackColor(),
+                     CGRectMake(15, lineTop + 14, width / 2 - 30, 18));
     label(*this, UIFont::systemFontOfSize(13), UIColor_textDarkGrayColor(), CGRectMake(15, lineTop + 36, 120, 17),
           "已提现(元)");
-    overage_ = label(*this, regular(18), UIColor_textBlackColor(),
+    overage_ = label(*this, UIFont_at_regularFontOrSystemOfSize(18), UIColor_textBlackColor(),
                      CGRectMake(width / 2 + 13, lineTop + 14, width / 2 - 30, 18));
     label(*this, UIFont::systemFontOfSize(13), UIColor_textDarkGrayColor(),
           CGRectMake(width / 2 + 13, lineTop + 36, 120, 17), "未提现(元)");

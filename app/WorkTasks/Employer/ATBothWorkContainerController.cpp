@@ -3,6 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "WorkTasks/Employer/ATRecruitWorkerController.h"
+#include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "WorkTasks/Worker/ATGrabOrderContainerController.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
@@ -92,10 +93,7 @@ void ATBothWorkContainerController::updateBackSwipe(long index) {
 
 void ATBothWorkContainerController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor_mainColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor_mainColor(), animated);
 }
 
 void ATBothWorkContainerController::viewDidAppear(bool animated) {

@@ -37,12 +37,7 @@ void ATRecruitWorkComplaintController::reqForTagList() {
             if (!self)
                 return;
             if (status != ATUdpNetwork::kStatusSuccess) {
-                yf_showPlaceholderViewWithType(self->view(), 6, message, [weak] {
-                    if (auto s = weak.lock()) {
-                        yf_removePlaceholderView(s->view());
-                        s->reqForTagList();
-                    }
-                });
+                yf_showReloadPlaceholder(*self, message, &ATRecruitWorkComplaintController::reqForTagList);
                 return;
             }
             self->dataList_.clear();
@@ -197,10 +192,6 @@ void ATRecruitWorkComplaintController::didClickCommitBtn() {
                                                      at_showError(self->view(), message, 1.2);
                                                      return;
                                                  }
-                                                 at_showSuccess(self->view(), std::string("提交成功"), 1.2, [weak] {
-                                                     if (auto s = weak.lock())
-                                                         if (auto* nav = s->navigationController())
-                                                             nav->popViewControllerAnimated(true);
-                                                 });
+                                                 at_showSuccessThenPop(*self, "提交成功", 1.2);
                                              });
 }

@@ -14,7 +14,6 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "packages/attributed/AttributedStringBuilder.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
@@ -63,10 +62,7 @@ void ATRecruitWorkerDetailController::viewDidLoad() {
 
 void ATRecruitWorkerDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor::whiteColor(), animated);
 }
 
 void ATRecruitWorkerDetailController::receivedGrabOrderNoti(const NSNotification& note) {
@@ -98,6 +94,7 @@ void ATRecruitWorkerDetailController::createUI() {
         sub->removeFromSuperview();
     yf_removePlaceholderView(view());
     layout_ = layoutFor(*detailItem);
+    rating_.clear();
     auto scroll = UIScrollView::create();
     scroll->setBackgroundColor(UIColor::clearColor());
     scroll->showsVerticalScrollIndicator = false;
@@ -253,50 +250,11 @@ void ATRecruitWorkerDetailController::buildBar(UIView& root) {
 }
 
 void ATRecruitWorkerDetailController::buildForm(UIView& root, UIView& content, bool rated) {
-    auto form = ATEvaluateFormView::create();
-    content.addSubview(form);
-    form_ = form;
-    const UIFont plain = UIFont::systemFontOfSize(16);
-    const UIColor black = UIColor_textBlackColor();
-    if (rated) {
-        form->configRated(AttributedStringBuilder().append("用工已结束，感谢您的评价").font(plain).color(black).build(),
-                          detailItem->bossEvaluateInfo);
-        return;
-    }
-    const std::string name = detailItem->workerInfo ? detailItem->workerInfo->nickName : std::string();
-    form->configRating(AttributedStringBuilder()
-                           .append("用工已结束，感谢您的辛苦，和")
-                           .font(plain)
-                           .color(black)
-                           .append(name)
-                           .font(UIFont::boldSystemFontOfSize(16))
-                           .color(black)
-                           .append("合作")
-                           .font(plain)
-                           .color(black)
-                           .append("感受怎么样?")
-                           .font(plain)
-                           .color(H::hex("#FF7800"))
-                           .build(),
-                       detailItem->notSatisfiedItem(), detailItem->generalItem(), detailItem->satisfiedItem());
     std::weak_ptr<ATRecruitWorkerDetailController> weak = strongSelf(this);
-    form->didChange = [weak] {
+    rating_.build(root, content, *detailItem, ATWorkTaskHelper::RatingSide::employer, rated, [weak] {
         if (auto self = weak.lock())
-            self->configCommitBtnStatus();
-    };
-    auto commit = ATGradientButton::create();
-    commit->setTitle(std::string("提交评价"), UIControlStateNormal);
-    commit->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    commit->setMCornerRadius(22);
-    commit->setEnabled(false);
-    commit->addAction(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->commitBtnClick();
-        },
-        UIControlEventTouchUpInside);
-    root.addSubview(commit);
-    commitBtn_ = commit;
+            self->commitBtnClick();
+    });
 }
 
 void ATRecruitWorkerDetailController::viewDidLayoutSubviews() {
@@ -320,11 +278,7 @@ void ATRecruitWorkerDetailController::viewDidLayoutSubviews() {
                 sub->setFrame(CGRectMake(bw * (sub->tag() - 99) - 0.25, 16, 0.5, 18));
         scrollBottom = size.height - h;
     }
-    if (auto commit = commitBtn_.lock()) {
-        const double bottom = hasInset_ ? 46 : 12;
-        commit->setFrame(CGRectMake(16, size.height - bottom - 44, w - 32, 44));
-        scrollBottom = size.height - bottom - 44 - 12;
-    }
+    scrollBottom = rating_.layoutCommit(size, hasInset_, scrollBottom);
     scroll->setFrame(CGRectMake(0, 0, w, std::max(0.0, scrollBottom)));
     double y = 0;
     if (auto card = workInfo_.lock()) {
@@ -356,11 +310,7 @@ void ATRecruitWorkerDetailController::viewDidLayoutSubviews() {
         state->setFrame(CGRectMake(0, y + 35, w, 27));
         y += 35 + 27 + 40;
     }
-    if (auto form = form_.lock()) {
-        const double h = form->layoutForWidth(w);
-        form->setFrame(CGRectMake(0, y, w, h));
-        y += h + (hasInset_ ? 54 : 20);
-    }
+    y = rating_.layoutForm(y, w, hasInset_);
     content->setFrame(CGRectMake(0, 0, w, y));
     scroll->setContentSize(CGSizeMake(w, y));
 }
@@ -398,23 +348,16 @@ void ATRecruitWorkerDetailController::callBtnClick() {
 }
 
 void ATRecruitWorkerDetailController::tapEvaluateView(long tag) {
-    if (auto form = form_.lock())
-        form->tapEvaluateView(tag);
+    rating_.tapEvaluateView(tag);
 }
 
 void ATRecruitWorkerDetailController::configCommitBtnStatus() {
-    auto form = form_.lock();
-    if (auto commit = commitBtn_.lock())
-        commit->setEnabled(form && form->canCommit());
-    view()->setNeedsLayout();
+    rating_.updateCommit(*view());
 }
 
 void ATRecruitWorkerDetailController::commitBtnClick() {
-    auto form = form_.lock();
-    if (!form)
-        return;
     std::weak_ptr<ATRecruitWorkerDetailController> weak = strongSelf(this);
-    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::employer, [weak] {
+    rating_.submit(*this, detailItem, [weak] {
         if (auto self = weak.lock())
             self->createUI(); // the rated layout, from the local record
     });

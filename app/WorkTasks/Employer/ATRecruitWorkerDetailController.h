@@ -16,6 +16,7 @@
 #include "WorkTasks/Employer/ATEvaluateFormView.h"
 #include "WorkTasks/Employer/ATRecruitWorkerDetailWorkInfoView.h"
 #include "WorkTasks/Employer/ATTaskPersonCardView.h"
+#include "WorkTasks/Employer/ATTaskRatingSection.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "foundation/NSNotification.h"
 #include "uikit/UIButton.h"
@@ -59,8 +60,8 @@ public:
     static Layout layoutFor(const ATOrderDetailItem& item);
     Layout layout() const { return layout_; }
     std::shared_ptr<ATRecruitWorkerDetailInfoView> detailInfoView() const { return infoView_.lock(); }
-    std::shared_ptr<ATGradientButton> commitBtn() const { return commitBtn_.lock(); }
-    std::shared_ptr<ATEvaluateFormView> evaluateContainerView() const { return form_.lock(); }
+    std::shared_ptr<ATGradientButton> commitBtn() const { return rating_.commit(); }
+    std::shared_ptr<ATEvaluateFormView> evaluateContainerView() const { return rating_.form(); }
     std::shared_ptr<UIImageView> waitingView() const { return waiting_.lock(); }
     std::shared_ptr<UIButton> cancelOrderButton() const { return cancelOrder_.lock(); }
     std::shared_ptr<UIButton> barButton(int index) const { return bar_[index].lock(); }
@@ -79,8 +80,7 @@ private:
     std::weak_ptr<UIView> content_, barView_;
     std::weak_ptr<ATRecruitWorkerDetailWorkInfoView> workInfo_;
     std::weak_ptr<ATRecruitWorkerDetailInfoView> infoView_;
-    std::weak_ptr<ATGradientButton> commitBtn_;
-    std::weak_ptr<ATEvaluateFormView> form_;
+    ATTaskRatingSection rating_;
     std::weak_ptr<UIImageView> waiting_;
     std::weak_ptr<UIButton> cancelOrder_;
     std::weak_ptr<UIButton> bar_[3];

@@ -21,6 +21,7 @@
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "uikit/UILabel.h"
+#include "uikit/UINavigationController.h"
 #include "uikit/UIScreen.h"
 
 #include <algorithm>
@@ -106,18 +107,12 @@ void ATWorkTaskHelper::presentCallAlert(UIViewController& presenter, const std::
     const std::string phone = account && account->phone ? *account->phone : std::string();
     auto alert = AlertSheetController_factoryCommonAlertCtl("请使用当前登录手机号(" + phone +
                                                             ")进行拨打，其他手机号拨打将无法接通。");
-    auto style = [](std::shared_ptr<AlertSheetAction> action) {
-        action->titleColor = UIColor_colorWithHex(0x5B6A91);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
-        return action;
-    };
-    alert->addAction(style(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::defaultStyle)));
+    alert->addAction(AlertSheetAction_commonAction("取消"));
     std::weak_ptr<UIView> weakHud = hudView;
-    alert->addAction(style(AlertSheetAction::actionWithTitle(
-        "确定", AlertSheetActionStyle::defaultStyle, [contactId, weakHud](AlertSheetAction&) {
-            if (auto hud = weakHud.lock())
-                ATControllerPushHelper::reqForVirtualPhoneWithContactId(contactId, hud);
-        })));
+    alert->addAction(AlertSheetAction_commonAction("确定", [contactId, weakHud](AlertSheetAction&) {
+        if (auto hud = weakHud.lock())
+            ATControllerPushHelper::reqForVirtualPhoneWithContactId(contactId, hud);
+    }));
     presenter.presentViewController(alert, true);
 }
 
@@ -144,55 +139,67 @@ void ATWorkTaskHelper::authClick(UIViewController& host) {
     host.presentViewController(remind, false);
 }
 
+namespace {
+
+// The looks of the task states, one per state text.
+ATWorkTaskHelper::StateLook timedOutLook() {
+    return {"已超时", UIColor_textLightGrayColor()};
+}
+ATWorkTaskHelper::StateLook cancelledLook() {
+    return {"已取消", UIColor_textLightGrayColor()};
+}
+ATWorkTaskHelper::StateLook waitingLook() {
+    return {"待接单", ATWorkTaskHelper::hex("#5B6A91")};
+}
+ATWorkTaskHelper::StateLook takenLook() {
+    return {"待完工", ATWorkTaskHelper::hex("#EC5132")};
+}
+ATWorkTaskHelper::StateLook toRateLook() {
+    return {"待评价", ATWorkTaskHelper::hex("#FF7800")};
+}
+ATWorkTaskHelper::StateLook doneLook() {
+    return {"已完成", ATWorkTaskHelper::hex("#4BB435")};
+}
+
+} // namespace
+
 ATWorkTaskHelper::StateLook ATWorkTaskHelper::recentTaskState(int status, bool bossEvaluated) {
-    switch (status) {
-        case -2:
-            return {"已超时", UIColor_textLightGrayColor()};
-        case -1:
-            return {"已取消", UIColor_textLightGrayColor()};
-        case 0:
-            return {"待接单", hex("#5B6A91")};
-        case 1:
-            return {"待完工", hex("#EC5132")};
-        case 2:
-            if (!bossEvaluated)
-                return {"待评价", hex("#FF7800")};
-            [[fallthrough]];
-        default:
-            return {"已完成", hex("#4BB435")};
-    }
+    // A posted task nobody has taken yet waits; every other state reads as in the worker's records.
+    if (status == 0)
+        return waitingLook();
+    return workerRecordState(status, bossEvaluated);
 }
 
 ATWorkTaskHelper::StateLook ATWorkTaskHelper::employerRecordState(int status) {
     switch (status) {
         case -2:
         case -1:
-            return {"已取消", UIColor_textLightGrayColor()};
+            return cancelledLook();
         case 0:
-            return {"待接单", hex("#5B6A91")};
+            return waitingLook();
         case 1:
-            return {"待完工", hex("#EC5132")};
+            return takenLook();
         case 2:
-            return {"待评价", hex("#FF7800")};
+            return toRateLook();
         default:
-            return {"已完成", hex("#4BB435")};
+            return doneLook();
     }
 }
 
 ATWorkTaskHelper::StateLook ATWorkTaskHelper::workerRecordState(int status, bool workerEvaluated) {
     switch (status) {
         case -2:
-            return {"已超时", UIColor_textLightGrayColor()};
+            return timedOutLook();
         case -1:
-            return {"已取消", UIColor_textLightGrayColor()};
+            return cancelledLook();
         case 1:
-            return {"待完工", hex("#EC5132")};
+            return takenLook();
         case 2:
             if (!workerEvaluated)
-                return {"待评价", hex("#FF7800")};
+                return toRateLook();
             [[fallthrough]];
         default:
-            return {"已完成", hex("#4BB435")};
+            return doneLook();
     }
 }
 
@@ -261,6 +268,14 @@ void ATWorkTaskHelper::loadTaskDetail(UIViewController& page, const std::string&
                 item->taskId = taskId;
             loaded(std::make_shared<ATOrderDetailItem>(std::move(*item)));
         });
+}
+
+void ATWorkTaskHelper::showNavigationBar(UIViewController& page, const UIColor& tint, bool animated) {
+    auto* nav = page.navigationController();
+    if (!nav)
+        return;
+    nav->setNavigationBarHidden(false, animated);
+    nav->navigationBar()->setBarTintColor(tint);
 }
 
 ATPagedListLoader::Sender ATWorkTaskHelper::sender() {

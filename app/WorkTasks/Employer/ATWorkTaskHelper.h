@@ -1,7 +1,8 @@
 // ATWorkTaskHelper: what the work-task screens share: label and tag looks, the avatar loader (web addresses only;
 // anything else keeps the placeholder), the masked-call confirmation, the real-name tap rule, the "#"-joined text of
 // the chosen tags, the state texts of the three kinds of task rows, the request channel, the rating submit of both
-// task details, the UTF-16 cut of typed text, and the names of the screens' broadcasts.
+// task details, the UTF-16 cut of typed text, the navigation bar the pages show on appearing, and the names of the
+// screens' broadcasts.
 //
 // Class-level operations; main thread only.
 #pragma once
@@ -96,6 +97,9 @@ public:
     // unreadable answer covers `page`'s view with the load placeholder, whose tap removes it and loads again.
     static void loadTaskDetail(UIViewController& page, const std::string& taskId, RatingSide side,
                                std::function<void(std::shared_ptr<ATOrderDetailItem>)> loaded);
+
+    // Shows `page`'s navigation bar, which the pages below may hide, tinted `tint` (the work-task pages' appearing).
+    static void showNavigationBar(UIViewController& page, const UIColor& tint, bool animated);
 
     // The request channel as a paged list's sender.
     static ATPagedListLoader::Sender sender();

@@ -35,6 +35,27 @@ void setY(UIView& view, double y) {
     view.setFrame(f);
 }
 
+// A white panel at `frame` whose upper corners are rounded (10) by a mask.
+std::shared_ptr<UIView> roundedTopPanel(CGRect frame) {
+    auto panel = UIView::create(frame);
+    panel->setBackgroundColor(UIColor::whiteColor());
+    const CGRect bounds = CGRectMake(0, 0, frame.size.width, frame.size.height);
+    auto mask = CAShapeLayer::layer();
+    mask->setFrame(bounds);
+    CGPath shape;
+    shape.addRoundedRect(bounds, 10, 10, 0, 0);
+    mask->setPath(shape);
+    panel->layer().setMask(mask);
+    return panel;
+}
+
+// The list's white footer, 200 high, under few or no rows.
+std::shared_ptr<UIView> blankFooter(double width) {
+    auto footer = UIView::create(CGRectMake(0, 0, width, 200));
+    footer->setBackgroundColor(UIColor::whiteColor());
+    return footer;
+}
+
 } // namespace
 
 ATLocationSearchController::~ATLocationSearchController() {
@@ -87,14 +108,7 @@ void ATLocationSearchController::buildMap(UIView& root) {
 
 void ATLocationSearchController::buildHandleBar(UIView& root) {
     const double w = screenSize().width;
-    auto bar = UIView::create(CGRectMake(0, hideMenuY_, w, 50));
-    bar->setBackgroundColor(UIColor::whiteColor());
-    auto mask = CAShapeLayer::layer();
-    mask->setFrame(CGRectMake(0, 0, w, 50));
-    CGPath shape;
-    shape.addRoundedRect(CGRectMake(0, 0, w, 50), 10, 10, 0, 0);
-    mask->setPath(shape);
-    bar->layer().setMask(mask);
+    auto bar = roundedTopPanel(CGRectMake(0, hideMenuY_, w, 50));
     auto handle = UIImageView::create(UIImage::imageNamed("icon_location_search_menu_hide"));
     handle->setFrame(CGRectMake(w * 0.5 - 24, 16, 48, 24));
     handle->setUserInteractionEnabled(true);
@@ -201,14 +215,7 @@ const std::shared_ptr<UIView>& ATLocationSearchController::headerView() {
     if (headerView_)
         return headerView_;
     const double w = screenSize().width;
-    headerView_ = UIView::create(CGRectMake(0, 0, w, 55));
-    headerView_->setBackgroundColor(UIColor::whiteColor());
-    auto mask = CAShapeLayer::layer();
-    mask->setFrame(CGRectMake(0, 0, w, 55));
-    CGPath shape;
-    shape.addRoundedRect(CGRectMake(0, 0, w, 55), 10, 10, 0, 0);
-    mask->setPath(shape);
-    headerView_->layer().setMask(mask);
+    headerView_ = roundedTopPanel(CGRectMake(0, 0, w, 55));
     auto weak = weakSelf(this);
 
     searchEntry_ = UIButton::buttonWithType(UIButtonType::custom);
@@ -351,19 +358,13 @@ void ATLocationSearchController::locationFinished(const std::optional<BMKLocatio
 
 void ATLocationSearchController::presentLocationAlert() {
     auto alert = AlertSheetController_factoryCommonAlertCtl(kDeniedText);
-    auto style = [](std::shared_ptr<AlertSheetAction> action) {
-        action->titleColor = UIColor_colorWithHex(0x5B6A91);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
-        return action;
-    };
-    alert->addAction(style(AlertSheetAction::actionWithTitle("取消", AlertSheetActionStyle::defaultStyle)));
-    alert->addAction(
-        style(AlertSheetAction::actionWithTitle("去设置", AlertSheetActionStyle::defaultStyle, [](AlertSheetAction&) {
-            auto& app = UIApplication::sharedApplication();
-            const std::string settings = "app-settings:";
-            if (app.canOpenURL(settings))
-                app.openURL(settings);
-        })));
+    alert->addAction(AlertSheetAction_commonAction("取消"));
+    alert->addAction(AlertSheetAction_commonAction("去设置", [](AlertSheetAction&) {
+        auto& app = UIApplication::sharedApplication();
+        const std::string settings = "app-settings:";
+        if (app.canOpenURL(settings))
+            app.openURL(settings);
+    }));
     presentViewController(alert, true);
 }
 
@@ -493,9 +494,7 @@ void ATLocationSearchController::reloadMyTable() {
     if (rows) {
         table->setTableFooterView(UIView::create());
     } else {
-        auto blank = UIView::create(CGRectMake(0, 0, screenSize().width, 200));
-        blank->setBackgroundColor(UIColor::whiteColor());
-        table->setTableFooterView(blank);
+        table->setTableFooterView(blankFooter(screenSize().width));
     }
     footerLabel_.reset();
     table->reloadData();
@@ -507,8 +506,7 @@ void ATLocationSearchController::displayNoDataView() {
     if (!table)
         return;
     const double w = screenSize().width;
-    auto footer = UIView::create(CGRectMake(0, 0, w, 200));
-    footer->setBackgroundColor(UIColor::whiteColor());
+    auto footer = blankFooter(w);
     footerLabel_ = std::make_shared<UILabel>(CGRectMake(w / 2 - 100, 40, 200, 24));
     footerLabel_->setFont(UIFont::boldSystemFontOfSize(18));
     footerLabel_->setTextColor(UIColor_colorWithHex(0x999999));

@@ -1,7 +1,7 @@
 // The worker side: four tabs, the count badge and the real-name strip.
 #include "WorkTasks/Worker/ATGrabOrderContainerController.h"
 
-#include "MainMudule/HomePageModule/ATCollectionView.h"
+#include "MainMudule/HomePageModule/ATListTabs.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "WorkTasks/Employer/ATBothWorkAuthView.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
@@ -27,27 +27,12 @@ void ATGrabOrderContainerController::viewDidLoad() {
 }
 
 void ATGrabOrderContainerController::setupViews() {
-    listContainerView_ = PagingListContainer::create(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)),
-                                                     ATCollectionView::factory());
+    listContainerView_ = ATListTabsContainer(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)));
     view()->addSubview(listContainerView_);
-    categoryView_ = TitleTabBar::create(CGRectMake(0, 0, view()->bounds().size.width, 44));
-    categoryView_->setBackgroundColor(UIColor_mainColor());
-    categoryView_->titleFont = UIFont::systemFontOfSize(15);
-    categoryView_->titleSelectedFont = UIFont::boldSystemFontOfSize(15);
-    categoryView_->titleColor = UIColor_textBlackColor();
-    categoryView_->titleSelectedColor = UIColor_textBlackColor();
-    categoryView_->titleColorGradientEnabled = true;
-    categoryView_->averageCellSpacing = true;
-    categoryView_->cellSpacing = 0;
-    categoryView_->indicator = {18, 2, 10, 1, UIColor_textBlackColor()};
+    categoryView_ = ATListTabBar(view()->bounds().size.width, 44,
+                                 {UIColor_mainColor(), UIColor_textBlackColor(), UIColor_textBlackColor(), 0});
     categoryView_->layer().setCornerRadius(10); // the bar's rounded lower corners show the page through
-    std::weak_ptr<ATGrabOrderContainerController> weak = strongSelf(this);
-    categoryView_->simultaneousGestureHook = [weak](UIGestureRecognizer&, UIGestureRecognizer& other) {
-        auto self = weak.lock();
-        auto* nav = self ? self->navigationController() : nullptr;
-        return self && nav && self->categoryView_->collectionScrollView()->contentOffset().x <= 0 &&
-               &other == nav->interactivePopGestureRecognizer().get();
-    };
+    ATListTabsYieldToBackSwipe(*categoryView_, *this);
     const long first = defalutSelectIndex >= 0 && defalutSelectIndex < 4 ? defalutSelectIndex : 0;
     categoryView_->setDefaultSelectedIndex(first);
     listContainerView_->setDefaultSelectedIndex(first);

@@ -10,7 +10,6 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "packages/attributed/AttributedStringBuilder.h"
 #include "uikit/UINavigationController.h"
 
 void ATGrabOrderDetailInfoView::configDetailView(const ATOrderDetailItem& item) {
@@ -49,10 +48,7 @@ void ATGrabOrderDetailController::viewDidLoad() {
 
 void ATGrabOrderDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
-    if (auto* nav = navigationController())
-        nav->setNavigationBarHidden(false, animated); // pages below may hide it
-    if (auto* nav = navigationController())
-        nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
+    ATWorkTaskHelper::showNavigationBar(*this, UIColor::whiteColor(), animated);
 }
 
 void ATGrabOrderDetailController::reqForOrderInfo() {
@@ -83,52 +79,13 @@ void ATGrabOrderDetailController::createUI() {
     info->configDetailView(*detailItem);
     content->addSubview(info);
     info_ = info;
-    const UIFont plain = UIFont::systemFontOfSize(16);
-    const UIColor black = UIColor_textBlackColor();
-    if (mode_ == Mode::rated) {
-        auto form = ATEvaluateFormView::create();
-        form->configRated(AttributedStringBuilder().append("用工已结束，感谢您的评价").font(plain).color(black).build(),
-                          detailItem->workerEvaluateInfo);
-        content->addSubview(form);
-        form_ = form;
-    } else if (mode_ == Mode::rating) {
-        auto form = ATEvaluateFormView::create();
-        const std::string name = detailItem->bossInfo ? detailItem->bossInfo->nickName : std::string();
-        form->configRating(AttributedStringBuilder()
-                               .append("用工已结束，感谢您的辛苦，和")
-                               .font(plain)
-                               .color(black)
-                               .append(name)
-                               .font(UIFont::boldSystemFontOfSize(16))
-                               .color(black)
-                               .append("合作")
-                               .font(plain)
-                               .color(black)
-                               .append("感受怎么样?")
-                               .font(plain)
-                               .color(ATWorkTaskHelper::hex("#FF7800"))
-                               .build(),
-                           detailItem->notSatisfiedItem(), detailItem->generalItem(), detailItem->satisfiedItem());
+    rating_.clear();
+    if (mode_ == Mode::rated || mode_ == Mode::rating) {
         std::weak_ptr<ATGrabOrderDetailController> weak = strongSelf(this);
-        form->didChange = [weak] {
+        rating_.build(root, *content, *detailItem, ATWorkTaskHelper::RatingSide::worker, mode_ == Mode::rated, [weak] {
             if (auto self = weak.lock())
-                self->configCommitBtnStatus();
-        };
-        content->addSubview(form);
-        form_ = form;
-        auto commit = ATGradientButton::create();
-        commit->setTitle(std::string("提交评价"), UIControlStateNormal);
-        commit->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        commit->setMCornerRadius(22);
-        commit->setEnabled(false);
-        commit->addAction(
-            [weak](UIControl&) {
-                if (auto self = weak.lock())
-                    self->commitBtnClick();
-            },
-            UIControlEventTouchUpInside);
-        root.addSubview(commit);
-        commit_ = commit;
+                self->commitBtnClick();
+        });
     }
     root.setNeedsLayout();
 }
@@ -141,12 +98,7 @@ void ATGrabOrderDetailController::viewDidLayoutSubviews() {
         return;
     const CGSize size = view()->bounds().size;
     const double w = size.width;
-    double scrollBottom = size.height;
-    if (auto commit = commit_.lock()) {
-        const double bottom = hasInset_ ? 46 : 12;
-        commit->setFrame(CGRectMake(16, size.height - bottom - 44, w - 32, 44));
-        scrollBottom = size.height - bottom - 44 - 12;
-    }
+    const double scrollBottom = rating_.layoutCommit(size, hasInset_, size.height);
     scroll->setFrame(CGRectMake(0, 0, w, std::max(0.0, scrollBottom)));
     double y = 0;
     if (auto info = info_.lock()) {
@@ -154,33 +106,22 @@ void ATGrabOrderDetailController::viewDidLayoutSubviews() {
         info->setFrame(CGRectMake(0, 0, w, h));
         y = h;
     }
-    if (auto form = form_.lock()) {
-        const double h = form->layoutForWidth(w);
-        form->setFrame(CGRectMake(0, y, w, h));
-        y += h + (hasInset_ ? 54 : 20);
-    }
+    y = rating_.layoutForm(y, w, hasInset_);
     content->setFrame(CGRectMake(0, 0, w, y));
     scroll->setContentSize(CGSizeMake(w, y));
 }
 
 void ATGrabOrderDetailController::tapEvaluateView(long tag) {
-    if (auto form = form_.lock())
-        form->tapEvaluateView(tag);
+    rating_.tapEvaluateView(tag);
 }
 
 void ATGrabOrderDetailController::configCommitBtnStatus() {
-    auto form = form_.lock();
-    if (auto commit = commit_.lock())
-        commit->setEnabled(form && form->canCommit());
-    view()->setNeedsLayout();
+    rating_.updateCommit(*view());
 }
 
 void ATGrabOrderDetailController::commitBtnClick() {
-    auto form = form_.lock();
-    if (!form)
-        return;
     std::weak_ptr<ATGrabOrderDetailController> weak = strongSelf(this);
-    ATWorkTaskHelper::submitRating(*this, *form, detailItem, ATWorkTaskHelper::RatingSide::worker, [weak] {
+    rating_.submit(*this, detailItem, [weak] {
         if (auto self = weak.lock())
             self->createUI();
     });

@@ -9,6 +9,7 @@
 
 #include "WorkTasks/Employer/ATEvaluateFormView.h"
 #include "WorkTasks/Employer/ATTaskPersonCardView.h"
+#include "WorkTasks/Employer/ATTaskRatingSection.h"
 #include "WorkTasks/Records/ATGrabOrderItem.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "uikit/UIScrollView.h"
@@ -45,8 +46,8 @@ public:
     static Mode modeFor(const ATOrderDetailItem& item);
     Mode mode() const { return mode_; }
     std::shared_ptr<ATGrabOrderDetailInfoView> infoView() const { return info_.lock(); }
-    std::shared_ptr<ATEvaluateFormView> evaluateContainerView() const { return form_.lock(); }
-    std::shared_ptr<ATGradientButton> commitBtn() const { return commit_.lock(); }
+    std::shared_ptr<ATEvaluateFormView> evaluateContainerView() const { return rating_.form(); }
+    std::shared_ptr<ATGradientButton> commitBtn() const { return rating_.commit(); }
 
 private:
     Mode mode_ = Mode::none;
@@ -54,6 +55,5 @@ private:
     std::weak_ptr<UIScrollView> scroll_;
     std::weak_ptr<UIView> content_;
     std::weak_ptr<ATGrabOrderDetailInfoView> info_;
-    std::weak_ptr<ATEvaluateFormView> form_;
-    std::weak_ptr<ATGradientButton> commit_;
+    ATTaskRatingSection rating_;
 };

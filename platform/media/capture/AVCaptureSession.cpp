@@ -92,6 +92,34 @@ void AVCaptureOutput::refreshConnections(bool hasVideo, bool hasAudio) {
         audio_.reset();
 }
 
+namespace {
+
+// The delivery of both data outputs: `buffer` goes to the delegate on its queue with the output's connection of
+// `type`, the output kept alive until it has run; nothing happens without a connection, a queue or a live delegate.
+// The delegate and the queue are read under `lock`, which guards them.
+template <class Output, class Delegate>
+void deliverSample(Output& output, const AVMediaTypeName& type, std::mutex& lock,
+                   const std::weak_ptr<Delegate>& delegateSlot, const dispatch_queue_t& queueSlot,
+                   const CMSampleBufferRef& buffer) {
+    auto connection = output.connectionWithMediaType(type);
+    std::weak_ptr<Delegate> delegate;
+    dispatch_queue_t queue;
+    {
+        std::lock_guard guard(lock);
+        delegate = delegateSlot;
+        queue = queueSlot;
+    }
+    if (!connection || !queue || delegate.expired())
+        return;
+    auto self = std::static_pointer_cast<Output>(output.shared_from_this());
+    dispatch_async(queue, [self, delegate, buffer, connection] {
+        if (auto d = delegate.lock())
+            d->captureOutputDidOutputSampleBuffer(*self, buffer, *connection);
+    });
+}
+
+} // namespace
+
 std::shared_ptr<AVCaptureVideoDataOutput> AVCaptureVideoDataOutput::create() {
     return std::shared_ptr<AVCaptureVideoDataOutput>(new AVCaptureVideoDataOutput);
 }
@@ -104,21 +132,7 @@ void AVCaptureVideoDataOutput::setSampleBufferDelegate(
 }
 
 void AVCaptureVideoDataOutput::deliver(const CMSampleBufferRef& buffer) {
-    auto connection = connectionWithMediaType(AVMediaTypeVideo);
-    std::weak_ptr<AVCaptureVideoDataOutputSampleBufferDelegate> delegate;
-    dispatch_queue_t queue;
-    {
-        std::lock_guard lock(delegateMutex_);
-        delegate = delegate_;
-        queue = queue_;
-    }
-    if (!connection || !queue || delegate.expired())
-        return;
-    auto self = std::static_pointer_cast<AVCaptureVideoDataOutput>(shared_from_this());
-    dispatch_async(queue, [self, delegate, buffer, connection] {
-        if (auto d = delegate.lock())
-            d->captureOutputDidOutputSampleBuffer(*self, buffer, *connection);
-    });
+    deliverSample(*this, AVMediaTypeVideo, delegateMutex_, delegate_, queue_, buffer);
 }
 
 std::shared_ptr<AVCaptureAudioDataOutput> AVCaptureAudioDataOutput::create() {
@@ -133,21 +147,7 @@ void AVCaptureAudioDataOutput::setSampleBufferDelegate(
 }
 
 void AVCaptureAudioDataOutput::deliver(const CMSampleBufferRef& buffer) {
-    auto connection = connectionWithMediaType(AVMediaTypeAudio);
-    std::weak_ptr<AVCaptureAudioDataOutputSampleBufferDelegate> delegate;
-    dispatch_queue_t queue;
-    {
-        std::lock_guard lock(delegateMutex_);
-        delegate = delegate_;
-        queue = queue_;
-    }
-    if (!connection || !queue || delegate.expired())
-        return;
-    auto self = std::static_pointer_cast<AVCaptureAudioDataOutput>(shared_from_this());
-    dispatch_async(queue, [self, delegate, buffer, connection] {
-        if (auto d = delegate.lock())
-            d->captureOutputDidOutputSampleBuffer(*self, buffer, *connection);
-    });
+    deliverSample(*this, AVMediaTypeAudio, delegateMutex_, delegate_, queue_, buffer);
 }
 
 nlohmann::json

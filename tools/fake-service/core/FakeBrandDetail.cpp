@@ -81,7 +81,7 @@ FakeBrandDetail::FakeBrandDetail(FakeService& service, const FakeCatalogue& cata
     };
     for (const auto& [method, handler] : methods) {
         service.answerWith(method, [this, method = std::string(method), handler = handler](const FakeRequest& r) {
-            if (takeFailure(method))
+            if (failures_.take(method))
                 return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
             nlohmann::json answer = (this->*handler)(r.member, r.params());
             if (answer.contains("code"))
@@ -90,7 +90,7 @@ FakeBrandDetail::FakeBrandDetail(FakeService& service, const FakeCatalogue& cata
         });
     }
     service.answerWith("qly.brand.getBrandMaterial", [this](const FakeRequest& r) {
-        if (takeFailure("qly.brand.getBrandMaterial"))
+        if (failures_.take("qly.brand.getBrandMaterial"))
             return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
         return FakeAnswer::ok(material(r.params()));
     });
@@ -98,17 +98,11 @@ FakeBrandDetail::FakeBrandDetail(FakeService& service, const FakeCatalogue& cata
 
 void FakeBrandDetail::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                         const std::string& baseUrl) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const auto files = fixtureFilesIn(folder);
     std::lock_guard lock(mutex_);
     baseUrl_ = baseUrl;
     for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        const nlohmann::json file = readFixtureFile(path);
         if (!file.is_object() || !file.contains("brand_detail"))
             continue;
         const nlohmann::json& d = file["brand_detail"];
@@ -149,19 +143,7 @@ std::map<std::string, nlohmann::json> FakeBrandDetail::pictures() const {
 }
 
 void FakeBrandDetail::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeBrandDetail::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [name, left] : failures_) {
-        if (name == method && left > 0) {
-            --left;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 void FakeBrandDetail::resetMember(std::int64_t member) {

@@ -28,6 +28,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -80,7 +82,6 @@ private:
     Member& memberLocked(std::int64_t member);
     std::string nextIdLocked();
     std::time_t nowLocked() const;
-    bool takeFailure(const std::string& method);
     nlohmann::json sellerLocked(const nlohmann::json& brand, const nlohmann::json& seller, const Member& state,
                                 const nlohmann::json& params) const;
     const nlohmann::json* sellerNamed(const std::string& sellerId) const;
@@ -103,7 +104,7 @@ private:
     nlohmann::json seed_ = nlohmann::json::object();
     std::map<std::int64_t, Member> members_;
     std::map<std::string, nlohmann::json> pictures_;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
     std::uint64_t nextId_ = 50000;
     std::time_t now_ = 0; // 0: the real clock
 };

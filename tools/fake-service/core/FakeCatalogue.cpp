@@ -37,12 +37,12 @@ void notePicture(std::map<std::string, nlohmann::json>& pictures, const nlohmann
 
 FakeCatalogue::FakeCatalogue(FakeService& service) {
     service.answerWith("qly.advertising.getIndexContent", [this](const FakeRequest& r) {
-        if (takeFailure("qly.advertising.getIndexContent"))
+        if (failures_.take("qly.advertising.getIndexContent"))
             return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
         return FakeAnswer::ok(homeContent(r.member));
     });
     service.answerWith("qly.indexBrand.getTopCategory", [this](const FakeRequest&) {
-        if (takeFailure("qly.indexBrand.getTopCategory"))
+        if (failures_.take("qly.indexBrand.getTopCategory"))
             return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
         std::lock_guard lock(mutex_);
         return FakeAnswer::ok({{"list", categories_}});
@@ -50,7 +50,7 @@ FakeCatalogue::FakeCatalogue(FakeService& service) {
     for (const char* method :
          {"qly.indexBrand.getRecommendBrand", "qly.indexBrand.getCateForBrand", "qly.indexBrand.searchBrand"}) {
         service.answerWith(method, [this, method](const FakeRequest& r) {
-            if (takeFailure(method))
+            if (failures_.take(method))
                 return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
             return FakeAnswer::ok(brandPage(r.params(), method));
         });
@@ -169,18 +169,9 @@ void FakeCatalogue::loadFixture(const nlohmann::json& object, std::vector<std::s
 
 void FakeCatalogue::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                       const std::string& baseUrl) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
-        if (file.is_object())
+    for (const auto& path : fixtureFilesIn(folder))
+        if (const nlohmann::json file = readFixtureFile(path); file.is_object())
             loadFixture(file, errors, baseUrl);
-    }
 }
 
 void FakeCatalogue::checkFolder(const std::string& folder, std::vector<std::string>* errors) {
@@ -204,19 +195,7 @@ void FakeCatalogue::addReport(std::int64_t member, const nlohmann::json& report)
 }
 
 void FakeCatalogue::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeCatalogue::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [name, left] : failures_) {
-        if (name == method && left > 0) {
-            --left;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 std::size_t FakeCatalogue::brandCount() const {

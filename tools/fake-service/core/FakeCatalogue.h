@@ -24,6 +24,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -73,7 +75,6 @@ private:
     FakeCatalogue() = default; // data only (checkFolder)
     nlohmann::json homeContent(std::int64_t member) const;
     nlohmann::json brandPage(const nlohmann::json& params, const std::string& method) const;
-    bool takeFailure(const std::string& method);
 
     mutable std::mutex mutex_;
     nlohmann::json sets_ = nlohmann::json::object();
@@ -83,7 +84,7 @@ private:
     nlohmann::json categories_ = nlohmann::json::array();
     std::vector<nlohmann::json> brands_;
     std::map<std::string, nlohmann::json> pictures_;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
 };
 
 } // namespace fakeservice

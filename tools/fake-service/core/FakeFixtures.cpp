@@ -10,6 +10,21 @@
 
 namespace fakeservice {
 
+std::vector<std::filesystem::path> fixtureFilesIn(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+nlohmann::json readFixtureFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
 FakeFixtures FakeFixtures::loadFolder(const std::string& folder) {
     FakeFixtures fixtures;
     std::error_code ec;

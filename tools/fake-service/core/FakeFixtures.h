@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class FakeService;
 
 // Replaces "${http}" in every text inside `value` with `baseUrl`.
 void useBaseUrlIn(nlohmann::json& value, const std::string& baseUrl);
+
+// The *.json files of a fixture folder in name order, as the fakes with their own sections read them (none when the
+// folder cannot be opened).
+std::vector<std::filesystem::path> fixtureFilesIn(const std::string& folder);
+// The JSON value of one such file; discarded when it does not parse.
+nlohmann::json readFixtureFile(const std::filesystem::path& path);
 
 struct FakeFixtures {
     std::map<std::string, nlohmann::json> methods;

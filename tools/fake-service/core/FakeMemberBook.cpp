@@ -392,8 +392,7 @@ void FakeMemberBook::setAvailable(std::int64_t member, std::int64_t cents) {
 }
 
 void FakeMemberBook::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
+    failures_.add(method, count);
 }
 
 void FakeMemberBook::answerNextWith(const std::string& method, const nlohmann::json& envelope) {
@@ -402,7 +401,7 @@ void FakeMemberBook::answerNextWith(const std::string& method, const nlohmann::j
 }
 
 std::optional<FakeAnswer> FakeMemberBook::takeScripted(const std::string& method) {
-    if (takeFailure(method))
+    if (failures_.take(method))
         return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
     std::lock_guard lock(mutex_);
     for (auto it = scripted_.begin(); it != scripted_.end(); ++it)
@@ -412,16 +411,6 @@ std::optional<FakeAnswer> FakeMemberBook::takeScripted(const std::string& method
             return answer;
         }
     return std::nullopt;
-}
-
-bool FakeMemberBook::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [name, count] : failures_)
-        if (name == method && count > 0) {
-            --count;
-            return true;
-        }
-    return false;
 }
 
 FakeMemberBook::Entry FakeMemberBook::entry(std::int64_t member) const {

@@ -27,6 +27,7 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
 #include "fake-service/core/FakeService.h"
 
 #include <nlohmann/json.hpp>
@@ -104,7 +105,6 @@ private:
     FakeAnswer addFeedback(const FakeRequest& request);
     // A failure or a scripted envelope for this call, when one is waiting.
     std::optional<FakeAnswer> takeScripted(const std::string& method);
-    bool takeFailure(const std::string& method);
     std::int64_t nowLocked() const;
 
     // With mutex_ held.
@@ -114,7 +114,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::int64_t, Entry> entries_;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
     std::vector<nlohmann::json> feedback_;
     std::vector<std::pair<std::string, nlohmann::json>> scripted_;
     nlohmann::json version_;

@@ -1,6 +1,7 @@
 // The service's IM methods, scripted from a history of packets.
 #include "fake-service/core/FakeMessaging.h"
 
+#include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/Json.h"
@@ -32,25 +33,25 @@ FakeAnswer busy() {
 
 FakeMessaging::FakeMessaging(FakeService& service) : service_(service) {
     service_.answerWith("msg.member.msg.sync", [this](const FakeRequest& r) {
-        if (takeFailure("msg.member.msg.sync"))
+        if (failures_.take("msg.member.msg.sync"))
             return busy();
         return FakeAnswer::ok(syncPage(r.params(), r.member));
     });
     service_.answerWith("customer.visitor.msg.send", [this](const FakeRequest& r) { return answerSend(r); });
     service_.answerWith("msg.member.msg.read", [this](const FakeRequest& r) {
-        if (takeFailure("msg.member.msg.read"))
+        if (failures_.take("msg.member.msg.read"))
             return busy();
         markRead(r.member, textOf(r.params(), "msgid"));
         return FakeAnswer::ok(nullptr);
     });
     service_.answerWith("msg.member.msg.arrive", [this](const FakeRequest& r) {
-        if (takeFailure("msg.member.msg.arrive"))
+        if (failures_.take("msg.member.msg.arrive"))
             return busy();
         noteChat(r.member, Json::int64Field(r.params(), "srcid"));
         return FakeAnswer::ok(nullptr);
     });
     service_.answerWith("msg.member.msg.record", [this](const FakeRequest& r) {
-        if (takeFailure("msg.member.msg.record"))
+        if (failures_.take("msg.member.msg.record"))
             return busy();
         const nlohmann::json params = r.params();
         noteChat(r.member, Json::int64Field(params, "srcid"));
@@ -58,7 +59,7 @@ FakeMessaging::FakeMessaging(FakeService& service) : service_(service) {
                                          Json::int64Field(params, "num")));
     });
     service_.answerWith("msg.member.msg.arriveBatch", [this](const FakeRequest& r) {
-        if (takeFailure("msg.member.msg.arriveBatch"))
+        if (failures_.take("msg.member.msg.arriveBatch"))
             return busy();
         auto msgs = nlohmann::json::parse(r.params().value("msgs", std::string("[]")), nullptr, false);
         return FakeAnswer::ok(msgs.is_array() ? msgs : nlohmann::json::array());
@@ -72,12 +73,8 @@ FakeAnswer FakeMessaging::answerSend(const FakeRequest& r) {
     {
         std::lock_guard lock(mutex_);
         sent_.push_back(params);
-        for (auto& [method, count] : failures_) {
-            if (method == "customer.visitor.msg.send" && count > 0) {
-                --count;
-                return busy();
-            }
-        }
+        if (failures_.take("customer.visitor.msg.send"))
+            return busy();
         const Chat* chat = currentChatLocked(r.member);
         if (!chat) {
             std::int64_t id = nextMsgid_++;
@@ -213,19 +210,7 @@ void FakeMessaging::setNeverEnd(bool neverEnd) {
 }
 
 void FakeMessaging::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeMessaging::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [m, count] : failures_) {
-        if (m == method && count > 0) {
-            --count;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 std::vector<nlohmann::json> FakeMessaging::sentContents() const {
@@ -621,14 +606,7 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
 
 void FakeMessaging::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                       const std::string& baseUrl) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
+    for (const auto& path : fixtureFilesIn(folder)) {
         std::ifstream in(path);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!baseUrl.empty()) {

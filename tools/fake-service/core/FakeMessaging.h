@@ -26,6 +26,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -158,7 +160,6 @@ private:
     // oldest first.
     nlohmann::json recordPage(std::int64_t member, std::int64_t gid, std::int64_t beforeMsgid,
                               std::int64_t count) const;
-    bool takeFailure(const std::string& method);
     // The template made out to the member: data's uid, session token, phone and the user info's name and avatar.
     static nlohmann::json madeOutTo(nlohmann::json envelope, const Member& member);
 
@@ -180,7 +181,7 @@ private:
     std::int64_t nextMsgid_ = 1000000;
     std::vector<nlohmann::json> sent_;
     std::size_t syncRequests_ = 0;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
 
     std::vector<Chat> chats_;
     std::vector<Member> members_;

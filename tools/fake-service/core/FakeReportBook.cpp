@@ -75,7 +75,7 @@ FakeReportBook::FakeReportBook(FakeService& service, FakeCatalogue* catalogue, s
     };
     for (const auto& [method, handler] : changing) {
         service.answerWith(method, [this, method = std::string(method), handler = handler](const FakeRequest& r) {
-            if (takeFailure(method))
+            if (failures_.take(method))
                 return refusal(500, "服务繁忙");
             nlohmann::json outcome = (this->*handler)(r.member, r.params());
             return outcome.contains("code") ? FakeAnswer::envelope(outcome) : FakeAnswer::ok(outcome);
@@ -89,14 +89,14 @@ FakeReportBook::FakeReportBook(FakeService& service, FakeCatalogue* catalogue, s
     };
     for (const auto& [method, reader] : reading) {
         service.answerWith(method, [this, method = std::string(method), reader = reader](const FakeRequest& r) {
-            if (takeFailure(method))
+            if (failures_.take(method))
                 return refusal(500, "服务繁忙");
             nlohmann::json outcome = (this->*reader)(r.member, r.params());
             return outcome.contains("code") ? FakeAnswer::envelope(outcome) : FakeAnswer::ok(outcome);
         });
     }
     service.answerWith("qly.brand.getReportBrandStore", [this](const FakeRequest& r) {
-        if (takeFailure("qly.brand.getReportBrandStore"))
+        if (failures_.take("qly.brand.getReportBrandStore"))
             return refusal(500, "服务繁忙");
         std::vector<nlohmann::json> rows;
         for (const auto& store : storesOf(textOf(r.params(), "brand_id")))
@@ -196,19 +196,7 @@ void FakeReportBook::reset() {
 }
 
 void FakeReportBook::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeReportBook::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [name, left] : failures_) {
-        if (name == method && left > 0) {
-            --left;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 std::map<std::string, nlohmann::json> FakeReportBook::pictures() const {

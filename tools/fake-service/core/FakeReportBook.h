@@ -26,6 +26,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -77,7 +79,6 @@ private:
     nlohmann::json detail(std::int64_t member, const nlohmann::json& params) const;
     nlohmann::json objection(std::int64_t member, const nlohmann::json& params);
     nlohmann::json ownerList(std::int64_t member, const nlohmann::json& params) const;
-    bool takeFailure(const std::string& method);
     nlohmann::json stepPictures(int count) const;
 
     FakeCatalogue* catalogue_;
@@ -87,7 +88,7 @@ private:
     std::vector<Report> reports_;                                // newest last
     std::int64_t nextId_ = 1;
     std::int64_t clock_ = 0;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
 };
 
 } // namespace fakeservice

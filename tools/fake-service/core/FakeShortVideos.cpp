@@ -60,7 +60,7 @@ std::string FakeShortVideos::fileName(int n) {
 FakeShortVideos::FakeShortVideos(FakeService& service) {
     reset();
     service.answerWith("qly.ShortVideo.getShortVideoList", [this](const FakeRequest& r) {
-        if (takeFailure("qly.ShortVideo.getShortVideoList"))
+        if (failures_.take("qly.ShortVideo.getShortVideoList"))
             return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
         {
             std::lock_guard lock(mutex_);
@@ -70,7 +70,7 @@ FakeShortVideos::FakeShortVideos(FakeService& service) {
         return FakeAnswer::ok(page(r.params(), r.member));
     });
     service.answerWith("qly.ShortVideo.setShortVideoLike", [this](const FakeRequest& r) {
-        if (takeFailure("qly.ShortVideo.setShortVideoLike"))
+        if (failures_.take("qly.ShortVideo.setShortVideoLike"))
             return FakeAnswer::envelope({{"code", 500}, {"msg", "服务繁忙"}});
         const auto params = r.params();
         const std::string id = params.value("video_id", std::string());
@@ -163,24 +163,12 @@ std::set<std::pair<std::int64_t, std::string>> FakeShortVideos::likes() const {
 }
 
 void FakeShortVideos::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
+    failures_.add(method, count);
 }
 
 void FakeShortVideos::answerListWith(const nlohmann::json& data) {
     std::lock_guard lock(mutex_);
     listOverride_ = data;
-}
-
-bool FakeShortVideos::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [name, count] : failures_) {
-        if (name == method && count > 0) {
-            --count;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace fakeservice

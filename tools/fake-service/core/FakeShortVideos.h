@@ -16,6 +16,8 @@
 // draws the covers and must run on the main thread.
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -63,13 +65,12 @@ public:
 
 private:
     nlohmann::json page(const nlohmann::json& params, std::int64_t member) const;
-    bool takeFailure(const std::string& method);
 
     mutable std::mutex mutex_;
     std::string baseUrl_;
     std::set<std::pair<std::int64_t, std::string>> likes_;
     std::map<std::string, std::int64_t> likeCounts_;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
     nlohmann::json listOverride_;
 };
 

@@ -82,19 +82,7 @@ void FakeWorkMarket::setClock(std::function<std::int64_t()> now) {
 }
 
 void FakeWorkMarket::failNext(const std::string& method, int count) {
-    std::lock_guard lock(mutex_);
-    failures_.emplace_back(method, count);
-}
-
-bool FakeWorkMarket::takeFailure(const std::string& method) {
-    std::lock_guard lock(mutex_);
-    for (auto& [m, count] : failures_) {
-        if (m == method && count > 0) {
-            --count;
-            return true;
-        }
-    }
-    return false;
+    failures_.add(method, count);
 }
 
 void FakeWorkMarket::setVerified(std::int64_t member, bool verified) {
@@ -174,18 +162,9 @@ void FakeWorkMarket::loadFixture(const nlohmann::json& object, std::vector<std::
 
 void FakeWorkMarket::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,
                                        const std::string& baseUrl) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
-        if (file.is_object())
+    for (const auto& path : fixtureFilesIn(folder))
+        if (const nlohmann::json file = readFixtureFile(path); file.is_object())
             loadFixture(file, errors, baseUrl);
-    }
 }
 
 nlohmann::json FakeWorkMarket::profileLocked(std::int64_t member) const {
@@ -256,7 +235,7 @@ FakeWorkMarket::Task* FakeWorkMarket::findLocked(const nlohmann::json& p) {
 }
 
 FakeAnswer FakeWorkMarket::answer(const std::string& method, const FakeRequest& request) {
-    if (takeFailure(method))
+    if (failures_.take(method))
         return refuse("服务繁忙");
     const nlohmann::json p = request.params();
     const std::int64_t member = request.member;

@@ -34,6 +34,8 @@
 // Thread contract: every member is safe from any thread (the answers run on the service's I/O thread).
 #pragma once
 
+#include "fake-service/core/FakeFailures.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -101,7 +103,6 @@ private:
     nlohmann::json profileLocked(std::int64_t member) const;
     Task* findLocked(const nlohmann::json& p);
     std::string takeLocked(std::int64_t member, Task& task);
-    bool takeFailure(const std::string& method);
     std::int64_t nowLocked() const;
 
     FakeService& service_;
@@ -117,7 +118,7 @@ private:
     std::string middleNumber_ = "17000000000";
     int pushNum_ = 6;
     std::int64_t nextId_ = 80001;
-    std::vector<std::pair<std::string, int>> failures_;
+    FakeFailures failures_;
     std::function<std::int64_t()> clock_;
 };
 

@@ -14,7 +14,7 @@ ATOwnerListCell::ATOwnerListCell(UITableViewCellStyle style, const std::string& 
     nameLabel_->setFont(UIFont::boldSystemFontOfSize(16));
     nameLabel_->setTextColor(UIColor_textBlackColor());
     phoneLabel_ = UILabel::create();
-    phoneLabel_->setFont(UIFont_at_regularFontOfSize(16).value_or(UIFont::systemFontOfSize(16)));
+    phoneLabel_->setFont(UIFont_at_regularFontOrSystemOfSize(16));
     phoneLabel_->setTextColor(UIColor_textBlackColor());
     addressLabel_ = UILabel::create();
     addressLabel_->setFont(UIFont::systemFontOfSize(14));

@@ -1,7 +1,7 @@
 // "我的推荐" and its three tabs.
 #include "MainMudule/HomePageModule/Report/ATRecommendContainerController.h"
 
-#include "MainMudule/HomePageModule/ATCollectionView.h"
+#include "MainMudule/HomePageModule/ATListTabs.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UINavigationController.h"
@@ -12,25 +12,12 @@ void ATRecommendContainerController::viewDidLoad() {
     view()->setBackgroundColor(UIColor_chatTopBackgroundColor());
     setTitle("我的推荐");
     titles_ = {"已推荐", "已成交", "已过期"};
-    categoryView_ = TitleTabBar::create(CGRectMake(0, 0, view()->bounds().size.width, 44));
-    categoryView_->setBackgroundColor(UIColor::whiteColor());
-    categoryView_->titleFont = UIFont::systemFontOfSize(15);
-    categoryView_->titleSelectedFont = UIFont::boldSystemFontOfSize(15);
-    categoryView_->titleColor = UIColor_textDarkGrayColor();
-    categoryView_->titleSelectedColor = UIColor_textBlackColor();
-    categoryView_->titleColorGradientEnabled = true;
-    categoryView_->averageCellSpacing = true;
-    categoryView_->indicator = {18, 2, 10, 1, UIColor_mainColor()};
-    std::weak_ptr<ATRecommendContainerController> weak = strongSelf(this);
-    categoryView_->simultaneousGestureHook = [weak](UIGestureRecognizer&, UIGestureRecognizer& other) {
-        auto self = weak.lock();
-        auto* nav = self ? self->navigationController() : nullptr;
-        return nav && self->categoryView_->collectionScrollView()->contentOffset().x <= 0 &&
-               &other == nav->interactivePopGestureRecognizer().get();
-    };
+    categoryView_ =
+        ATListTabBar(view()->bounds().size.width, 44,
+                     {UIColor::whiteColor(), UIColor_textDarkGrayColor(), UIColor_mainColor(), std::nullopt});
+    ATListTabsYieldToBackSwipe(*categoryView_, *this);
     view()->addSubview(categoryView_);
-    listContainerView_ = PagingListContainer::create(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)),
-                                                     ATCollectionView::factory());
+    listContainerView_ = ATListTabsContainer(std::shared_ptr<PagingListContainerDataSource>(strongSelf(this)));
     listContainerView_->setDefaultSelectedIndex(defalutSelectIndex);
     view()->addSubview(listContainerView_);
     categoryView_->setDefaultSelectedIndex(defalutSelectIndex);
@@ -41,9 +28,7 @@ void ATRecommendContainerController::viewDidLoad() {
 
 void ATRecommendContainerController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
-    const CGSize size = view()->bounds().size;
-    categoryView_->setFrame(CGRectMake(0, 0, size.width, 44));
-    listContainerView_->setFrame(CGRectMake(0, 44, size.width, std::max(0.0, size.height - 44)));
+    ATListTabsLayout(*categoryView_, *listContainerView_, view()->bounds().size, 44);
 }
 
 std::shared_ptr<PagingListViewDelegate> ATRecommendContainerController::initListForIndex(long index) {

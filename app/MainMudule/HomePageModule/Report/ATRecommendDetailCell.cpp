@@ -35,7 +35,7 @@ ATRecommendDetailCell::ATRecommendDetailCell(const std::string& reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::defaultStyle, reuseIdentifier) {
     setSelectionStyle(UITableViewCellSelectionStyle::none);
     timeLabel_ = UILabel::create();
-    timeLabel_->setFont(UIFont_at_regularFontOfSize(15).value_or(UIFont::systemFontOfSize(15)));
+    timeLabel_->setFont(UIFont_at_regularFontOrSystemOfSize(15));
     timeLabel_->setTextColor(UIColor_textBlackColor());
     dotView_ = UIView::create();
     dotView_->setBackgroundColor(UIColor_colorWithHexString("#868380", 1));

@@ -61,14 +61,7 @@ void ATRecommendDetailController::reqForDetail() {
                 return;
             at_hideHUD(self->view());
             if (status != 0) {
-                std::weak_ptr<ATRecommendDetailController> again = self;
-                yf_showPlaceholderViewWithType(self->view(), 6, message && !message->empty() ? message : std::nullopt,
-                                               [again] {
-                                                   if (auto s = again.lock()) {
-                                                       yf_removePlaceholderView(s->view());
-                                                       s->reqForDetail();
-                                                   }
-                                               });
+                yf_showReloadPlaceholder(*self, message, &ATRecommendDetailController::reqForDetail);
                 return;
             }
             const nlohmann::json body = data && data->is_object() ? *data : nlohmann::json::object();
@@ -206,9 +199,7 @@ void ATRecommendDetailController::clickConfirmBtn() {
     auto alert = AlertSheetController_factoryCommonAlertCtl("确认后成交金额和结算奖金将不能被修改，您确认？");
     std::weak_ptr<ATRecommendDetailController> weak = strongSelf(this);
     for (const char* title : {"取消", "确认"}) {
-        auto action = AlertSheetAction::actionWithTitle(title, AlertSheetActionStyle::defaultStyle);
-        action->titleColor = UIColor_colorWithHexString("#5B6A91", 1);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
+        auto action = AlertSheetAction_commonAction(title);
         if (std::string(title) == "确认")
             action->handler = [weak](AlertSheetAction&) {
                 auto self = weak.lock();

@@ -2,7 +2,6 @@
 #include "MainMudule/HomePageModule/Report/ATRecommendDetailHeader.h"
 
 #include "MainMudule/HomePageModule/Report/ATRecommendText.h"
-#include "Shared/ATDateHelper.h"
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
@@ -14,12 +13,6 @@
 
 #include <cmath>
 
-namespace {
-UIFont regular(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
-} // namespace
-
 ATRecommendDetailHeader::ATRecommendDetailHeader() {
     setBackgroundColor(UIColor::whiteColor());
     nameLabel_ = UILabel::create();
@@ -27,15 +20,6 @@ ATRecommendDetailHeader::ATRecommendDetailHeader() {
     addressLabel_->setNumberOfLines(0);
     addressLabel_->setFont(UIFont::systemFontOfSize(15));
     addressLabel_->setTextColor(UIColor_textBlackColor());
-    dateLabel_ = UILabel::create();
-    dateLabel_->setAdjustsFontSizeToFitWidth(true);
-    lastView_ = UIView::create();
-    lastView_->setBackgroundColor(UIColor_colorWithHexString("#FF7800", 0.06));
-    lastView_->layer().setCornerRadius(10);
-    lastLabel_ = UILabel::create();
-    lastLabel_->setFont(UIFont::systemFontOfSize(12));
-    lastLabel_->setTextColor(UIColor_colorWithHexString("#FF7800", 1));
-    lastView_->addSubview(lastLabel_);
     moneyLabel_ = UILabel::create();
     lineView_ = UIView::create();
     lineView_->setBackgroundColor(UIColor_tableViewSeparatorColor());
@@ -57,8 +41,8 @@ ATRecommendDetailHeader::ATRecommendDetailHeader() {
     bandView_ = UIView::create();
     bandView_->setBackgroundColor(UIColor_commonBackgroundColor());
     for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>>{
-             nameLabel_, addressLabel_, dateLabel_, lastView_, moneyLabel_, lineView_, brandView_, brandNameLabel_,
-             allBtn_, earnTagView_, keepTagView_, bandView_})
+             nameLabel_, addressLabel_, dateRow_.dateLabel, dateRow_.lastView, moneyLabel_, lineView_, brandView_,
+             brandNameLabel_, allBtn_, earnTagView_, keepTagView_, bandView_})
         addSubview(v);
 }
 
@@ -77,16 +61,7 @@ std::shared_ptr<ATRecommendDetailHeader> ATRecommendDetailHeader::create() {
 void ATRecommendDetailHeader::configList(const ATRecommendListItem& r) {
     nameLabel_->setAttributedText(ATRecommendNameText(r));
     addressLabel_->setText(r.ownerAddress);
-    dateLabel_->setAttributedText(AttributedStringBuilder()
-                                      .append("推荐时间:")
-                                      .font(UIFont::systemFontOfSize(15))
-                                      .append(ATDateHelper::commonDisplayTime(r.ctime, true))
-                                      .font(regular(15))
-                                      .all()
-                                      .color(UIColor_textBlackColor())
-                                      .build());
-    lastView_->setHidden(r.lastTime.empty());
-    lastLabel_->setText(r.lastTime);
+    dateRow_.config(r, UIColor_textBlackColor());
     if (r.processStatus == 4)
         moneyLabel_->setAttributedText(ATRecommendAmountsText(r));
     else
@@ -124,12 +99,7 @@ void ATRecommendDetailHeader::layoutSubviews() {
     const double address = addressHeight(width);
     addressLabel_->setFrame(CGRectMake(15, y, std::max(0.0, width - 30), address));
     y += address + 6;
-    const double screenWidth = UIScreen::mainScreen().bounds().size.width;
-    const double dateWidth = std::min(dateLabel_->sizeThatFits(CGSizeMake(1000, 19)).width, screenWidth - 135);
-    dateLabel_->setFrame(CGRectMake(15, y, dateWidth, 19));
-    const double lastWidth = lastLabel_->sizeThatFits(CGSizeMake(1000, 20)).width;
-    lastView_->setFrame(CGRectMake(15 + dateWidth + 8, y - 0.5, lastWidth + 16, 20));
-    lastLabel_->setFrame(CGRectMake(8, 0, lastWidth, 20));
+    dateRow_.layout(15, y);
     y += 19 + 6;
     moneyLabel_->setFrame(CGRectMake(15, y, std::max(0.0, width - 30), 21));
     y += 21 + 12;

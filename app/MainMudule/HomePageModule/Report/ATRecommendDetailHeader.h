@@ -8,6 +8,7 @@
 
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
+#include "MainMudule/HomePageModule/Report/ATRecommendDateRow.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -28,9 +29,9 @@ public:
 
     const std::shared_ptr<UILabel>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<UILabel>& addressLabel() const { return addressLabel_; }
-    const std::shared_ptr<UILabel>& dateLabel() const { return dateLabel_; }
-    const std::shared_ptr<UIView>& lastView() const { return lastView_; }
-    const std::shared_ptr<UILabel>& lastLabel() const { return lastLabel_; }
+    const std::shared_ptr<UILabel>& dateLabel() const { return dateRow_.dateLabel; }
+    const std::shared_ptr<UIView>& lastView() const { return dateRow_.lastView; }
+    const std::shared_ptr<UILabel>& lastLabel() const { return dateRow_.lastLabel; }
     const std::shared_ptr<UILabel>& moneyLabel() const { return moneyLabel_; }
     const std::shared_ptr<UILabel>& brandNameLabel() const { return brandNameLabel_; }
     const std::shared_ptr<UIButton>& allButton() const { return allBtn_; }
@@ -38,8 +39,9 @@ public:
 
 private:
     double addressHeight(double width) const;
-    std::shared_ptr<UILabel> nameLabel_, addressLabel_, dateLabel_, lastLabel_, moneyLabel_, brandNameLabel_;
-    std::shared_ptr<UIView> lastView_, lineView_, bandView_;
+    std::shared_ptr<UILabel> nameLabel_, addressLabel_, moneyLabel_, brandNameLabel_;
+    ATRecommendDateRow dateRow_ = ATRecommendDateRow::create();
+    std::shared_ptr<UIView> lineView_, bandView_;
     std::shared_ptr<UIImageView> brandView_;
     std::shared_ptr<UIButton> allBtn_;
     std::shared_ptr<ATHomePageTagView> earnTagView_, keepTagView_;

@@ -2,7 +2,6 @@
 #include "MainMudule/HomePageModule/Report/ATRecommendListCell.h"
 
 #include "MainMudule/HomePageModule/Report/ATRecommendText.h"
-#include "Shared/ATDateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
@@ -17,10 +16,6 @@
 namespace {
 
 constexpr double kSide = 9, kInset = 15;
-
-UIFont regular(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
 
 NSAttributedString secondLine(const ATRecommendListItem& r) {
     if (ATRecommendListCell::showsAmounts(r.processStatus))
@@ -69,15 +64,6 @@ ATRecommendListCell::ATRecommendListCell(const std::string& reuseIdentifier, std
     addressLabel_ = UILabel::create();
     addressLabel_->setFont(UIFont::systemFontOfSize(15));
     addressLabel_->setTextColor(UIColor_textLightBlackColor());
-    dateLabel_ = UILabel::create();
-    dateLabel_->setAdjustsFontSizeToFitWidth(true);
-    lastView_ = UIView::create();
-    lastView_->setBackgroundColor(UIColor_colorWithHexString("#FF7800", 0.06));
-    lastView_->layer().setCornerRadius(10);
-    lastLabel_ = UILabel::create();
-    lastLabel_->setFont(UIFont::systemFontOfSize(12));
-    lastLabel_->setTextColor(UIColor_colorWithHexString("#FF7800", 1));
-    lastView_->addSubview(lastLabel_);
     moneyLabel_ = UILabel::create();
     moneyLabel_->setNumberOfLines(0);
     lineView_ = UIView::create();
@@ -100,8 +86,9 @@ ATRecommendListCell::ATRecommendListCell(const std::string& reuseIdentifier, std
     confirmBtn_ = ATRecommendOutlineButton("确认无误", UIFont::boldSystemFontOfSize(13), 15);
     chatBtn_ = ATRecommendOutlineButton("联系客服", UIFont::boldSystemFontOfSize(13), 15);
     for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>>{
-             nameLabel_, arrowView_, addressLabel_, dateLabel_, lastView_, moneyLabel_, lineView_, brandView_,
-             brandNameLabel_, earnTagView_, keepTagView_, recommandBtn_, questionBtn_, confirmBtn_, chatBtn_})
+             nameLabel_, arrowView_, addressLabel_, dateRow_.dateLabel, dateRow_.lastView, moneyLabel_, lineView_,
+             brandView_, brandNameLabel_, earnTagView_, keepTagView_, recommandBtn_, questionBtn_, confirmBtn_,
+             chatBtn_})
         cardView_->addSubview(v);
 }
 
@@ -133,16 +120,7 @@ void ATRecommendListCell::configList(const std::shared_ptr<ATRecommendListItem>&
     sd_setImageWithURL(brandView_, r.brandLogo, UIImage_imageWithColor(UIColor_commonBackgroundColor()));
     brandNameLabel_->setText(r.brandName);
     addressLabel_->setText(r.ownerAddress + r.floor);
-    dateLabel_->setAttributedText(AttributedStringBuilder()
-                                      .append("推荐时间:")
-                                      .font(UIFont::systemFontOfSize(15))
-                                      .append(ATDateHelper::commonDisplayTime(r.ctime, true))
-                                      .font(regular(15))
-                                      .all()
-                                      .color(UIColor_textLightBlackColor())
-                                      .build());
-    lastView_->setHidden(r.lastTime.empty());
-    lastLabel_->setText(r.lastTime);
+    dateRow_.config(r, UIColor_textLightBlackColor());
     moneyLabel_->setAttributedText(secondLine(r));
     earnTagView_->configTag(ATRecommendEarnTagText(r));
     keepTagView_->configTag(ATRecommendKeepTagText(r));
@@ -182,12 +160,7 @@ void ATRecommendListCell::layoutSubviews() {
     y += 21 + 7;
     addressLabel_->setFrame(CGRectMake(kInset, y, inner, 18));
     y += 18 + 6;
-    const double screenWidth = UIScreen::mainScreen().bounds().size.width;
-    const double dateWidth = std::min(dateLabel_->sizeThatFits(CGSizeMake(1000, 19)).width, screenWidth - 135);
-    dateLabel_->setFrame(CGRectMake(kInset, y, dateWidth, 19));
-    const double lastWidth = lastLabel_->sizeThatFits(CGSizeMake(1000, 20)).width;
-    lastView_->setFrame(CGRectMake(kInset + dateWidth + 8, y - 0.5, lastWidth + 16, 20));
-    lastLabel_->setFrame(CGRectMake(8, 0, lastWidth, 20));
+    dateRow_.layout(kInset, y);
     y += 19 + 6;
     const double money = item ? secondLineHeight(*item, cardWidth) : 21;
     moneyLabel_->setFrame(CGRectMake(kInset, y, inner, money));

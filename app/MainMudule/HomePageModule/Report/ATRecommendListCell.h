@@ -9,6 +9,7 @@
 
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
+#include "MainMudule/HomePageModule/Report/ATRecommendDateRow.h"
 #include "Shared/ATGradientButton.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -24,6 +25,8 @@ public:
     static std::shared_ptr<ATRecommendListCell> create(const std::string& reuseIdentifier, std::uint64_t listType);
     ATRecommendListCell(const std::string& reuseIdentifier, std::uint64_t listType);
     const char* className() const override { return "ATRecommendListCell"; }
+    // The list the cell was made for (1 recommended, 2 dealt, 3 expired).
+    std::uint64_t listType() const { return listType_; }
 
     std::shared_ptr<ATRecommendListItem> item;
     Action clickRecommandBlock, clickQuestionBlock, clickConfirmBlock, clickChatBlock;
@@ -38,9 +41,9 @@ public:
 
     const std::shared_ptr<UILabel>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<UILabel>& addressLabel() const { return addressLabel_; }
-    const std::shared_ptr<UILabel>& dateLabel() const { return dateLabel_; }
-    const std::shared_ptr<UIView>& lastView() const { return lastView_; }
-    const std::shared_ptr<UILabel>& lastLabel() const { return lastLabel_; }
+    const std::shared_ptr<UILabel>& dateLabel() const { return dateRow_.dateLabel; }
+    const std::shared_ptr<UIView>& lastView() const { return dateRow_.lastView; }
+    const std::shared_ptr<UILabel>& lastLabel() const { return dateRow_.lastLabel; }
     const std::shared_ptr<UILabel>& moneyLabel() const { return moneyLabel_; }
     const std::shared_ptr<UILabel>& brandNameLabel() const { return brandNameLabel_; }
     const std::shared_ptr<ATHomePageTagView>& earnTagView() const { return earnTagView_; }
@@ -56,8 +59,9 @@ public:
 
 private:
     std::uint64_t listType_;
-    std::shared_ptr<UIView> cardView_, lineView_, lastView_;
-    std::shared_ptr<UILabel> nameLabel_, addressLabel_, dateLabel_, lastLabel_, moneyLabel_, brandNameLabel_;
+    std::shared_ptr<UIView> cardView_, lineView_;
+    std::shared_ptr<UILabel> nameLabel_, addressLabel_, moneyLabel_, brandNameLabel_;
+    ATRecommendDateRow dateRow_ = ATRecommendDateRow::create();
     std::shared_ptr<UIImageView> arrowView_, brandView_;
     std::shared_ptr<ATHomePageTagView> earnTagView_, keepTagView_;
     std::shared_ptr<ATGradientButton> recommandBtn_;

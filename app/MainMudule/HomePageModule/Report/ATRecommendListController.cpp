@@ -171,9 +171,7 @@ void ATRecommendListController::confirmRecommandItem(const std::shared_ptr<ATRec
     auto alert = AlertSheetController_factoryCommonAlertCtl("确认后成交金额和结算奖金将不能被修改，您确认？");
     std::weak_ptr<ATRecommendListController> weak = strongSelf(this);
     for (const char* title : {"取消", "确认"}) {
-        auto action = AlertSheetAction::actionWithTitle(title, AlertSheetActionStyle::defaultStyle);
-        action->titleColor = UIColor_colorWithHexString("#5B6A91", 1);
-        action->titleFont = UIFont::boldSystemFontOfSize(16);
+        auto action = AlertSheetAction_commonAction(title);
         if (std::string(title) == "确认")
             action->handler = [weak, report](AlertSheetAction&) {
                 auto self = weak.lock();

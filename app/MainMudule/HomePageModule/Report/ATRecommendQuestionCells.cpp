@@ -79,7 +79,7 @@ ATRecommendQuestionTypeCell::ATRecommendQuestionTypeCell()
     }
     dealInputView_ = ATShadowInputView::initWithbtnShow(false, false);
     dealInputView_->setPlaceHolder("输入金额");
-    dealInputView_->setTextFont(UIFont_at_regularFontOfSize(18).value_or(UIFont::systemFontOfSize(18)));
+    dealInputView_->setTextFont(UIFont_at_regularFontOrSystemOfSize(18));
     dealInputView_->setTextFieldType(3);
     dealContainerView_->addSubview(dealInputView_);
     for (const std::shared_ptr<UIView>& v :

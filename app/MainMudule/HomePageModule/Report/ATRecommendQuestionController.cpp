@@ -8,6 +8,7 @@
 #include "LoginModule/ATAccountManager.h"
 #include "MainMudule/HomePageModule/Report/ATReportNotifications.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
+#include "MainMudule/MessageModule/PhotoPicker/ATFormPhotoPicker.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewItems.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
@@ -273,19 +274,8 @@ void ATRecommendQuestionController::imagePickerControllerDidCancel(UIImagePicker
 }
 
 void ATRecommendQuestionController::showPhotoPickerCtl() {
-    ATPhotoPickerConfig config;
-    config.type = 0;
-    config.maxNum = std::int64_t(kMaxPhotos + 1 - imageList_.size());
-    config.videoMaxNum = 0;
-    config.photoCanEdit = false;
-    config.videoCanEdit = false;
-    config.isSendWithoutOperation = false;
-    config.badgeNumColor = UIColor_textBlackColor();
-    config.badgeNumDisableColor = UIColor_textDarkGrayColor();
-    auto picker = std::make_shared<ATPhotoPickerPicListVC>();
-    picker->setConfig(config);
-    picker->delegate = std::static_pointer_cast<ATPhotoPickerPicListVCDelegate>(strongSelf(this));
-    presentViewController(ATNavigationController::create(picker), true);
+    at_presentFormPhotoPicker(*this, std::int64_t(kMaxPhotos + 1 - imageList_.size()),
+                              std::static_pointer_cast<ATPhotoPickerPicListVCDelegate>(strongSelf(this)));
 }
 
 void ATRecommendQuestionController::photoPickerFinishSelectPhotos(const ATPhotoItemList& items) {
@@ -393,11 +383,7 @@ void ATRecommendQuestionController::reqForChargeback(const std::vector<std::stri
                 return;
             }
             NSNotificationCenter::defaultCenter().postNotificationName(ATPageRefreshOfRecommandQuestionNoti);
-            at_showSuccess(self->view(), "提交成功", 2, [weak] {
-                if (auto s = weak.lock())
-                    if (auto* nav = s->navigationController())
-                        nav->popViewControllerAnimated(true);
-            });
+            at_showSuccessThenPop(*self, "提交成功", 2);
         });
 }
 

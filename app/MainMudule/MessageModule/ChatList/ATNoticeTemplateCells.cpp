@@ -11,10 +11,6 @@ namespace {
 
 constexpr double kSide = 14;
 
-UIFont customFont(double size) {
-    return UIFont_at_regularFontOfSize(size).value_or(UIFont::systemFontOfSize(size));
-}
-
 void applyColour(const nlohmann::json& value, UILabel& label) {
     std::optional<UIColor> colour;
     if (value.is_object() && value.contains("color") && value["color"].is_string())
@@ -250,9 +246,9 @@ ATMessageTemplate1Cell::ATMessageTemplate1Cell(UITableViewCellStyle style, const
     : ATBaseMessageCell(style, reuseIdentifier) {
     auto card = container();
     titleLabel = addLabel(UIFont::systemFontOfSize(17), UIColor_textBlackColor(), 1);
-    orderAmountLabel = addLabel(customFont(19), UIColor_textBlackColor(), 1);
+    orderAmountLabel = addLabel(UIFont_at_regularFontOrSystemOfSize(19), UIColor_textBlackColor(), 1);
     tipLabel1 = addLabel(UIFont::systemFontOfSize(14), UIColor_textDarkGrayColor(), 1);
-    offAmountLabel = addLabel(customFont(19), UIColor_textBlackColor(), 1);
+    offAmountLabel = addLabel(UIFont_at_regularFontOrSystemOfSize(19), UIColor_textBlackColor(), 1);
     tipLabel2 = addLabel(UIFont::systemFontOfSize(14), UIColor_textDarkGrayColor(), 1);
     subTitleLabel = addLabel(UIFont::systemFontOfSize(14), UIColor_textBlackColor(), 1);
     stack(card, titleLabel, nullptr, 15, 22, true);
@@ -361,7 +357,7 @@ ATMessageTemplate5Cell::ATMessageTemplate5Cell(UITableViewCellStyle style, const
     : ATBaseMessageCell(style, reuseIdentifier) {
     auto card = container();
     titleLabel = addLabel(UIFont::systemFontOfSize(17), UIColor_textBlackColor(), 1);
-    amountLabel = addLabel(customFont(26), UIColor_textBlackColor(), 1);
+    amountLabel = addLabel(UIFont_at_regularFontOrSystemOfSize(26), UIColor_textBlackColor(), 1);
     typeLabel = addLabel(UIFont::systemFontOfSize(14), UIColor_textDarkGrayColor(), 1);
     subTitleLabel = addLabel(UIFont::systemFontOfSize(14), UIColor_textBlackColor(), 1);
     stack(card, titleLabel, nullptr, 15, 23);

@@ -173,21 +173,18 @@ void IDMT_BaseChatController::operationTranslateVoice() {
     auto alert = AlertSheetController_factoryCommonAlertCtl(
         "长按语音消息后选择“转文字”，此功能目前仅可以转换普通话，结果仅供参考");
     auto weak = weakSelf(this);
-    auto ok =
-        AlertSheetAction::actionWithTitle("我知道了", AlertSheetActionStyle::defaultStyle, [weak](AlertSheetAction&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->menuControllerSelectedIndexPath())
-                if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath()->row)))
-                    self->beginTranslateVoiceWithMessage(m);
-            self->calcuteCurrentUnReadTopAudioCell();
-            auto& d = NSUserDefaults::standardUserDefaults();
-            d.setBool(true, ATUserDefaultsOfTranslateVoiceAlert);
-            (void)d.synchronize();
-        });
-    ok->titleColor = UIColor_colorWithHex(0x5B6A91);
-    ok->titleFont = UIFont::boldSystemFontOfSize(16);
+    auto ok = AlertSheetAction_commonAction("我知道了", [weak](AlertSheetAction&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->menuControllerSelectedIndexPath())
+            if (auto m = self->rowAt(std::size_t(self->menuControllerSelectedIndexPath()->row)))
+                self->beginTranslateVoiceWithMessage(m);
+        self->calcuteCurrentUnReadTopAudioCell();
+        auto& d = NSUserDefaults::standardUserDefaults();
+        d.setBool(true, ATUserDefaultsOfTranslateVoiceAlert);
+        (void)d.synchronize();
+    });
     alert->addAction(ok);
     presentViewController(alert, true);
 }

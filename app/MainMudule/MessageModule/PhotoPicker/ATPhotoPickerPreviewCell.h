@@ -90,5 +90,4 @@ private:
     AVPlayerRef player_;
     NSNotificationToken endToken_{};
     std::shared_ptr<AVPlayerLayer> playerLayer_;
-    bool laidOut_ = false;
 };

@@ -22,7 +22,7 @@ constexpr CGSize kPauseHidden{144, 195};
 constexpr CGSize kPauseShown{48, 65};
 
 UIFont countFont() {
-    return UIFont_at_regularFontOfSize(12).value_or(UIFont::systemFontOfSize(12));
+    return UIFont_at_regularFontOrSystemOfSize(12);
 }
 
 void dressCountLabel(UILabel& label) {
