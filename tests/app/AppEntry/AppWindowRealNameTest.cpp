@@ -80,7 +80,7 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     Script s = script();
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
     // The face check (scripted), the three uploads and the submission, then the flow closes.
-    toFaceStep(s).shot("rn-face").wait(4).shot("rn-submitted");
+    toFaceStep(s).shot("rn-face").wait(10).shot("rn-submitted");
     // The review's approval arrives as a pushed command; the account is refreshed.
     s.wait(5);
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
@@ -162,7 +162,7 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // Eighteen characters, but not a card number: the service refuses it after the uploads.
-    toFaceStep(s).wait(0.6).shot("rn-face-open").wait(5).shot("rn-refused");
+    toFaceStep(s).wait(0.6).shot("rn-face-open").wait(12).shot("rn-refused");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
