@@ -100,7 +100,7 @@ public:
     bool isAllowSideMenu() const { return allowSideMenu_; }
 
     // Views. The table and the side list's toggle are made by viewDidLoad, the plus panel and the photo suggestion
-    // at the first appearance (or when the plus panel first opens); each is empty before that.
+    // at the first appearance (the plus panel also when it is first opened); each is empty before that.
     std::shared_ptr<UITableView> chatlistTableView();
     const std::shared_ptr<UITableView>& messageTableView() const { return messageTableView_; }
     // The side list's toggle at the message table's left edge.
