@@ -107,7 +107,7 @@ BENCHMARK(BM_OpenChatToFirstFrame)->Apply(chatSizes)->Unit(benchmark::kMilliseco
 void BM_ScrollOneScreenful(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     Screen screen(state.range(0));
-    auto table = screen.chat->messageTableView;
+    auto table = screen.chat->messageTableView();
     // Page older rows in until the list holds a few hundred rows.
     for (int i = 0; i < 10; ++i) {
         screen.chat->freshMoreMessages();
@@ -131,7 +131,7 @@ void BM_InsertOneIncomingMessage(benchmark::State& state) {
     const std::int64_t chat = state.range(0);
     Screen screen(chat);
     std::int64_t n = 0;
-    const std::size_t before = screen.chat->messageTableView->createdCellCount();
+    const std::size_t before = screen.chat->messageTableView()->createdCellCount();
     for (auto _ : state) {
         auto m = std::make_shared<ATMessageItem>();
         m->guid = IDConversationNewGuid();
@@ -142,7 +142,7 @@ void BM_InsertOneIncomingMessage(benchmark::State& state) {
         m->content = "新消息 " + std::to_string(n);
         screen.chat->receivedNewMessage(m);
     }
-    state.counters["cells_made"] = double(screen.chat->messageTableView->createdCellCount() - before);
+    state.counters["cells_made"] = double(screen.chat->messageTableView()->createdCellCount() - before);
 }
 BENCHMARK(BM_InsertOneIncomingMessage)->Apply(chatSizes)->Unit(benchmark::kMicrosecond);
 

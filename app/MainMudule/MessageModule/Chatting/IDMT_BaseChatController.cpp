@@ -73,9 +73,9 @@ void IDMT_BaseChatController::viewDidLoad() {
     IDMT_TableViewController::viewDidLoad();
     isFirstLoad_ = false;
     isShouldShowATSliderView_ = true;
-    mt_InputBarControllerDelegate = weakSelf(this);
-    mt_TableViewControllerDelegate = weakSelf(this);
-    mt_ScrollVCViewDelegate = weakSelf(this);
+    setMt_InputBarControllerDelegate(weakSelf(this));
+    setMt_TableViewControllerDelegate(weakSelf(this));
+    setMt_ScrollVCViewDelegate(weakSelf(this));
     configData();
     readMessageWithUid(false);
     loadEmojiGroups();
@@ -186,9 +186,9 @@ void IDMT_BaseChatController::initMessageData() {
     auto rows = insertDateMessage(newestFirst);
     editableRows().replaceAll(std::move(rows));
     setMCurrenMsgNum(mCurrenMsgNum() + std::int64_t(page.size()));
-    if (messageTableView) {
-        messageTableView->reloadData();
-        messageTableView->layoutIfNeeded();
+    if (messageTableView()) {
+        messageTableView()->reloadData();
+        messageTableView()->layoutIfNeeded();
         scrollToBottomAnimated(false);
     }
     setIsFirstLoadData(false);
@@ -370,7 +370,7 @@ void IDMT_BaseChatController::removeOldData() {
 }
 
 void IDMT_BaseChatController::initChatlistData() {
-    if (!allowsChatlistDisplay() || !mSlidingBtn || !mSlidingBtn->isSelected())
+    if (!allowsChatlistDisplay() || !mSlidingBtn() || !mSlidingBtn()->isSelected())
         return;
     isDelayInitChatlistData_ = false;
     setChatlistArray(ATChatListDBHelper::selectChatList());
@@ -547,8 +547,8 @@ void IDMT_BaseChatController::revokeMsg(const std::shared_ptr<ATMessageItem>& re
         if (editableRows().replaceAt(i, replacement))
             changed.push_back(NSIndexPath::indexPathForRow(long(i), 0));
     }
-    if (messageTableView && !changed.empty())
-        messageTableView->reloadRowsAtIndexPaths(changed, UITableViewRowAnimation::automatic);
+    if (messageTableView() && !changed.empty())
+        messageTableView()->reloadRowsAtIndexPaths(changed, UITableViewRowAnimation::automatic);
 }
 
 void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
@@ -584,9 +584,9 @@ void IDMT_BaseChatController::messageIsReadNotice(const nlohmann::json& info) {
         row->isRead = true;
         row->readTime = readTime;
         --left;
-        if (messageTableView)
+        if (messageTableView())
             if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
-                    messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(i), 0))))
+                    messageTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(i), 0))))
                 cell->configChateMessageCell(row, NSIndexPath::indexPathForRow(long(i), 0), chatType(), false);
     }
 }
@@ -607,9 +607,9 @@ void IDMT_BaseChatController::updateTheVoice(const std::shared_ptr<ATMessageItem
         voice->viewed = row->viewed;
         (void)editableRows().replaceAt(*at, voice);
     }
-    if (at && messageTableView)
+    if (at && messageTableView())
         if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(
-                messageTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(*at), 0))))
+                messageTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(*at), 0))))
             cell->configChateMessageCell(voice, NSIndexPath::indexPathForRow(long(*at), 0), chatType(),
                                          isEditingState());
 }
@@ -674,10 +674,10 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
     row->status = status;
     row->msgid = msgid;
     row->recordId = recordId;
-    if (!messageTableView)
+    if (!messageTableView())
         return;
     auto path = NSIndexPath::indexPathForRow(long(index), 0);
-    if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView->cellForRowAtIndexPath(path))) {
+    if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView()->cellForRowAtIndexPath(path))) {
         cell->configChateMessageCell(row, path, chatType(), false);
         if (shouldUpdateProgress)
             cell->setProgress(0.99, true);
@@ -686,10 +686,10 @@ void IDMT_BaseChatController::reloadMessageCellWithSuccess(std::uint64_t status,
 
 void IDMT_BaseChatController::sendMessageUploadingFileProgress(double progress, const std::string& guid, std::int32_t) {
     std::int64_t index = searchMessageIndexWithGuid(guid);
-    if (index < 0 || !messageTableView)
+    if (index < 0 || !messageTableView())
         return;
     auto path = NSIndexPath::indexPathForRow(long(index), 0);
-    if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView->cellForRowAtIndexPath(path)))
+    if (auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(messageTableView()->cellForRowAtIndexPath(path)))
         cell->setProgress(std::clamp(progress, 0.0, 1.0), true);
 }
 
@@ -750,8 +750,8 @@ void IDMT_BaseChatController::beginMultiSelect() {
     auto bar = editBottomMenuView();
     bar->setHidden(false);
     configEditBtnsState(true);
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
     configNavigationItem();
 }
 
@@ -763,8 +763,8 @@ void IDMT_BaseChatController::endMultiSelect() {
             m->isSelectedWhenEditing = false;
     editBottomMenuView()->setHidden(true);
     setIsEditingState(false);
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
     configNavigationItem();
 }
 
@@ -800,7 +800,7 @@ void IDMT_BaseChatController::didReceivedInputtingNoti(std::int64_t typingUserId
 }
 
 void IDMT_BaseChatController::performAnimatedInputtingState() {
-    const std::string t = titleLabel ? titleLabel->text() : std::string();
+    const std::string t = titleLabel_ ? titleLabel_->text() : std::string();
     configWorkRedPointNav(t == "对方正在输入."    ? "对方正在输入.."
                           : t == "对方正在输入.." ? "对方正在输入..."
                                                   : "对方正在输入.");
@@ -813,7 +813,7 @@ void IDMT_BaseChatController::performAnimatedInputtingState() {
 }
 
 void IDMT_BaseChatController::timerFireHideInputState() {
-    if (!titleLabel || titleLabel->text().rfind("对方正在输入", 0) != 0)
+    if (!titleLabel_ || titleLabel_->text().rfind("对方正在输入", 0) != 0)
         return;
     ++typingGeneration_;
     configNavigationView();

@@ -112,9 +112,10 @@ public:
         std::string text;
     };
     static UnreadBadge unreadBadgeForCount(std::int32_t count);
-    std::shared_ptr<UILabel> titleLabel;
-    std::shared_ptr<UIButton> navEarpieceModeBtn;
-    std::shared_ptr<UILabel> navUnreadBadgeLabel; // empty while there is no badge
+    // The navigation bar's views of the last rebuild (empty before the first).
+    const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<UIButton>& navEarpieceModeBtn() const { return navEarpieceModeBtn_; }
+    const std::shared_ptr<UILabel>& navUnreadBadgeLabel() const { return navUnreadBadgeLabel_; } // empty: no badge
     void didMessageUnReadCountChanged();
     void cancelUnreadCountRefresh();
     void configNavigationView();
@@ -215,4 +216,8 @@ private:
     void setupFirstLoad();
     std::vector<NSNotificationToken> observers_;
     std::uint64_t typingGeneration_ = 0;
+    // Views of this level (the navigation bar's, remade by configNavigationItem).
+    std::shared_ptr<UILabel> titleLabel_;
+    std::shared_ptr<UIButton> navEarpieceModeBtn_;
+    std::shared_ptr<UILabel> navUnreadBadgeLabel_;
 };

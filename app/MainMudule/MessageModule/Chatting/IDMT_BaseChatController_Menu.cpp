@@ -159,8 +159,8 @@ void IDMT_BaseChatController::operationMore() {
         editableSelectedMessages().push_back(pressed);
     }
     configNavigationItem();
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
 }
 
 void IDMT_BaseChatController::operationApplyMessage() {
@@ -232,7 +232,7 @@ void IDMT_BaseChatController::editDeleteBtnClick() {
         auto self = weak.lock();
         if (!self)
             return;
-        if (auto d = self->mt_InputBarControllerDelegate.lock())
+        if (auto d = self->mt_InputBarControllerDelegate())
             d->alertClickDeleteMessage();
     }));
     presentViewController(alert, true);

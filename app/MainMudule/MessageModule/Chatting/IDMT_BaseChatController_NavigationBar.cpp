@@ -101,7 +101,7 @@ void IDMT_BaseChatController::configNavigationItem() {
     backButton->addAction([onBack](UIControl&) { onBack(); }, UIControlEventTouchUpInside);
     double titleWidth = 0;
     if (badge.width <= 0) {
-        navUnreadBadgeLabel.reset();
+        navUnreadBadgeLabel_.reset();
         navigationItem().setLeftBarButtonItem(barItem(backButton));
         titleWidth = std::max(0.0, UIScreen::mainScreen().bounds().size.width - 150);
     } else {
@@ -123,24 +123,24 @@ void IDMT_BaseChatController::configNavigationItem() {
         tap->addTarget(label, [onBack](UIGestureRecognizer&) { onBack(); });
         label->addGestureRecognizer(tap);
         container->addSubview(label);
-        navUnreadBadgeLabel = label;
+        navUnreadBadgeLabel_ = label;
         navigationItem().setLeftBarButtonItem(barItem(container));
         titleWidth = 180;
     }
 
     // Middle: the title label with the earpiece icon before it.
     auto area = std::make_shared<IDChatTitleAreaView>(CGRectMake(0, 0, titleWidth, kBarHeight));
-    titleLabel = UILabel::create();
-    titleLabel->setTextColor(UIColor_textBlackColor());
-    titleLabel->setFont(UIFont::systemFontOfSize(18));
-    navEarpieceModeBtn =
+    titleLabel_ = UILabel::create();
+    titleLabel_->setTextColor(UIColor_textBlackColor());
+    titleLabel_->setFont(UIFont::systemFontOfSize(18));
+    navEarpieceModeBtn_ =
         imageButton(CGRectMake(0, 0, 20, kBarHeight), "icon_nav_hearing_normal", "icon_nav_hearing_pressed");
-    navEarpieceModeBtn->setExclusiveTouch(true);
-    navEarpieceModeBtn->setHidden(true);
-    area->label = titleLabel;
-    area->earpiece = navEarpieceModeBtn;
-    area->addSubview(titleLabel);
-    area->addSubview(navEarpieceModeBtn);
+    navEarpieceModeBtn_->setExclusiveTouch(true);
+    navEarpieceModeBtn_->setHidden(true);
+    area->label = titleLabel_;
+    area->earpiece = navEarpieceModeBtn_;
+    area->addSubview(titleLabel_);
+    area->addSubview(navEarpieceModeBtn_);
     navigationItem().titleView = area;
     configNavigationView();
 
@@ -222,7 +222,7 @@ void IDMT_BaseChatController::cancelUnreadCountRefresh() {
 }
 
 void IDMT_BaseChatController::configNavigationView() {
-    if (!titleLabel)
+    if (!titleLabel_)
         return;
     NSParagraphStyle paragraph;
     paragraph.lineBreakMode = NSLineBreakMode::byTruncatingMiddle;
@@ -230,9 +230,9 @@ void IDMT_BaseChatController::configNavigationView() {
     attributes.font = UIFont::systemFontOfSize(18);
     attributes.foregroundColor = UIColor_textBlackColor();
     attributes.paragraphStyle = paragraph;
-    titleLabel->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
-    titleLabel->setAttributedText(NSAttributedString(chatUser() ? chatUser()->nickname() : std::string(), attributes));
-    if (auto area = titleLabel->superview())
+    titleLabel_->setLineBreakMode(NSLineBreakMode::byTruncatingMiddle);
+    titleLabel_->setAttributedText(NSAttributedString(chatUser() ? chatUser()->nickname() : std::string(), attributes));
+    if (auto area = titleLabel_->superview())
         area->setNeedsLayout();
 }
 
@@ -241,17 +241,17 @@ void IDMT_BaseChatController::configWorkRedPointNav(const std::string& text) {
         isNavigationControllerBarsChanged_ = true;
         return;
     }
-    if (titleLabel) {
-        titleLabel->setText(text);
-        if (auto area = titleLabel->superview())
+    if (titleLabel_) {
+        titleLabel_->setText(text);
+        if (auto area = titleLabel_->superview())
             area->setNeedsLayout();
     }
     refreshVoicePlayModeStatus();
 }
 
 void IDMT_BaseChatController::refreshVoicePlayModeStatus() {
-    if (navEarpieceModeBtn)
-        navEarpieceModeBtn->setHidden(
+    if (navEarpieceModeBtn_)
+        navEarpieceModeBtn_->setHidden(
             !NSUserDefaults::standardUserDefaults().boolForKey(ATUserDefaultsOfAudioPlayState));
 }
 

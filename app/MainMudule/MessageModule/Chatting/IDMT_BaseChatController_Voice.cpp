@@ -91,8 +91,8 @@ void IDMT_BaseChatController::manualAudioPlayWithStatus(long status, const std::
         if (auto row = index >= 0 ? rowAt(std::size_t(index)) : nullptr) {
             const auto path = NSIndexPath::indexPathForRow(long(index), 0);
             auto cell =
-                messageTableView
-                    ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(messageTableView->cellForRowAtIndexPath(path))
+                messageTableView()
+                    ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(messageTableView()->cellForRowAtIndexPath(path))
                     : nullptr;
             if (!row->isMyMsg && fileExists(*row)) {
                 readMessage(row);
@@ -124,9 +124,9 @@ void IDMT_BaseChatController::aotoAudioPlayWithStatus(long status, const std::sh
         if (auto row = index >= 0 ? rowAt(std::size_t(index)) : nullptr) {
             readMessage(row);
             const auto path = NSIndexPath::indexPathForRow(long(index), 0);
-            if (auto cell = messageTableView ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
-                                                   messageTableView->cellForRowAtIndexPath(path))
-                                             : nullptr) {
+            if (auto cell = messageTableView() ? std::dynamic_pointer_cast<IDMessageOfVoiceCell>(
+                                                     messageTableView()->cellForRowAtIndexPath(path))
+                                               : nullptr) {
                 cell->configChateMessageCell(row, path, chatType(), isEditingState());
                 cell->startPlayAudio();
                 setCurrentCell(cell);
@@ -289,15 +289,15 @@ void IDMT_BaseChatController::putBackAndReload(const std::shared_ptr<ATMessageIt
     if (!row || row->guid != message->guid)
         return;
     (void)editableRows().replaceAt(index, message);
-    if (messageTableView)
-        messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
-                                                 UITableViewRowAnimation::none);
+    if (messageTableView())
+        messageTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
+                                                   UITableViewRowAnimation::none);
 }
 
 void IDMT_BaseChatController::bringConvertedRowIntoView(NSIndexPath path) {
-    if (!messageTableView || messageTableView->numberOfSections() < 1)
+    if (!messageTableView() || messageTableView()->numberOfSections() < 1)
         return;
-    const long rows = messageTableView->numberOfRowsInSection(0);
+    const long rows = messageTableView()->numberOfRowsInSection(0);
     if (path.row < 0 || path.row >= rows)
         return;
     const bool home = ATHasHomeIndicatorInset();
@@ -305,16 +305,16 @@ void IDMT_BaseChatController::bringConvertedRowIntoView(NSIndexPath path) {
     const double limit = UIScreen::mainScreen().bounds().size.height - (home ? 88 : 64) - (home ? 34 : 0) - 53 -
                          (bar && bar->topMenuDisplay() ? 40 : 0);
     const CGRect rect =
-        messageTableView->convertRectToView(messageTableView->rectForRowAtIndexPath(path), view().get());
+        messageTableView()->convertRectToView(messageTableView()->rectForRowAtIndexPath(path), view().get());
     if (path.row != rows - 1 && CGRectGetMaxY(rect) <= limit)
         return;
     auto weak = weakSelf(this);
     RunLoop::main().performAfter(weak, kBringIntoViewDelay, [weak, path] {
         auto self = weak.lock();
-        if (!self || !self->messageTableView || self->messageTableView->numberOfSections() < 1 ||
-            path.row >= self->messageTableView->numberOfRowsInSection(0))
+        if (!self || !self->messageTableView() || self->messageTableView()->numberOfSections() < 1 ||
+            path.row >= self->messageTableView()->numberOfRowsInSection(0))
             return;
-        self->messageTableView->scrollToRowAtIndexPath(path, UITableViewScrollPosition::bottom, true);
+        self->messageTableView()->scrollToRowAtIndexPath(path, UITableViewScrollPosition::bottom, true);
     });
 }
 

@@ -27,7 +27,7 @@ std::int64_t IDMT_InputBarController::currentUserID() const {
 
 void IDMT_InputBarController::viewDidLoad() {
     IDMT_ScrollViewController::viewDidLoad();
-    mt_ScrollVCDelegate = weakSelf(this);
+    setMt_ScrollVCDelegate(weakSelf(this));
     wireInputViews();
     isFirstInit_ = true;
     isDidEnterBackgroundOrDisappear_ = true;
@@ -48,8 +48,8 @@ void IDMT_InputBarController::wireInputViews() {
         bar->delegate = weakSelf(this);
     if (auto panel = emojiMenuViewIfLoaded())
         panel->delegate = weakSelf(this);
-    if (moreMenuView)
-        moreMenuView->delegate = weakSelf(this);
+    if (moreMenuView())
+        moreMenuView()->delegate = weakSelf(this);
 }
 
 std::string IDMT_InputBarController::inputText() const {
@@ -86,7 +86,7 @@ void IDMT_InputBarController::didSendTextAction(const NSAttributedString& text) 
 }
 
 void IDMT_InputBarController::didContentConstantlyChange(UITextView&) {
-    if (auto up = upper())
+    if (auto up = mt_InputBarControllerDelegate())
         up->inputBarContentConstantlyChange(inputText());
 }
 
@@ -115,7 +115,7 @@ void IDMT_InputBarController::growWithInputText() {
     if (text->contentOffset().y > hidden)
         text->setContentOffset(CGPointMake(0, hidden), false);
     text->scrollRangeToVisible(text->selectedRange());
-    if (auto up = upper())
+    if (auto up = mt_InputBarControllerDelegate())
         up->scrollToBottomAnimated(false);
 }
 
@@ -187,14 +187,14 @@ void IDMT_InputBarController::animateToMode(std::uint64_t mode) {
     auto self = strongSelf(this);
     // The plus panel moves in for mode 3 and out for any other open mode or when it closes; the suggestion above
     // it follows in the same animation.
-    const bool plusPanelMoves = sendImageForecastBackground && (mode != 0 || previous == 3);
+    const bool plusPanelMoves = sendImageForecastBackground() && (mode != 0 || previous == 3);
     UIView::animateWithDuration(0.3, [self, plusPanelMoves, mode] {
         self->layoutBottomViews();
         if (plusPanelMoves)
             self->readPhotoFromSystemPhotoGroupWithHidden(mode != 3);
     });
     if (mode != 0)
-        if (auto up = upper())
+        if (auto up = mt_InputBarControllerDelegate())
             up->scrollToBottomAnimated(false);
 }
 
@@ -242,7 +242,7 @@ void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
     const auto& services = context();
     auto message = services.makeAndStoreMessage ? services.makeAndStoreMessage(*chatUser(), fields) : nullptr;
     if (message)
-        if (auto up = upper())
+        if (auto up = mt_InputBarControllerDelegate())
             up->sendMessage(message, chatType());
     setInputText("");
     showEmojiDeleteButtonForText();

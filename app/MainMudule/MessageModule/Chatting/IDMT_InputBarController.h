@@ -47,8 +47,6 @@ public:
     // The largest keyboard height reported since a conversation view last loaded, less the bottom allowance.
     static double storedKeyboardHeight() { return storedKeyboardHeight_; }
 
-    std::weak_ptr<IDMT_InputBarControllerDelegate> mt_InputBarControllerDelegate;
-
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
 
@@ -136,7 +134,13 @@ protected:
     // After a keyboard report: the upper level's scrollToBottomAnimated (true) or the first scroll rule (false).
     void setIsShouldScrollWithDelegateMethod(bool value) { isShouldScrollWithDelegateMethod_ = value; }
 
-    std::shared_ptr<IDMT_InputBarControllerDelegate> upper() const { return mt_InputBarControllerDelegate.lock(); }
+    // The upper level's hook, set by the level that implements it to the object itself.
+    std::shared_ptr<IDMT_InputBarControllerDelegate> mt_InputBarControllerDelegate() const {
+        return mt_InputBarControllerDelegate_.lock();
+    }
+    void setMt_InputBarControllerDelegate(std::weak_ptr<IDMT_InputBarControllerDelegate> value) {
+        mt_InputBarControllerDelegate_ = std::move(value);
+    }
     void wireInputViews() override;
 
 private:
@@ -175,4 +179,5 @@ private:
     bool isDidEnterBackgroundOrDisappear_ = true;
     inline static double storedKeyboardHeight_;
     std::vector<NSNotificationToken> appStateObservers_;
+    std::weak_ptr<IDMT_InputBarControllerDelegate> mt_InputBarControllerDelegate_;
 };

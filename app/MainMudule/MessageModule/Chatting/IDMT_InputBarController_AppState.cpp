@@ -18,14 +18,14 @@ double navigationAllowance() {
 } // namespace
 
 void IDMT_InputBarController::inputTextViewWillBeginEditing(UITextView&) {
-    if (auto up = upper())
+    if (auto up = mt_InputBarControllerDelegate())
         up->chatCtlShouldReconfigMenuItems();
     isUserOperateWithKeyboard_ = true;
     setTextViewInputViewType(1);
 }
 
 void IDMT_InputBarController::firstScrollToBottomAnimated(bool animated) {
-    auto table = messageTableView;
+    auto table = messageTableView();
     if (!table || table->numberOfSections() < 1)
         return;
     const double contentHeight = table->contentSize().height;
@@ -94,7 +94,7 @@ void IDMT_InputBarController::didEnterForeground() {
     if (inputViewBottomLayoutConstraint() != storedKeyboardHeight_) {
         setInputViewBottomLayoutConstraint(storedKeyboardHeight_);
         layoutBottomViews();
-        if (auto up = upper())
+        if (auto up = mt_InputBarControllerDelegate())
             up->scrollToBottomAnimated(false);
     }
 }

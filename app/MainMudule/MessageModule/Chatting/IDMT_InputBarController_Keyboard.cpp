@@ -58,7 +58,7 @@ void IDMT_InputBarController::keyboardFrameChanged(CGRect keyboardFrameInView, b
     // The tracker runs this inside the keyboard's own animation.
     setInputViewBottomLayoutConstraint(h);
     layoutBottomViews();
-    if (auto up = upper()) {
+    if (auto up = mt_InputBarControllerDelegate()) {
         if (isShouldScrollWithDelegateMethod_)
             up->scrollToBottomAnimated(false);
         else

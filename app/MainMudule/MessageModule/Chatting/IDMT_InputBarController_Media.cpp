@@ -61,7 +61,7 @@ ATPhotoPickerConfig pickerConfig(std::int64_t type) {
 } // namespace
 
 bool IDMT_InputBarController::queueOutgoing(const std::shared_ptr<ATMessageItem>& message) {
-    auto up = upper();
+    auto up = mt_InputBarControllerDelegate();
     return message && up && up->sendMessage(message, chatType());
 }
 
@@ -72,8 +72,8 @@ void IDMT_InputBarController::refreshInputMenuViewStatus() {
         bar->configInputTopMenuList({});
     auto& emoji = IDEmojiDataManager::sharedEmojiManager();
     emoji.configMoreMenuViewDataSource(chatType(), false);
-    if (moreMenuView)
-        moreMenuView->setDataSource(emoji.moreMenuDataSource());
+    if (moreMenuView())
+        moreMenuView()->setDataSource(emoji.moreMenuDataSource());
 }
 
 void IDMT_InputBarController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
@@ -121,7 +121,7 @@ void IDMT_InputBarController::didClickMoreTypeShortVideo() {
     };
     camera->didDisappear = [weak] {
         if (auto self = weak.lock())
-            if (auto up = self->upper())
+            if (auto up = self->mt_InputBarControllerDelegate())
                 up->scrollToBottomAnimated(true);
     };
     presentViewController(camera, true);
@@ -314,17 +314,17 @@ void IDMT_InputBarController::didEndRecordingVoice(const std::shared_ptr<ATMessa
 void IDMT_InputBarController::didCancelRecordingVoice(const std::shared_ptr<ATMessageItem>& message) {
     if (!message)
         return;
-    if (auto up = upper())
+    if (auto up = mt_InputBarControllerDelegate())
         up->deleteOneMessage(message);
     auto weak = weakSelf(this);
     RunLoop::main().postAfter(0.1, [weak] {
         auto self = weak.lock();
-        if (!self || !self->messageTableView || self->messageTableView->numberOfSections() < 1)
+        if (!self || !self->messageTableView() || self->messageTableView()->numberOfSections() < 1)
             return;
-        long rows = self->messageTableView->numberOfRowsInSection(0);
+        long rows = self->messageTableView()->numberOfRowsInSection(0);
         if (rows > 0)
-            self->messageTableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0),
-                                                           UITableViewScrollPosition::bottom, false);
+            self->messageTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0),
+                                                             UITableViewScrollPosition::bottom, false);
     });
 }
 
@@ -332,7 +332,7 @@ void IDMT_InputBarController::didCancelRecordingVoice(const std::shared_ptr<ATMe
 
 void IDMT_InputBarController::readPhotoFromSystemPhotoGroupWithHidden(bool hidden) {
     assetShouldDisplay_ = !hidden;
-    auto bubble = sendImageForecastBackground;
+    auto bubble = sendImageForecastBackground();
     if (!bubble)
         return;
     bubble->setHidden(false);
@@ -351,14 +351,14 @@ void IDMT_InputBarController::readPhotoFromSystemPhotoGroupWithHidden(bool hidde
     auto weak = weakSelf(this);
     library.requestImageData(newest, [weak](std::optional<std::vector<std::uint8_t>> data) {
         auto self = weak.lock();
-        if (!self || !data || !self->assetShouldDisplay_ || !self->sendImageForecastBackground)
+        if (!self || !data || !self->assetShouldDisplay_ || !self->sendImageForecastBackground())
             return;
         auto picture = UIImage::imageWithData(*data);
         if (!picture)
             return;
-        self->sendImageForecastBackground->setAlpha(1);
-        if (self->sendImageForecastImageView)
-            self->sendImageForecastImageView->setImage(picture);
+        self->sendImageForecastBackground()->setAlpha(1);
+        if (self->sendImageForecastImageView())
+            self->sendImageForecastImageView()->setImage(picture);
     });
 }
 

@@ -42,8 +42,8 @@ double barsAbove() {
 IDMT_ScrollViewController::IDMT_ScrollViewController() = default;
 
 IDMT_ScrollViewController::~IDMT_ScrollViewController() {
-    if (tableViewContainer) {
-        NSUserDefaults::standardUserDefaults().setBool(tableViewContainer->contentOffset().x != kSideListWidth,
+    if (tableViewContainer_) {
+        NSUserDefaults::standardUserDefaults().setBool(tableViewContainer_->contentOffset().x != kSideListWidth,
                                                        kSliderOpenKey);
         (void)NSUserDefaults::standardUserDefaults().synchronize();
     }
@@ -69,8 +69,8 @@ unsigned IDMT_ScrollViewController::supportedInterfaceOrientations() const {
 
 void IDMT_ScrollViewController::setAllowsChatlistDisplay(bool allows) {
     allowsChatlistDisplay_ = allows;
-    if (mSlidingBtn)
-        mSlidingBtn->setHidden(!allows);
+    if (mSlidingBtn_)
+        mSlidingBtn_->setHidden(!allows);
 }
 
 void IDMT_ScrollViewController::viewDidLoad() {
@@ -119,41 +119,41 @@ void IDMT_ScrollViewController::initilzer() {
     auto root = view();
     createTableViewContainer();
     auto side = chatlistTableView();
-    tableViewContainer->addSubview(side);
+    tableViewContainer_->addSubview(side);
     createMessageTableView();
     configSlidingImageView();
     setColors();
-    bottomFillerView = UIView::create();
-    bottomFillerView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
-    root->addSubview(bottomFillerView);
+    bottomFillerView_ = UIView::create();
+    bottomFillerView_->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+    root->addSubview(bottomFillerView_);
     root->addSubview(voiceRecordView());
     root->addSubview(messageInputView());
     root->bringSubviewToFront(messageInputView());
     inputTextViewConstraintHeight_ = 53;
-    homendicatorView = UIView::create();
-    homendicatorView->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
-    root->addSubview(homendicatorView);
+    homendicatorView_ = UIView::create();
+    homendicatorView_->setBackgroundColor(UIColor_colorWithHex(0xF6F6F6));
+    root->addSubview(homendicatorView_);
     configTables();
     layoutBottomViews();
 }
 
 void IDMT_ScrollViewController::createTableViewContainer() {
-    if (tableViewContainer)
+    if (tableViewContainer_)
         return;
-    tableViewContainer = UIScrollView::create(CGRectMake(0, 0, screenWidth(), screenHeight() - barsAbove()));
-    tableViewContainer->setScrollEnabled(false);
-    tableViewContainer->setContentSize(CGSizeMake(screenWidth() + kSideListWidth, 0));
-    tableViewContainer->bounces = false;
-    tableViewContainer->showsHorizontalScrollIndicator = false;
-    tableViewContainer->showsVerticalScrollIndicator = false;
-    tableViewContainer->setContentOffset(CGPointMake(kSideListWidth, 0));
-    view()->addSubview(tableViewContainer);
+    tableViewContainer_ = UIScrollView::create(CGRectMake(0, 0, screenWidth(), screenHeight() - barsAbove()));
+    tableViewContainer_->setScrollEnabled(false);
+    tableViewContainer_->setContentSize(CGSizeMake(screenWidth() + kSideListWidth, 0));
+    tableViewContainer_->bounces = false;
+    tableViewContainer_->showsHorizontalScrollIndicator = false;
+    tableViewContainer_->showsVerticalScrollIndicator = false;
+    tableViewContainer_->setContentOffset(CGPointMake(kSideListWidth, 0));
+    view()->addSubview(tableViewContainer_);
     inputViewBottomLayoutConstraint_ = 0;
 }
 
 std::shared_ptr<UITableView> IDMT_ScrollViewController::chatlistTableView() {
     if (!chatlistTableView_) {
-        double h = tableViewContainer ? tableViewContainer->frame().size.height : screenHeight() - barsAbove();
+        double h = tableViewContainer_ ? tableViewContainer_->frame().size.height : screenHeight() - barsAbove();
         chatlistTableView_ = UITableView::create(CGRectMake(0, 0, kSideListWidth, h));
         chatlistTableView_->setTag(200);
         chatlistTableView_->showsVerticalScrollIndicator = false;
@@ -164,56 +164,56 @@ std::shared_ptr<UITableView> IDMT_ScrollViewController::chatlistTableView() {
 }
 
 void IDMT_ScrollViewController::createMessageTableView() {
-    if (messageTableView)
+    if (messageTableView_)
         return;
-    CGRect c = tableViewContainer->frame();
-    messageTableView = UITableView::create(CGRectMake(kSideListWidth, 0, c.size.width, c.size.height));
-    messageTableView->setTag(100);
-    messageTableView->separatorStyle = UITableViewCellSeparatorStyle::none;
-    messageTableView->estimatedRowHeight = 0;
-    tableViewContainer->addSubview(messageTableView);
+    CGRect c = tableViewContainer_->frame();
+    messageTableView_ = UITableView::create(CGRectMake(kSideListWidth, 0, c.size.width, c.size.height));
+    messageTableView_->setTag(100);
+    messageTableView_->separatorStyle = UITableViewCellSeparatorStyle::none;
+    messageTableView_->estimatedRowHeight = 0;
+    tableViewContainer_->addSubview(messageTableView_);
 }
 
 void IDMT_ScrollViewController::configSlidingImageView() {
-    mSlidingBtn = UIButton::buttonWithType(UIButtonType::custom);
-    mSlidingBtn->setFrame(CGRectMake(kSideListWidth, 0, 25, 50));
-    mSlidingBtn->setImageEdgeInsets(UIEdgeInsets{0, 0, 0, 11});
-    mSlidingBtn->setImage(UIImage::imageNamed("btn_addressBook_left_expanded_open"), UIControlStateNormal);
-    mSlidingBtn->setHidden(!allowsChatlistDisplay_);
+    mSlidingBtn_ = UIButton::buttonWithType(UIButtonType::custom);
+    mSlidingBtn_->setFrame(CGRectMake(kSideListWidth, 0, 25, 50));
+    mSlidingBtn_->setImageEdgeInsets(UIEdgeInsets{0, 0, 0, 11});
+    mSlidingBtn_->setImage(UIImage::imageNamed("btn_addressBook_left_expanded_open"), UIControlStateNormal);
+    mSlidingBtn_->setHidden(!allowsChatlistDisplay_);
     auto weak = weakSelf(this);
-    mSlidingBtn->addAction(
+    mSlidingBtn_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock())
                 self->chatSlidingBtnClick();
         },
         UIControlEventTouchUpInside);
-    tableViewContainer->addSubview(mSlidingBtn);
+    tableViewContainer_->addSubview(mSlidingBtn_);
     if (isAllowSideMenu()) {
         bool open = NSUserDefaults::standardUserDefaults().boolForKey(kSliderOpenKey);
-        tableViewContainer->setContentOffset(CGPointMake(open ? 0 : kSideListWidth, 0));
-        mSlidingBtn->setSelected(open);
-        mSlidingBtn->setImage(
+        tableViewContainer_->setContentOffset(CGPointMake(open ? 0 : kSideListWidth, 0));
+        mSlidingBtn_->setSelected(open);
+        mSlidingBtn_->setImage(
             UIImage::imageNamed(open ? "btn_addressBook_left_expanded_close" : "btn_addressBook_left_expanded_open"),
             UIControlStateNormal);
     } else {
-        tableViewContainer->setContentOffset(CGPointMake(kSideListWidth, 0));
-        mSlidingBtn->setHidden(true);
+        tableViewContainer_->setContentOffset(CGPointMake(kSideListWidth, 0));
+        mSlidingBtn_->setHidden(true);
     }
 }
 
 void IDMT_ScrollViewController::chatSlidingBtnClick() {
-    bool selected = !mSlidingBtn->isSelected();
-    mSlidingBtn->setSelected(selected);
-    tableViewContainer->setContentOffset(CGPointMake(selected ? 0 : kSideListWidth, 0), true);
-    mSlidingBtn->setImage(
+    bool selected = !mSlidingBtn_->isSelected();
+    mSlidingBtn_->setSelected(selected);
+    tableViewContainer_->setContentOffset(CGPointMake(selected ? 0 : kSideListWidth, 0), true);
+    mSlidingBtn_->setImage(
         UIImage::imageNamed(selected ? "btn_addressBook_left_expanded_close" : "btn_addressBook_left_expanded_open"),
         UIControlStateNormal);
 }
 
 void IDMT_ScrollViewController::setColors() {
     view()->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
-    tableViewContainer->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
-    messageTableView->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
+    tableViewContainer_->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
+    messageTableView_->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
     chatlistTableView()->setBackgroundColor(UIColor_colorWithHex(0xEDEDED));
 }
 
@@ -249,41 +249,41 @@ std::shared_ptr<IDEmojiMenuView> IDMT_ScrollViewController::emojiMenuView() {
 }
 
 void IDMT_ScrollViewController::createMoreMenuView() {
-    if (moreMenuView)
+    if (moreMenuView_)
         return;
-    moreMenuView = IDMoreMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
-    moreMenuView->setDataSource(IDEmojiDataManager::sharedEmojiManager().moreMenuDataSource());
-    moreMenuView->delegate = weakSelf(this);
-    view()->addSubview(moreMenuView);
+    moreMenuView_ = IDMoreMenuView::create(CGRectMake(0, screenHeight(), screenWidth(), kPanelHeight));
+    moreMenuView_->setDataSource(IDEmojiDataManager::sharedEmojiManager().moreMenuDataSource());
+    moreMenuView_->delegate = weakSelf(this);
+    view()->addSubview(moreMenuView_);
     layoutBottomViews();
 }
 
 void IDMT_ScrollViewController::createSendImageForecastBackground() {
-    if (sendImageForecastBackground)
+    if (sendImageForecastBackground_)
         return;
-    sendImageForecastBackground = UIButton::buttonWithType(UIButtonType::custom);
-    sendImageForecastBackground->setBackgroundImage(UIImage::imageNamed("icon_chat_recent_photo_bg"),
-                                                    UIControlStateNormal);
-    sendImageForecastBackground->setHidden(true);
-    sendImageForecastBackground->setAlpha(0);
+    sendImageForecastBackground_ = UIButton::buttonWithType(UIButtonType::custom);
+    sendImageForecastBackground_->setBackgroundImage(UIImage::imageNamed("icon_chat_recent_photo_bg"),
+                                                     UIControlStateNormal);
+    sendImageForecastBackground_->setHidden(true);
+    sendImageForecastBackground_->setAlpha(0);
     auto label = std::make_shared<UILabel>(CGRectMake(5, 3, 60, 34));
     label->setNumberOfLines(2);
     label->setText("您可能要发送的照片:");
     label->setFont(UIFont::systemFontOfSize(12));
     label->setAdjustsFontSizeToFitWidth(true);
-    sendImageForecastBackground->addSubview(label);
-    sendImageForecastImageView = std::make_shared<UIImageView>(CGRectMake(3, 40, 64, 58));
-    sendImageForecastImageView->setContentMode(UIViewContentMode::scaleAspectFill);
-    sendImageForecastImageView->setClipsToBounds(true);
-    sendImageForecastBackground->addSubview(sendImageForecastImageView);
+    sendImageForecastBackground_->addSubview(label);
+    sendImageForecastImageView_ = std::make_shared<UIImageView>(CGRectMake(3, 40, 64, 58));
+    sendImageForecastImageView_->setContentMode(UIViewContentMode::scaleAspectFill);
+    sendImageForecastImageView_->setClipsToBounds(true);
+    sendImageForecastBackground_->addSubview(sendImageForecastImageView_);
     auto weak = weakSelf(this);
-    sendImageForecastBackground->addAction(
+    sendImageForecastBackground_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock())
                 self->didClickImageForecastBtn();
         },
         UIControlEventTouchUpInside);
-    view()->addSubview(sendImageForecastBackground);
+    view()->addSubview(sendImageForecastBackground_);
     layoutBottomViews();
 }
 
@@ -313,7 +313,7 @@ std::shared_ptr<UIView> IDMT_ScrollViewController::editBottomMenuView() {
             },
             UIControlEventTouchUpInside);
         editBottomMenuView_->addSubview(b);
-        (i == 0 ? editForwardBtn : i == 1 ? editCollcetBtn : editDeleteBtn) = b;
+        (i == 0 ? editForwardBtn_ : i == 1 ? editCollcetBtn_ : editDeleteBtn_) = b;
     }
     view()->addSubview(editBottomMenuView_);
     layoutBottomViews();
@@ -326,11 +326,11 @@ std::shared_ptr<UIButton> IDMT_ScrollViewController::mChatReminderView() {
         mChatReminderView_->setFrame(CGRectMake(0, -44, screenWidth(), 44));
         mChatReminderView_->setBackgroundColor(UIColor_colorWithHex(0xFFFFFF));
         mChatReminderView_->setHidden(true);
-        mChatReminderLabel = std::make_shared<UILabel>(CGRectMake(10, 12, screenWidth() - 20, 20));
-        mChatReminderLabel->setTextAlignment(NSTextAlignment::center);
-        mChatReminderLabel->setFont(UIFont::systemFontOfSize(14));
-        mChatReminderLabel->setTextColor(UIColor_colorWithHex(0xFFC300));
-        mChatReminderView_->addSubview(mChatReminderLabel);
+        mChatReminderLabel_ = std::make_shared<UILabel>(CGRectMake(10, 12, screenWidth() - 20, 20));
+        mChatReminderLabel_->setTextAlignment(NSTextAlignment::center);
+        mChatReminderLabel_->setFont(UIFont::systemFontOfSize(14));
+        mChatReminderLabel_->setTextColor(UIColor_colorWithHex(0xFFC300));
+        mChatReminderView_->addSubview(mChatReminderLabel_);
         auto line = UIView::create(CGRectMake(0, 43.5, screenWidth(), 0.5));
         line->setBackgroundColor(UIColor_colorWithHex(0xE5E5E5));
         mChatReminderView_->addSubview(line);
@@ -378,7 +378,7 @@ std::shared_ptr<UIView> IDMT_ScrollViewController::fullScreenStatusView() {
 
 std::shared_ptr<UILabel> IDMT_ScrollViewController::noMessageLabel() {
     if (!noMessageLabel_) {
-        noMessageLabel_ = std::make_shared<UILabel>(CGRectMake(0, 0, messageTableView->frame().size.width, 40));
+        noMessageLabel_ = std::make_shared<UILabel>(CGRectMake(0, 0, messageTableView_->frame().size.width, 40));
         noMessageLabel_->setTextAlignment(NSTextAlignment::center);
         noMessageLabel_->setFont(UIFont::systemFontOfSize(14));
         noMessageLabel_->setTextColor(UIColor::colorWithRed(182 / 255.0, 181 / 255.0, 188 / 255.0, 1));
@@ -405,17 +405,17 @@ std::shared_ptr<UIActivityIndicatorView> IDMT_ScrollViewController::freshActiveV
 }
 
 void IDMT_ScrollViewController::didClickMoreMenuFunctionItem(const IDMoreMenuItem& item) {
-    if (auto d = mt_ScrollVCDelegate.lock())
+    if (auto d = mt_ScrollVCDelegate_.lock())
         d->didClickMoreMenuFunctionItem(item);
 }
 
 void IDMT_ScrollViewController::editMenuViewClick(UIButton& button) {
-    if (auto d = mt_ScrollVCViewDelegate.lock())
+    if (auto d = mt_ScrollVCViewDelegate_.lock())
         d->scrollViewEditMenuViewClick(button);
 }
 
 void IDMT_ScrollViewController::configEditBtnsState(bool noneSelected) {
-    for (auto* b : {&editForwardBtn, &editCollcetBtn, &editDeleteBtn}) {
+    for (auto* b : {&editForwardBtn_, &editCollcetBtn_, &editDeleteBtn_}) {
         if (!*b)
             continue;
         (*b)->setAlpha(noneSelected ? 0.5 : 1);
@@ -424,26 +424,26 @@ void IDMT_ScrollViewController::configEditBtnsState(bool noneSelected) {
 }
 
 void IDMT_ScrollViewController::didClickChatReminderView() {
-    if (auto d = mt_ScrollVCViewDelegate.lock())
+    if (auto d = mt_ScrollVCViewDelegate_.lock())
         d->didClickChatReminderView();
 }
 
 void IDMT_ScrollViewController::didClickImageForecastBtn() {
-    if (auto d = mt_ScrollVCDelegate.lock())
+    if (auto d = mt_ScrollVCDelegate_.lock())
         d->didClickImageForecastBtn();
 }
 
 void IDMT_ScrollViewController::hideSendImageForecastBackground() {
-    if (!sendImageForecastBackground)
+    if (!sendImageForecastBackground_)
         return;
-    auto bubble = sendImageForecastBackground;
+    auto bubble = sendImageForecastBackground_;
     UIView::animateWithDuration(0.3, [bubble] { bubble->setAlpha(0); });
 }
 
 void IDMT_ScrollViewController::setBackgroundColor(const UIColor& colour) {
     view()->setBackgroundColor(colour);
-    if (messageTableView)
-        messageTableView->setBackgroundColor(colour);
+    if (messageTableView_)
+        messageTableView_->setBackgroundColor(colour);
 }
 
 void IDMT_ScrollViewController::setBackgroundImage(const UIImagePtr& image) {
@@ -451,12 +451,12 @@ void IDMT_ScrollViewController::setBackgroundImage(const UIImagePtr& image) {
         backgroundImageView_->removeFromSuperview();
     backgroundImageView_ = nullptr;
     isChatBackgroundSkinEnable_ = image != nullptr;
-    if (image && tableViewContainer) {
+    if (image && tableViewContainer_) {
         backgroundImageView_ = std::make_shared<UIImageView>(image);
         backgroundImageView_->setContentMode(UIViewContentMode::scaleAspectFill);
-        backgroundImageView_->setFrame(messageTableView->frame());
-        tableViewContainer->insertSubviewBelowSubview(backgroundImageView_, messageTableView);
-        messageTableView->setBackgroundColor(std::nullopt);
+        backgroundImageView_->setFrame(messageTableView_->frame());
+        tableViewContainer_->insertSubviewBelowSubview(backgroundImageView_, messageTableView_);
+        messageTableView_->setBackgroundColor(std::nullopt);
     }
 }
 
@@ -489,23 +489,23 @@ void IDMT_ScrollViewController::layoutBottomViews() {
     const double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight_);
     const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint_;
     messageInputView_->setFrame(CGRectMake(0, barBottom - barHeight, b.size.width, barHeight));
-    bottomFillerView->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));
+    bottomFillerView_->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));
     const double strip = ATHasHomeIndicatorInset() ? kHomeIndicator : 0;
-    homendicatorView->setFrame(CGRectMake(0, b.size.height - strip, b.size.width, strip));
+    homendicatorView_->setFrame(CGRectMake(0, b.size.height - strip, b.size.width, strip));
     auto place = [&](const std::shared_ptr<UIView>& panel, std::uint64_t mode) {
         if (panel)
             panel->setFrame(CGRectMake(0, panelTop(textViewInputViewType_ == mode), b.size.width, kPanelHeight));
     };
     place(voiceRecordView_, 4);
     place(emojiMenuView_, 2);
-    place(moreMenuView, 3);
+    place(moreMenuView_, 3);
     // The table ends at the bar's top.
-    if (tableViewContainer) {
+    if (tableViewContainer_) {
         double top = barBottom - barHeight;
-        tableViewContainer->setFrame(CGRectMake(0, 0, b.size.width, top));
-        messageTableView->setFrame(CGRectMake(kSideListWidth, 0, b.size.width, top));
+        tableViewContainer_->setFrame(CGRectMake(0, 0, b.size.width, top));
+        messageTableView_->setFrame(CGRectMake(kSideListWidth, 0, b.size.width, top));
         chatlistTableView()->setFrame(CGRectMake(0, 0, kSideListWidth, top));
-        tableViewContainer->setContentSize(CGSizeMake(b.size.width + kSideListWidth, 0));
+        tableViewContainer_->setContentSize(CGSizeMake(b.size.width + kSideListWidth, 0));
     }
     if (editBottomMenuView_) {
         double h = ATHasHomeIndicatorInset() ? 87 : 53;
@@ -513,8 +513,8 @@ void IDMT_ScrollViewController::layoutBottomViews() {
     }
     if (noRunToBottomMessageButton_)
         noRunToBottomMessageButton_->setFrame(CGRectMake(b.size.width - 16 - 36, barBottom - 67 - 33, 36, 33));
-    if (sendImageForecastBackground)
-        sendImageForecastBackground->setFrame(CGRectMake(b.size.width - 10 - 70, barBottom - 57 - 105, 70, 105));
+    if (sendImageForecastBackground_)
+        sendImageForecastBackground_->setFrame(CGRectMake(b.size.width - 10 - 70, barBottom - 57 - 105, 70, 105));
 }
 
 void IDMT_ScrollViewController::wireVoiceRecordView(ATVoiceRecorderView& recorder) {
@@ -560,7 +560,7 @@ void IDMT_ScrollViewController::preCreateRecordingVoice() {
         return;
     recordingVoiceMsg_ =
         ATMessageItemFactory::factoryRecordingAudioMessageWithContactItem(ATContactProtocol(*chatUser_));
-    if (auto d = mt_ScrollVCDelegate.lock(); d && recordingVoiceMsg_)
+    if (auto d = mt_ScrollVCDelegate_.lock(); d && recordingVoiceMsg_)
         d->insertOneDataMessage(recordingVoiceMsg_, true);
 }
 
@@ -581,7 +581,7 @@ void IDMT_ScrollViewController::voiceRecordFinish(const std::string& path, std::
         placeholder, ATContactProtocol(*chatUser_), path, seconds);
     if (message)
         playSendSound();
-    if (auto d = mt_ScrollVCDelegate.lock()) {
+    if (auto d = mt_ScrollVCDelegate_.lock()) {
         if (message)
             d->didEndRecordingVoice(message);
         else if (placeholder)
@@ -596,7 +596,7 @@ void IDMT_ScrollViewController::voiceRecordCancel() {
     auto placeholder = recordingVoiceMsg_;
     recordingVoiceMsg_ = nullptr;
     if (placeholder && placeholder->audioStatus == 1)
-        if (auto d = mt_ScrollVCDelegate.lock())
+        if (auto d = mt_ScrollVCDelegate_.lock())
             d->didCancelRecordingVoice(placeholder);
     UIApplication::sharedApplication().setIdleTimerDisabled(false);
     didUserTouchScreenForReCountTime();

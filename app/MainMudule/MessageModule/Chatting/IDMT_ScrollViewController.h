@@ -3,8 +3,9 @@
 // It owns the view tree (horizontal container with the side list and the message table, the input bar, the three
 // bottom panels parked below the screen edge, filler strips and overlays) and the state all levels share: the
 // screen's context (the services it and its rows use, handed by whoever opened it), the open contact, the chat type
-// and the rows. Events go upward only through mt_ScrollVCDelegate and
-// mt_ScrollVCViewDelegate, which the higher levels set to the object itself.
+// and the rows. Events go upward only through mt_ScrollVCDelegate() and mt_ScrollVCViewDelegate(), which the
+// higher levels set to the object itself. Every level's views and state are private to it; the higher levels reach
+// them through the accessors.
 //
 // Main thread only, except the rows' reads (messageRows(), messageArraySnapshot()), which any thread may make; rows
 // are inserted, replaced and removed on the main thread only, through the rows' own operations, which take its lock.
@@ -78,9 +79,6 @@ public:
     void setAllowsSendVoice(bool value) { allowsSendVoice_ = value; }
     const std::shared_ptr<ATMessageItem>& recordingVoiceMsg() const { return recordingVoiceMsg_; }
 
-    std::weak_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate;
-    std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate;
-
     std::map<std::string, std::string>& voiceDictionary() { return voiceDictionary_; }
     static constexpr double kMinimumInputBarHeight = 53;
 
@@ -101,25 +99,29 @@ public:
     void setAllowsChatlistDisplay(bool allows);
     bool isAllowSideMenu() const { return allowSideMenu_; }
 
-    // Views.
-    std::shared_ptr<UIScrollView> tableViewContainer;
+    // Views. The table and the side list's toggle are made by viewDidLoad, the plus panel and the photo suggestion
+    // at the first appearance (the plus panel also when it is first opened); each is empty before that.
     std::shared_ptr<UITableView> chatlistTableView();
-    std::shared_ptr<UITableView> messageTableView;
-    std::shared_ptr<UIButton> mSlidingBtn;
+    const std::shared_ptr<UITableView>& messageTableView() const { return messageTableView_; }
+    // The side list's toggle at the message table's left edge.
+    const std::shared_ptr<UIButton>& mSlidingBtn() const { return mSlidingBtn_; }
     std::shared_ptr<IDMessageInputView> messageInputView();
     std::shared_ptr<ATVoiceRecorderView> voiceRecordView();
     std::shared_ptr<IDEmojiMenuView> emojiMenuView();
     std::shared_ptr<IDEmojiMenuView> emojiMenuViewIfLoaded() const { return emojiMenuView_; }
-    std::shared_ptr<IDMoreMenuView> moreMenuView;
-    std::shared_ptr<UIView> homendicatorView;
-    std::shared_ptr<UIView> bottomFillerView;
+    const std::shared_ptr<IDMoreMenuView>& moreMenuView() const { return moreMenuView_; }
+    // The strip along the view's bottom edge (of the home indicator's height on a device that has one).
+    const std::shared_ptr<UIView>& homendicatorView() const { return homendicatorView_; }
     std::shared_ptr<UIView> editBottomMenuView();
-    std::shared_ptr<UIButton> editForwardBtn, editCollcetBtn, editDeleteBtn;
+    // The multi-select bar's forward button; empty until editBottomMenuView() made the bar.
+    const std::shared_ptr<UIButton>& editForwardBtn() const { return editForwardBtn_; }
     std::shared_ptr<UIButton> mChatReminderView();
-    std::shared_ptr<UILabel> mChatReminderLabel;
+    // The reminder banner's text; empty until mChatReminderView() made the banner.
+    const std::shared_ptr<UILabel>& mChatReminderLabel() const { return mChatReminderLabel_; }
     std::shared_ptr<UIButton> noRunToBottomMessageButton();
-    std::shared_ptr<UIButton> sendImageForecastBackground;
-    std::shared_ptr<UIImageView> sendImageForecastImageView;
+    // The recent-photo suggestion (a button holding the picture's image view).
+    const std::shared_ptr<UIButton>& sendImageForecastBackground() const { return sendImageForecastBackground_; }
+    const std::shared_ptr<UIImageView>& sendImageForecastImageView() const { return sendImageForecastImageView_; }
     std::shared_ptr<UIView> fullScreenStatusView();
     std::shared_ptr<UILabel> noMessageLabel();
     std::shared_ptr<UIView> freshView();
@@ -200,6 +202,20 @@ protected:
     void setInputTextViewConstraintHeight(double value) { inputTextViewConstraintHeight_ = value; }
     bool isChatBackgroundSkinEnable() const { return isChatBackgroundSkinEnable_; }
 
+    // The upper levels' hooks: the level that implements one sets it to the object itself.
+    std::shared_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate() const {
+        return mt_ScrollVCDelegate_.lock();
+    }
+    void setMt_ScrollVCDelegate(std::weak_ptr<IDMT_ScrollViewControllerDelegate> value) {
+        mt_ScrollVCDelegate_ = std::move(value);
+    }
+    std::shared_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate() const {
+        return mt_ScrollVCViewDelegate_.lock();
+    }
+    void setMt_ScrollVCViewDelegate(std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> value) {
+        mt_ScrollVCViewDelegate_ = std::move(value);
+    }
+
     void initilzer();
     // The table level hands the tables their data source and delegate.
     virtual void configTables() {}
@@ -242,6 +258,19 @@ private:
     bool didAppearOnce_ = false;
     bool inputBarMade_ = false;
     std::map<std::string, std::string> voiceDictionary_;
+    std::weak_ptr<IDMT_ScrollViewControllerDelegate> mt_ScrollVCDelegate_;
+    std::weak_ptr<IDMT_ScrollViewControllerViewDelegate> mt_ScrollVCViewDelegate_;
+    // Views of this level.
+    std::shared_ptr<UIScrollView> tableViewContainer_; // holds the side list and the message table side by side
+    std::shared_ptr<UITableView> messageTableView_;
+    std::shared_ptr<UIButton> mSlidingBtn_;
+    std::shared_ptr<IDMoreMenuView> moreMenuView_;
+    std::shared_ptr<UIView> homendicatorView_;
+    std::shared_ptr<UIView> bottomFillerView_; // fills the view below the input bar
+    std::shared_ptr<UIButton> editForwardBtn_, editCollcetBtn_, editDeleteBtn_;
+    std::shared_ptr<UILabel> mChatReminderLabel_;
+    std::shared_ptr<UIButton> sendImageForecastBackground_;
+    std::shared_ptr<UIImageView> sendImageForecastImageView_;
     std::shared_ptr<UITableView> chatlistTableView_;
     std::shared_ptr<IDMessageInputView> messageInputView_;
     std::shared_ptr<ATVoiceRecorderView> voiceRecordView_;

@@ -22,8 +22,8 @@ void IDMT_ScrollViewController::showChatReminderView(const NSAttributedString& t
     view()->bringSubviewToFront(banner);
     // A newer show or hide makes every earlier completion and automatic hide a no-op.
     const std::uint64_t generation = ++chatReminderGeneration_;
-    mChatReminderLabel->setAttributedText(text);
-    mChatReminderLabel->setFont(UIFont::systemFontOfSize(14));
+    mChatReminderLabel_->setAttributedText(text);
+    mChatReminderLabel_->setFont(UIFont::systemFontOfSize(14));
     placeBanner(*banner, -kBannerHeight);
     auto weak = weakSelf(this);
     UIView::animateWithDuration(

@@ -37,7 +37,7 @@ public:
     }
     std::shared_ptr<UITableView> cellGestureResponseTableView() override {
         auto o = owner_.lock();
-        return o ? o->messageTableView : nullptr;
+        return o ? o->messageTableView() : nullptr;
     }
     std::vector<ATMessageItemPtr> cellGestureResponseDataSource() override {
         auto o = owner_.lock();
@@ -97,9 +97,9 @@ private:
 IDMT_TableViewController::IDMT_TableViewController() = default;
 
 IDMT_TableViewController::~IDMT_TableViewController() {
-    if (messageTableView) {
-        messageTableView->dataSource.reset();
-        messageTableView->setDelegate(nullptr);
+    if (messageTableView()) {
+        messageTableView()->dataSource.reset();
+        messageTableView()->setDelegate(nullptr);
     }
 }
 
@@ -115,7 +115,7 @@ void IDMT_TableViewController::viewDidLoad() {
 
 void IDMT_TableViewController::configTables() {
     auto self = strongSelf(this);
-    for (auto& table : {messageTableView, chatlistTableView()}) {
+    for (auto& table : {messageTableView(), chatlistTableView()}) {
         table->dataSource = self;
         table->setDelegate(self);
     }
@@ -180,16 +180,16 @@ bool IDMT_TableViewController::insertOneDataMessage(const std::shared_ptr<ATMess
 void IDMT_TableViewController::insertRowsAtIndexPathsAndWaitForAnimationDone(const std::vector<NSIndexPath>& paths,
                                                                              const std::string& isSend,
                                                                              std::int64_t beforeCount, bool animated) {
-    if (!messageTableView)
+    if (!messageTableView())
         return;
     const auto count = std::int64_t(messageRows().count());
     const bool tail = !paths.empty() && paths.back().row == count - 1 &&
                       beforeCount + std::int64_t(paths.size()) == count &&
-                      messageTableView->numberOfRowsInSection(0) == beforeCount;
+                      messageTableView()->numberOfRowsInSection(0) == beforeCount;
     if (tail)
-        messageTableView->insertRowsAtIndexPaths(paths, UITableViewRowAnimation::none);
+        messageTableView()->insertRowsAtIndexPaths(paths, UITableViewRowAnimation::none);
     else
-        messageTableView->reloadData();
+        messageTableView()->reloadData();
     if (isShouldRunToBottom_ || isSend != "0")
         scrollToBottomAnimated(animated);
     else
@@ -228,8 +228,8 @@ void IDMT_TableViewController::insertMessageList(const ATMessageList& messages) 
         }
     }
     editableRows().append(fresh);
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
     if (incoming == 0 || isShouldRunToBottom_)
         scrollToBottomAnimated(true);
     else
@@ -260,13 +260,13 @@ bool IDMT_TableViewController::deleteOneMessage(const std::shared_ptr<ATMessageI
         while (!rows.empty() && rows.last()->categoryType() == 1)
             (void)rows.removeAt(rows.count() - 1);
     }
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
     return found;
 }
 
 bool IDMT_TableViewController::updateVoiceMessage(const std::shared_ptr<ATMessageItem>& message) {
-    if (!message || !messageTableView)
+    if (!message || !messageTableView())
         return false;
     // The lowest row that is the message itself or carries its guid.
     const auto at = messageRows().read([&](const ATMessageList& list) {
@@ -279,8 +279,8 @@ bool IDMT_TableViewController::updateVoiceMessage(const std::shared_ptr<ATMessag
         return false;
     if (rowAt(*at) != message)
         (void)editableRows().replaceAt(*at, message);
-    messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(*at), 0)},
-                                             UITableViewRowAnimation::none);
+    messageTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(*at), 0)},
+                                               UITableViewRowAnimation::none);
     return true;
 }
 
@@ -295,9 +295,9 @@ bool IDMT_TableViewController::revokeMessageWithGuid(const std::string& guid, co
     row->setCategoryType(2);
     (void)ATMessageDBHelper::updateMessageRevoke(*row);
     const bool last = std::size_t(index) + 1 == messageRows().count();
-    if (messageTableView)
-        messageTableView->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
-                                                 UITableViewRowAnimation::automatic);
+    if (messageTableView())
+        messageTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(long(index), 0)},
+                                                   UITableViewRowAnimation::automatic);
     if (last)
         scrollToBottomAnimated(true);
     return true;
@@ -333,19 +333,19 @@ ATMessageList IDMT_TableViewController::configSelectedMessages() const {
 }
 
 bool IDMT_TableViewController::scrollToBottomAnimated(bool animated) {
-    if (!shouldAllowScroll() || !messageTableView || messageTableView->numberOfSections() < 1)
+    if (!shouldAllowScroll() || !messageTableView() || messageTableView()->numberOfSections() < 1)
         return true;
-    long rows = messageTableView->numberOfRowsInSection(0);
+    long rows = messageTableView()->numberOfRowsInSection(0);
     if (rows > 0)
-        messageTableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0),
-                                                 UITableViewScrollPosition::bottom, animated);
+        messageTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(rows - 1, 0),
+                                                   UITableViewScrollPosition::bottom, animated);
     return true;
 }
 
 void IDMT_TableViewController::configCouldPullDown(bool could) {
     isNoMoreChatMsg_ = !could;
-    if (messageTableView && messageTableView->tableHeaderView())
-        messageTableView->setTableHeaderView(nullptr);
+    if (messageTableView() && messageTableView()->tableHeaderView())
+        messageTableView()->setTableHeaderView(nullptr);
 }
 
 void IDMT_TableViewController::startRecordReadAction() {
@@ -358,9 +358,9 @@ void IDMT_TableViewController::closeRecordReadAction() {
 }
 
 void IDMT_TableViewController::readVisibleCells() {
-    if (chatType() != 1 || !messageTableView)
+    if (chatType() != 1 || !messageTableView())
         return;
-    for (auto path : messageTableView->indexPathsForVisibleRows())
+    for (auto path : messageTableView()->indexPathsForVisibleRows())
         if (auto m = rowAt(std::size_t(path.row));
             m && m->categoryType() == 0 && !m->isRead && !m->isMyMsg && m->msgType != 5)
             readMessage(m);
@@ -386,78 +386,79 @@ void IDMT_TableViewController::reloadMyTabel() {
 }
 
 void IDMT_TableViewController::reloadTableForFreshHead() {
-    if (messageTableView)
-        messageTableView->reloadData();
+    if (messageTableView())
+        messageTableView()->reloadData();
     isReloadMyTabel_ = false;
 }
 
 void IDMT_TableViewController::freshMoreMessage() {
-    if (auto d = mt_ScrollVCViewDelegate.lock())
+    if (auto d = mt_ScrollVCViewDelegate())
         d->freshMoreMessages();
 }
 
 void IDMT_TableViewController::getMoreMsgDoneWithNeedRemeberContentOffset(bool scrollToLast) {
     hideFreshView();
     isNeedFreshNow_ = false;
-    if (!isNoMoreChatMsg_ && messageTableView) {
-        messageTableView->reloadData();
-        messageTableView->layoutIfNeeded();
-        double h = messageTableView->contentSize().height;
+    if (!isNoMoreChatMsg_ && messageTableView()) {
+        messageTableView()->reloadData();
+        messageTableView()->layoutIfNeeded();
+        double h = messageTableView()->contentSize().height;
         if (h > lastContentSize_.height) {
             lastContentOffset_ =
                 CGPointMake(lastContentOffset_.x, h - lastContentSize_.height - 36 + lastContentOffset_.y);
-            messageTableView->setContentOffset(lastContentOffset_, false);
+            messageTableView()->setContentOffset(lastContentOffset_, false);
         }
     }
-    if (scrollToLast && messageTableView && messageTableView->numberOfRowsInSection(0) > 0)
-        messageTableView->scrollToRowAtIndexPath(
-            NSIndexPath::indexPathForRow(messageTableView->numberOfRowsInSection(0) - 1, 0),
+    if (scrollToLast && messageTableView() && messageTableView()->numberOfRowsInSection(0) > 0)
+        messageTableView()->scrollToRowAtIndexPath(
+            NSIndexPath::indexPathForRow(messageTableView()->numberOfRowsInSection(0) - 1, 0),
             UITableViewScrollPosition::bottom, false);
 }
 
 void IDMT_TableViewController::hideFreshView() {
-    if (messageTableView && messageTableView->tableHeaderView() == freshView())
-        messageTableView->setTableHeaderView(nullptr);
+    if (messageTableView() && messageTableView()->tableHeaderView() == freshView())
+        messageTableView()->setTableHeaderView(nullptr);
     freshActiveView()->stopAnimating();
     isLoading_ = false;
     isMeetFreshRequire_ = false;
 }
 
 void IDMT_TableViewController::showNoMsgLabel() {
-    if (messageTableView)
-        messageTableView->setTableHeaderView(noMessageLabel());
+    if (messageTableView())
+        messageTableView()->setTableHeaderView(noMessageLabel());
 }
 
 void IDMT_TableViewController::hideNoMsgLabel() {
-    if (messageTableView && messageTableView->tableHeaderView() == noMessageLabel())
-        messageTableView->setTableHeaderView(nullptr);
+    if (messageTableView() && messageTableView()->tableHeaderView() == noMessageLabel())
+        messageTableView()->setTableHeaderView(nullptr);
 }
 
 void IDMT_TableViewController::didClickRunToBottomBtn() {
-    if (messageTableView && messageTableView->numberOfSections() > 0 && messageTableView->numberOfRowsInSection(0) > 0)
-        messageTableView->scrollToRowAtIndexPath(
-            NSIndexPath::indexPathForRow(messageTableView->numberOfRowsInSection(0) - 1, 0),
+    if (messageTableView() && messageTableView()->numberOfSections() > 0 &&
+        messageTableView()->numberOfRowsInSection(0) > 0)
+        messageTableView()->scrollToRowAtIndexPath(
+            NSIndexPath::indexPathForRow(messageTableView()->numberOfRowsInSection(0) - 1, 0),
             UITableViewScrollPosition::bottom, true);
 }
 
 long IDMT_TableViewController::numberOfRowsInSection(UITableView& table, long) {
-    if (&table != messageTableView.get())
+    if (&table != messageTableView().get())
         return long(chatlistArray().size());
     return long(messageRows().count());
 }
 
 std::optional<double> IDMT_TableViewController::heightForRowAtIndexPath(UITableView& table, NSIndexPath path) {
-    if (&table != messageTableView.get())
+    if (&table != messageTableView().get())
         return 77.0;
     auto m = rowAt(std::size_t(path.row));
     return m ? IDTableViewCellUtility::heightForRowWithMessage(*m, chatType(), context().rows) : 0.01;
 }
 
 std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath(UITableView& table, NSIndexPath path) {
-    if (&table != messageTableView.get())
+    if (&table != messageTableView().get())
         return chatlistCellForRow(table, path);
     auto m = rowAt(std::size_t(path.row));
-    if (&table != messageTableView.get() || !m)
+    if (&table != messageTableView().get() || !m)
         return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, "empty");
     if (m->categoryType() == 1 || m->categoryType() == 2) {
         const std::string& id = m->categoryType() == 1 ? kTimeCell : kTipCell;
@@ -493,8 +494,8 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::cellForRowAtIndexPath
 }
 
 void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSIndexPath path) {
-    if (&table != messageTableView.get()) {
-        if (auto d = mt_TableViewControllerDelegate.lock())
+    if (&table != messageTableView().get()) {
+        if (auto d = mt_TableViewControllerDelegate_.lock())
             d->didSelectChatlist(path);
         return;
     }
@@ -518,7 +519,7 @@ void IDMT_TableViewController::didSelectRowAtIndexPath(UITableView& table, NSInd
 void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
     if (ATMenuCtlView::isMenuCtlShown())
         NSNotificationCenter::defaultCenter().postNotificationName(ATMenuCtlViewShouldHideWhenScrollViewDidScrollNoti);
-    if (&scrollView != messageTableView.get())
+    if (&scrollView != messageTableView().get())
         return;
     scheduleUnReadTopAudioCell();
     const double y = scrollView.contentOffset().y;
@@ -536,7 +537,7 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
         lastContentSize_ = scrollView.contentSize();
         lastContentOffset_ = scrollView.contentOffset();
         isMeetFreshRequire_ = true;
-        messageTableView->setTableHeaderView(freshView());
+        messageTableView()->setTableHeaderView(freshView());
         freshActiveView()->startAnimating();
         isNeedFreshNow_ = true;
     }
@@ -554,7 +555,7 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
 }
 
 void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
-    if (&scrollView == messageTableView.get()) {
+    if (&scrollView == messageTableView().get()) {
         start_y_ = scrollView.contentOffset().y;
         isUserScrolling_ = true;
         isShouldScrollToFirstResponder_ = false;
@@ -568,7 +569,7 @@ void IDMT_TableViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint,
 }
 
 void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) {
-    if (&scrollView != messageTableView.get())
+    if (&scrollView != messageTableView().get())
         return;
     isShouldScrollToFirstResponder_ = scrollView.contentOffset().y > start_y_;
     if (!decelerate)
@@ -576,7 +577,7 @@ void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView
 }
 
 void IDMT_TableViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
-    if (&scrollView != messageTableView.get())
+    if (&scrollView != messageTableView().get())
         return;
     isUserScrolling_ = false;
     isUserDragging_ = false;

@@ -38,8 +38,6 @@ public:
     bool isNoMoreChatMsg() const { return isNoMoreChatMsg_; }
     bool isLoading() const { return isLoading_; }
 
-    std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate;
-
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -119,6 +117,11 @@ protected:
     void setIsShouldRunToBottom(bool value) { isShouldRunToBottom_ = value; }
     void setNoRunBottomMessageNumber(std::int64_t value) { noRunBottomMessageNumber_ = value; }
 
+    // The upper level's hook, set by the level that implements it to the object itself.
+    void setMt_TableViewControllerDelegate(std::weak_ptr<IDMT_TableViewControllerDelegte> value) {
+        mt_TableViewControllerDelegate_ = std::move(value);
+    }
+
     void configTables() override;
     // Cell actions the concrete controller answers (the bridge forwards).
     friend class IDMT_CellGestureBridge;
@@ -158,4 +161,5 @@ private:
     // A synced copy of an own message that is shown: its row takes the read state (once it is read).
     void takeReadStateOfOwnMessage(const ATMessageItem& message);
     std::shared_ptr<IDMessageCellGestureManagerDelegate> bridge_;
+    std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate_;
 };

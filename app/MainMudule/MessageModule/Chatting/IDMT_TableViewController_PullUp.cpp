@@ -8,7 +8,8 @@ constexpr double kOpenPast = 60;
 } // namespace
 
 void IDMT_TableViewController::scrollToFirstResponderIfPulledUp(UIScrollView& scrollView) {
-    if (&scrollView != messageTableView.get() || textViewInputViewType() != 0 || !isViewDidAppear() || isEditingState())
+    if (&scrollView != messageTableView().get() || textViewInputViewType() != 0 || !isViewDidAppear() ||
+        isEditingState())
         return;
     const double y = scrollView.contentOffset().y;
     const double contentHeight = scrollView.contentSize().height;

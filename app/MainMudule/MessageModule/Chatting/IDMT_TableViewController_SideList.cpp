@@ -16,13 +16,13 @@ std::shared_ptr<UITableViewCell> IDMT_TableViewController::chatlistCellForRow(UI
 }
 
 std::optional<double> IDMT_TableViewController::heightForHeaderInSection(UITableView& table, long) {
-    if (&table == messageTableView.get() || !chatUser())
+    if (&table == messageTableView().get() || !chatUser())
         return 0.0;
     return IDRecentContactCell::kHeight;
 }
 
 std::shared_ptr<UIView> IDMT_TableViewController::viewForHeaderInSection(UITableView& table, long) {
-    if (&table == messageTableView.get() || !chatUser())
+    if (&table == messageTableView().get() || !chatUser())
         return nullptr;
     auto header = IDRecentContactCell::create();
     if (auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatUser()->groupId))

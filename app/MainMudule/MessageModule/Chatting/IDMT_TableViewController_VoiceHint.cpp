@@ -15,22 +15,22 @@ void IDMT_TableViewController::calcuteCurrentUnReadTopAudioCell() {
             old->hideTranslateStatusView();
         setTopAudioCell({});
     };
-    auto viewDelegate = mt_ScrollVCViewDelegate.lock();
+    auto viewDelegate = mt_ScrollVCViewDelegate();
     const bool translating = viewDelegate && viewDelegate->isTranslating().value_or(false);
-    if (!messageTableView || messageTableView->visibleCells().empty() || translating || currentCell().lock()) {
+    if (!messageTableView() || messageTableView()->visibleCells().empty() || translating || currentCell().lock()) {
         hideOld();
         return;
     }
-    const CGRect visible = messageTableView->bounds();
-    for (const auto& cell : messageTableView->visibleCells()) {
+    const CGRect visible = messageTableView()->bounds();
+    for (const auto& cell : messageTableView()->visibleCells()) {
         auto voice = std::dynamic_pointer_cast<IDMessageOfVoiceCell>(cell);
         if (!voice || !voice->message)
             continue;
         const auto& m = *voice->message;
         if (m.categoryType() != 0 || m.msgType != ATMessageItem::kTypeVoice || m.isMyMsg || m.isRead)
             continue;
-        auto path = messageTableView->indexPathForCell(*voice);
-        if (!path || !CGRectContainsRect(visible, messageTableView->rectForRowAtIndexPath(*path)))
+        auto path = messageTableView()->indexPathForCell(*voice);
+        if (!path || !CGRectContainsRect(visible, messageTableView()->rectForRowAtIndexPath(*path)))
             continue;
         auto old = topAudioCell().lock();
         if (!old || !old->message || old->message->guid != m.guid) {

@@ -99,7 +99,7 @@ TEST_F(ConversationHistory, ServerPagesKeepOnlyNewRowsInOrderAndDropPagesOfAnoth
     historyAsks.front().done(true, nlohmann::json::array());
     historyAsks.pop_front();
     EXPECT_TRUE(chat->isNoMoreChatMsg());
-    EXPECT_EQ(chat->messageTableView->tableHeaderView(), chat->noMessageLabel());
+    EXPECT_EQ(chat->messageTableView()->tableHeaderView(), chat->noMessageLabel());
 }
 
 TEST_F(ConversationHistory, ADatabasePageReadForAnotherChatIsDroppedWhenTheScreenWasRetargeted) {

@@ -34,7 +34,7 @@ struct ConversationKeyboardState : ChatFixture {
         chat->keyboardFrameChanged(CGRectMake(0, h - height, chat->view()->bounds().size.width, height), true, false);
     }
     double bottomOffset() const {
-        auto& t = *chat->messageTableView;
+        auto& t = *chat->messageTableView();
         return t.contentSize().height - t.bounds().size.height + t.contentInset().bottom;
     }
     void fill(std::int64_t chatId, int count) {
@@ -55,7 +55,7 @@ TEST_F(ConversationKeyboardState, KeyboardReportsMoveTheBarOnlyOnceTheMemberActe
 
     // A long press on a bubble counts as acting: the next report carries the bar.
     const auto path = NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(text->guid)), 0);
-    auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(chat->messageTableView->cellForRowAtIndexPath(path));
+    auto cell = std::dynamic_pointer_cast<IDBaseMessageCell>(chat->messageTableView()->cellForRowAtIndexPath(path));
     ASSERT_TRUE(cell);
     TouchDriver(window).longPress(centerInWindow(*cell->messageBackgroudView()));
     wait(0.3);
@@ -147,7 +147,7 @@ TEST_F(ConversationKeyboardState, LeavingTheAppDetachesTheTrackerAndComingBackRe
 TEST_F(ConversationKeyboardState, TheFirstScrollEndsOnTheLastRowAndNeverPastIt) {
     fill(77, 30);
     open(77);
-    auto& table = *chat->messageTableView;
+    auto& table = *chat->messageTableView();
     ASSERT_GT(table.contentSize().height, table.bounds().size.height);
     EXPECT_NEAR(table.contentOffset().y, bottomOffset(), 0.5) << "the first appearance shows the last row";
     table.setContentOffset(CGPointMake(0, 0));
@@ -158,9 +158,9 @@ TEST_F(ConversationKeyboardState, TheFirstScrollEndsOnTheLastRowAndNeverPastIt) 
     fill(78, 1);
     chat->configCurrentChatViewController(contact(78), 1);
     settle();
-    chat->messageTableView->setContentOffset(CGPointMake(0, 0));
+    chat->messageTableView()->setContentOffset(CGPointMake(0, 0));
     chat->firstScrollToBottomAnimated(false);
-    EXPECT_NEAR(chat->messageTableView->contentOffset().y, 0, 0.5);
+    EXPECT_NEAR(chat->messageTableView()->contentOffset().y, 0, 0.5);
 }
 
 TEST_F(ConversationKeyboardState, AnotherChatsMessageRefreshesTheSideListOnceAMomentLater) {
@@ -182,7 +182,7 @@ TEST_F(ConversationKeyboardState, AnotherChatsMessageRefreshesTheSideListOnceAMo
     EXPECT_TRUE(chat->chatlistArray().empty());
 
     chat->setAllowsChatlistDisplay(true);
-    chat->mSlidingBtn->setSelected(true);
+    chat->mSlidingBtn()->setSelected(true);
     // Asked from another thread, twice: one refresh, on the main thread, 0.3 s later.
     std::thread worker([c = chat] {
         c->delayInitChatlistData();
@@ -200,7 +200,7 @@ TEST_F(ConversationKeyboardState, AnotherChatsMessageRefreshesTheSideListOnceAMo
 
 TEST_F(ConversationKeyboardState, AChangedNicknameOfThePartnerReachesTheTitle) {
     open(77);
-    ASSERT_EQ(chat->titleLabel->text(), "王师傅");
+    ASSERT_EQ(chat->titleLabel()->text(), "王师傅");
     auto& center = NSNotificationCenter::defaultCenter();
     // Another chat's contact and an object of another kind change nothing.
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti, contact(88, "别人"));
@@ -208,12 +208,12 @@ TEST_F(ConversationKeyboardState, AChangedNicknameOfThePartnerReachesTheTitle) {
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti);
     wait(0.5);
     EXPECT_EQ(chat->chatUser()->nickname(), "王师傅");
-    EXPECT_EQ(chat->titleLabel->text(), "王师傅");
+    EXPECT_EQ(chat->titleLabel()->text(), "王师傅");
 
     center.postNotificationName(ATContactOfUserInfoDidChangedNoti, contact(77, "李师傅"));
     EXPECT_EQ(chat->chatUser()->nickname(), "李师傅");
     wait(0.2);
-    EXPECT_EQ(chat->titleLabel->text(), "王师傅") << "the title is rebuilt 0.4 s after the change";
+    EXPECT_EQ(chat->titleLabel()->text(), "王师傅") << "the title is rebuilt 0.4 s after the change";
     wait(0.3);
-    EXPECT_EQ(chat->titleLabel->text(), "李师傅");
+    EXPECT_EQ(chat->titleLabel()->text(), "李师傅");
 }

@@ -97,7 +97,7 @@ TEST_F(ConversationLive, AReceivedMessageWhileReadingOlderRowsCountsOnTheBadgeIn
     for (int i = 0; i < 20; ++i)
         store(77, 1700000000 + i * 200);
     open(77);
-    auto table = chat->messageTableView;
+    auto table = chat->messageTableView();
     EXPECT_TRUE(chat->isShouldRunToBottom());
     table->setContentOffset(CGPointMake(0, 0));
     settle();
@@ -308,11 +308,11 @@ TEST_F(ConversationLive, TypingSendsOneNoticeEveryThreeSecondsAndTheOtherSidesNo
                                                                    nlohmann::json{{"uid", uid}});
     };
     post(99);
-    EXPECT_EQ(chat->titleLabel->text(), "王师傅");
+    EXPECT_EQ(chat->titleLabel()->text(), "王师傅");
     post(77);
-    EXPECT_EQ(chat->titleLabel->text(), "对方正在输入.");
+    EXPECT_EQ(chat->titleLabel()->text(), "对方正在输入.");
     wait(0.35);
-    EXPECT_EQ(chat->titleLabel->text(), "对方正在输入..");
+    EXPECT_EQ(chat->titleLabel()->text(), "对方正在输入..");
     wait(3);
-    EXPECT_EQ(chat->titleLabel->text(), "王师傅");
+    EXPECT_EQ(chat->titleLabel()->text(), "王师傅");
 }

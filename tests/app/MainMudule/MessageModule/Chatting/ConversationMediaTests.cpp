@@ -95,10 +95,10 @@ struct ConversationMedia : ChatFixture {
             touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
             wait(0.4);
         }
-        const auto& items = chat->moreMenuView->dataSource();
+        const auto& items = chat->moreMenuView()->dataSource();
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].title == title)
-                touch.tap(centerInWindow(*chat->moreMenuView->itemButtons()[i]));
+                touch.tap(centerInWindow(*chat->moreMenuView()->itemButtons()[i]));
         wait(0.6);
         if (auto presented = nav->presentedViewController()) {
             if (auto nav = std::dynamic_pointer_cast<UINavigationController>(presented))
@@ -393,7 +393,7 @@ TEST_F(ConversationMedia, APlacePickedAfterADragIsSentOnceAndItsRowHandsItToAMap
     // The sent row opens the place map; its route button offers Amap, whose link carries the GCJ-02 point.
     wait(0.5);
     std::shared_ptr<UIView> row;
-    for (const auto& cell : chat->messageTableView->visibleCells())
+    for (const auto& cell : chat->messageTableView()->visibleCells())
         if (std::string(cell->className()) == "IDMessageOfMapCell")
             row = std::static_pointer_cast<IDBaseMessageCell>(cell)->messageBackgroudView();
     ASSERT_TRUE(row);
@@ -449,7 +449,7 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     const std::string old = addAsset("old.png", 31 * 60);
     open(77);
     TouchDriver touch(window);
-    auto bubble = chat->sendImageForecastBackground;
+    auto bubble = chat->sendImageForecastBackground();
     ASSERT_TRUE(bubble);
     // The newest picture is 31 minutes old: nothing is suggested.
     touch.tap(centerInWindow(*chat->messageInputView()->moreBtn()));
@@ -466,19 +466,19 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     EXPECT_EQ(chat->textViewInputViewType(), 3u);
     EXPECT_EQ(chat->topAsset(), recent);
     EXPECT_EQ(bubble->alpha(), 1);
-    EXPECT_TRUE(chat->sendImageForecastImageView->image());
+    EXPECT_TRUE(chat->sendImageForecastImageView()->image());
     saveScreenshot(window->layer(), "conversation-plus-recent-photo");
     chat->resetInputView();
     wait(0.4);
     EXPECT_EQ(bubble->alpha(), 0);
 
     // A picture that arrives after the panel closed is not shown.
-    chat->sendImageForecastImageView->setImage(nullptr);
+    chat->sendImageForecastImageView()->setImage(nullptr);
     chat->setInputMode(3);
     chat->resetInputView();
     wait(0.4);
     EXPECT_EQ(bubble->alpha(), 0);
-    EXPECT_FALSE(chat->sendImageForecastImageView->image());
+    EXPECT_FALSE(chat->sendImageForecastImageView()->image());
 
     // Tapping the suggestion previews it; its send hands back an exported copy, never an original.
     chat->setInputMode(3);

@@ -59,7 +59,7 @@ struct ConversationNavigation : ChatFixture {
         return m;
     }
 
-    std::string titleText() const { return chat->titleLabel ? chat->titleLabel->text() : std::string(); }
+    std::string titleText() const { return chat->titleLabel() ? chat->titleLabel()->text() : std::string(); }
     UINavigationBar& bar() { return *nav->navigationBar(); }
 };
 
@@ -87,12 +87,12 @@ TEST_F(ConversationNavigation, UnreadCountOfTheOtherChatsGivesTheBadgeWidthTextA
         auto title = chat->navigationItem().titleView;
         ASSERT_TRUE(title);
         if (c.count == 0) {
-            EXPECT_FALSE(chat->navUnreadBadgeLabel);
+            EXPECT_FALSE(chat->navUnreadBadgeLabel());
             EXPECT_EQ(chat->navigationItem().leftBarButtonItem()->customView->frame().size.width, 40);
             EXPECT_EQ(title->frame().size.width, 375 - 150);
             continue;
         }
-        auto label = chat->navUnreadBadgeLabel;
+        auto label = chat->navUnreadBadgeLabel();
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), c.text);
         EXPECT_EQ(label->frame(), CGRectMake(32, 11, c.width, 22));
@@ -102,33 +102,33 @@ TEST_F(ConversationNavigation, UnreadCountOfTheOtherChatsGivesTheBadgeWidthTextA
     // A chat marked unread without a count adds one.
     storeChatRow(88, 0, true);
     chat->configNavigationItem();
-    ASSERT_TRUE(chat->navUnreadBadgeLabel);
-    EXPECT_EQ(chat->navUnreadBadgeLabel->text(), "1");
+    ASSERT_TRUE(chat->navUnreadBadgeLabel());
+    EXPECT_EQ(chat->navUnreadBadgeLabel()->text(), "1");
 }
 
 TEST_F(ConversationNavigation, ABurstOfUnreadChangesRebuildsTheBarOnce0Point4SecondsAfterTheLast) {
     open(77);
-    auto first = chat->titleLabel;
+    auto first = chat->titleLabel();
     ASSERT_TRUE(first);
     storeChatRow(88, 5);
     for (int i = 0; i < 3; ++i) {
         NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterDidMessageReadNotification);
         wait(0.3);
-        EXPECT_EQ(chat->titleLabel, first) << "rebuilt before the burst ended";
+        EXPECT_EQ(chat->titleLabel(), first) << "rebuilt before the burst ended";
     }
     wait(0.15);
-    auto rebuilt = chat->titleLabel;
+    auto rebuilt = chat->titleLabel();
     EXPECT_NE(rebuilt, first);
-    ASSERT_TRUE(chat->navUnreadBadgeLabel);
-    EXPECT_EQ(chat->navUnreadBadgeLabel->text(), "5");
+    ASSERT_TRUE(chat->navUnreadBadgeLabel());
+    EXPECT_EQ(chat->navUnreadBadgeLabel()->text(), "5");
     wait(1);
-    EXPECT_EQ(chat->titleLabel, rebuilt);
+    EXPECT_EQ(chat->titleLabel(), rebuilt);
 
     // A pending rebuild is dropped when the screen leaves the chat.
     NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterDidMessageReadNotification);
     chat->removeOldData();
     wait(1);
-    EXPECT_EQ(chat->titleLabel, rebuilt);
+    EXPECT_EQ(chat->titleLabel(), rebuilt);
 }
 
 TEST_F(ConversationNavigation, TheBackButtonAndTheBadgeBothLeaveTheChatAndPng) {
@@ -137,8 +137,8 @@ TEST_F(ConversationNavigation, TheBackButtonAndTheBadgeBothLeaveTheChatAndPng) {
     openPushed(77);
     NSUserDefaults::standardUserDefaults().setBool(false, ATUserDefaultsOfAudioPlayState);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
-    EXPECT_FALSE(chat->navEarpieceModeBtn->isHidden());
-    auto badge = chat->navUnreadBadgeLabel;
+    EXPECT_FALSE(chat->navEarpieceModeBtn()->isHidden());
+    auto badge = chat->navUnreadBadgeLabel();
     ASSERT_TRUE(badge);
     ASSERT_EQ(badge->window(), window.get()) << "the badge is not in the shown bar";
     EXPECT_EQ(titleText(), "王师傅");
@@ -159,19 +159,19 @@ TEST_F(ConversationNavigation, TheBackButtonAndTheBadgeBothLeaveTheChatAndPng) {
 
 TEST_F(ConversationNavigation, TheEarpieceIconFollowsThePlayModeAtTheNextRebuildAndSitsBeforeTheName) {
     open(77);
-    EXPECT_TRUE(chat->navEarpieceModeBtn->isHidden());
+    EXPECT_TRUE(chat->navEarpieceModeBtn()->isHidden());
     NSUserDefaults::standardUserDefaults().setBool(true, ATUserDefaultsOfAudioPlayState);
-    EXPECT_TRUE(chat->navEarpieceModeBtn->isHidden()) << "the icon follows only at a rebuild";
+    EXPECT_TRUE(chat->navEarpieceModeBtn()->isHidden()) << "the icon follows only at a rebuild";
     chat->configNavigationItem();
-    auto icon = chat->navEarpieceModeBtn;
+    auto icon = chat->navEarpieceModeBtn();
     ASSERT_FALSE(icon->isHidden());
     icon->superview()->layoutIfNeeded();
     EXPECT_EQ(icon->frame().size, CGSizeMake(20, 44));
-    EXPECT_DOUBLE_EQ(CGRectGetMaxX(icon->frame()), chat->titleLabel->frame().origin.x);
-    EXPECT_GT(chat->titleLabel->frame().size.width, 0);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(icon->frame()), chat->titleLabel()->frame().origin.x);
+    EXPECT_GT(chat->titleLabel()->frame().size.width, 0);
     NSUserDefaults::standardUserDefaults().setBool(false, ATUserDefaultsOfAudioPlayState);
     chat->configNavigationItem();
-    EXPECT_TRUE(chat->navEarpieceModeBtn->isHidden());
+    EXPECT_TRUE(chat->navEarpieceModeBtn()->isHidden());
 }
 
 TEST_F(ConversationNavigation, TheRightButtonsCallContactAndCancelMultiSelect) {
@@ -274,8 +274,8 @@ TEST_F(ConversationNavigation, AnotherChatsMessageShowsTheReminderBannerWhichHid
     settle();
     EXPECT_EQ(rowTexts(), rowsBefore);
     EXPECT_FALSE(banner->isHidden());
-    EXPECT_EQ(chat->mChatReminderLabel->text(), "李工:明天几点到");
-    EXPECT_EQ(chat->mChatReminderLabel->font().pointSize(), 14);
+    EXPECT_EQ(chat->mChatReminderLabel()->text(), "李工:明天几点到");
+    EXPECT_EQ(chat->mChatReminderLabel()->font().pointSize(), 14);
     ASSERT_TRUE(chat->chatReminderUser());
     EXPECT_EQ(chat->chatReminderUser()->contactId, 100);
     wait(0.6);
@@ -286,7 +286,7 @@ TEST_F(ConversationNavigation, AnotherChatsMessageShowsTheReminderBannerWhichHid
     wait(2.4);
     postReceived(incoming(99, 100, "", 3));
     settle();
-    EXPECT_EQ(chat->mChatReminderLabel->text(), "李工:图片");
+    EXPECT_EQ(chat->mChatReminderLabel()->text(), "李工:图片");
     wait(0.5 + 4.7);
     EXPECT_FALSE(banner->isHidden()) << "the first message's hide was not cancelled";
     wait(1);
@@ -366,8 +366,8 @@ TEST_F(ConversationNavigation, TheOpenChatHeaderShowsNoBadgeHasTheGreyBackdropAn
     open(77);
     auto side = chat->chatlistTableView();
     EXPECT_EQ(chat->heightForHeaderInSection(*side, 0), 77);
-    EXPECT_EQ(chat->heightForHeaderInSection(*chat->messageTableView, 0), 0);
-    EXPECT_FALSE(chat->viewForHeaderInSection(*chat->messageTableView, 0));
+    EXPECT_EQ(chat->heightForHeaderInSection(*chat->messageTableView(), 0), 0);
+    EXPECT_FALSE(chat->viewForHeaderInSection(*chat->messageTableView(), 0));
     auto header = std::dynamic_pointer_cast<IDRecentContactCell>(chat->viewForHeaderInSection(*side, 0));
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->isHeaderView);
@@ -431,7 +431,7 @@ TEST_F(ConversationNavigation, PullingWellPastTheLastRowOpensTheKeyboardOnlyAfte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(77);
-        auto table = chat->messageTableView;
+        auto table = chat->messageTableView();
         ASSERT_GT(table->contentSize().height, table->frame().size.height);
         if (c.mode)
             chat->setInputMode(c.mode);

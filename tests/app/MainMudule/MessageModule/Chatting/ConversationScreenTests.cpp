@@ -95,19 +95,19 @@ TEST_F(ConversationScreen, MultiSelectTogglesOnlySelectableRowsAndDeletionKeepsT
     open(77);
     chat->beginMultiSelect();
     EXPECT_FALSE(chat->editBottomMenuView()->isHidden());
-    EXPECT_FALSE(chat->editForwardBtn->isEnabled());
+    EXPECT_FALSE(chat->editForwardBtn()->isEnabled());
     auto indexOf = [&](const std::string& guid) { return long(chat->searchMessageIndexWithGuid(guid)); };
-    auto& table = *chat->messageTableView;
+    auto& table = *chat->messageTableView();
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(file->guid), 0));
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0)); // time row
     EXPECT_TRUE(chat->mSelectedMsgArray().empty());
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(text->guid), 0));
     EXPECT_EQ(chat->mSelectedMsgArray().size(), 1u);
-    EXPECT_TRUE(chat->editForwardBtn->isEnabled());
+    EXPECT_TRUE(chat->editForwardBtn()->isEnabled());
     EXPECT_EQ(chat->configSelectedMessages().size(), 1u);
     chat->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(indexOf(text->guid), 0));
     EXPECT_TRUE(chat->mSelectedMsgArray().empty());
-    EXPECT_FALSE(chat->editForwardBtn->isEnabled());
+    EXPECT_FALSE(chat->editForwardBtn()->isEnabled());
     chat->endMultiSelect();
 
     // | 文字 | file | 最后 : removing the file leaves one time row above 最后, removing 最后 drops its time row.
@@ -138,7 +138,7 @@ TEST_P(ConversationLayout, TheBarRestsAboveTheHomeIndicatorAndRidesOnEachPanel) 
     const double strip = GetParam().homeIndicator ? 34 : 0;
     auto bar = chat->messageInputView();
     EXPECT_DOUBLE_EQ(bar->frame().origin.y + bar->frame().size.height, h - strip);
-    EXPECT_DOUBLE_EQ(chat->homendicatorView->frame().size.height, strip);
+    EXPECT_DOUBLE_EQ(chat->homendicatorView()->frame().size.height, strip);
     EXPECT_DOUBLE_EQ(bar->frame().size.width, GetParam().width);
     const std::string suffix = std::to_string(int(GetParam().width)) + (GetParam().homeIndicator ? "-home" : "");
     saveScreenshot(window->layer(), "conversation-none-" + suffix);
@@ -210,7 +210,7 @@ TEST_F(ConversationScreen, EveryRowTypeInTheOpenChatPng) {
     ScopedTextEngine pango{TextEngine::pango()};
     window->setFrame(CGRectMake(0, 0, 375, 1500));
     open(77);
-    chat->messageTableView->setContentOffset(CGPointMake(0, 0));
+    chat->messageTableView()->setContentOffset(CGPointMake(0, 0));
     window->layoutIfNeeded();
     std::set<std::uint64_t> kinds;
     for (const auto& m : chat->messageArraySnapshot())

@@ -19,7 +19,7 @@ namespace {
 
 std::shared_ptr<IDBaseMessageCell> cellOf(IDMT_BaseChatController& chat, const ATMessageItem& m) {
     const auto path = NSIndexPath::indexPathForRow(long(chat.searchMessageIndexWithGuid(m.guid)), 0);
-    return std::dynamic_pointer_cast<IDBaseMessageCell>(chat.messageTableView->cellForRowAtIndexPath(path));
+    return std::dynamic_pointer_cast<IDBaseMessageCell>(chat.messageTableView()->cellForRowAtIndexPath(path));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ TEST_F(ConversationScreens, InputBarGrowsWithItsTextUpToItsLimitAndShrinksBack) 
     settle();
     const double three = bar->frame().size.height;
     EXPECT_GT(three, resting + 20);
-    EXPECT_DOUBLE_EQ(CGRectGetMaxY(chat->messageTableView->frame()), bar->frame().origin.y)
+    EXPECT_DOUBLE_EQ(CGRectGetMaxY(chat->messageTableView()->frame()), bar->frame().origin.y)
         << "the table ends on the bar";
     for (int i = 0; i < 40; ++i)
         bar->inputTextView()->insertText("\n又一行");

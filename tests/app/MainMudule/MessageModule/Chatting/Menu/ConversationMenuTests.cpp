@@ -94,7 +94,7 @@ TEST_F(ConversationMenu, CopyPutsTheShownTextOnThePasteboardAndScrollingClosesTh
     EXPECT_FALSE(menu());
 
     ASSERT_FALSE(longPress(quoted->guid).empty());
-    chat->messageTableView->setContentOffset(CGPointMake(0, chat->messageTableView->contentOffset().y + 5));
+    chat->messageTableView()->setContentOffset(CGPointMake(0, chat->messageTableView()->contentOffset().y + 5));
     wait(0.3);
     EXPECT_FALSE(menu()) << "a scroll of the list hides it";
     EXPECT_FALSE(ATMenuCtlView::isMenuCtlShown());
@@ -142,14 +142,14 @@ TEST_F(ConversationMenu, MultiSelectForwardsTheSelectionAndRefusesAnEmptyOne) {
     EXPECT_FALSE(chat->editBottomMenuView()->isHidden());
     ASSERT_EQ(chat->mSelectedMsgArray().size(), 1u);
     EXPECT_EQ(chat->mSelectedMsgArray()[0]->guid, a->guid);
-    EXPECT_TRUE(chat->editForwardBtn->isEnabled());
+    EXPECT_TRUE(chat->editForwardBtn()->isEnabled());
     // A tap on the second bubble's row adds it.
-    chat->didSelectRowAtIndexPath(*chat->messageTableView,
+    chat->didSelectRowAtIndexPath(*chat->messageTableView(),
                                   NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(b->guid)), 0));
     window->layoutIfNeeded();
     saveScreenshot(window->layer(), "conversation-multiselect");
 
-    TouchDriver(window).tap(centerInWindow(*chat->editForwardBtn));
+    TouchDriver(window).tap(centerInWindow(*chat->editForwardBtn()));
     wait(0.6);
     auto page = std::dynamic_pointer_cast<ATForwardMessageController>(nav->topViewController());
     ASSERT_TRUE(page);
@@ -169,7 +169,7 @@ TEST_F(ConversationMenu, MultiSelectForwardsTheSelectionAndRefusesAnEmptyOne) {
         *chat, NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(b->guid)), 0));
     chat->operationMore();
     ASSERT_TRUE(chat->revokeMessageWithGuid(b->guid));
-    TouchDriver(window).tap(centerInWindow(*chat->editForwardBtn));
+    TouchDriver(window).tap(centerInWindow(*chat->editForwardBtn()));
     wait(0.3);
     EXPECT_EQ(nav->topViewController(), chat);
     EXPECT_NE(hudText().find("请选择转发内容!"), std::string::npos);
@@ -187,7 +187,7 @@ TEST_F(ConversationMenu, DeletingTheSelectionAsksFirstThenRemovesStoredMessagesA
         *chat, NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(gone1->guid)), 0));
     chat->operationMore();
     for (const auto& m : {gone2, unsent})
-        chat->didSelectRowAtIndexPath(*chat->messageTableView,
+        chat->didSelectRowAtIndexPath(*chat->messageTableView(),
                                       NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(m->guid)), 0));
     auto deleteButton = UIButton::buttonWithType(UIButtonType::system);
     deleteButton->setTag(30002);

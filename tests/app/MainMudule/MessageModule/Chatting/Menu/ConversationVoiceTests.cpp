@@ -207,7 +207,7 @@ TEST_F(ConversationVoice, AConvertedLastRowIsBroughtBackIntoView) {
         store(77, kNow - 900 + i * 10, i % 2 == 0, 0, "第" + std::to_string(i) + "条消息");
     auto voice = storeVoice(77, kNow - 60, true, true, 0.5);
     open(77);
-    auto& table = *chat->messageTableView;
+    auto& table = *chat->messageTableView();
     const double bottom = table.contentOffset().y;
     ASSERT_GT(bottom, 100);
     table.setContentOffset(CGPointMake(0, 0));

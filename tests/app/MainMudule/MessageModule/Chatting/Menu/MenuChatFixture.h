@@ -43,9 +43,9 @@ struct MenuChatFixture : ChatFixture {
     // The row view of a message, scrolled into the middle of the table first.
     std::shared_ptr<IDBaseMessageCell> cellOf(const std::string& guid) {
         const auto path = NSIndexPath::indexPathForRow(long(chat->searchMessageIndexWithGuid(guid)), 0);
-        chat->messageTableView->scrollToRowAtIndexPath(path, UITableViewScrollPosition::middle, false);
+        chat->messageTableView()->scrollToRowAtIndexPath(path, UITableViewScrollPosition::middle, false);
         window->layoutIfNeeded();
-        return std::dynamic_pointer_cast<IDBaseMessageCell>(chat->messageTableView->cellForRowAtIndexPath(path));
+        return std::dynamic_pointer_cast<IDBaseMessageCell>(chat->messageTableView()->cellForRowAtIndexPath(path));
     }
     CGPoint bubbleOf(const std::string& guid) {
         auto cell = cellOf(guid);
