@@ -31,6 +31,7 @@ LayoutSolver::SymbolId LayoutSolver::makeSymbol(Kind k) {
     } else {
         s = SymbolId(symbols_.size());
         symbols_.emplace_back();
+        symbols_.back().column.reserve(4); // a symbol sits in a few rows: one allocation where growing takes three
     }
     SymbolInfo& info = symbols_[s];
     info.kind = k;
@@ -112,7 +113,8 @@ void LayoutSolver::insertCell(Row& row, SlotIndex slot, SymbolId s, double c) {
 }
 
 void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) {
-    // row += other * c, merged into the reused buffer which then trades places with the row's cells.
+    // row += other * c, merged into the reused buffer and copied back: the row keeps its storage, which then only
+    // grows, and the buffer keeps the largest size seen, so a merge allocates nothing once rows have their sizes.
     row.constant += other.constant * c;
     scratch_.clear();
     scratch_.reserve(row.cells.size() + other.cells.size());
@@ -145,7 +147,7 @@ void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) 
             ++b;
         }
     }
-    row.cells.swap(scratch_);
+    row.cells.assign(scratch_.begin(), scratch_.end());
 }
 
 void LayoutSolver::solveFor(Row& row, SymbolId s) {
@@ -201,6 +203,7 @@ LayoutSolver::Variable LayoutSolver::newVariable() {
 
 LayoutSolver::Row LayoutSolver::createRow(const Expression& e, Relation r, double strength, Tag& tag) {
     Row row;
+    row.cells.reserve(e.terms.size() + 3); // the terms, the marker and an error or two: one allocation
     row.constant = e.constant;
     tag.constant = e.constant;
     for (const auto& t : e.terms) {
