@@ -252,9 +252,23 @@ LayoutSolver::Row LayoutSolver::createRow(const Expression& e, Relation r, doubl
 }
 
 LayoutSolver::SymbolId LayoutSolver::chooseSubject(const Row& row, const Tag& tag) const {
+    // Of the row's variables, the one fewest rows hold (the lowest id among equals), since the new row is
+    // substituted into each of them: a chain such as "each view as wide as the next" then costs one row per link
+    // instead of rewriting every row of the chain at each link.
+    SymbolId best = 0;
+    std::size_t bestHolders = 0;
     for (const Cell& c : row.cells)
-        if (c.kind == Kind::external)
-            return c.symbol;
+        if (c.kind == Kind::external) {
+            const std::size_t holders = symbols_[c.symbol].column.size();
+            if (!best || holders < bestHolders) {
+                best = c.symbol;
+                bestHolders = holders;
+                if (holders == 0)
+                    break;
+            }
+        }
+    if (best)
+        return best;
     for (SymbolId s : {tag.marker, tag.other})
         if (s && (kindOf(s) == Kind::slack || kindOf(s) == Kind::error) && coefficientIn(row, s) < 0)
             return s;
