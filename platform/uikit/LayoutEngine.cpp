@@ -79,6 +79,15 @@ bool movesWithItsViews(const NSLayoutConstraint& c, bool hasSecond) {
 }
 
 const UIView* commonAncestor(const UIView* a, const UIView* b) {
+    // Most constraints tie siblings, or a view to its superview: no walk to the root for those.
+    const UIView* pa = a->superviewPointer();
+    const UIView* pb = b->superviewPointer();
+    if (a == b || pb == a)
+        return a;
+    if (pa == b)
+        return b;
+    if (pa && pa == pb)
+        return pa;
     auto depth = [](const UIView* v) {
         int d = 0;
         for (; v->superviewPointer(); v = v->superviewPointer())
@@ -95,6 +104,18 @@ const UIView* commonAncestor(const UIView* a, const UIView* b) {
         b = b->superviewPointer();
     }
     return a;
+}
+
+// True when `other` is in the tree below `root`, `v` being in it: the view itself, a child, and below the root a
+// sibling or the superview need no walk up the tree.
+bool inTreeNear(const UIView* v, const UIView* other, const UIView* root) {
+    const UIView* op = other->superviewPointer();
+    if (other == v || op == v)
+        return true;
+    const UIView* vp = v->superviewPointer();
+    if (v != root && (other == vp || (op && op == vp)))
+        return true;
+    return other->isDescendantOfView(root);
 }
 
 // The tree below `v` in the order it is drawn, parents first; ends[i] is one past the last view under all[i].
@@ -289,45 +310,64 @@ void LayoutEngine::syncSystem(UIView* v, UIView* root, ViewVars& vv) {
     }
 }
 
-LayoutSolver::Expression LayoutEngine::attribute(const ViewVars& vv, NSLayoutAttribute a,
-                                                 const std::array<double, 4>& in) const {
-    // in = top, left, bottom, right
+void LayoutEngine::addAttribute(Expr& e, const ViewVars& vv, NSLayoutAttribute a, const std::array<double, 4>& in,
+                                double k) const {
+    // e += k * attribute; in = top, left, bottom, right
+    auto term = [&](LayoutSolver::Variable v, double c) { e.terms.push_back({v, c * k}); };
     switch (a) {
         case NSLayoutAttribute::left:
         case NSLayoutAttribute::leading:
-            return Expr{{{vv.x, 1}}, in[1]};
+            term(vv.x, 1);
+            e.constant += k * in[1];
+            break;
         case NSLayoutAttribute::right:
         case NSLayoutAttribute::trailing:
-            return Expr{{{vv.x, 1}, {vv.w, 1}}, -in[3]};
+            term(vv.x, 1);
+            term(vv.w, 1);
+            e.constant += k * -in[3];
+            break;
         case NSLayoutAttribute::top:
-            return Expr{{{vv.y, 1}}, in[0]};
+            term(vv.y, 1);
+            e.constant += k * in[0];
+            break;
         case NSLayoutAttribute::bottom:
-            return Expr{{{vv.y, 1}, {vv.h, 1}}, -in[2]};
+            term(vv.y, 1);
+            term(vv.h, 1);
+            e.constant += k * -in[2];
+            break;
         case NSLayoutAttribute::width:
-            return Expr{{{vv.w, 1}}, -in[1] - in[3]};
+            term(vv.w, 1);
+            e.constant += k * (-in[1] - in[3]);
+            break;
         case NSLayoutAttribute::height:
-            return Expr{{{vv.h, 1}}, -in[0] - in[2]};
+            term(vv.h, 1);
+            e.constant += k * (-in[0] - in[2]);
+            break;
         case NSLayoutAttribute::centerX:
-            return Expr{{{vv.x, 1}, {vv.w, 0.5}}, (in[1] - in[3]) / 2};
+            term(vv.x, 1);
+            term(vv.w, 0.5);
+            e.constant += k * ((in[1] - in[3]) / 2);
+            break;
         case NSLayoutAttribute::centerY:
-            return Expr{{{vv.y, 1}, {vv.h, 0.5}}, (in[0] - in[2]) / 2};
+            term(vv.y, 1);
+            term(vv.h, 0.5);
+            e.constant += k * ((in[0] - in[2]) / 2);
+            break;
         case NSLayoutAttribute::notAnAttribute:
             break;
     }
-    return Expr{};
 }
 
 LayoutSolver::Expression LayoutEngine::expressionFor(const NSLayoutConstraint& c, UIView* first, UIView* second,
                                                      const std::array<double, 4>& fi,
                                                      const std::array<double, 4>& si) const {
-    Expr e = attribute(vars_.at(first), c.firstAttribute(), fi);
+    // first - multiplier * second - constant, built in one allocation
+    Expr e;
+    e.terms.reserve(4);
+    addAttribute(e, vars_.at(first), c.firstAttribute(), fi, 1);
     e.constant -= c.constant();
-    if (second) {
-        Expr s = attribute(vars_.at(second), c.secondAttribute(), si);
-        for (auto t : s.terms)
-            e.terms.push_back({t.variable, -t.coefficient * c.multiplier()});
-        e.constant -= s.constant * c.multiplier();
-    }
+    if (second)
+        addAttribute(e, vars_.at(second), c.secondAttribute(), si, -c.multiplier());
     return e;
 }
 
@@ -358,12 +398,20 @@ void LayoutEngine::replaceLeavingConstraints(const std::vector<Use>& uses) {
     // is not there and keep the new constraint weakened. A leaving constraint of a new one's form is handed over
     // instead, once every unpaired one is gone: the solver then only changes its constant. A hand-over the solver
     // refuses (the new constant conflicts with what is there yet) falls back to removing it and adding the new one.
-    std::unordered_set<const NSLayoutConstraint*> current;
+    // Each installed constraint still in use is marked; when all are, none left (the common pass).
+    for (auto& [k, in] : installed_)
+        in.seen = false;
+    std::size_t staying = 0;
     for (const auto& u : uses)
-        current.insert(u.c.get());
+        if (auto it = installed_.find(u.c.get()); it != installed_.end() && !it->second.seen) {
+            it->second.seen = true;
+            ++staying;
+        }
+    if (staying == installed_.size())
+        return;
     std::unordered_multimap<Form, LayoutSolver::ConstraintId, FormHash> leaving;
     for (auto it = installed_.begin(); it != installed_.end();) {
-        if (current.count(it->first)) {
+        if (it->second.seen) {
             ++it;
             continue;
         }
@@ -466,39 +514,27 @@ void LayoutEngine::applyFrames() {
     }
 }
 
-std::vector<UIView*> LayoutEngine::splitIslands(const std::vector<UIView*>& all, const std::vector<std::size_t>& ends,
-                                                std::vector<Use>& uses) {
-    // 1. The views a constraint spans: those between each of its items and the lowest view holding both, and for a
-    //    constraint read in the root's space, that view and every one above it. None of these can be an island.
-    std::unordered_set<const UIView*> spanned;
-    for (const Use& u : uses) {
-        const UIView* low = u.second ? commonAncestor(u.first, u.second) : u.first;
-        for (const UIView* end : {static_cast<const UIView*>(u.first), static_cast<const UIView*>(u.second)}) {
-            if (!end || end == low)
-                continue;
-            for (const UIView* v = end->superviewPointer(); v != low; v = v->superviewPointer())
-                spanned.insert(v);
-        }
-        if (!movesWithItsViews(*u.c, u.second != nullptr))
-            for (const UIView* v = low; v; v = v->superviewPointer())
-                spanned.insert(v);
-    }
-    // 2. The outermost islands: hand-set, untransformed views that no constraint spans.
+std::vector<LayoutEngine::IslandPart> LayoutEngine::splitIslands(const Walk& walk, std::size_t begin, std::size_t end,
+                                                                 std::vector<Use>& uses) {
+    // 1. The outermost islands: hand-set, untransformed views that no constraint spans.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (std::size_t i = 1; i < all.size();) {
-        UIView* v = all[i];
-        if (v->translatesAutoresizingMaskIntoConstraints() && !spanned.count(v) &&
+    for (std::size_t i = begin + 1; i < end;) {
+        UIView* v = walk.all[i];
+        if (v->translatesAutoresizingMaskIntoConstraints() && !walk.spanned.count(v) &&
             CGAffineTransformIsIdentity(v->transform()) && strongSelf(v)) {
-            ranges.emplace_back(i, ends[i]);
-            i = ends[i];
+            ranges.emplace_back(i, walk.ends[i]);
+            i = walk.ends[i];
         } else {
             ++i;
         }
     }
-    // 3. A constraint inside an island is the island's; one from the island's root to a view outside is this
+    // 2. A constraint inside an island is the island's; one from the island's root to a view outside is this
     //    engine's. The uses come in the walk's order, as the islands do.
-    std::vector<UIView*> islands;
+    std::vector<IslandPart> islands;
+    if (ranges.empty())
+        return islands;
     std::vector<Use> mine;
+    mine.reserve(uses.size());
     std::size_t r = 0;
     for (Use& u : uses) {
         while (r < ranges.size() && ranges[r].second <= u.firstIndex)
@@ -510,18 +546,20 @@ std::vector<UIView*> LayoutEngine::splitIslands(const std::vector<UIView*>& all,
             mine.push_back(std::move(u));
             continue;
         }
-        UIView* root = all[ranges[r].first];
-        if (islands.empty() || islands.back() != root)
-            islands.push_back(root);
+        UIView* root = walk.all[ranges[r].first];
+        if (islands.empty() || islands.back().root != root)
+            islands.push_back({root, ranges[r].first, ranges[r].second, {}});
+        islands.back().uses.push_back(std::move(u));
     }
     uses.swap(mine);
     return islands;
 }
 
-void LayoutEngine::solveIslands(const std::vector<UIView*>& roots) {
+void LayoutEngine::solveIslands(const Walk& walk, std::vector<IslandPart>& parts) {
     for (auto& [v, island] : islands_)
         island.seen = false;
-    for (UIView* v : roots) {
+    for (IslandPart& part : parts) {
+        UIView* v = part.root;
         auto it = islands_.find(v);
         if (it != islands_.end() && it->second.view.lock().get() != v) {
             islands_.erase(it);
@@ -534,40 +572,62 @@ void LayoutEngine::solveIslands(const std::vector<UIView*>& roots) {
             it = islands_.emplace(v, std::move(island)).first;
         }
         it->second.seen = true;
-        it->second.engine->solve(*v);
+        it->second.engine->solvePart(*v, walk, part.begin, part.end, part.uses);
     }
     for (auto it = islands_.begin(); it != islands_.end();)
         it = it->second.seen ? std::next(it) : islands_.erase(it);
 }
 
 void LayoutEngine::solve(UIView& root) {
-    // 1. The tree's views, parents before children, and the constraints that can be solved within it; those inside
-    //    islands go to the islands' engines.
-    root_ = &root;
-    std::vector<UIView*> all;
-    std::vector<std::size_t> ends;
-    walkTree(&root, all, ends);
+    // 1. The tree's views, parents before children, and the constraints that can be solved within it.
+    Walk walk;
+    walkTree(&root, walk.all, walk.ends);
     std::vector<Use> uses;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        UIView* v = all[i];
+    for (std::size_t i = 0; i < walk.all.size(); ++i) {
+        UIView* v = walk.all[i];
         for (const auto& c : v->constraints()) {
             UIView* second = nullptr;
             if (c->hasSecondItem()) {
                 auto s = c->secondItem();
-                if (!s || !s->isDescendantOfView(&root))
+                if (!s || !inTreeNear(v, s.get(), &root))
                     continue; // gone, or in another tree: nothing to solve against
                 second = s.get();
             }
             uses.push_back({c, v, second, i});
         }
     }
-    const std::vector<UIView*> islands = splitIslands(all, ends, uses);
-    solveOwn(root, all, uses);
-    solveIslands(islands);
+    // 2. The views a constraint spans: those between each of its items and the lowest view holding both, and for a
+    //    constraint read in the root's space, that view and every one above it. None of these can be an island, at
+    //    any depth: a view spanned by a constraint outside an island would have the island's root spanned too.
+    for (const Use& u : uses) {
+        const UIView* low = u.second ? commonAncestor(u.first, u.second) : u.first;
+        for (const UIView* item : {static_cast<const UIView*>(u.first), static_cast<const UIView*>(u.second)}) {
+            if (!item || item == low)
+                continue;
+            for (const UIView* v = item->superviewPointer(); v != low; v = v->superviewPointer())
+                walk.spanned.insert(v);
+        }
+        if (!movesWithItsViews(*u.c, u.second != nullptr))
+            for (const UIView* v = low; v; v = v->superviewPointer())
+                walk.spanned.insert(v);
+    }
+    solvePart(root, walk, 0, walk.all.size(), uses);
 }
 
-void LayoutEngine::solveOwn(UIView& root, const std::vector<UIView*>& all, const std::vector<Use>& uses) {
+void LayoutEngine::solvePart(UIView& root, const Walk& walk, std::size_t begin, std::size_t end,
+                             std::vector<Use>& uses) {
+    // The constraints inside islands go to the islands' engines with their part of the walk, which hold the same
+    // views and constraints as a walk of the island itself would.
+    root_ = &root;
+    std::vector<IslandPart> islands = splitIslands(walk, begin, end, uses);
+    solveOwn(root, walk, begin, end, uses);
+    solveIslands(walk, islands);
+}
+
+void LayoutEngine::solveOwn(UIView& root, const Walk& walk, std::size_t begin, std::size_t end,
+                            const std::vector<Use>& uses) {
     std::unordered_set<const UIView*> participants;
+    participants.reserve(end - begin);
     for (const Use& u : uses) {
         participants.insert(u.first);
         if (u.second)
@@ -581,14 +641,16 @@ void LayoutEngine::solveOwn(UIView& root, const std::vector<UIView*>& all, const
 
     // 2. Every participant's ancestors take part too: positions are solved in the root's space.
     std::unordered_set<const UIView*> inTree(participants);
+    inTree.reserve(end - begin);
     inTree.insert(&root);
     for (const UIView* p : participants)
         for (const UIView* a = p->superviewPointer(); a && inTree.insert(a).second; a = a->superviewPointer()) {}
     std::vector<UIView*> order;
-    for (UIView* v : all)
-        if (inTree.count(v))
-            order.push_back(v);
+    for (std::size_t i = begin; i < end; ++i)
+        if (inTree.count(walk.all[i]))
+            order.push_back(walk.all[i]);
 
+    vars_.reserve(order.size());
     for (auto& [k, vv] : vars_)
         vv.seen = false;
     for (UIView* v : order) {
@@ -606,6 +668,7 @@ void LayoutEngine::solveOwn(UIView& root, const std::vector<UIView*>& all, const
     }
 
     // 3. User constraints: keep the unchanged, replace the changed, drop any left unseen.
+    installed_.reserve(uses.size());
     for (auto& [k, in] : installed_)
         in.seen = false;
     for (const auto& u : uses)

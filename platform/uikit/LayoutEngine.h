@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class UIView;
@@ -95,13 +96,26 @@ private:
         std::unique_ptr<LayoutEngine> engine;
         bool seen = false;
     };
+    // The tree below the root in the order it is drawn, parents first; ends[i] is one past the last view under
+    // all[i]. An island's engine solves a part of it, all[begin, end), indices kept as they are.
+    struct Walk {
+        std::vector<UIView*> all;
+        std::vector<std::size_t> ends;
+        std::unordered_set<const UIView*> spanned; // views a constraint spans, which no engine takes as an island
+    };
+    // An island found in a pass: its root, its part of the walk and the constraints inside it.
+    struct IslandPart {
+        UIView* root;
+        std::size_t begin, end;
+        std::vector<Use> uses;
+    };
 
     void solve(UIView& root);
+    void solvePart(UIView& root, const Walk& walk, std::size_t begin, std::size_t end, std::vector<Use>& uses);
     bool solvePending(UIView& root);
-    std::vector<UIView*> splitIslands(const std::vector<UIView*>& all, const std::vector<std::size_t>& ends,
-                                      std::vector<Use>& uses);
-    void solveOwn(UIView& root, const std::vector<UIView*>& all, const std::vector<Use>& uses);
-    void solveIslands(const std::vector<UIView*>& roots);
+    std::vector<IslandPart> splitIslands(const Walk& walk, std::size_t begin, std::size_t end, std::vector<Use>& uses);
+    void solveOwn(UIView& root, const Walk& walk, std::size_t begin, std::size_t end, const std::vector<Use>& uses);
+    void solveIslands(const Walk& walk, std::vector<IslandPart>& parts);
     LayoutEngine* holderOf(const NSLayoutConstraint* c);
     void collectHoldersOf(const UIView* v, std::vector<LayoutEngine*>& out);
     void settleFrames();
@@ -114,8 +128,8 @@ private:
     void clearSystem(ViewVars& vv);
     void syncSystem(UIView* v, UIView* root, ViewVars& vv);
     void applyIntrinsic(ViewVars& vv, double w, double h, const UIView& v);
-    LayoutSolver::Expression attribute(const ViewVars& vv, NSLayoutAttribute a,
-                                       const std::array<double, 4>& insets) const;
+    void addAttribute(LayoutSolver::Expression& e, const ViewVars& vv, NSLayoutAttribute a,
+                      const std::array<double, 4>& insets, double k) const;
     void install(const std::shared_ptr<NSLayoutConstraint>& c, UIView* first, UIView* second);
     void replaceLeavingConstraints(const std::vector<Use>& uses);
     bool sameViewAsSolved(const UIView* v) const;

@@ -31,6 +31,7 @@ LayoutSolver::SymbolId LayoutSolver::makeSymbol(Kind k) {
     } else {
         s = SymbolId(symbols_.size());
         symbols_.emplace_back();
+        symbols_.back().column.reserve(4); // a symbol sits in a few rows: one allocation where growing takes three
     }
     SymbolInfo& info = symbols_[s];
     info.kind = k;
@@ -112,7 +113,8 @@ void LayoutSolver::insertCell(Row& row, SlotIndex slot, SymbolId s, double c) {
 }
 
 void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) {
-    // row += other * c, merged into the reused buffer which then trades places with the row's cells.
+    // row += other * c, merged into the reused buffer and copied back: the row keeps its storage, which then only
+    // grows, and the buffer keeps the largest size seen, so a merge allocates nothing once rows have their sizes.
     row.constant += other.constant * c;
     scratch_.clear();
     scratch_.reserve(row.cells.size() + other.cells.size());
@@ -145,7 +147,7 @@ void LayoutSolver::addRow(Row& row, SlotIndex slot, const Row& other, double c) 
             ++b;
         }
     }
-    row.cells.swap(scratch_);
+    row.cells.assign(scratch_.begin(), scratch_.end());
 }
 
 void LayoutSolver::solveFor(Row& row, SymbolId s) {
@@ -201,6 +203,7 @@ LayoutSolver::Variable LayoutSolver::newVariable() {
 
 LayoutSolver::Row LayoutSolver::createRow(const Expression& e, Relation r, double strength, Tag& tag) {
     Row row;
+    row.cells.reserve(e.terms.size() + 3); // the terms, the marker and an error or two: one allocation
     row.constant = e.constant;
     tag.constant = e.constant;
     for (const auto& t : e.terms) {
@@ -249,9 +252,23 @@ LayoutSolver::Row LayoutSolver::createRow(const Expression& e, Relation r, doubl
 }
 
 LayoutSolver::SymbolId LayoutSolver::chooseSubject(const Row& row, const Tag& tag) const {
+    // Of the row's variables, the one fewest rows hold (the lowest id among equals), since the new row is
+    // substituted into each of them: a chain such as "each view as wide as the next" then costs one row per link
+    // instead of rewriting every row of the chain at each link.
+    SymbolId best = 0;
+    std::size_t bestHolders = 0;
     for (const Cell& c : row.cells)
-        if (c.kind == Kind::external)
-            return c.symbol;
+        if (c.kind == Kind::external) {
+            const std::size_t holders = symbols_[c.symbol].column.size();
+            if (!best || holders < bestHolders) {
+                best = c.symbol;
+                bestHolders = holders;
+                if (holders == 0)
+                    break;
+            }
+        }
+    if (best)
+        return best;
     for (SymbolId s : {tag.marker, tag.other})
         if (s && (kindOf(s) == Kind::slack || kindOf(s) == Kind::error) && coefficientIn(row, s) < 0)
             return s;

@@ -1,13 +1,37 @@
 // Label text layout, sizing and drawing.
 #include "uikit/UILabel.h"
 
+#include "foundation/Contract.h"
+#include "uikit/TextMeasureCache.h"
 #include "uikit/UIGraphics.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 double ceilPoint(double v) {
     return std::ceil(v - 1e-9);
+}
+
+// The sizes of plain-text labels, kept by all that decides them: the text, the font, the line count, break mode
+// and alignment, the room's width and the text engine (the process's engines live as long as it). Every layout pass
+// asks a label for its size, and a reused cell shows texts it showed before; each of those asks is a lookup. A
+// changed text, font or width is another key, so nothing read is stale. Main thread, as labels are.
+TextMeasureCache<CGSize>& plainTextSizes() {
+    static TextMeasureCache<CGSize> sizes(4096);
+    return sizes;
+}
+
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+void appendText(std::string& key, const std::string& text) {
+    appendBytes(key, text.size());
+    key += text;
 }
 } // namespace
 
@@ -186,8 +210,30 @@ CGSize UILabel::sizeThatFits(CGSize size) const {
     if (text_.empty())
         return CGSizeZero;
     CGSize room{size.width > 0 ? size.width : CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE};
+    // Attributed text is measured each time: its attachments can change size behind the label's back.
+    std::string key;
+    if (!attributed_) {
+        QUILLORY_ASSERT_MAIN_THREAD(); // the kept sizes are shared by every label
+        const TextEngine* engine = &TextEngine::current();
+        key.reserve(text_.size() + font_.fontName().size() + font_.familyName().size() + 80);
+        appendText(key, text_);
+        appendText(key, font_.fontName());
+        appendText(key, font_.familyName());
+        appendBytes(key, font_.cssWeight());
+        appendBytes(key, font_.pointSize());
+        appendBytes(key, numberOfLines_);
+        appendBytes(key, lineBreakMode_);
+        appendBytes(key, alignment_);
+        appendBytes(key, room.width);
+        appendBytes(key, engine);
+        if (const CGSize* kept = plainTextSizes().find(key))
+            return *kept;
+    }
     CGSize used = TextLayout::make(displayText(1), options(room, numberOfLines_)).usedSize();
-    return {ceilPoint(used.width), ceilPoint(used.height)};
+    const CGSize fits{ceilPoint(used.width), ceilPoint(used.height)};
+    if (!attributed_)
+        plainTextSizes().store(key, fits);
+    return fits;
 }
 
 CGSize UILabel::intrinsicContentSize() const {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 NSAttributes fontOf(double size) {
     NSAttributes a;
@@ -163,6 +165,42 @@ TEST_F(FixedText, LabelSizesShrinksAndPlacesItsText) {
     label->setBaselineAdjustment(UIBaselineAdjustment::none);
     EXPECT_NEAR(label->textDrawingOrigin(narrow).y, 19, 1e-9);
     EXPECT_NEAR(label->textDrawingOrigin(CGRectMake(0, 0, 100, 50)).y, 19, 1e-9); // fits: centred
+}
+
+TEST_F(FixedText, LabelSizesFollowTextFontWidthLinesAndEngine) {
+    // Sizes are kept by what decides them; every change below must read a fresh one, and going back the kept one.
+    auto label = UILabel::create();
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setText("abcd");
+    EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(20, 12));
+    label->setText("abcdef");
+    EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(30, 12));
+    label->setFont(UIFont::systemFontOfSize(20));
+    EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(60, 24));
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setText("abcd");
+    EXPECT_EQ(label->intrinsicContentSize(), CGSizeMake(20, 12));
+    // Another label with the same text and font reads the same size; attributed text is measured as it is.
+    auto twin = UILabel::create();
+    twin->setFont(UIFont::systemFontOfSize(10));
+    twin->setText("abcd");
+    EXPECT_EQ(twin->intrinsicContentSize(), CGSizeMake(20, 12));
+    twin->setAttributedText(NSAttributedString("abcd", fontOf(20)));
+    EXPECT_EQ(twin->intrinsicContentSize(), CGSizeMake(40, 24));
+    // The width and the line count.
+    label->setText("一二三四五六");
+    label->setNumberOfLines(0);
+    EXPECT_EQ(label->sizeThatFits({30, 0}), CGSizeMake(30, 24));
+    EXPECT_EQ(label->sizeThatFits({20, 0}), CGSizeMake(20, 36));
+    label->setNumberOfLines(2);
+    EXPECT_EQ(label->sizeThatFits({20, 0}), CGSizeMake(20, 24));
+    // Another engine measures again.
+    const CGSize fixed = label->sizeThatFits({0, 0});
+    ScopedTextEngine engine(TextEngine::pango());
+    const CGSize used = label->textLayoutForSize({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}).usedSize();
+    const CGSize shaped = label->sizeThatFits({0, 0});
+    EXPECT_EQ(shaped, CGSizeMake(std::ceil(used.width - 1e-9), std::ceil(used.height - 1e-9)));
+    EXPECT_NE(shaped, fixed);
 }
 
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {

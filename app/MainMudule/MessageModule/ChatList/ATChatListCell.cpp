@@ -12,10 +12,54 @@
 #include "uikit/UIScreen.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 
 constexpr double kAvatar = 48;
+
+// The row times as the list shows them (ATDateHelper::cellDisplayTime). A text depends on the time and on the day
+// of the device time zone it is read on (today, yesterday, this week), so the texts made on one day are kept by
+// their time until that day ends or the zone changes: scrolling back over rows formats nothing again. Main thread.
+class RowTimeTexts {
+public:
+    const std::string& textFor(std::int64_t seconds) {
+        const NSDate current = NSDate::date();
+        if (current < dayStart_ || current >= dayEnd_ || zone_ != NSTimeZone::deviceZoneGeneration())
+            startDay(current);
+        if (texts_.size() >= kMaxTexts)
+            texts_.clear();
+        auto [it, made] = texts_.try_emplace(seconds);
+        if (made)
+            it->second = ATDateHelper::cellDisplayTime(std::to_string(seconds));
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kMaxTexts = 4096;
+
+    void startDay(NSDate current) {
+        texts_.clear();
+        zone_ = NSTimeZone::deviceZoneGeneration();
+        NSCalendar& calendar = ATDateHelper::mCalendar();
+        dayStart_ = calendar.startOfDayForDate(current);
+        const auto next = calendar.dateByAddingUnit(NSCalendarUnit::Day, 1, dayStart_);
+        // A day the calendar cannot step past keeps nothing: every time is formatted as it comes.
+        dayEnd_ = next && *next > current ? calendar.startOfDayForDate(*next) : dayStart_;
+        if (dayEnd_ <= current)
+            dayEnd_ = dayStart_;
+    }
+
+    NSDate dayStart_{0}, dayEnd_{0};
+    std::uint64_t zone_ = 0;
+    std::unordered_map<std::int64_t, std::string> texts_;
+};
+
+RowTimeTexts& rowTimeTexts() {
+    static RowTimeTexts texts;
+    return texts;
+}
 
 NSAttributedString draftPreview(const std::string& content) {
     AttributedStringBuilder text;
@@ -157,7 +201,7 @@ void ATChatListCell::configContentAndDateForItem(const ATChatListItem& item) {
         // A text message's pieces read as a person reads them, never as their JSON.
         preview->setText(ATReadableText::fromPieces(item.content));
     }
-    dateLabel()->setText(ATDateHelper::cellDisplayTime(std::to_string(item.lastMsgTime)));
+    dateLabel()->setText(rowTimeTexts().textFor(item.lastMsgTime));
 }
 
 void ATChatListCell::configSendStateForItem(const ATChatListItem& item) {
