@@ -59,6 +59,10 @@ public:
     void loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors = nullptr,
                            const std::string& baseUrl = {});
 
+    // Back to what the loaded fixtures gave: their tasks, members and open-work switches; no complaints, calls or
+    // scripted failures (a test's changes do not reach the next test).
+    void reset();
+
     // The other side played by a person or a test: `member` grabs the task (as "qly.work.takeWorkTask" from that
     // member would), the worker reports it finished. "" on success, else the refusal.
     std::string grabAs(std::int64_t member, const std::string& taskId);
@@ -104,6 +108,15 @@ private:
     bool takeFailure(const std::string& method);
     std::int64_t nowLocked() const;
 
+    // The state reset() goes back to, taken at the end of every load.
+    struct Seed {
+        std::vector<Task> tasks;
+        std::map<std::int64_t, nlohmann::json> members;
+        std::map<std::int64_t, bool> workOpen;
+        std::int64_t nextId = 0;
+    };
+    void keepSeedLocked();
+
     FakeService& service_;
     mutable std::mutex mutex_;
     std::vector<Task> tasks_; // oldest first
@@ -119,6 +132,7 @@ private:
     std::int64_t nextId_ = 80001;
     std::vector<std::pair<std::string, int>> failures_;
     std::function<std::int64_t()> clock_;
+    Seed seed_;
 };
 
 } // namespace fakeservice
