@@ -175,8 +175,9 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
     EXPECT_GT(differingPixels(*notices, *refused, 44, 812), 20000) << "the face step stays up";
     // "重新提交" (182 x 44, 54 points above the bottom) shows where the step had nothing.
     EXPECT_GT(differingPixels(*open, *refused, 716, 756), 3000) << "the retry button shows";
-    EXPECT_NE(
+    // The member started unverified (0) and stays so: a refused submission does not wait for review (2).
+    EXPECT_EQ(
         queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
-        std::vector<std::string>{"2"})
+        std::vector<std::string>{"0"})
         << "a refused submission does not wait for review";
 }

@@ -69,26 +69,10 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
 // The walk-through: a member signs in with the fixtures' number and code, picks a trade and opens the message tab,
 // which shows the service chat and the notice groups with the pictures the embedded service draws.
 TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictures) {
-    const std::string shot = sandbox.home() + "/message-tab.png";
-    const std::string script = writeScript("wait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "tap 187 726\nwait 0.3\n"
-                                           "tap 257 530\nwait 0.3\n"
-                                           "tap 187 752\nwait 1\n"
-                                           // the phone, the code it sends (the code field takes focus), consent
-                                           "tap 100 277\ntype 13800000000\nwait 0.3\n"
-                                           "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
-                                           "tap 37 430\nwait 0.3\n"
-                                           "tap 187 482\nwait 3\n"
-                                           // a trade on the role page and its confirmation, then the message tab
-                                           "tap 66 260\nwait 0.5\n"
-                                           "tap 187 741\nwait 2\n"
-                                           "tap 187 752\nwait 3\n"
-                                           "screenshot " +
-                                           shot + "\n");
-    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab().shot("message-tab");
+    const std::string shot = s.path("message-tab");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(120), 0) << app.output();
     auto tab = readPNG(shot);
     ASSERT_TRUE(tab) << app.output();
@@ -252,32 +236,12 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
 // 拍摄 in the plus panel of a conversation opens the camera page over the file camera: the live picture fills the
 // screen behind the round record button.
 TEST_F(AppWindow, TheCameraEntryOfAConversationShowsTheLivePictureOfTheFileCamera) {
-    const std::string shot = sandbox.home() + "/camera.png";
-    const std::string script = writeScript("wait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "tap 187 726\nwait 0.3\n"
-                                           "tap 257 530\nwait 0.3\n"
-                                           "tap 187 752\nwait 1\n"
-                                           "tap 100 277\ntype 13800000000\nwait 0.3\n"
-                                           "tap 302 276\nwait 1\ntype 1234\nwait 0.5\n"
-                                           "tap 37 430\nwait 0.3\n"
-                                           "tap 187 482\nwait 3\n"
-                                           "tap 66 260\nwait 0.5\n"
-                                           "tap 187 741\nwait 2\n"
-                                           "tap 187 752\nwait 3\n"
-                                           // the service chat, its plus button, 拍摄
-                                           "tap 187 323\nwait 2\n"
-                                           "tap 351 752\nwait 1\n"
-                                           "tap 144 615\nwait 3\n"
-                                           "screenshot " +
-                                           shot +
-                                           "\n"
-                                           // the camera's back button, then back to the chat list
-                                           "tap 76 725\nwait 1\n"
-                                           "tap 18 66\nwait 1\n");
-    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    Script s = script();
+    // the service chat, its plus button, 拍摄; then the camera's back button and back to the chat list
+    s.firstLaunchSignedInOnMessageTab().tap(187, 323, 2).tap(351, 752, 1).tap(144, 615, 3).shot("camera");
+    s.tap(76, 725, 1).tap(18, 66, 1);
+    const std::string shot = s.path("camera");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(150), 0) << app.output();
     auto page = readPNG(shot);
     ASSERT_TRUE(page) << app.output();

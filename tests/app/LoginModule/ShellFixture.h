@@ -1,16 +1,21 @@
 // ShellFixture: a fresh sandbox, the manual clock and the embedded fake service (one per test process, serving the
-// app's fixtures), which the request, upload and IM channels reach through the environment set before their first use.
+// app's fixtures), which the request, upload and IM channels reach through the environment set before their first use;
+// every test starts from the service's script as it started.
 #pragma once
 
 #include "AppEntry/EmbeddedService.h"
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Database/ATAccountDBHelper.h"
+#include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "LoginModule/ATAccountManager.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "kits/carrierlogin/CarrierLogin.h"
 #include "platform/uikit/UikitTestSupport.h"
+#include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
 #include "uikit/TouchDriver.h"
@@ -36,15 +41,36 @@ inline fakeservice::FakeService& shellService() {
     return service->frameService();
 }
 
+// The frame service's script as the service started, which every test starts from.
+inline const fakeservice::FakeService::Script& shellServiceScript() {
+    static const auto script = shellService().saveScript();
+    return *script;
+}
+
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        shellService();
+        shellService().restoreScript(shellServiceScript());
+        carrierlogin::CarrierLogin::reset(); // the carrier kit's scripted outcome and its pre-login cache
         ATUdpConfig::configApp(3, 0);
     }
     void TearDown() override {
         if (ATAccountManager::currentAccount())
             ATAccountManager::exitAccount();
+        signOutPushChannel();
+    }
+
+    // The push channel of the process signed out, as the test's member may have signed it in (a restored sign-in
+    // does): the service answers every request on that connection for the channel's member, so the next test's
+    // member would be answered as this one. Waits for the confirmation, so that it reaches no later test.
+    static void signOutPushChannel() {
+        shellService().restoreScript(shellServiceScript()); // the service confirms sign-outs again
+        bool confirmed = false;
+        auto observer = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(observer, ATUserDidUDPExistSuccessNotification,
+                                                          [&](const NSNotification&) { confirmed = true; });
+        ATIMClientManager::shared()->logout();
+        EXPECT_TRUE(testsupport::turnMainLoopUntil([&] { return confirmed; }, 5)) << "the push channel signed out";
     }
 
     // Runs the main loop until `done` holds (virtual time moves to due timers; answers are waited for).
@@ -71,5 +97,6 @@ protected:
     }
 
     TestSandbox sandbox;
+    ScopedApplication application;
     TestClock clock;
 };

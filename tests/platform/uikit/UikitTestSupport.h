@@ -6,6 +6,7 @@
 #include "uikit/LayerRenderer.h"
 
 #include "uikit/TextEngine.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIColor.h"
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
@@ -36,6 +37,18 @@ inline void PrintTo(const UIEdgeInsets& i, std::ostream* os) {
 struct FixedTextScope {
     ScopedTextEngine engine{TextEngine::fixed()};
     ScopedScreen screen{ScreenProfile{}};
+};
+
+// A fresh application for one test: the idle timer, the status bar, the delegate, the installed schemes and the
+// opened URLs a page or a test changed do not reach the next test (a page torn down with its window, never having
+// disappeared, does not put back what it changed). Declare it before the TestClock and the window so that it
+// outlives them: the clock guard drops the pending work that could still reach the application. Main thread only.
+class ScopedApplication {
+public:
+    ScopedApplication() { UIApplication::setShared(std::make_shared<UIApplication>()); }
+    ~ScopedApplication() { UIApplication::setShared(nullptr); }
+    ScopedApplication(const ScopedApplication&) = delete;
+    ScopedApplication& operator=(const ScopedApplication&) = delete;
 };
 
 // Un-premultiplied RGBA of the pixel under a point (in points) of an image.

@@ -465,6 +465,29 @@ void FakeService::answerNow(const std::string& method) {
     impl_->scripts[method].mode = Mode::Now;
 }
 
+struct FakeService::Script {
+    std::map<std::string, MethodScript> scripts;
+    AnswerHandler defaultAnswer;
+    std::optional<unsigned> loginState, logoutState;
+    bool answerPings = true;
+};
+
+std::shared_ptr<const FakeService::Script> FakeService::saveScript() const {
+    std::lock_guard lock(impl_->mutex);
+    return std::make_shared<const Script>(
+        Script{impl_->scripts, impl_->defaultAnswer, impl_->loginState, impl_->logoutState, impl_->answerPings});
+}
+
+void FakeService::restoreScript(const Script& script) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts = script.scripts;
+    impl_->defaultAnswer = script.defaultAnswer;
+    impl_->loginState = script.loginState;
+    impl_->logoutState = script.logoutState;
+    impl_->answerPings = script.answerPings;
+    impl_->held.clear();
+}
+
 void FakeService::setLoginState(std::optional<unsigned> state) {
     std::lock_guard lock(impl_->mutex);
     impl_->loginState = state;

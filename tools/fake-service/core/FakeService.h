@@ -84,6 +84,15 @@ public:
     // Back to answering `method` at once.
     void answerNow(const std::string& method);
 
+    // --- saving and restoring the script -------------------------------------------------------------------
+    // What the script is now: every method's answer and mode, the default answer and the IM replies. A test
+    // fixture saves it once the service is set up and restores it before each test, so that what one test scripted
+    // does not reach the next; restoring also forgets the calls still held (their connections belong to the test
+    // that left them). The records stay (clearRecords).
+    struct Script;
+    std::shared_ptr<const Script> saveScript() const;
+    void restoreScript(const Script& script);
+
     // --- IM channel ------------------------------------------------------------------------------------------
     // The state sent in reply to a login frame (default 0) and to a logout frame (default 3); no value: no reply.
     void setLoginState(std::optional<unsigned> state);

@@ -34,6 +34,9 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
         http.servePicture(path, fakePicturePNG(entry));
     services->workMarket = std::make_unique<FakeWorkMarket>(frames);
     services->workMarket->loadFixtureFolder(folder, &services->errors, base);
+    // The member book answers the sign-in and the profile; the real-name review wraps those answers with the
+    // member's review state, so it comes after the book (installed later, the book's answers would hide the state).
+    services->members = std::make_unique<FakeMemberBook>(frames, *services->messaging);
     services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     services->shortVideos = std::make_unique<FakeShortVideos>(frames);
     services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);
@@ -41,7 +44,6 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     for (const auto& [path, entry] : services->reports->pictures())
         http.servePicture(path, fakePicturePNG(entry));
     http.answerPath(FakeReportBook::brokenPicturePath(), FakeHttpAnswer{500, "服务繁忙", "text/plain", {}});
-    services->members = std::make_unique<FakeMemberBook>(frames, *services->messaging);
     return services;
 }
 

@@ -67,6 +67,7 @@ std::int64_t dayStart(std::int64_t now, std::int64_t offset) {
 FakeWorkMarket::FakeWorkMarket(FakeService& service) : service_(service) {
     for (const char* method : kMethods)
         service.answerWith(method, [this, method](const FakeRequest& r) { return answer(method, r); });
+    keepSeedLocked(); // nothing shares the object yet
 }
 
 std::int64_t FakeWorkMarket::nowLocked() const {
@@ -105,6 +106,11 @@ void FakeWorkMarket::loadFixture(const nlohmann::json& object, std::vector<std::
     if (!baseUrl.empty())
         useBaseUrlIn(data, baseUrl);
     std::lock_guard lock(mutex_);
+    // Whatever this load took (it may stop at a bad part), reset() goes back to it.
+    struct KeepSeed {
+        FakeWorkMarket& market;
+        ~KeepSeed() { market.keepSeedLocked(); }
+    } keepSeed{*this};
     const std::int64_t now = nowLocked();
     if (auto members = data.find("members"); members != data.end() && members->is_object()) {
         for (const auto& [uid, profile] : members->items()) {
@@ -158,6 +164,21 @@ void FakeWorkMarket::loadFixture(const nlohmann::json& object, std::vector<std::
             task.workerEvaluation = *e;
         tasks_.push_back(std::move(task));
     }
+}
+
+void FakeWorkMarket::keepSeedLocked() {
+    seed_ = Seed{tasks_, members_, workOpen_, nextId_};
+}
+
+void FakeWorkMarket::reset() {
+    std::lock_guard lock(mutex_);
+    tasks_ = seed_.tasks;
+    members_ = seed_.members;
+    workOpen_ = seed_.workOpen;
+    nextId_ = seed_.nextId;
+    complaints_.clear();
+    calls_.clear();
+    failures_.clear();
 }
 
 void FakeWorkMarket::loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors,

@@ -61,6 +61,10 @@ public:
     void loadFixtureFolder(const std::string& folder, std::vector<std::string>* errors = nullptr,
                            const std::string& baseUrl = {});
 
+    // Back to what the loaded fixtures gave: their tasks, members and open-work switches; no complaints, calls or
+    // scripted failures (a test's changes do not reach the next test).
+    void reset();
+
     // The other side played by a person or a test: `member` grabs the task (as "qly.work.takeWorkTask" from that
     // member would), the worker reports it finished. "" on success, else the refusal.
     std::string grabAs(std::int64_t member, const std::string& taskId);
@@ -105,6 +109,15 @@ private:
     std::string takeLocked(std::int64_t member, Task& task);
     std::int64_t nowLocked() const;
 
+    // The state reset() goes back to, taken at the end of every load.
+    struct Seed {
+        std::vector<Task> tasks;
+        std::map<std::int64_t, nlohmann::json> members;
+        std::map<std::int64_t, bool> workOpen;
+        std::int64_t nextId = 0;
+    };
+    void keepSeedLocked();
+
     FakeService& service_;
     mutable std::mutex mutex_;
     std::vector<Task> tasks_; // oldest first
@@ -120,6 +133,7 @@ private:
     std::int64_t nextId_ = 80001;
     FakeFailures failures_;
     std::function<std::int64_t()> clock_;
+    Seed seed_;
 };
 
 } // namespace fakeservice

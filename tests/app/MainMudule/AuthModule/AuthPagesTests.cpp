@@ -41,6 +41,9 @@ struct AuthPages : CameraFixture {
     std::optional<TouchDriver> touch;
 
     AuthPages() {
+        // The request channel reads the service's address from the environment at its first use, which may be any
+        // case's: the embedded service sets it before that.
+        shellService();
         IDCardRecognitionService::shared().setRecognizer(recognizer);
         touch.emplace(window);
     }

@@ -24,7 +24,7 @@ protected:
         members().setClock(nullptr);
         HomeFixture::TearDown();
     }
-    static fakeservice::FakeMemberBook& members() { return *homeService().services->members; }
+    static fakeservice::FakeMemberBook& members() { return *services().members; }
 
     // Signs in as a member of the book with the approved role; the pages' refresh brings the book's fields.
     void signInAs(std::int64_t uid) {

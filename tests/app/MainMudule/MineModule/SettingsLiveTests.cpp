@@ -31,6 +31,11 @@ class Settings : public MineFixture {
 protected:
     void TearDown() override {
         frames().setLogoutState(3u);
+        // A test that signed the push channel in signs it out again: the service takes a connection's IM member for
+        // every request on it, so the next test's member would be answered as this one.
+        const std::size_t logouts = frames().framesOfType("logout");
+        ATIMClientManager::shared()->logout();
+        EXPECT_TRUE(frames().waitUntil([&] { return frames().framesOfType("logout") > logouts; }, 5));
         UIImagePickerController::setCameraAuthorizationStatus(AVAuthorizationStatus::authorized);
         UIImagePickerController::setCameraFolder(std::nullopt);
         MineFixture::TearDown();
@@ -65,7 +70,7 @@ protected:
         // The uploads go to the fake service's HTTP server, as the app's start-up sets the uploader up.
         for (const char* list : {"QUILLORY_FILE_SERVERS_A", "QUILLORY_FILE_SERVERS_B", "QUILLORY_FILE_SERVERS_C",
                                  "QUILLORY_FILE_SERVERS_TEST"})
-            setenv(list, homeService().http.fileServerList().c_str(), 1);
+            setenv(list, http().fileServerList().c_str(), 1);
         ATUdpFileTaskManager::shared()->setupWithProjectType(3, 0);
         signInAs(10001);
         auto about = std::make_shared<ATAboutController>();
@@ -193,7 +198,7 @@ TEST_F(Settings, FeedbackWithThreePhotosUploadsThemAndSendsTheirAddresses) {
     EXPECT_EQ(sentFeedback.value("note", ""), "首页的品牌列表偶尔加载不出来");
     const std::string pic = sentFeedback.value("pic", "");
     EXPECT_EQ(std::count(pic.begin(), pic.end(), ','), 2) << pic;
-    EXPECT_GE(homeService().http.uploads().size(), 3u);
+    EXPECT_GE(http().uploads().size(), 3u);
     wait(2.5);
     ASSERT_TRUE(runUntil([&] {
         return std::dynamic_pointer_cast<ATAboutController>(nav->topViewController()) != nullptr;
@@ -213,10 +218,10 @@ TEST_F(Settings, TenPhotosAFailedOrShortUploadAndADeletedPhoto) {
     shot("feedback-ten-photos");
 
     // An upload the server answers with fewer addresses than photos is a failure: nothing is sent.
-    homeService().http.failUploads({200, R"({"code":0})", "application/json", {}});
+    http().failUploads({200, R"({"code":0})", "application/json", {}});
     tapView(form->applyBtn());
     ASSERT_TRUE(runUntil([&] { return onScreen(ATFeedbackController::kUploadFailed) != nullptr; }, 20));
-    homeService().http.clearUploadFailure();
+    http().clearUploadFailure();
     EXPECT_TRUE(members().feedback().empty());
     wait(3.5);
 

@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         HomeFixture::SetUp();
         book().reset();
-        homeService().http.clearUploadFailure();
+        http().clearUploadFailure();
         for (const char* list : {"QUILLORY_FILE_SERVERS_A", "QUILLORY_FILE_SERVERS_B", "QUILLORY_FILE_SERVERS_C",
                                  "QUILLORY_FILE_SERVERS_TEST"})
-            setenv(list, homeService().http.fileServerList().c_str(), 1);
+            setenv(list, http().fileServerList().c_str(), 1);
         ATUdpFileTaskManager::shared()->setupWithProjectType(3, 0);
         CNContactStore::setStorePath(sandbox.path("contacts.vcf"));
         UIImagePickerController::setCameraFolder(sandbox.path("Camera"));
@@ -55,7 +55,7 @@ protected:
         s->sellerId = id;
         return s;
     }
-    static fakeservice::FakeReportBook& book() { return *homeService().services->reports; }
+    static fakeservice::FakeReportBook& book() { return *services().reports; }
 
     void writeContacts(const std::string& vcf) { std::ofstream(sandbox.path("contacts.vcf"), std::ios::binary) << vcf; }
     // The top screen of the navigation stack, as T.

@@ -169,10 +169,10 @@ TEST_F(ReportFollow, TheDetailShowsItsTimelineRetriesAPictureAndRefusesAnotherMe
     EXPECT_EQ(broken->reqLabel()->text(), "点击重新加载");
     settle(0.5);
     shot("report-timeline");
-    homeService().http.answerPathWith(fakeservice::FakeReportBook::brokenPicturePath(), [](const FakeHttpRequest&) {
+    http().answerPathWith(fakeservice::FakeReportBook::brokenPicturePath(), [](const FakeHttpRequest&) {
         return FakeHttpAnswer{200, fakeservice::fakePicturePNG({{"text", "补"}}), "image/png", {}};
     });
-    homeService().http.answerPath(fakeservice::FakeReportBook::brokenPicturePath(), {});
+    http().answerPath(fakeservice::FakeReportBook::brokenPicturePath(), {});
     broken->tapReqLabel();
     EXPECT_FALSE(broken->indicatorView()->isHidden());
 
@@ -301,7 +301,7 @@ TEST_F(ReportFollow, AnObjectionWithTenPhotosIsUploadedSentAndReloadsTheDetailAn
     shot("objection-ten-photos");
 
     // A failed upload sends nothing and keeps the photos.
-    homeService().http.failUploads(FakeHttpAnswer{500, "busy", "text/plain", {}});
+    http().failUploads(FakeHttpAnswer{500, "busy", "text/plain", {}});
     window->layoutIfNeeded();
     touch.tap(centre(*form->applyBtn()));
     EXPECT_FALSE(form->applyBtn()->isEnabled()) << "off from the tap";
@@ -309,25 +309,25 @@ TEST_F(ReportFollow, AnObjectionWithTenPhotosIsUploadedSentAndReloadsTheDetailAn
     EXPECT_EQ(frames().requestCount("qly.report.saveReportObjection"), 0u);
     EXPECT_EQ(form->photoCount(), 9u);
     EXPECT_TRUE(form->applyBtn()->isEnabled());
-    homeService().http.clearUploadFailure();
+    http().clearUploadFailure();
     clock.advance(4);
 
     // The upload, then the objection; two quick taps send one.
     PostCounter objected(ATPageRefreshOfRecommandQuestionNoti);
     const auto listLoads = frames().requestCount("qly.report.myReportList");
-    const auto uploadsBefore = homeService().http.uploads().size();
-    homeService().http.setDelay("/upload", 0.2);
+    const auto uploadsBefore = http().uploads().size();
+    http().setDelay("/upload", 0.2);
     touch.tap(centre(*form->applyBtn()));
     touch.tap(centre(*form->applyBtn()));
     ASSERT_TRUE(form->isSubmitting());
-    ASSERT_TRUE(runUntil([&] { return homeService().http.uploads().size() > uploadsBefore; }, 20));
+    ASSERT_TRUE(runUntil([&] { return http().uploads().size() > uploadsBefore; }, 20));
     shot("objection-uploading");
-    homeService().http.setDelay("/upload", 0);
+    http().setDelay("/upload", 0);
     ASSERT_TRUE(runUntil([&] { return frames().requestCount("qly.report.saveReportObjection") == 1; }, 30));
     ASSERT_TRUE(runUntil([&] { return objected.count == 1; }));
     settle(1);
     EXPECT_EQ(frames().requestCount("qly.report.saveReportObjection"), 1u);
-    EXPECT_EQ(homeService().http.uploads().size() - uploadsBefore, 9u);
+    EXPECT_EQ(http().uploads().size() - uploadsBefore, 9u);
     const nlohmann::json p = lastSent("qly.report.saveReportObjection");
     EXPECT_EQ(p["type"], "1");
     EXPECT_EQ(p["amount"], "26800");

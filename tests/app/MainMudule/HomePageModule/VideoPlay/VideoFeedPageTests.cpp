@@ -27,7 +27,7 @@ TEST_F(VideoFeed, TheLinkOpensTheFeedWhichLoadsPlaysAndShowsTheGuideASecondLater
     ASSERT_TRUE(runUntil([&] { return !feed->loadingView()->retryBtn()->isHidden(); }));
     shot("feed-error");
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
-    touch.tap(centreOf(*feed->loadingView()->retryBtn()));
+    touch.tap(centre(*feed->loadingView()->retryBtn()));
     ASSERT_TRUE(listed(10));
     EXPECT_FALSE(feed->loadingView()) << "dropped after the answer";
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
@@ -161,7 +161,7 @@ TEST_F(VideoFeed, ALikeTappedSignedOutIsAppliedOnceToThatVideoAfterSignIn) {
     ASSERT_TRUE(listed(10));
     ASSERT_TRUE(playing());
     auto page = pageInView();
-    touch.tap(centreOf(*page->favoriteView()));
+    touch.tap(centre(*page->favoriteView()));
     EXPECT_TRUE(feed->isLikeWithoutLogin());
     EXPECT_EQ(page->favoriteLabel()->text(), "0") << "nothing visible changes";
     EXPECT_TRUE(sent("qly.ShortVideo.setShortVideoLike").empty());
@@ -236,7 +236,7 @@ TEST_F(VideoFeed, LongPressVolumeAndBack) {
     touch.wait(0.3);
     EXPECT_EQ(sheet->unlikeBtn()->titleForState(UIControlStateNormal), "不感兴趣");
     shot("feed-longpress");
-    touch.tap(centreOf(*sheet->unlikeBtn()));
+    touch.tap(centre(*sheet->unlikeBtn()));
     EXPECT_FALSE(sheet->superview()) << "the sheet is gone";
     EXPECT_TRUE(sent("qly.ShortVideo.setShortVideoLike").empty());
 
@@ -254,7 +254,7 @@ TEST_F(VideoFeed, LongPressVolumeAndBack) {
 
     std::weak_ptr<ATVideoPlayListController> weak = feed;
     std::weak_ptr<VideoPlayer> player = feed->videoView()->player();
-    touch.tap(centreOf(*feed->backButton()));
+    touch.tap(centre(*feed->backButton()));
     touch.wait(0.6);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     feed.reset();

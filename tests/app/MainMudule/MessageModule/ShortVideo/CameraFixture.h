@@ -12,6 +12,7 @@
 #include "media/capture/AVCaptureDevice.h"
 #include "media/capture/CMMotionManager.h"
 #include "media/video/AVAsset.h"
+#include "platform/uikit/UikitTestSupport.h"
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
@@ -62,6 +63,7 @@ inline void saveCameraScreenshot(UIWindow& window, const std::string& name) {
 
 struct CameraFixture : ::testing::Test {
     TestSandbox sandbox;
+    ScopedApplication application;
     TestClock clock;
     ScopedScreen screen{ScreenProfile{}};
     std::shared_ptr<UIWindow> window = UIWindow::create();

@@ -1,0 +1,63 @@
+// The fake service as FakeServices::assemble puts it together: the real-name review's state, named by the
+// environment, reaches the sign-in and profile answers that the member book gives.
+#include "fake-service/core/FakeMember.h"
+#include "fake-service/core/FakeService.h"
+#include "fake-service/core/FakeServices.h"
+#include "fake-service/http/FakeHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets one environment variable for a scope and puts the earlier value (or its absence) back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            previous_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (previous_)
+            setenv(name_, previous_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+TEST(AssembledFakeService, TheReviewStateOfTheEnvironmentReachesTheBooksAccountAnswers) {
+    ScopedEnvironment status("QUILLORY_FAKE_AUTH_STATUS", "0");
+    const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    FakeHttpServer http;
+    ASSERT_TRUE(http.start());
+    auto frames = fakeservice::FakeService::start();
+    ASSERT_TRUE(frames);
+    auto services = fakeservice::FakeServices::assemble(*frames, http, std::string(source) + "/resources/fake-service");
+    ASSERT_TRUE(services);
+
+    // 王师傅 (13800000000), verified in the fixtures, starts unverified as the environment says; the book's own
+    // fields stay in both answers.
+    auto member = fakeservice::FakeMember::signIn(frames->port(), 10001);
+    ASSERT_TRUE(member);
+    const auto signIn = member->call("qly.login.userApp", {{"phone", "13800000000"}, {"smscode", "1234"}});
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ((*signIn)["data"]["user_info"]["is_attestation"], 0) << signIn->dump();
+    EXPECT_EQ((*signIn)["data"]["user_info"]["brokerage"], "128.50") << signIn->dump();
+    const auto profile = member->call("qly.member.getUserInfo", nlohmann::json::object());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ((*profile)["data"]["user_info"]["is_attestation"], 0) << profile->dump();
+    EXPECT_EQ((*profile)["data"]["user_info"]["brokerage"], "128.50") << profile->dump();
+}
+
+} // namespace
