@@ -59,7 +59,11 @@ TEST_F(AppWiringTest, SignOutLeavesNothingOfTheMemberToSendUnderTheNext) {
     signIn(10001, 2, "token-a");
     auto message = storeOwnText(90001, "门锁到了");
     ASSERT_TRUE(message);
+    // A's send reaches the service, which keeps it unanswered, before A signs out: a send still on its way when the
+    // records are cleared below would otherwise be counted as B's.
+    shellService().hold("customer.visitor.msg.send");
     IDSendMessageManager::shared().sendMessage(message, 1);
+    ASSERT_TRUE(runUntil([] { return shellService().requestCount("customer.visitor.msg.send") == 1; }));
     ASSERT_EQ(IDSendMessageManager::shared().sendLineCount(), 1u);
 
     ATAccountManager::exitAccount();
