@@ -4,6 +4,7 @@
 #include "fake-service/core/FakeService.h"
 #include "fake-service/core/FakeServices.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,6 @@
 #include <string>
 
 namespace {
-
-// Sets one environment variable for a scope and puts the earlier value (or its absence) back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (previous_)
-            setenv(name_, previous_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 TEST(AssembledFakeService, TheReviewStateOfTheEnvironmentReachesTheBooksAccountAnswers) {
     ScopedEnvironment status("QUILLORY_FAKE_AUTH_STATUS", "0");

@@ -1,5 +1,6 @@
 // Web page addresses and the web host setting.
 #include "Classes/Network/ATInterfaceConfig.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,31 +8,6 @@
 #include <optional>
 
 namespace {
-
-// Sets (or clears) an environment variable for its lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 TEST(ATInterfaceConfig, EveryPageAddressOnTheHost) {
     ATInterfaceConfig config("https://web.example/");
