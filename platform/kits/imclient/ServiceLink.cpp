@@ -783,8 +783,8 @@ struct ServiceLink::Core {
 
     void onTick() {
         refreshServer();
-        // Requests the main thread handed over but has not written yet (its loop is busy or not running) are
-        // written from here.
+        // Requests the main thread handed over and left unwritten (its loop is busy or not running) are written
+        // from here.
         adoptHanded();
         double now = clockNow();
         if (state == State::Connecting && now >= connectDeadline) {
