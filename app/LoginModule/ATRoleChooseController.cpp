@@ -44,7 +44,7 @@ void ATRoleChooseController::viewDidLoad() {
     view()->setBackgroundColor(UIColor::whiteColor());
     if (navigationController())
         navigationController()->setNavigationBarHidden(true, false);
-    workYear_ = "1";
+    workYear_.assign(1, '1'); // not `= "1"`: GCC 12 at -O2 warns of an overlap that cannot happen
     requestRoleList();
 }
 

@@ -138,13 +138,13 @@ void TextFlowLayoutView::setupUIWithFrame(CGRect frame) {
             font = UIFont::systemFontOfSize(*size);
         auto button = makeButton(i, config, font);
         auto image = textValue(config, "image");
-        auto extra = del ? del->flowLayoutViewForExtraWidth(*this) : std::nullopt;
-        if (image) {
+        const std::optional<double> extra = del ? del->flowLayoutViewForExtraWidth(*this) : std::nullopt;
+        if (image)
             button->setImage(UIImage::imageNamed(*image), UIControlStateNormal);
-            extraWidth_ = extra.value_or(17.5);
-        } else if (extra) {
-            extraWidth_ = *extra;
-        }
+        if (extra.has_value())
+            extraWidth_ = extra.value();
+        else if (image)
+            extraWidth_ = 17.5;
         if (del)
             if (auto g = del->minimumInteritemSpacingFoxIndex(*this, i))
                 edgeWidth_ = *g;

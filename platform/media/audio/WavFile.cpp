@@ -16,7 +16,8 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) // byte by byte: GCC 12 at -O2 misreads a ranged insert here as an overflow
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
