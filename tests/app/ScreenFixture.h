@@ -45,8 +45,9 @@ struct AssembledService {
     std::shared_ptr<const fakeservice::FakeService::Script> script; // as assembled, put back before every test
 };
 
-// The process's one service; `services` stays empty when a part of it did not start. Kept for the whole process
-// (never destroyed: the app's channels may still hold connections to it at exit).
+// The process's one service; `services` stays empty when a part of it did not start. Kept for the whole process;
+// its threads are stopped when the process exits, before the static objects they use are destroyed (the app's
+// channels see a dropped connection then, as they would from any server).
 inline AssembledService& assembledService() {
     static AssembledService* service = [] {
         auto s = new AssembledService;
@@ -60,6 +61,13 @@ inline AssembledService& assembledService() {
         }
         setenv("QUILLORY_SERVICE_HOST", "127.0.0.1", 1);
         setenv("QUILLORY_SERVICE_PORT", std::to_string(s->frames ? s->frames->port() : 0).c_str(), 1);
+        // Registered after the service started, so it runs before the static objects its start made are destroyed.
+        std::atexit([] {
+            auto& kept = assembledService();
+            kept.services.reset();
+            kept.frames.reset();
+            kept.http.stop();
+        });
         return s;
     }();
     return *service;
