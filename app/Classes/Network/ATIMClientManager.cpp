@@ -7,6 +7,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
+#include "foundation/RunLoop.h"
 
 namespace {
 
@@ -107,8 +108,19 @@ std::shared_ptr<ATIMClientCallbackDelegate> ATIMClientManager::callbackDelegate(
 }
 
 void ATIMClientManager::outputLog(const std::string& line) {
-    if (auto delegate = callbackDelegate())
-        delegate->imClientDidOutputLog(line);
+    // The kit logs from its own thread. The delegate is reached on the main thread only: held there, it can never be
+    // released for the last time on the kit's thread (which would tear the app's windows down off the main thread).
+    if (RunLoop::isMainThread()) {
+        if (auto delegate = callbackDelegate())
+            delegate->imClientDidOutputLog(line);
+        return;
+    }
+    std::weak_ptr<ATIMClientManager> weak = weak_from_this();
+    dispatch_async(dispatch_get_main_queue(), [weak, line] {
+        if (auto self = weak.lock())
+            if (auto delegate = self->callbackDelegate())
+                delegate->imClientDidOutputLog(line);
+    });
 }
 
 void ATIMClientManager::onNetStat(unsigned state) {
