@@ -1,9 +1,9 @@
 // ATIMClientCallbackDelegate: the one receiver of the IM channel's reports (the application delegate).
 //
 // Held weakly by ATIMClientManager; each operation is called only while the receiver lives. Threads:
-// imClientDidOutputLog on the thread that produced the line, imClientDidTimeout and imClientDidReceiveMessage on the
-// library's thread (so they must be safe off the main thread), imClientDidLoginOut and imClientDidOk on the main
-// thread.
+// imClientDidTimeout and imClientDidReceiveMessage on the library's thread (so they must be safe off the main
+// thread); imClientDidOutputLog (a line from another thread is posted there), imClientDidLoginOut and imClientDidOk on
+// the main thread.
 #pragma once
 
 #include <string>

@@ -14,7 +14,7 @@ namespace {
 
 class RecordingIMDelegate : public ATIMClientCallbackDelegate {
 public:
-    void imClientDidOutputLog(const std::string& line) override { record("log:" + line, false); }
+    void imClientDidOutputLog(const std::string& line) override { record("log:" + line, true); }
     void imClientDidLoginOut() override { record("loginOut", true); }
     void imClientDidTimeout() override { record("timeout", false); }
     void imClientDidOk() override { record("ok", true); }
