@@ -1,6 +1,8 @@
 // MD5 over OpenSSL's EVP digest interface.
 #include "foundation/MD5.h"
 
+#include "foundation/OpenSSLRuntime.h"
+
 #include <openssl/evp.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 namespace {
 
 std::string digestHex(const void* data, std::size_t size) {
+    OpenSSLRuntime::retainThroughExit();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);

@@ -11,9 +11,17 @@
 
 namespace {
 
-std::mutex gMutex;
-std::string gHome;        // guarded by gMutex; empty until first use
-uint64_t gGeneration = 1; // guarded by gMutex
+struct Record {
+    std::mutex mutex;
+    std::string home;        // guarded by mutex; empty until first use
+    uint64_t generation = 1; // guarded by mutex
+};
+
+// Never destroyed: worker threads may still ask for a folder while the process exits.
+Record& record() {
+    static auto* r = new Record;
+    return *r;
+}
 
 std::string environmentHome() {
     if (const char* env = std::getenv("QUILLORY_HOME"); env && *env)
@@ -36,9 +44,10 @@ std::string trimmed(std::string path) {
 }
 
 std::string homeLocked() {
-    if (gHome.empty())
-        gHome = trimmed(environmentHome());
-    return gHome;
+    Record& r = record();
+    if (r.home.empty())
+        r.home = trimmed(environmentHome());
+    return r.home;
 }
 
 // Creates the folder (and missing parents) with mode 0700 when missing; a folder that others may enter, made by an
@@ -57,7 +66,7 @@ std::string ensured(std::string path) {
 std::string inHome(const char* relative) {
     std::string home;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(record().mutex);
         home = homeLocked();
     }
     return ensured(home + "/" + relative);
@@ -68,14 +77,14 @@ std::string inHome(const char* relative) {
 std::string Sandbox::home() {
     std::string home;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(record().mutex);
         home = homeLocked();
     }
     return ensured(home);
 }
 
 std::string Sandbox::homePath() {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(record().mutex);
     return homeLocked();
 }
 
@@ -96,12 +105,12 @@ std::string Sandbox::tmp() {
 }
 
 void Sandbox::setHome(const std::string& path) {
-    std::lock_guard lock(gMutex);
-    gHome = path.empty() ? trimmed(environmentHome()) : trimmed(path);
-    ++gGeneration;
+    std::lock_guard lock(record().mutex);
+    record().home = path.empty() ? trimmed(environmentHome()) : trimmed(path);
+    ++record().generation;
 }
 
 uint64_t Sandbox::generation() {
-    std::lock_guard lock(gMutex);
-    return gGeneration;
+    std::lock_guard lock(record().mutex);
+    return record().generation;
 }

@@ -1,6 +1,6 @@
 // Owning handles for libcurl's paired resources: an easy handle, a header list and a MIME body, each freed by its
-// own cleanup call when the owner goes. Shared by the HTTP session and the file-transfer kit, the two users of
-// libcurl's transfer API; included only by their sources, so no header above them names libcurl.
+// own cleanup call when the owner goes. Shared by the HTTP session, the file-transfer kit and the speech kit, the
+// users of libcurl's transfer API; included only by their sources, so no header above them names libcurl.
 //
 // Value types of one owner, not shared between threads. CurlHandle::globalInit() runs curl_global_init once per
 // process, before the first handle, from any thread.

@@ -7,7 +7,7 @@
 #include "foundation/RunLoop.h"
 #include "media/audio/WavFile.h"
 
-#include <curl/curl.h>
+#include "kits/http/CurlHandle.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -45,25 +45,24 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
 Transfer post(const SpeechKitSettings& settings, const std::vector<std::uint8_t>& audio, const std::string& rate) {
     Transfer answer;
     answer.maxBytes = settings.maxAnswerBytes;
-    CURL* curl = curl_easy_init();
+    CurlHandle::Easy easy = CurlHandle::makeEasy();
+    CURL* curl = easy.get();
     if (!curl)
         return answer;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: audio/wav");
-    const std::string rateHeader = "X-Sample-Rate: " + rate;
-    headers = curl_slist_append(headers, rateHeader.c_str());
+    CurlHandle::HeaderList headers;
+    headers.append("Content-Type: audio/wav");
+    headers.append("X-Sample-Rate: " + rate);
     curl_easy_setopt(curl, CURLOPT_URL, settings.endpoint.c_str());
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(audio.data()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(audio.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     answer.ok = curl_easy_perform(curl) == CURLE_OK;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return answer;
 }
 

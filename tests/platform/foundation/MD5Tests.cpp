@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(MD5, MatchesTheReferenceDigestsInLowerCase) {
@@ -26,6 +28,19 @@ TEST(MD5, HashesBytesIncludingZerosLikeTheSameText) {
     const std::vector<std::uint8_t> bytes = {'a', 0, 'b', 0xFF};
     EXPECT_EQ(md5Hex(bytes), md5Hex(std::string_view("a\0b\xFF", 4)));
     EXPECT_NE(md5Hex(bytes), md5Hex("a"));
+}
+
+// A detached worker may still be naming a cached file while the process exits, after the exit handlers
+// registered later than its own start have run. One registered before the first digest stands in for it.
+TEST(MD5, DigestsStillWorkAfterTheExitHandlersRegisteredLaterHaveRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::_Exit(md5Hex("abc") == "900150983cd24fb0d6963f7d28e17f72" ? 0 : 3); });
+            (void)md5Hex("the first digest sets the library up");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
