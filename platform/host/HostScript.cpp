@@ -154,6 +154,15 @@ Result<std::vector<HostAction>, HostScriptError> HostScript::parse(const std::st
             if (!expect(1, 1) || values[0] < 0)
                 return fail("wait takes SECONDS");
             r.pause(values[0]);
+        } else if (command == "waitcolor") {
+            auto channel = [&](std::size_t i) { return values[i] >= 0 && values[i] <= 255; };
+            if (!expect(6, 6) || !channel(2) || !channel(3) || !channel(4) || values[5] <= 0)
+                return fail("waitcolor takes X Y R G B SECONDS");
+            HostAction a = r.action(HostAction::Kind::waitColour);
+            a.point = {values[0], values[1]};
+            a.rgb = std::uint32_t(values[2]) << 16 | std::uint32_t(values[3]) << 8 | std::uint32_t(values[4]);
+            a.seconds = values[5];
+            actions.push_back(a);
         } else if (command == "screenshot") {
             HostAction a = r.action(HostAction::Kind::screenshot);
             a.text = restOfLine(line, command);

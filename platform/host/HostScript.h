@@ -9,6 +9,8 @@
 //   key NAME                  return, backspace, delete, tab, left, right, up, down, home, end, selectall, copy,
 //                             cut, paste
 //   wait SECONDS              lets the app run
+//   waitcolor X Y R G B SECONDS  lets the app run until the window's pixel at point (X, Y) is the colour (each
+//                             channel 0-255, within kColourTolerance), for at most SECONDS
 //   screenshot FILE           writes the window's picture as PNG
 //   quit                      closes the window (the end of the script does too)
 // Blank lines and lines starting with '#' are skipped. Numbers are decimal; points are in window points.
@@ -20,16 +22,18 @@
 #include "foundation/Result.h"
 #include "host/HostInput.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct HostAction {
-    enum class Kind { down, move, up, pause, wheel, text, compose, key, screenshot, quit };
+    enum class Kind { down, move, up, pause, waitColour, wheel, text, compose, key, screenshot, quit };
     Kind kind = Kind::pause;
     CGPoint point;
     double dx = 0, dy = 0;
-    double seconds = 0;
-    std::string text; // typed or composed text, or the screenshot's file
+    double seconds = 0;    // a pause's length, or how long a colour is waited for at most
+    std::uint32_t rgb = 0; // the colour waited for, 0xRRGGBB
+    std::string text;      // typed or composed text, or the screenshot's file
     HostKey key = HostKey::enter;
     int line = 0; // the script line it came from
 };
@@ -45,6 +49,8 @@ namespace HostScript {
 constexpr double kTapHold = 0.05;
 constexpr double kAfterGesture = 0.1;
 constexpr int kDragSteps = 10;
+// How far each channel of a pixel may be from the colour a waitcolor step waits for.
+constexpr int kColourTolerance = 12;
 
 Result<std::vector<HostAction>, HostScriptError> parse(const std::string& text);
 

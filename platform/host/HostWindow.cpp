@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -292,11 +293,12 @@ void HostWindow::followTextInput() {
 void HostWindow::playScript() {
     const double t = now();
     if (scripted_) {
-        while (!closing_ && nextAction_ < script_.size() && t >= nextActionAt_)
+        while (!closing_ && t >= nextActionAt_ && !holdsForColour(t) && nextAction_ < script_.size())
             perform(script_[nextAction_++]);
-        if (nextAction_ >= script_.size() && t >= nextActionAt_ && !options_.screenshot)
+        const bool held = t < nextActionAt_ || colourWait_;
+        if (nextAction_ >= script_.size() && !held && !options_.screenshot)
             closing_ = true;
-        if (nextAction_ < script_.size() || t < nextActionAt_)
+        if (nextAction_ < script_.size() || held)
             return;
     }
     if (options_.screenshot) {
@@ -323,6 +325,9 @@ void HostWindow::perform(const HostAction& action) {
         case HostAction::Kind::pause:
             nextActionAt_ = now() + action.seconds;
             break;
+        case HostAction::Kind::waitColour:
+            colourWait_ = ColourWait{action.point, action.rgb, now() + action.seconds, action.line};
+            break;
         case HostAction::Kind::wheel:
             input_->wheel(action.point, action.dx, action.dy);
             break;
@@ -345,6 +350,35 @@ void HostWindow::perform(const HostAction& action) {
             closing_ = true;
             break;
     }
+}
+
+bool HostWindow::holdsForColour(double t) {
+    if (!colourWait_)
+        return false;
+    if (showsColour(colourWait_->point, colourWait_->rgb)) {
+        colourWait_.reset();
+        return false;
+    }
+    if (t < colourWait_->until)
+        return true;
+    // The script goes on; whatever it checks next tells what was missing.
+    LOG_WARN("host: line {} of the script waited for its colour in vain", colourWait_->line);
+    std::fprintf(stderr, "quillory: the colour of script line %d did not show in time\n", colourWait_->line);
+    colourWait_.reset();
+    return false;
+}
+
+bool HostWindow::showsColour(CGPoint point, std::uint32_t rgb) const {
+    const int x = int(point.x * compositor_->scale()), y = int(point.y * compositor_->scale());
+    if (x < 0 || y < 0 || x >= compositor_->pixelWidth() || y >= compositor_->pixelHeight())
+        return false;
+    std::uint32_t word;
+    std::memcpy(&word, compositor_->pixels() + std::ptrdiff_t(y) * compositor_->stride() + x * 4, sizeof word);
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(int((word >> shift) & 0xff) - int((rgb >> shift) & 0xff)) > HostScript::kColourTolerance)
+            return false;
+    }
+    return true;
 }
 
 void HostWindow::takeScreenshot(const std::string& path) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ private:
     void followTextInput();
     void playScript();
     void perform(const HostAction& action);
+    // Whether a waitcolor step still holds the script (its colour not shown yet and its time not up).
+    bool holdsForColour(double t);
+    bool showsColour(CGPoint point, std::uint32_t rgb) const;
     void takeScreenshot(const std::string& path);
 
     std::shared_ptr<UIWindow> window_;
@@ -84,6 +88,13 @@ private:
     std::size_t nextAction_ = 0;
     double nextActionAt_ = 0;
     bool scripted_ = false;
+    struct ColourWait {
+        CGPoint point;
+        std::uint32_t rgb = 0;
+        double until = 0;
+        int line = 0;
+    };
+    std::optional<ColourWait> colourWait_;
 
     double startedAt_ = 0;
     double lastDrawAt_ = 0;

@@ -264,6 +264,11 @@ public:
     Script& type(const std::string& text) { return line("type " + text); }
     Script& key(const std::string& name) { return line("key " + name); }
     Script& wait(double seconds) { return line("wait " + num(seconds)); }
+    // Lets the app run until the window's pixel at (x, y) has the colour 0xRRGGBB, for at most `limit` seconds.
+    Script& waitColour(double x, double y, std::uint32_t rgb, double limit) {
+        return line("waitcolor " + num(x) + " " + num(y) + " " + std::to_string(rgb >> 16 & 0xff) + " " +
+                    std::to_string(rgb >> 8 & 0xff) + " " + std::to_string(rgb & 0xff) + " " + num(limit));
+    }
     Script& drag(double x1, double y1, double x2, double y2) {
         return line("drag " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2));
     }

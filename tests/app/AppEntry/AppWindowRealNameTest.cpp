@@ -161,14 +161,15 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
 TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitAgain) {
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
-    // Eighteen characters, but not a card number: the service refuses it after the uploads.
-    toFaceStep(s).wait(0.6).shot("rn-face-open").wait(12).shot("rn-refused");
+    // Eighteen characters, but not a card number: the service refuses it after the uploads, and the yellow
+    // "重新提交" shows (however long a busy machine takes for the face check and the uploads).
+    toFaceStep(s).wait(0.6).shot("rn-face-open").waitColour(100, 736, 0xFFC300, 60).wait(0.3).shot("rn-refused");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
-    keepShots(s, {"rn-refused"});
+    keepShots(s, {"rn-face-open", "rn-refused"});
     auto open = readPNG(s.path("rn-face-open")), refused = readPNG(s.path("rn-refused")),
          notices = readPNG(s.path("rn-notices"));
     ASSERT_TRUE(open && refused && notices);

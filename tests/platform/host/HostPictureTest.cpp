@@ -187,6 +187,7 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
                                     "scroll 100 200 -3\n"
                                     "longpress 5 5\n"
                                     "wait 1.5\n"
+                                    "waitcolor 187 736 255 195 0 20\n"
                                     "screenshot /tmp/a b.png\r\n"
                                     "quit\n");
     ASSERT_TRUE(parsed) << parsed.error().message;
@@ -201,7 +202,7 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
         expected.push_back(K::move);
     }
     for (K k : {K::up, K::pause, K::text, K::compose, K::key, K::wheel, K::pause, K::down, K::pause, K::up, K::pause,
-                K::pause, K::screenshot, K::quit})
+                K::pause, K::waitColour, K::screenshot, K::quit})
         expected.push_back(k);
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(a[0].point, (CGPoint{10, 20}));
@@ -212,6 +213,10 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
     EXPECT_EQ(text.line, 5);
     EXPECT_EQ(a[10 + 2 * HostScript::kDragSteps].dy, -3);
     EXPECT_DOUBLE_EQ(a[13 + 2 * HostScript::kDragSteps].seconds, 1.0); // longpress's default hold
+    const auto& colour = a[a.size() - 3];
+    EXPECT_EQ(colour.point, (CGPoint{187, 736}));
+    EXPECT_EQ(colour.rgb, 0xFFC300u);
+    EXPECT_DOUBLE_EQ(colour.seconds, 20);
     EXPECT_EQ(a[a.size() - 2].text, "/tmp/a b.png");
 }
 
@@ -220,9 +225,20 @@ TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
         const char* script;
         int line;
     } cases[] = {
-        {"tap 1\n", 1},      {"tap 1 2\ntapp 1 2\n", 2}, {"tap x 2\n", 1},    {"\n\nwait -1\n", 3},
-        {"wait 1e999\n", 1}, {"key shout\n", 1},         {"type\n", 1},       {"screenshot\n", 1},
-        {"drag 1 2 3\n", 1}, {"quit now\n", 1},          {"scroll 1 2\n", 1},
+        {"tap 1\n", 1},
+        {"tap 1 2\ntapp 1 2\n", 2},
+        {"tap x 2\n", 1},
+        {"\n\nwait -1\n", 3},
+        {"wait 1e999\n", 1},
+        {"key shout\n", 1},
+        {"type\n", 1},
+        {"screenshot\n", 1},
+        {"drag 1 2 3\n", 1},
+        {"quit now\n", 1},
+        {"scroll 1 2\n", 1},
+        {"waitcolor 1 2 256 0 0 5\n", 1},
+        {"waitcolor 1 2 3 4 5\n", 1},
+        {"waitcolor 1 2 3 4 5 0\n", 1},
     };
     for (const auto& c : cases) {
         auto parsed = HostScript::parse(c.script);
