@@ -3,6 +3,7 @@
 #include "AppEntry/AppDelegate.h"
 #include "AppEntry/AppRun.h"
 #include "Shared/UIViewController+ATAdditions.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
 
 #include <cstdio>
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     auto delegate = launchApp(); // the composition root's installs, then the application delegate's start-up
     const int code = runHost(delegate->window(), options.value());
     releaseApp(std::move(delegate)); // the view tree before the process-wide objects it uses
+    ProcessEnd::settleBackgroundWork();
     return code;
 }

@@ -35,6 +35,16 @@ std::size_t WorkerPool::threadCount() const {
     return threads_;
 }
 
+bool WorkerPool::waitUntilIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idleCv_.wait_for(lock, limit, [this] { return jobs_.empty() && running_ == 0; });
+}
+
+std::size_t WorkerPool::pendingJobs() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + running_;
+}
+
 void WorkerPool::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -51,9 +61,12 @@ void WorkerPool::workerLoop() {
         }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
+        ++running_;
         lock.unlock();
         job();
         job = nullptr; // release what the job captured before taking the lock again
         lock.lock();
+        if (--running_ == 0 && jobs_.empty())
+            idleCv_.notify_all();
     }
 }

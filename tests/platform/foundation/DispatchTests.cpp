@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 
@@ -226,6 +227,29 @@ TEST(DispatchTest, BlocksQueuedRightAfterOthersFinishedStillRunSideBySide) {
         ASSERT_EQ(dispatch_group_wait(group, kLongWait * 2), 0);
         ASSERT_TRUE(released.load()) << "round " << round;
     }
+}
+
+// The end of main() waits for blocks still running and for those they queue; a block that cannot end holds it only
+// for the limit.
+TEST(DispatchTest, TheEndOfMainWaitsForBackgroundBlocksAndTheirFollowersForAtMostItsLimit) {
+    auto queue = dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT);
+    std::atomic<bool> followerRan{false};
+    dispatch_async(queue, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        dispatch_async(queue, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            followerRan = true;
+        });
+    });
+    EXPECT_TRUE(ProcessEnd::settleBackgroundWork(kLongWait));
+    EXPECT_TRUE(followerRan.load());
+
+    auto release = dispatch_semaphore_create(0);
+    auto done = dispatch_group_create();
+    dispatch_group_async(done, queue, [&] { (void)dispatch_semaphore_wait(release, kLongWait); });
+    EXPECT_FALSE(ProcessEnd::settleBackgroundWork(0.05)) << "a block that waits for the main thread";
+    dispatch_semaphore_signal(release);
+    EXPECT_EQ(dispatch_group_wait(done, kLongWait), 0);
 }
 
 } // namespace
