@@ -121,10 +121,25 @@ void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, std::
         finishOnMain(id, code, data);
         return;
     }
-    std::weak_ptr<ATUdpNetwork> weak = weak_from_this();
-    dispatch_async(dispatch_get_main_queue(), [weak, id, code, data = std::move(data)] {
-        if (auto self = weak.lock())
-            self->finishOnMain(id, code, data);
+    // Should the main loop drop the posted answer unrun (a test's loop is cleared between cases), the task still
+    // leaves the map, so its mark of outside work does not outlive it.
+    struct Delivery {
+        Delivery(std::weak_ptr<ATUdpNetwork> c, std::int32_t i) : channel(std::move(c)), id(i) {}
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        std::weak_ptr<ATUdpNetwork> channel;
+        std::int32_t id;
+        bool done = false;
+        ~Delivery() {
+            if (auto self = channel.lock(); self && !done)
+                self->removeTask(id, nullptr);
+        }
+    };
+    auto delivery = std::make_shared<Delivery>(weak_from_this(), id);
+    dispatch_async(dispatch_get_main_queue(), [delivery, code, data = std::move(data)] {
+        delivery->done = true;
+        if (auto self = delivery->channel.lock())
+            self->finishOnMain(delivery->id, code, data);
     });
 }
 

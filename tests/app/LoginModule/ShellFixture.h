@@ -8,6 +8,7 @@
 #include "Classes/Manager/Database/ATAccountDBHelper.h"
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATUdpConfig.h"
+#include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATAccountManager.h"
 #include "fake-service/core/FakeFixtures.h"
 #include "fake-service/core/FakeService.h"
@@ -57,8 +58,21 @@ protected:
     void TearDown() override {
         if (ATAccountManager::currentAccount())
             ATAccountManager::exitAccount();
+        endUnansweredRequests();
         signOutPushChannel();
     }
+
+    // Requests the service left unanswered (held, or forgotten when the script was restored) end in their time-out
+    // here: each holds a mark of outside work, under which the next test's virtual time would never move.
+    void endUnansweredRequests() {
+        auto channel = ATUdpNetwork::shared();
+        if (channel->pendingCount() == 0)
+            return;
+        clock.advance(kBeyondRequestTimeout);
+        EXPECT_TRUE(testsupport::turnMainLoopUntil([&] { return channel->pendingCount() == 0; }, 5))
+            << channel->pendingCount() << " requests still wait for an answer";
+    }
+    static constexpr double kBeyondRequestTimeout = 120;
 
     // The push channel of the process signed out, as the test's member may have signed it in (a restored sign-in
     // does): the service answers every request on that connection for the channel's member, so the next test's

@@ -2,6 +2,7 @@
 #include "NetworkFixture.h"
 
 #include "Classes/Network/ATRequestSignature.h"
+#include "foundation/BackgroundWork.h"
 #include "foundation/Json.h"
 #include "foundation/MD5.h"
 #include "foundation/NSNotificationCenter.h"
@@ -216,6 +217,21 @@ TEST_F(ATUdpNetworkTest, CancelWhileTheAnswerTravelsToTheMainThreadStillSuppress
     network->reqCancel(id);
     send("after");
     ASSERT_TRUE(runUntil([&] { return completions.count("after") == 1; }));
+    EXPECT_EQ(completions.count("slow"), 0u);
+}
+
+// Between test cases the main loop's posted work is dropped unrun; an answer among it still ends its request, whose
+// mark of outside work would otherwise stop the next case's virtual time.
+TEST_F(ATUdpNetworkTest, AnAnswerTheMainLoopDropsUnrunStillEndsItsRequest) {
+    service->hold("slow");
+    std::int32_t id = send("slow");
+    ASSERT_TRUE(service->waitUntil([&] { return service->heldCount("slow") == 1; }));
+    EXPECT_TRUE(BackgroundWork::inFlight());
+    std::thread library([&] { network->onResponce(static_cast<std::uint32_t>(id), 0, R"({"code":0})"); });
+    library.join();
+    RunLoop::main().discardPendingWork();
+    EXPECT_EQ(network->pendingCount(), 0u);
+    EXPECT_FALSE(BackgroundWork::inFlight());
     EXPECT_EQ(completions.count("slow"), 0u);
 }
 
