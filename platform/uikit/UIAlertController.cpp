@@ -2,6 +2,7 @@
 #include "uikit/UIAlertController.h"
 
 #include "foundation/Log.h"
+#include "uikit/UIAlertActionPress.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 
@@ -42,22 +43,11 @@ void UIAlertController::addTextFieldWithConfigurationHandler(const std::function
 }
 
 bool UIAlertController::pressActionAtIndex(std::size_t index) {
-    if (index >= actions_.size() || !actions_[index]->enabled)
-        return false;
-    auto action = actions_[index];
-    auto keep = sharedController();
-    dismissViewControllerAnimated(true, [action, keep] {
-        if (action->handler)
-            action->handler(*action);
-    });
-    return true;
+    return pressAlertAction(*this, actions_, index);
 }
 
 bool UIAlertController::pressActionWithTitle(const std::string& title) {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i]->title == title)
-            return pressActionAtIndex(i);
-    return false;
+    return pressAlertActionWithTitle(*this, actions_, title);
 }
 
 void UIAlertController::viewDidLoad() {

@@ -1,6 +1,7 @@
 // Alert and action-sheet layout and actions.
 #include "packages/alert/AlertSheetController.h"
 
+#include "uikit/UIAlertActionPress.h"
 #include "uikit/UILabel.h"
 
 #include <algorithm>
@@ -54,22 +55,11 @@ void AlertSheetController::tapBackground() {
 }
 
 bool AlertSheetController::pressActionAtIndex(std::size_t index) {
-    if (index >= actions_.size() || !actions_[index]->enabled)
-        return false;
-    auto action = actions_[index];
-    auto keep = sharedController();
-    dismissViewControllerAnimated(true, [action, keep] {
-        if (action->handler)
-            action->handler(*action);
-    });
-    return true;
+    return pressAlertAction(*this, actions_, index);
 }
 
 bool AlertSheetController::pressActionWithTitle(const std::string& title) {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i]->title == title)
-            return pressActionAtIndex(i);
-    return false;
+    return pressAlertActionWithTitle(*this, actions_, title);
 }
 
 void AlertSheetController::viewDidLoad() {
