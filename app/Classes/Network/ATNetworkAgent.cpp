@@ -60,9 +60,12 @@ constexpr std::int64_t kResumeCheckpointBytes = 256 * 1024;
 std::function<void(HttpProgress)> keepResumePoint(std::function<void(HttpProgress)> progress, std::string resumePath,
                                                   std::shared_ptr<std::atomic<std::uint64_t>> task) {
     auto saved = std::make_shared<std::int64_t>(-1);
-    // The point is kept before the progress is reported, so whatever a caller has seen is already on disk.
+    // The point is kept before the progress is reported, so whatever a caller has seen is already on disk. A
+    // body that is all in keeps no point: the file is about to be moved into place, and a point at its very end
+    // would ask the server for a range past it.
     return [progress = std::move(progress), resumePath = std::move(resumePath), task, saved](HttpProgress now) {
-        if (*saved < 0 || now.completedUnitCount - *saved >= kResumeCheckpointBytes) {
+        const bool whole = now.totalUnitCount > 0 && now.completedUnitCount >= now.totalUnitCount;
+        if (!whole && (*saved < 0 || now.completedUnitCount - *saved >= kResumeCheckpointBytes)) {
             auto data = HttpSession::shared().currentResumeData(task->load());
             if (data && NSFileManager::defaultManager().writeAtomically(resumePath, *data))
                 *saved = now.completedUnitCount;
