@@ -14,6 +14,7 @@
 #include "foundation/Sandbox.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -49,6 +50,29 @@ void removeIfPresent(const std::string& path) {
     auto& files = NSFileManager::defaultManager();
     if (!path.empty() && files.fileExistsAtPath(path))
         (void)files.removeItemAtPath(path);
+}
+
+// How many new bytes a running download takes before its resume file is brought up to date.
+constexpr std::int64_t kResumeCheckpointBytes = 256 * 1024;
+
+// Keeps a running download's resume file up to date from its progress (on the transfer thread), so that a process
+// that dies mid-way resumes from its last checkpoint rather than from the first byte.
+std::function<void(HttpProgress)> keepResumePoint(std::function<void(HttpProgress)> progress, std::string resumePath,
+                                                  std::shared_ptr<std::atomic<std::uint64_t>> task) {
+    auto saved = std::make_shared<std::int64_t>(-1);
+    // The point is kept before the progress is reported, so whatever a caller has seen is already on disk. A
+    // body that is all in keeps no point: the file is about to be moved into place, and a point at its very end
+    // would ask the server for a range past it.
+    return [progress = std::move(progress), resumePath = std::move(resumePath), task, saved](HttpProgress now) {
+        const bool whole = now.totalUnitCount > 0 && now.completedUnitCount >= now.totalUnitCount;
+        if (!whole && (*saved < 0 || now.completedUnitCount - *saved >= kResumeCheckpointBytes)) {
+            auto data = HttpSession::shared().currentResumeData(task->load());
+            if (data && NSFileManager::defaultManager().writeAtomically(resumePath, *data))
+                *saved = now.completedUnitCount;
+        }
+        if (progress)
+            progress(now);
+    };
 }
 
 } // namespace
@@ -220,9 +244,14 @@ bool ATNetworkAgent::buildDownload(const ATBaseRequest& request, HttpSession::Ta
     if (auto data = files.contentsAtPath(download.resumePath); data && ATNetworkUtils::validateResumeData(*data)) {
         auto record = HttpResumeRecord::decode(*data);
         auto kept = files.fileSizeAtPath(download.partialPath);
-        // Resume only from bytes that are really there, for the same address.
-        if (record && record->url == url && kept && *kept >= static_cast<std::uint64_t>(record->received))
-            spec.resume = record;
+        // Resume only from bytes that are really there, for the same address. A process that died mid-way may
+        // have left fewer bytes than its last record counts (or more): the bytes there, up to the record's count,
+        // are a prefix of the same answer.
+        if (record && record->url == url && kept && *kept > 0) {
+            record->received = std::min(record->received, static_cast<std::int64_t>(*kept));
+            if (record->received > 0)
+                spec.resume = record;
+        }
     }
     if (!spec.resume)
         removeIfPresent(download.partialPath);
@@ -241,12 +270,16 @@ void ATNetworkAgent::addRequest(const std::shared_ptr<ATBaseRequest>& request) {
         deliver(request, false, false);
         return;
     }
+    auto task = std::make_shared<std::atomic<std::uint64_t>>(0);
+    if (download && !download->resumePath.empty())
+        spec->downloadProgress = keepResumePoint(std::move(spec->downloadProgress), download->resumePath, task);
     auto& session = HttpSession::shared();
     std::uint64_t identifier = session.createTask(std::move(*spec), processingQueue_,
                                                   [this](std::uint64_t taskIdentifier, HttpSession::TaskResult result) {
                                                       handleRequestResult(taskIdentifier, std::move(result));
                                                   });
     request->requestTask = identifier;
+    task->store(identifier);
     {
         std::lock_guard lock(mutex_);
         record_[identifier] = request;

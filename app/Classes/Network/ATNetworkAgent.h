@@ -7,14 +7,15 @@
 // follows it, run on the main queue. The record is touched only under its mutex. A request stopped before its
 // delivery runs — also one whose result is already on its way — is never delivered.
 //
-// Downloads keep their resume data in the sandbox's tmp/Incomplete folder, one file per address and save path
-// together (the MD5 of both); the bytes already received sit beside it with ".download" appended. When that folder
-// cannot be made, a download runs from the start without resume: its bytes go to the target path with ".download"
-// appended, and no resume data is kept when it breaks off or is stopped. A successful
-// download moves its file into place (replacing an older file there) and removes its resume data. When the save
-// path is an existing folder, the file takes the address's last path component as its name, after removing path
-// separators; a name that comes out empty, "." or ".." fails the download, so nothing is written or removed
-// outside that folder.
+// Downloads keep their resume data in the sandbox's tmp/Incomplete folder, one file per address and save path together
+// (the MD5 of both); the bytes already received sit beside it with ".download" appended. The resume data is brought up
+// to date while the bytes come in (on the first bytes, then every 256 KiB, until the whole body is in), not only when a
+// download is stopped or breaks off, so one whose process died resumes from its last such point (or from the bytes on
+// disk, when fewer). When that folder cannot be made, a download runs from the start without resume: its bytes go to
+// the target path with ".download" appended, and no resume data is kept when it breaks off or is stopped. A successful
+// download moves its file into place (replacing an older file there) and removes its resume data. When the save path is
+// an existing folder, the file takes the address's last path component as its name, after removing path separators; a
+// name that comes out empty, "." or ".." fails the download, so nothing is written or removed outside that folder.
 #pragma once
 
 #include "Classes/Network/ATHttpTypes.h"

@@ -1,10 +1,7 @@
 // The mine pages' shared rules.
 #include "MainMudule/MineModule/ATMineLayout.h"
 
-#include "Shared/ATDateHelper.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
-
-#include <algorithm>
 
 #include <cstdlib>
 
@@ -41,11 +38,4 @@ double at_amountValue(const std::optional<std::string>& text) {
     if (!digits)
         return 0;
     return static_cast<double>(std::strtof(number.c_str(), nullptr));
-}
-
-std::string at_recordTimeText(const std::string& ctime) {
-    if (ctime.empty() ||
-        !std::all_of(ctime.begin(), ctime.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
-        return {};
-    return ATDateHelper::cellDisplayTime(ctime);
 }

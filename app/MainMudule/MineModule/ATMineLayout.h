@@ -14,6 +14,3 @@ double at_mineBottomDistance(double withIndicator, double without);
 // single precision and widened: "123.45元" reads 123.4499969, "abc", "" and none read 0. An exponent or anything
 // else ends the number ("1e3" reads 1), so no text can read as infinite or not a number.
 double at_amountValue(const std::optional<std::string>& text);
-// A record's time as the lists show it (ATDateHelper cellDisplayTime); a time that is empty or no number shows
-// nothing rather than the first day of 1970.
-std::string at_recordTimeText(const std::string& ctime);

@@ -1,7 +1,7 @@
 // The record rows.
 #include "MainMudule/MineModule/ATWithdrawRecordCell.h"
 
-#include "MainMudule/MineModule/ATMineLayout.h"
+#include "Shared/ATDateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "uikit/ConstraintMaker.h"
@@ -51,7 +51,7 @@ void ATWithdrawRecordCell::commonInit(bool withInfoFirst) {
 void ATWithdrawRecordCell::configList(const ATWithdrawRecordItem& item) {
     iconView_->setImage(UIImage::imageNamed(item.way == 0 ? "icon_pay_way_wechat" : "icon_pay_way_ali"));
     titleLabel_->setText(item.title);
-    dateLabel_->setText(at_recordTimeText(item.ctime));
+    dateLabel_->setText(ATDateHelper::cellDisplayTime(item.ctime));
     infoLabel_->setText(item.info);
     if (item.status == 0) {
         infoLabel_->setTextColor(hex("#FF7800"));
@@ -93,7 +93,7 @@ ATPrizeRecordCell::ATPrizeRecordCell(UITableViewCellStyle style, const std::stri
 
 void ATPrizeRecordCell::configList(const ATPrizeRecordItem& item) {
     titleLabel_->setText(item.title);
-    dateLabel_->setText(at_recordTimeText(item.ctime));
+    dateLabel_->setText(ATDateHelper::cellDisplayTime(item.ctime));
     infoLabel_->setText(item.info);
     amountLabel_->setText("+" + item.amount);
     setNeedsLayout();

@@ -165,7 +165,7 @@ std::array<std::string, 3> ATPrizeRecordController::totalsOf(const nlohmann::jso
     const char* keys[] = {"brokerage", "brokerage_grant", "overage"};
     for (std::size_t i = 0; i < 3; ++i)
         if (auto it = info->find(keys[i]); it != info->end())
-            if (auto text = Json::toText(*it); text && !text->empty())
+            if (auto text = Json::toText(*it)) // a text or a number, shown as given (an empty text too)
                 totals[i] = *text;
     return totals;
 }

@@ -71,7 +71,8 @@ public:
     const std::shared_ptr<UITableView>& listTableView() const { return table_; }
     const std::shared_ptr<ATPrizeRecordHeader>& recordHeader() const { return recordHeader_; }
     const std::shared_ptr<RefreshHeader>& refreshHeader() const { return header_; }
-    // The header's three texts from a first page's data["info"] ("0" for each one missing).
+    // The header's three texts from a first page's data["info"], each as given when it is a text (an empty one
+    // too) or a number, else "0".
     static std::array<std::string, 3> totalsOf(const nlohmann::json& data);
 
     long numberOfRowsInSection(UITableView&, long) override;

@@ -15,6 +15,7 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "WorkTasks/Location/ATLocationSearchController.h"
 #include "foundation/Clock.h"
+#include "foundation/NSCalendar.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "packages/alert/AlertSheetController.h"
@@ -22,29 +23,17 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UITapGestureRecognizer.h"
 
+#include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 using H = ATWorkTaskHelper;
 
-// The local calendar day of a time.
-WheelDate localDay(std::int64_t seconds) {
-    std::time_t t = std::time_t(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// 00:00 of a calendar day in the device's time zone.
-std::int64_t dayStart(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_isdst = -1;
-    return std::int64_t(std::mktime(&local));
+// The calendar of the device's time zone (the app's, not the host machine's): it follows the zone at every call.
+NSCalendar& deviceCalendar() {
+    static NSCalendar calendar;
+    return calendar;
 }
 
 std::shared_ptr<UIButton> textButton(const char* title, const UIColor& colour) {
@@ -58,6 +47,22 @@ std::shared_ptr<UIButton> textButton(const char* title, const UIColor& colour) {
 }
 
 } // namespace
+
+WheelDate ATRecruitWorkerController::deviceDayOf(std::int64_t seconds) {
+    const NSDateComponents c = deviceCalendar().components(NSDate::dateWithTimeIntervalSince1970(double(seconds)));
+    return {c.year, c.month, c.day};
+}
+
+std::optional<std::int64_t> ATRecruitWorkerController::deviceDayStart(int year, int month, int day) {
+    NSDateComponents c;
+    c.year = year;
+    c.month = month;
+    c.day = day;
+    auto date = deviceCalendar().dateFromComponents(c);
+    if (!date)
+        return std::nullopt;
+    return std::int64_t(std::floor(date->timeIntervalSince1970));
+}
 
 void ATRecruitWorkerController::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -187,9 +192,9 @@ void ATRecruitWorkerController::viewDidLayoutSubviews() {
 
 void ATRecruitWorkerController::dateChooseClick() {
     auto picker = std::make_shared<WheelDatePicker>();
-    picker->minimumDate = localDay(std::int64_t(Clock::wallTimeNow()));
+    picker->minimumDate = deviceDayOf(std::int64_t(Clock::wallTimeNow()));
     if (selectedDate)
-        picker->selectedDate = localDay(*selectedDate);
+        picker->selectedDate = deviceDayOf(*selectedDate);
     picker->headerColor = UIColor::whiteColor();
     picker->confirmColor = UIColor_textBlackColor();
     picker->selectedRowColor = UIColor_mainColor();
@@ -206,7 +211,7 @@ void ATRecruitWorkerController::didChooseDate(int year, int month, int day, int 
     chosenWeekday_ = weekday;
     rows_[0]->configType(0, std::to_string(month) + "月" + std::to_string(day) + "日 " +
                                 ATDateHelper::weekTranslateWithWeekday(weekday));
-    selectedDate = dayStart(year, month, day);
+    selectedDate = deviceDayStart(year, month, day);
     configEnabelStatus();
 }
 

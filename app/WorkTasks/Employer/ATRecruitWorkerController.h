@@ -12,6 +12,7 @@
 #include "WorkTasks/Employer/ATBothWorkAuthView.h"
 #include "WorkTasks/Employer/ATRecruitWorkerCellView.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
+#include "packages/datepicker/WheelDatePicker.h"
 #include "packages/pager/PagingListContainer.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIScrollView.h"
@@ -53,6 +54,11 @@ public:
     void didChooseDate(int year, int month, int day, int weekday);
     void didChooseAddress(const std::string& name, const std::string& address, double latitude, double longitude);
     void didChooseRole(const ATRoleChooseItem& role);
+
+    // The calendar day of a time, and 00:00 of a calendar day, in the device's time zone (nothing when the calendar
+    // cannot place the day).
+    static WheelDate deviceDayOf(std::int64_t seconds);
+    static std::optional<std::int64_t> deviceDayStart(int year, int month, int day);
 
     void configEnabelStatus();
     void reqWorkListInfoWithHud(bool hud);

@@ -422,3 +422,15 @@ void HttpSession::run() {
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }
+
+std::optional<std::vector<std::uint8_t>> HttpSession::currentResumeData(std::uint64_t taskIdentifier) {
+    QUILLORY_ASSERT_THREAD(onTransferThread());
+    auto it = running_.find(taskIdentifier);
+    if (it == running_.end())
+        return std::nullopt;
+    Transfer& transfer = *it->second;
+    // Until the body's first bytes are in, the partial file still holds the older answer's bytes.
+    if (!transfer.fileOpened || transfer.fileFailed || !transfer.file || std::fflush(transfer.file) != 0)
+        return std::nullopt;
+    return transfer.resumeData();
+}

@@ -59,6 +59,12 @@ public:
     // Stops the task; no completion follows. An unknown or finished task gives the handler nothing.
     void cancel(std::uint64_t taskIdentifier, ResumeDataHandler handler = {});
 
+    // The resume data of a running download as it stands (what cancel would hand over now), its bytes so far
+    // flushed to the partial file first, so that a caller can keep it while the download runs and a process that
+    // dies mid-way can still resume. Transfer thread only (call it from the task's progress callback); nothing for
+    // an unknown task or one whose answer is not the file.
+    std::optional<std::vector<std::uint8_t>> currentResumeData(std::uint64_t taskIdentifier);
+
     // libcurl's stream weight (1 to 256) for a priority from 0.0 to 1.0; values outside are clamped.
     static long streamWeight(double priority);
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -31,9 +32,24 @@ std::string extensionOfType(const std::string& type) {
     return "jpg";
 }
 
-// Bytes whose leading bytes name a picture kind ("JPG" is the answer for anything unknown).
-bool looksLikePicture(const std::vector<std::uint8_t>& data) {
-    return PHPhotoLibrary::contentTypeForImageData(data) != "JPG";
+// The picture kind that the data's signature names ("JPEG", "PNG", "GIF", "TIFF", "HEIC"); nothing without one.
+std::optional<std::string> pictureKind(const std::vector<std::uint8_t>& d) {
+    if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
+        return "JPEG";
+    if (d.size() >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G')
+        return "PNG";
+    if (d.size() >= 3 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F')
+        return "GIF";
+    if (d.size() >= 4 && ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0) ||
+                          (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42)))
+        return "TIFF";
+    if (d.size() >= 12 && d[4] == 'f' && d[5] == 't' && d[6] == 'y' && d[7] == 'p') {
+        const std::string brand(d.begin() + 8, d.begin() + 12);
+        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" || brand == "mif1" ||
+            brand == "msf1")
+            return "HEIC";
+    }
+    return std::nullopt;
 }
 
 void finish(const ALAssetsLibrary::WriteCompletion& completion, std::string id, std::optional<std::string> error) {
@@ -48,9 +64,10 @@ void finish(const ALAssetsLibrary::WriteCompletion& completion, std::string id, 
 void ALAssetsLibrary::writeImageDataToSavedPhotosAlbum(std::vector<std::uint8_t> data, WriteCompletion completion) {
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT),
                    [data = std::move(data), completion = std::move(completion)] {
-                       if (!looksLikePicture(data))
+                       const auto kind = pictureKind(data);
+                       if (!kind)
                            return finish(completion, {}, std::string("not a picture"));
-                       const auto name = freshName(extensionOfType(PHPhotoLibrary::contentTypeForImageData(data)));
+                       const auto name = freshName(extensionOfType(*kind));
                        auto id = PHPhotoLibrary::sharedPhotoLibrary().addAsset(name, data);
                        if (!id)
                            return finish(completion, {}, std::string("the photo library could not be written"));

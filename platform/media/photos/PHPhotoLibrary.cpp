@@ -412,20 +412,25 @@ bool PHPhotoLibrary::setCreationDate(const std::string& localIdentifier, double 
 }
 
 std::string PHPhotoLibrary::contentTypeForImageData(const std::vector<std::uint8_t>& d) {
-    if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
-        return "JPEG";
-    if (d.size() >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G')
-        return "PNG";
-    if (d.size() >= 3 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F')
-        return "GIF";
-    if (d.size() >= 4 && ((d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0) ||
-                          (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42)))
-        return "TIFF";
-    if (d.size() >= 12 && d[4] == 'f' && d[5] == 't' && d[6] == 'y' && d[7] == 'p') {
-        std::string brand(d.begin() + 8, d.begin() + 12);
-        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" || brand == "mif1" ||
-            brand == "msf1")
-            return "HEIC";
+    if (d.empty())
+        return "JPG";
+    switch (d[0]) {
+        case 0xFF:
+            return "JPEG";
+        case 0x89:
+            return "PNG";
+        case 0x47:
+            return "GIF";
+        case 0x49:
+        case 0x4D:
+            return "TIFF";
+        case 0x00: {
+            if (d.size() < 12)
+                return "JPG";
+            const std::string box(d.begin() + 4, d.begin() + 12);
+            return box == "ftypheic" || box == "ftypheix" || box == "ftyphevc" || box == "ftyphevx" ? "HEIC" : "JPG";
+        }
+        default:
+            return "JPG";
     }
-    return "JPG";
 }

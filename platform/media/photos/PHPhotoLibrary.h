@@ -108,7 +108,9 @@ public:
     std::vector<PHAsset> fetchImageAssetsNewestFirst() const;
     bool setCreationDate(const std::string& localIdentifier, double secondsSince1970);
 
-    // "JPEG", "PNG", "GIF", "TIFF" or "HEIC" by the leading bytes, "JPG" for anything else.
+    // The kind a picture's data names by its first byte: 0xFF "JPEG", 0x89 "PNG", 0x47 "GIF", 0x49 or 0x4D "TIFF",
+    // 0x00 "HEIC" when bytes 4 to 11 are "ftypheic", "ftypheix", "ftyphevc" or "ftyphevx"; "JPG" for anything else
+    // (empty data too). A first-byte guess, not a check that the data is a picture.
     static std::string contentTypeForImageData(const std::vector<std::uint8_t>& data);
     // True for an identifier that can name an asset (see the file comment).
     static bool isValidIdentifier(const std::string& localIdentifier);

@@ -67,3 +67,22 @@ TEST_F(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
     EXPECT_GT(pixelsNear(*pageShot, 700, 780, 0x18B4ED), 200) << "the page's download button";
     EXPECT_LT(pixelsNear(*chatShot, 700, 780, 0x18B4ED), 50);
 }
+
+TEST_F(AppWindowFiles, AFileTheServerRefusesSaysSoOnItsPage) {
+    // "已过期的报价单.pdf" answers 404: its download button, then "在线预览", each bring the HUD's grey card with
+    // "文件下载失败" over the page (it was silent before); the bar offers "恢复下载" and the preview button goes.
+    Script steps = script();
+    steps.firstLaunchSignedInOnMessageTab().tap(187, 323, 3).tap(150, 205, 2);
+    steps.tap(35, 752, 0).waitColour(140, 440, 0x666666, 10).shot("download-refused").wait(2);
+    steps.tap(187, 480, 0).waitColour(140, 440, 0x666666, 10).shot("preview-refused").wait(2).shot("after");
+    const std::string script = steps.write(sandbox.path("steps.txt"));
+    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    ASSERT_EQ(app.wait(150), 0) << app.output();
+    auto download = readPNG(steps.path("download-refused")), preview = readPNG(steps.path("preview-refused")),
+         after = readPNG(steps.path("after"));
+    ASSERT_TRUE(download && preview && after) << app.output();
+    EXPECT_TRUE(pixelNear(*download, 140, 440, 0x666666)) << "the HUD after the download button";
+    EXPECT_TRUE(pixelNear(*preview, 140, 440, 0x666666)) << "the HUD after the preview button";
+    EXPECT_TRUE(pixelNear(*after, 140, 440, 0xFFFFFF)) << "the HUD goes";
+    EXPECT_LT(pixelsNear(*after, 460, 500, 0x18B4ED), 50) << "the preview button is hidden after its failure";
+}

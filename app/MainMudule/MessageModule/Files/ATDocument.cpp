@@ -47,17 +47,19 @@ bool writeAll(int fd, const char* data, std::size_t length) {
 
 } // namespace
 
-bool ATDocument::openDocument() {
+Result<void, ATDocument::OpenError> ATDocument::openDocument() {
     opened_ = false;
     Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        return false;
+        return failure(OpenError::unreadable);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || std::uint64_t(st.st_size) > kMaxBytes)
-        return false;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return failure(OpenError::unreadable);
+    if (std::uint64_t(st.st_size) > kMaxBytes)
+        return failure(OpenError::tooLarge);
     size_ = std::uint64_t(st.st_size);
     opened_ = true;
-    return true;
+    return {};
 }
 
 Result<std::uint64_t, std::string> ATDocument::copyTo(const std::string& target) const {

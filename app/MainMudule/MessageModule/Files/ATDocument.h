@@ -15,8 +15,10 @@ public:
     explicit ATDocument(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-    // Checks the file (open and fstat, nothing read) and remembers its size; false when it cannot be opened.
-    bool openDocument();
+    enum class OpenError { unreadable, tooLarge };
+    // Checks the file (open and fstat, nothing read) and remembers its size: unreadable when it cannot be opened or
+    // is no regular file, tooLarge above kMaxBytes.
+    Result<void, OpenError> openDocument();
     std::uint64_t byteCount() const { return size_; }
     // Streams the opened file to `target` through a temporary file beside it, renamed at the end; nothing is left
     // at `target` on failure. Fails when the file grew past the cap or changed size meanwhile.

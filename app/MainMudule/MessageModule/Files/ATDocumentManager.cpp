@@ -5,9 +5,11 @@
 #include "MainMudule/MessageModule/Files/ATDocument.h"
 #include "Shared/NSString+Hash.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "Shared/UIView+ATHUD.h"
 #include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/WeakSelf.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIWindow.h"
@@ -84,27 +86,29 @@ std::string ATDocumentManager::copyNameFor(const std::string& documentName, cons
     return Hash(documentName + "_" + stamp) + extensionOf(documentName);
 }
 
-std::optional<ATImportedDocument> ATDocumentManager::importDocumentAtPath(const std::string& path) {
+Result<ATImportedDocument, std::string> ATDocumentManager::importDocumentAtPath(const std::string& path) {
     const std::string name = lastComponent(path);
     if (path.empty() || name.empty() || name == "." || name == "..")
-        return std::nullopt;
+        return failure(std::string(kUnreadableText));
     ATDocument document(path);
-    if (!document.openDocument()) {
+    if (auto opened = document.openDocument(); !opened) {
         LOG_WARN("document import: the document cannot be opened");
-        return std::nullopt;
+        return failure(
+            std::string(opened.error() == ATDocument::OpenError::tooLarge ? kTooLargeText : kUnreadableText));
     }
     const std::string stored =
         ATFileManagerHelper::fileDirectoryPathOfCurrentUser() + "/" + copyNameFor(name, stampNow());
     auto copied = document.copyTo(stored);
     if (!copied) {
         LOG_WARN("document import: {}", copied.error());
-        return std::nullopt;
+        return failure(std::string(kCopyFailedText));
     }
     return ATImportedDocument{stored, name, static_cast<std::int64_t>(copied.value())};
 }
 
 void ATDocumentManager::pickerICloundFile(Finish finish, UIViewController& presenter) {
     documentPickerFinishBlock_ = std::move(finish);
+    presenter_ = weakSelf(&presenter);
     auto picker = std::make_shared<ATDocumentPickerViewController>(documentTypes(), UIDocumentPickerMode::open);
     picker->delegate = sharedAsDelegate();
     picker->modalPresentationStyle = UIModalPresentationStyle::pageSheet;
@@ -118,7 +122,12 @@ void ATDocumentManager::documentPickerDidPickDocumentsAtURLs(UIDocumentPickerVie
     if (urls.empty())
         return;
     auto imported = importDocumentAtPath(pathOfFileURL(urls.front()));
-    if (imported && documentPickerFinishBlock_)
+    if (!imported) {
+        if (auto presenter = presenter_.lock())
+            at_showError(presenter->view(), imported.error(), 1.5);
+        return;
+    }
+    if (documentPickerFinishBlock_)
         documentPickerFinishBlock_(imported->storedPath, imported->fileName, imported->byteCount);
 }
 

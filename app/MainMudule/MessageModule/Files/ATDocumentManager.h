@@ -2,7 +2,8 @@
 // document is copied, by streaming and at most ATDocument::kMaxBytes, into the signed-in user's download folder as
 // "<md5 of name_stamp><extension>", and the finish callback gets the copy's path, the document's own name and its
 // byte count. Nothing is called back (and nothing is left behind) when the member cancels, when the pick is not a
-// readable regular file within the cap, or when the copy fails.
+// readable regular file within the cap, or when the copy fails; the last three tell the member why in the
+// presenting screen's HUD (kUnreadableText, kTooLargeText, kCopyFailedText).
 //
 // The extension is "." and the text after the name's last "." (the whole name when it has none; nothing for a name
 // ending in "."), cut on a character boundary so that the copy's name stays within 255 bytes.
@@ -10,6 +11,7 @@
 // One shared manager; main thread only.
 #pragma once
 
+#include "foundation/Result.h"
 #include "quicklook/UIDocumentInteractionController.h"
 #include "uikit/UIDocumentPickerViewController.h"
 
@@ -41,6 +43,10 @@ public:
     // The types offered, in order.
     static const std::vector<std::string>& documentTypes();
 
+    static constexpr const char* kUnreadableText = "文件无法读取";
+    static constexpr const char* kTooLargeText = "文件超过1G，无法发送";
+    static constexpr const char* kCopyFailedText = "文件保存失败";
+
     // Presents the document picker over `presenter`; `finish` runs once a picked document is stored.
     void pickerICloundFile(Finish finish, UIViewController& presenter);
     // The picker presented last (nullptr when none is up).
@@ -48,8 +54,9 @@ public:
     // The platform's preview of a local file over the key window's root screen; nothing for an empty path.
     void openfile(const std::string& path);
 
-    // The import step: copies the document at `path` into the user's download folder.
-    static std::optional<ATImportedDocument> importDocumentAtPath(const std::string& path);
+    // The import step: copies the document at `path` into the user's download folder; the error is the text the
+    // member is shown.
+    static Result<ATImportedDocument, std::string> importDocumentAtPath(const std::string& path);
     // The copy's name for a document name and a stamp.
     static std::string copyNameFor(const std::string& documentName, const std::string& stamp);
 
@@ -60,6 +67,7 @@ public:
 private:
     ATDocumentManager() = default;
     Finish documentPickerFinishBlock_;
+    std::weak_ptr<UIViewController> presenter_; // where a failed import is told
     std::weak_ptr<ATDocumentPickerViewController> picker_;
     std::shared_ptr<UIDocumentInteractionController> interaction_;
 };

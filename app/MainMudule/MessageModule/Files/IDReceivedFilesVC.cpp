@@ -426,8 +426,9 @@ void IDReceivedFilesVC::downloadFinished(bool ok, long errorCode, const std::str
         return;
     }
     if (errorDomain == ATHttpStatusErrorDomain) {
-        // The server's answer was bad: nothing of it is kept.
+        // The server refused the file (404, 500, ...): nothing of its answer is kept, and the member is told.
         (void)NSFileManager::defaultManager().removeItemAtPath(mTempPath_);
+        at_showError(view(), std::string("文件下载失败"), 1.5);
         return;
     }
     (void)errorCode;

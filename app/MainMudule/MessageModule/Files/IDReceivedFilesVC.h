@@ -9,7 +9,8 @@
 // - The preview button shows for names whose extension (after the last ".") is one of previewExtensions(), compared
 //   whole and without regard to case.
 // - A download succeeds only once the file lies at its final path; a move that fails is a failure.
-// - An HTTP status error deletes the partial file and shows nothing; other failures show "请检查你的网络".
+// - An HTTP status error deletes the partial file and shows "文件下载失败"; other failures show "请检查你的网络"
+//   (a stopped download shows nothing).
 // - Stopping (the close button, the remind label, or the page going away) ends the request at once and puts the
 //   page in its stopped state itself: the HTTP layer reports nothing for a stopped request.
 //

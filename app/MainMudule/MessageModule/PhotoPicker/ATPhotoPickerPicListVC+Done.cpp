@@ -29,14 +29,22 @@ std::string indexedName(std::size_t i, const std::string& type) {
 }
 
 // The items still being prepared, counted on the main thread; `done` runs once the last one has answered.
+// The items are prepared side by side; each prepared one takes its place in the member's numbering, so the result
+// keeps the selection's order whatever order the preparations finish in.
 struct FileModeRun {
     std::size_t pending = 0;
     std::size_t failed = 0;
-    ATPhotoItemList results;
+    std::vector<ATPhotoItemPtr> slots; // by selection position; empty where an item was left out
     std::function<void(const ATPhotoItemList&, std::size_t failed)> done;
+    void prepared(std::size_t index, ATPhotoItemPtr item) { slots[index] = std::move(item); }
     void leave() {
-        if (pending > 0 && --pending == 0 && done)
-            done(results, failed);
+        if (pending == 0 || --pending != 0 || !done)
+            return;
+        ATPhotoItemList results;
+        for (auto& item : slots)
+            if (item)
+                results.push_back(item);
+        done(results, failed);
     }
 };
 
@@ -133,12 +141,13 @@ void ATPhotoPickerPicListVC::handOffFiles() {
         return;
     }
     run->pending = selection.size();
+    run->slots.resize(selection.size());
     const bool original = manager_->isOriginal();
     std::size_t i = 0;
     for (const auto& item : selection) {
         const std::size_t index = i++;
         if (!item->filepath.empty() && NSFileManager::defaultManager().fileExistsAtPath(item->filepath)) {
-            run->results.push_back(item);
+            run->prepared(index, item);
             run->leave();
             continue;
         }
@@ -159,14 +168,14 @@ void ATPhotoPickerPicListVC::handOffFiles() {
                      session->outputURL = path;
                      session->outputFileType = AVFileTypeMPEG4;
                      session->shouldOptimizeForNetworkUse = true;
-                     session->exportAsynchronouslyWithCompletionHandler([run, item, session, name, path] {
-                         dispatch_async(dispatch_get_main_queue(), [run, item, session, name, path] {
+                     session->exportAsynchronouslyWithCompletionHandler([run, item, index, session, name, path] {
+                         dispatch_async(dispatch_get_main_queue(), [run, item, index, session, name, path] {
                              auto size = NSFileManager::defaultManager().fileSizeAtPath(path);
                              if (session->status() == AVAssetExportSessionStatus::completed && size.ok()) {
                                  item->filepath = path;
                                  item->filename = name;
                                  item->filesize = static_cast<std::int64_t>(size.value());
-                                 run->results.push_back(item);
+                                 run->prepared(index, item);
                              } else {
                                  ++run->failed;
                              }
@@ -184,12 +193,12 @@ void ATPhotoPickerPicListVC::handOffFiles() {
             dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [job, index, original] {
                 StoredPhoto stored = storePhoto(index, job->bytes, original);
                 job->bytes = {};
-                dispatch_async(dispatch_get_main_queue(), [job, stored] {
+                dispatch_async(dispatch_get_main_queue(), [job, stored, index] {
                     if (stored.path) {
                         job->item->filename = stored.name;
                         job->item->filesize = stored.size;
                         job->item->filepath = *stored.path;
-                        job->run->results.push_back(job->item);
+                        job->run->prepared(index, job->item);
                     } else {
                         ++job->run->failed;
                     }

@@ -239,6 +239,51 @@ TEST_F(ATNetworkAgentTest, AStoppedDownloadResumesWhereItStopped) {
         << "resume data goes once the file is whole";
 }
 
+TEST_F(ATNetworkAgentTest, ADownloadCutOffWithoutAStopResumesFromTheBytesItKept) {
+    std::string content;
+    for (int i = 0; i < 600000; ++i)
+        content += static_cast<char>('a' + i * 7 % 26);
+    server.serveFile("/files/big.mp4", content);
+    server.stallAfter("/files/big.mp4", 400000);
+    std::string savePath = Sandbox::documents() + "/big.mp4";
+    std::string url = server.baseUrl() + "/files/big.mp4";
+    std::string resumeFile = ATNetworkAgent::incompleteDownloadTempPathForDownloadPath(savePath, url);
+    std::atomic<std::int64_t> received{0};
+    Outcome first;
+    auto request = get("/files/big.mp4");
+    request->resumableDownloadPath = savePath;
+    request->downloadProgressBlock = [&](const ATHttpProgress& progress) { received = progress.completedUnitCount; };
+    startRecording(request, first);
+    ASSERT_TRUE(waitFor([&] { return received.load() >= 400000 && server.heldCount("/files/big.mp4") == 1; }));
+    // What a process killed now leaves behind: the resume file kept while the bytes came in.
+    auto& files = NSFileManager::defaultManager();
+    ASSERT_TRUE(files.fileExistsAtPath(resumeFile)) << "the running download keeps its resume point";
+    const std::string kept = readFile(resumeFile);
+    auto record = HttpResumeRecord::decode(std::vector<std::uint8_t>(kept.begin(), kept.end()));
+    ASSERT_TRUE(record);
+    EXPECT_GT(record->received, 0);
+    EXPECT_EQ(record->url, url);
+    request->stop();
+    ASSERT_TRUE(waitFor([&] {
+        const std::string now = readFile(resumeFile);
+        auto r = HttpResumeRecord::decode(std::vector<std::uint8_t>(now.begin(), now.end()));
+        return r && r->received == 400000;
+    }));
+    server.release("/files/big.mp4");
+    // The died process's files, with fewer bytes on disk than its record counts (they were still buffered).
+    ASSERT_TRUE(files.writeAtomically(resumeFile, kept));
+    ASSERT_TRUE(files.writeAtomically(resumeFile + ".download", content.substr(0, 100000)));
+
+    Outcome second;
+    auto again = get("/files/big.mp4");
+    again->resumableDownloadPath = savePath;
+    startRecording(again, second);
+    ASSERT_TRUE(ended(second));
+    EXPECT_EQ(second.successes, 1);
+    EXPECT_EQ(server.requests().back().headers["range"], "bytes=100000-");
+    EXPECT_TRUE(readFile(savePath) == content) << readFile(savePath).size() << " bytes";
+}
+
 TEST_F(ATNetworkAgentTest, ResumeDataThatIsNotARecordIsIgnored) {
     server.serveFile("/files/a.bin", "whole file");
     std::string savePath = Sandbox::documents() + "/a.bin";

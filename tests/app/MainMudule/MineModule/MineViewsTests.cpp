@@ -8,6 +8,7 @@
 #include "MainMudule/MineModule/ATVersionUpdateController.h"
 #include "MainMudule/MineModule/ATWithdrawRecordCell.h"
 #include "MainMudule/MineModule/ATWithdrawRecordController.h"
+#include "foundation/NSTimeZone.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST_F(MineViews, HeaderShowsNameOrPhoneTailAndTheBadgeOfTheState) {
 }
 
 TEST_F(MineViews, RecordRowsClaimEveryLineTheyDraw) {
+    ScopedDefaultTimeZone zone("Asia/Shanghai");
     ATWithdrawRecordCell cell(UITableViewCellStyle::defaultStyle, "ATWithdrawRecordCell");
     cell.setFrame(CGRectMake(0, 0, 375, ATWithdrawRecordCell::kRowHeight));
     for (std::uint64_t status : {0u, 1u, 2u, 7u}) {
@@ -144,14 +146,37 @@ TEST_F(MineViews, RecordRowsClaimEveryLineTheyDraw) {
         cell.layoutIfNeeded();
         EXPECT_LE(CGRectGetMaxY(cell.infoLabel()->frame()) + 16, ATWithdrawRecordCell::kRowHeight) << status;
         EXPECT_EQ(cell.amountLabel()->text(), status == 0 || status == 2 ? "12.30" : "-12.30");
-        EXPECT_EQ(cell.dateLabel()->text(), "") << "no time, no 1970";
     }
-    EXPECT_EQ(at_recordTimeText("abc"), "");
-    EXPECT_FALSE(at_recordTimeText("99999999999").empty());
-    // A prize header without totals shows "0".
-    EXPECT_EQ(ATPrizeRecordController::totalsOf(nlohmann::json::object()), (std::array<std::string, 3>{"0", "0", "0"}));
-    EXPECT_EQ(ATPrizeRecordController::totalsOf({{"info", {{"brokerage", 12}, {"overage", nullptr}}}}),
-              (std::array<std::string, 3>{"12", "0", "0"}));
+    // The record's time through the lists' day rule: a time that is empty or no number reads as 0, the first day
+    // of 1970, as every list of the app shows it.
+    ATWithdrawRecordItem item;
+    ATPrizeRecordCell prize(UITableViewCellStyle::defaultStyle, "ATPrizeRecordCell");
+    ATPrizeRecordItem prizeItem;
+    for (const char* ctime : {"", "abc", ".", "1.2.3", "0"}) {
+        item.ctime = prizeItem.ctime = ctime;
+        cell.configList(item);
+        prize.configList(prizeItem);
+        EXPECT_EQ(cell.dateLabel()->text(), "1970-01-01") << ctime;
+        EXPECT_EQ(prize.dateLabel()->text(), "1970-01-01") << ctime;
+    }
+    item.ctime = "1767110400"; // 2025-12-31 00:00 in Shanghai
+    cell.configList(item);
+    EXPECT_FALSE(cell.dateLabel()->text().empty());
+    EXPECT_NE(cell.dateLabel()->text(), "1970-01-01");
+
+    // The prize header: each total as the server gives it, an empty text too; "0" where there is none to show.
+    struct Totals {
+        nlohmann::json data;
+        std::array<std::string, 3> shown;
+    } totals[] = {
+        {nlohmann::json::object(), {"0", "0", "0"}},
+        {{{"info", "x"}}, {"0", "0", "0"}},
+        {{{"info", {{"brokerage", 12}, {"overage", nullptr}}}}, {"12", "0", "0"}},
+        {{{"info", {{"brokerage", ""}, {"brokerage_grant", "3.50"}, {"overage", {1}}}}}, {"", "3.50", "0"}},
+        {{{"info", {{"brokerage", "0.00"}, {"brokerage_grant", 0.5}, {"overage", ""}}}}, {"0.00", "0.5", ""}},
+    };
+    for (const auto& t : totals)
+        EXPECT_EQ(ATPrizeRecordController::totalsOf(t.data), t.shown) << t.data.dump();
 }
 
 TEST_F(MineViews, TheUpdatePromptOpensOnlyWebAddresses) {

@@ -1,5 +1,5 @@
 // The employer's side against the fake work market, with the second member played by FakeMember: posting (the
-// form rule, "发布成功", the waiting detail, the 64-bit day), the grab notice turning the detail into the taken
+// form rule, "发布成功", the waiting detail, the 64-bit day from the device zone's midnight), the grab notice turning the detail into the taken
 // layout, the masked call, the rating form's rules and the rated layout, a complaint with "其他", the records' tabs,
 // and the detail's layouts and bad answers.
 #include "WorkTasksFixture.h"
@@ -15,12 +15,12 @@
 #include "WorkTasks/Employer/ATRecruitWorkerDetailController.h"
 #include "WorkTasks/Employer/ATRecruitWorkerRecordController.h"
 #include "WorkTasks/Location/ATLocationSearchController.h"
+#include "foundation/NSCalendar.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/NSTimeZone.h"
 #include "foundation/Utf16.h"
 #include "packages/datepicker/WheelDatePicker.h"
 #include "uikit/UINavigationController.h"
-
-#include <ctime>
 
 namespace {
 
@@ -52,10 +52,36 @@ protected:
     }
 };
 
+TEST(EmployerWorkDay, TheDayStartsAtMidnightInTheDevicesZoneNotTheMachines) {
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        std::int64_t start;
+    } cases[] = {
+        {"Asia/Shanghai", 2025, 5, 7, 1746547200},        {"UTC", 2025, 5, 7, 1746576000},
+        {"America/New_York", 2025, 3, 9, 1741496400},  // the day summer time begins
+        {"America/New_York", 2025, 11, 2, 1762056000}, // the day it ends
+        {"Pacific/Kiritimati", 2025, 12, 31, 1767088800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScopedDefaultTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.ok());
+        EXPECT_EQ(ATRecruitWorkerController::deviceDayStart(c.year, c.month, c.day), c.start);
+        const WheelDate day{c.year, c.month, c.day};
+        EXPECT_EQ(ATRecruitWorkerController::deviceDayOf(c.start), day);
+        EXPECT_EQ(ATRecruitWorkerController::deviceDayOf(c.start + 86399 - 3600), day);
+        EXPECT_FALSE(ATRecruitWorkerController::deviceDayOf(c.start - 1) == day);
+    }
+}
+
 TEST_F(EmployerSide, PostingOpensTheWaitingDetailWhichTurnsTakenOnTheGrabNotice) {
     // The member's own IM connection: its pushed packets go to the message parser, as the app's channel does.
     auto channel = fakeservice::FakeMember::signIn(frames().port(), 10001);
     ASSERT_TRUE(channel);
+    // The device's zone, whatever the machine's: the day is counted from its midnight there.
+    ScopedDefaultTimeZone zone("Asia/Shanghai");
+    ASSERT_TRUE(zone.ok());
     auto page = std::make_shared<ATRecruitWorkerController>();
     show(page);
     ASSERT_TRUE(runUntil([&] {
@@ -74,12 +100,13 @@ TEST_F(EmployerSide, PostingOpensTheWaitingDetailWhichTurnsTakenOnTheGrabNotice)
     const WheelDate day = picker->currentDate();
     tap(*picker->confirmButton());
     ASSERT_TRUE(page->selectedDate);
-    std::tm local{};
-    local.tm_year = day.year - 1900;
-    local.tm_mon = day.month - 1;
-    local.tm_mday = day.day;
-    local.tm_isdst = -1;
-    EXPECT_EQ(*page->selectedDate, std::int64_t(std::mktime(&local)));
+    NSCalendar shanghai;
+    shanghai.setTimeZone(*NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    NSDateComponents chosen;
+    chosen.year = day.year;
+    chosen.month = day.month;
+    chosen.day = day.day;
+    EXPECT_EQ(*page->selectedDate, std::int64_t(shanghai.dateFromComponents(chosen)->timeIntervalSince1970));
     EXPECT_EQ(page->dateView()->nameLabel->text().rfind(
                   std::to_string(day.month) + "月" + std::to_string(day.day) + "日 周", 0),
               0u);

@@ -37,6 +37,8 @@ TEST(ALAssetsLibrary, PicturesAndVideosLandInTheLibrary) {
         {{'G', 'I', 'F', '8', '9', 'a'}, ".gif"},
         {{}, nullptr},
         {{'<', 'h', 't', 'm', 'l', '>'}, nullptr},
+        {{0xFF, 'n', 'o'}, nullptr}, // a first byte alone is no picture's signature
+        {{'M', 'a', 'i', 'l'}, nullptr},
     };
     for (const auto& c : cases) {
         Answer answer;

@@ -1,5 +1,5 @@
 // Document import: the copy's name (digest and extension, within the file-system limit), a streamed copy of a
-// readable regular file within the cap, and nothing stored or called back for anything else.
+// readable regular file within the cap, and nothing stored or called back for anything else, with the reason told.
 #include "FilesFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
@@ -66,14 +66,39 @@ TEST_F(DocumentImport, ARegularFileIsCopiedIntoTheDownloadFolderAndAnythingElseI
     ASSERT_TRUE(huge);
     ASSERT_EQ(::ftruncate(fileno(huge), off_t(3) << 30), 0); // 3 GB, sparse
     std::fclose(huge);
-    std::vector<std::string> bad = {sandbox.path("Outside"),          sandbox.path("Outside/pipe.pdf"),
-                                    sandbox.path("Outside/huge.zip"), sandbox.path("Outside/missing.pdf"),
-                                    sandbox.path("Outside/."),        std::string()};
+    const std::string unreadable = ATDocumentManager::kUnreadableText;
+    std::vector<std::pair<std::string, std::string>> bad = {
+        {sandbox.path("Outside"), unreadable},
+        {sandbox.path("Outside/pipe.pdf"), unreadable},
+        {sandbox.path("Outside/huge.zip"), ATDocumentManager::kTooLargeText},
+        {sandbox.path("Outside/missing.pdf"), unreadable},
+        {sandbox.path("Outside/."), unreadable},
+        {std::string(), unreadable},
+    };
     if (::geteuid() != 0)
-        bad.push_back(sandbox.path("Outside/locked.pdf"));
-    for (const auto& path : bad)
-        EXPECT_FALSE(ATDocumentManager::importDocumentAtPath(path)) << path;
+        bad.emplace_back(sandbox.path("Outside/locked.pdf"), unreadable);
+    for (const auto& [path, text] : bad) {
+        auto imported = ATDocumentManager::importDocumentAtPath(path);
+        ASSERT_FALSE(imported) << path;
+        EXPECT_EQ(imported.error(), text) << path;
+    }
     EXPECT_EQ(fm.contentsOfDirectoryAtPath(folder).value().size(), stored) << "nothing left behind";
+}
+
+TEST_F(DocumentImport, ARefusedPickIsToldInThePresentersHudAndCallsNothing) {
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(sandbox.path("Outside")).ok());
+    ASSERT_EQ(::mkfifo(sandbox.path("Outside/pipe.pdf").c_str(), 0600), 0);
+    int finished = 0;
+    auto& manager = ATDocumentManager::shared();
+    manager.pickerICloundFile([&](const std::string&, const std::string&, std::int64_t) { ++finished; }, *base);
+    settle(0.1);
+    auto picker = manager.currentPicker();
+    ASSERT_TRUE(picker);
+    picker->dismissViewControllerAnimated(false);
+    manager.documentPickerDidPickDocumentsAtURLs(*picker, {fileURLWithPath(sandbox.path("Outside/pipe.pdf"))});
+    settle(0.1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(hudText(base->view()), ATDocumentManager::kUnreadableText);
 }
 
 TEST_F(DocumentImport, APickThroughThePickerCallsTheFinishOnceAndACancelCallsNothing) {

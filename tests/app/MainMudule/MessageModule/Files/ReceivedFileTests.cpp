@@ -1,6 +1,6 @@
 // The received-file page against the fake HTTP server: its layouts by name, download with progress into the
 // user's download folder with the path written back, stop and resume by Range, a server that ignores Range,
-// status errors and broken-off bodies, addresses and names from outside, a failed move, leaving mid-download,
+// status errors (told to the member) and broken-off bodies, addresses and names from outside, a failed move, leaving mid-download,
 // the preview and the open-in menu, and a member's taps through it.
 #include "FilesFixture.h"
 
@@ -184,10 +184,21 @@ TEST_F(ReceivedFile, StatusErrorsAndCutBodiesSaveNothingAndACutBodyResumes) {
         open(message);
         tap(*page->toolView()->downBtn);
         ASSERT_TRUE(waitForBar(2));
-        EXPECT_EQ(hudText(page->view()), "") << "a bad answer shows no message";
+        EXPECT_EQ(hudText(page->view()), "文件下载失败");
         EXPECT_FALSE(exists(page->mTempPath()));
         EXPECT_FALSE(exists(page->finalString()));
         EXPECT_EQ(storedPathOf(message->guid), "");
+        nav->popViewControllerAnimated(false);
+        settle(0.1);
+
+        // In preview mode the hidden "在线预览" button comes with the reason.
+        open(message);
+        tap(*page->reviewBtn());
+        ASSERT_TRUE(settleUntil([&] { return !page->isDownloading(); }));
+        EXPECT_TRUE(page->reviewBtn()->isHidden());
+        EXPECT_TRUE(page->indicatorLabel()->isHidden());
+        EXPECT_EQ(bar(), 0);
+        EXPECT_EQ(hudText(page->view()), "文件下载失败");
         nav->popViewControllerAnimated(false);
         settle(0.1);
     }

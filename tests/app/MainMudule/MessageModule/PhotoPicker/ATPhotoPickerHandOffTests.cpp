@@ -1,5 +1,5 @@
-// The done action: file mode as the forms open it (photos compressed or kept, small copies, a picture that cannot
-// be stored left out with a message), reference mode as the chat opens it (names and thumbnail files), and the
+// The done action: file mode as the forms open it (photos compressed or kept, small copies, the member's numbering
+// kept, a picture that cannot be stored left out with a message), reference mode as the chat opens it (names and thumbnail files), and the
 // edit action through the installed editor.
 #include "PickerFixture.h"
 
@@ -93,6 +93,32 @@ TEST_F(ATPhotoPickerHandOffTest, FileModeStoresCompressedPhotosWithSmallCopiesAn
     EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(tinyItem->filepath).value(), tiny);
     EXPECT_LT(sizeOf(ATFileManagerHelper::thumbnailDirectoryPathOfCurrentUser() + "/" + tinyItem->filename), 0);
     EXPECT_FALSE(opener->presentedViewController()) << "the picker closed";
+}
+
+TEST_F(ATPhotoPickerHandOffTest, FileModeHandsThePhotosOnInTheMembersNumberingWhateverFinishesFirst) {
+    addPhoto("big.jpg", 1, 1200, 900, bigJpeg(1200, 900));
+    addPhoto("tiny.png", 2, 4, 4, UIImagePNGRepresentation(picture(4, 4)));
+    addPhoto("gone.jpg", 3);
+    addPhoto("small.jpg", 4);
+    auto picker = present(formConfig());
+    auto cellOf = [&](const std::string& id) {
+        const auto all = picker->allArray();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i]->localIdentifier == id)
+                return i;
+        ADD_FAILURE() << id;
+        return std::size_t(0);
+    };
+    // The big photo, numbered first, takes longest to compress; the deleted one is left out in its place.
+    for (const char* id : {"big.jpg", "tiny.png", "gone.jpg", "small.jpg"})
+        tapCell(*picker, cellOf(id));
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(sandbox.path("Photos/gone.jpg")).ok());
+    done(*picker);
+    ASSERT_EQ(recorder->files.size(), 1u);
+    std::vector<std::string> handed;
+    for (const auto& item : recorder->files[0])
+        handed.push_back(item->localIdentifier);
+    EXPECT_EQ(handed, (std::vector<std::string>{"big.jpg", "tiny.png", "small.jpg"}));
 }
 
 TEST_F(ATPhotoPickerHandOffTest, APictureThatCannotBeStoredIsLeftOutNeverHandedOnAsAMissingFile) {

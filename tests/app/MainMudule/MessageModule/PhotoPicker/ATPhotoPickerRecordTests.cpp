@@ -80,17 +80,27 @@ TEST(ATPhotoPickerHelper, DurationSizeTitleAndTypeTexts) {
         d.insert(d.end(), brand, brand + 4);
         return d;
     };
+    // The first byte decides; only 0x00 looks further, at the box type and brand.
     const std::pair<std::vector<std::uint8_t>, const char*> types[] = {
         {{}, "JPG"},
         {{0xFF, 0xD8, 0xFF, 0xE0}, "JPEG"},
+        {{0xFF}, "JPEG"},
         {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, "PNG"},
+        {{0x89}, "PNG"},
         {{'G', 'I', 'F', '8', '9', 'a'}, "GIF"},
+        {{'G'}, "GIF"},
         {{'I', 'I', 42, 0}, "TIFF"},
-        {{0, 0, 0, 0x18, 'f', 't', 'y'}, "JPG"},
+        {{'M', 'M', 0, 42}, "TIFF"},
+        {{'M'}, "TIFF"},
+        {{0, 0, 0, 0x18, 'f', 't', 'y'}, "JPG"}, // 0x00 but shorter than 12 bytes
         {box("heic"), "HEIC"},
-        {box("mif1"), "HEIC"}, // HEIF brands are HEIC too
-        {box("msf1"), "HEIC"},
+        {box("heix"), "HEIC"},
+        {box("hevc"), "HEIC"},
+        {box("hevx"), "HEIC"},
+        {box("mif1"), "JPG"},
         {box("isom"), "JPG"},
+        {{0x01, 0, 0, 0x18, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'}, "JPG"}, // the box must start with 0x00
+        {{'R', 'I', 'F', 'F'}, "JPG"},
     };
     for (const auto& [bytes, text] : types)
         EXPECT_EQ(ATPhotoPickerHelper::contentTypeForImageData(bytes), text) << text;
