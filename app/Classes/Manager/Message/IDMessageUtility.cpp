@@ -444,7 +444,7 @@ std::optional<std::string> IDMessageUtility::exchangeMessageContentWithDeleteApp
         if (part.empty())
             continue;
         auto object = at_JSONObject(part);
-        if (object && object->is_object() && stringOf(*object, "type") == "9")
+        if (object && ATMessageTextSegments::isQuote(*object))
             continue;
         result += part + kPieceSeparator;
     }
