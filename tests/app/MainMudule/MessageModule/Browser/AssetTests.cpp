@@ -17,6 +17,15 @@ struct AssetTest : BrowserFixture {
         settle(0.1);
         return asset;
     }
+    // A video message with its address and, when given, the file it was sent from.
+    static ATMessageItem videoMessage(const std::string& address, const std::string& file = "") {
+        ATMessageItem m;
+        m.msgType = ATMessageItem::kTypeVideo;
+        m.fileurl = address;
+        if (!file.empty())
+            m.setFilepath(file);
+        return m;
+    }
 };
 
 TEST_F(AssetTest, KindsAndSizesComeFromTheMessage) {
@@ -179,17 +188,11 @@ TEST_F(AssetTest, VideosPlayFromTheirFileOrDownloadOne) {
     http.serveFile("/v/", std::string(bytes.value().begin(), bytes.value().end()));
     http.answerPath("/v/page.mp4", FakeHttpAnswer{200, "<html>login</html>", "text/html", {}});
 
-    ATMessageItem local;
-    local.msgType = ATMessageItem::kTypeVideo;
-    local.fileurl = url("/v/walk.mp4");
-    local.setFilepath(clip);
-    auto fromFile = load(IDAsset::assetWithMessage(local));
+    auto fromFile = load(IDAsset::assetWithMessage(videoMessage(url("/v/walk.mp4"), clip)));
     EXPECT_EQ(fromFile->underlyingAsset().videoPath, clip);
     EXPECT_EQ(http.requestCount("/v/walk.mp4"), 0u);
 
-    ATMessageItem remote;
-    remote.msgType = ATMessageItem::kTypeVideo;
-    remote.fileurl = url("/v/walk.mp4");
+    ATMessageItem remote = videoMessage(url("/v/walk.mp4"));
     auto downloaded = load(IDAsset::assetWithMessage(remote));
     const std::string folder = ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/";
     const std::string kept = downloaded->underlyingAsset().videoPath;
@@ -229,9 +232,7 @@ TEST_F(AssetTest, APeersVideoNeverTakesTheMembersFileOfTheSameName) {
     http.serveFile("/peer/IMG_0101.MOV", std::string(theirBytes.begin(), theirBytes.end()));
     http.serveFile("/other/IMG_0101.MOV", std::string(theirBytes.begin(), theirBytes.end()));
 
-    ATMessageItem peer;
-    peer.msgType = ATMessageItem::kTypeVideo;
-    peer.fileurl = url("/peer/IMG_0101.MOV");
+    ATMessageItem peer = videoMessage(url("/peer/IMG_0101.MOV"));
     auto asset = IDAsset::assetWithMessage(peer);
     EXPECT_NE(asset->localFilePath(), mine);
     std::string before;
@@ -247,11 +248,7 @@ TEST_F(AssetTest, APeersVideoNeverTakesTheMembersFileOfTheSameName) {
     peer.fileurl = url("/other/IMG_0101.MOV");
     EXPECT_NE(IDAsset::assetWithMessage(peer)->localFilePath(), downloaded) << "two addresses, two paths";
 
-    ATMessageItem own;
-    own.msgType = ATMessageItem::kTypeVideo;
-    own.fileurl = url("/mine/IMG_0101.MOV");
-    own.setFilepath(mine);
-    auto ownAsset = load(IDAsset::assetWithMessage(own));
+    auto ownAsset = load(IDAsset::assetWithMessage(videoMessage(url("/mine/IMG_0101.MOV"), mine)));
     EXPECT_EQ(ownAsset->underlyingAsset().videoPath, mine);
     EXPECT_EQ(http.requestCount("/mine/IMG_0101.MOV"), 0u);
 }
