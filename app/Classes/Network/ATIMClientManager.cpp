@@ -87,7 +87,12 @@ void ATIMClientManager::loginWithUid(std::int64_t uid, const std::optional<std::
 }
 
 void ATIMClientManager::logout() {
+    // The member stays the service's member until the library confirms the sign-out (state 3): a refused or
+    // unanswered sign-out leaves the member signed in, and every later request must still go out as that member.
     imClient_->logout();
+}
+
+void ATIMClientManager::clearServiceIdentity() {
     ATUdpConfig::setupUid(0);
     ATUdpConfig::setupCookie(std::nullopt);
     ATLoginHelper::clearUseragentCache();
@@ -150,6 +155,7 @@ void ATIMClientManager::onNetStat(unsigned state) {
                 auto self = weak.lock();
                 if (!self)
                     return;
+                clearServiceIdentity();
                 if (auto delegate = self->callbackDelegate())
                     delegate->imClientDidLoginOut();
                 NSNotificationCenter::defaultCenter().postNotificationName(ATUserDidUDPExistSuccessNotification);

@@ -10,7 +10,7 @@
 //   0  imClientDidOk, then "ATUserDidUDPLoginSuccessNotification", then "ATIMClientNetworkEnableNotification"
 //   1  imClientDidTimeout at once, on the library's thread
 //   2  "ATUserDidExistForReqErrorNotification"
-//   3  imClientDidLoginOut, then "ATUserDidUDPExistSuccessNotification"
+//   3  uid, cookie and web user agent cache cleared, imClientDidLoginOut, then "ATUserDidUDPExistSuccessNotification"
 //   6  "ATUserDidExistForReqErrorNotification" with the object text "版本过低，请升级后登陆"
 //   7  "ATUserDidUDPExistFailNotification"
 //   others: only the log line every state gets first
@@ -39,7 +39,8 @@ public:
 
     // Sets uid, cookie and request user agent on the service client, then signs in with the login text.
     void loginWithUid(std::int64_t uid, const std::optional<std::string>& sessionId);
-    // Signs out, then clears uid, cookie and the web user agent cache at once (before the library confirms).
+    // Asks the library to sign out. Uid, cookie and the web user agent cache are cleared only when it confirms
+    // (state 3); a refusal (state 7) or no answer leaves them as they are.
     void logout();
     void networkChange();
 
@@ -58,6 +59,7 @@ public:
 
 private:
     explicit ATIMClientManager(std::unique_ptr<IMClient> client);
+    static void clearServiceIdentity();
     void start();
     void outputLog(const std::string& line);
 

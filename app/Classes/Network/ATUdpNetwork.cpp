@@ -19,8 +19,11 @@ std::string keyFor(std::int32_t requestId) {
     return std::to_string(requestId);
 }
 
+// The codes that end the session (the receiver of the error callback signs out): the completion is withheld, the
+// sign-out resets the screens. 10002 and 110105 sign nobody out, so their calls complete as failures; withheld, the
+// caller's screen would wait for them for ever.
 bool isOtherDeviceCode(const std::string& code) {
-    return code == "10002" || code == "100010" || code == "110105" || code == "110111";
+    return code == "100010" || code == "110111";
 }
 
 ATUdpNetwork::Outcome failure(std::int32_t code, const char* message) {

@@ -42,7 +42,7 @@ public:
         std::optional<std::string> message;
         std::optional<nlohmann::json> data;
         std::optional<std::string> errorCode; // handed to udpNetworkCommonReqErrorCallback when set
-        bool withheld = false;                // the other-device codes: no completion
+        bool withheld = false;                // the other-device codes 100010 and 110111: no completion
     };
 
     static std::shared_ptr<ATUdpNetwork> shared();

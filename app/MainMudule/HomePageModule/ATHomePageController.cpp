@@ -198,10 +198,12 @@ void ATHomePageController::readCacheData() {
 
 void ATHomePageController::reqForComplexInfo() {
     std::weak_ptr<ATHomePageController> weak = strongSelf(this);
+    // The answer is the content of the member signed in now: it is cached under that member, whoever is signed in
+    // when it arrives.
     ATUdpNetwork::shared()->reqWithInterface(
         "qly.advertising.getIndexContent", nlohmann::json::object(),
-        [weak](unsigned status, std::int32_t, const std::optional<std::string>&,
-               const std::optional<nlohmann::json>& data) {
+        [weak, memberKey = cacheKeyForMember()](unsigned status, std::int32_t, const std::optional<std::string>&,
+                                                const std::optional<nlohmann::json>& data) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -235,7 +237,7 @@ void ATHomePageController::reqForComplexInfo() {
             nlohmann::json cache = defaults.objectForKey(ATUserDefaultsOfHomePageData).value_or(nlohmann::json());
             if (!cache.is_object())
                 cache = nlohmann::json::object();
-            cache[self->cacheKeyForMember()] = cacheText(*data);
+            cache[memberKey] = cacheText(*data);
             defaults.setObject(cache, ATUserDefaultsOfHomePageData);
             (void)defaults.synchronize();
         });

@@ -60,7 +60,7 @@ std::optional<std::string> ATChatCache::applyContentStringWithContent(const std:
     std::string result;
     std::string tail;
     for (const auto& p : ATMessageTextSegments::split(content, &tail)) {
-        if (ATMessageTextSegments::valueOf(p.object, "type") != "9")
+        if (!ATMessageTextSegments::isQuote(p.object))
             continue;
         std::int64_t uid = std::strtoll(ATMessageTextSegments::valueOf(p.object, "uid").c_str(), nullptr, 10);
         if (uid <= 0)

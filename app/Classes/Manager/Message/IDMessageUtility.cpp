@@ -24,11 +24,21 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 std::atomic<std::uint64_t> g_guidSequence{0};
-std::atomic<std::uint64_t> g_nameSequence{0};
+// The time of the last unnamed name and how many more were made at that time (kept through the process's end).
+struct UnnamedNames {
+    std::mutex mutex;
+    std::string lastTime;
+    std::uint64_t repeats = 0;
+};
+UnnamedNames& unnamedNames() {
+    static UnnamedNames* names = new UnnamedNames();
+    return *names;
+}
 
 std::string lowercase(std::string text) {
     for (char& c : text)
@@ -151,7 +161,20 @@ std::string IDMessageUtility::createGuidString(const std::string& text, const st
 std::string IDMessageUtility::createHashName(const std::string& name) {
     if (!name.empty())
         return ATUdpFileTaskManager::createHashName(name);
-    std::string source = sixDecimals(Clock::wallTimeNow()) + "_" + name + "#" + std::to_string(g_nameSequence++);
+    // The digest of "<time>_" (the time with six decimals). Another name asked for at the same time (the clock has
+    // not moved) gets a count after it, so two names are never equal and a file never overwrites another.
+    const std::string time = sixDecimals(Clock::wallTimeNow());
+    std::string source = time + "_";
+    {
+        UnnamedNames& names = unnamedNames();
+        std::lock_guard lock(names.mutex);
+        if (time == names.lastTime) {
+            source += "#" + std::to_string(++names.repeats);
+        } else {
+            names.lastTime = time;
+            names.repeats = 0;
+        }
+    }
     return Hash(source).substr(20) + ".";
 }
 
@@ -421,7 +444,7 @@ std::optional<std::string> IDMessageUtility::exchangeMessageContentWithDeleteApp
         if (part.empty())
             continue;
         auto object = at_JSONObject(part);
-        if (object && object->is_object() && stringOf(*object, "type") == "9")
+        if (object && ATMessageTextSegments::isQuote(*object))
             continue;
         result += part + kPieceSeparator;
     }

@@ -30,13 +30,9 @@
 #include <map>
 #include <unordered_set>
 
-struct ATMessagePreloadManager::Run {
-    std::uint64_t id = 0;
-    std::weak_ptr<ATAccount> account;
-    std::int64_t uid = 0;
-    std::shared_ptr<orm::Database> db;
-    std::int64_t baseChat = 0;
-    std::int64_t baseNotice = 0;
+// What the pages of an unfinished sync have brought so far: the accumulators of the chat-list rows, the messages
+// for the end's notification and what was counted. A run that breaks off hands it to its retry with the baseline.
+struct ATMessagePreloadManager::Tally {
     std::mutex chatLock;
     std::mutex noticeLock;
     std::vector<std::shared_ptr<ATPreloadChatlistItem>> chatLastMsgList;
@@ -44,6 +40,16 @@ struct ATMessagePreloadManager::Run {
     std::vector<std::shared_ptr<ATMessageItem>> syncAllChatMessages;
     std::unordered_set<std::string> seenGuids;
     std::unordered_set<std::int64_t> seenNotices;
+};
+
+struct ATMessagePreloadManager::Run {
+    std::uint64_t id = 0;
+    std::weak_ptr<ATAccount> account;
+    std::int64_t uid = 0;
+    std::shared_ptr<orm::Database> db;
+    std::int64_t baseChat = 0;
+    std::int64_t baseNotice = 0;
+    std::shared_ptr<Tally> tally = std::make_shared<Tally>();
     int pages = 0;
     int idlePages = 0;
 };
@@ -192,18 +198,20 @@ void ATMessagePreloadManager::startPreloading() {
     auto& defaults = NSUserDefaults::standardUserDefaults();
     std::string key = syncPointKey(run->uid);
     std::int64_t point = 0;
-    if (auto stored = defaults.stringForKey(key))
+    auto stored = defaults.stringForKey(key);
+    if (stored)
         point = ATMessageParserManager::integerValue(nlohmann::json(*stored));
     {
-        // The baseline of an unfinished sync is kept for its retries.
+        // The baseline and the tallies of an unfinished sync (its point still stored) are kept for its retries.
         std::lock_guard lock(mutex_);
-        if (point != 0 && baseline_ && baseline_->uid == run->uid) {
+        if (stored && baseline_ && baseline_->uid == run->uid) {
             run->baseChat = baseline_->chat;
             run->baseNotice = baseline_->notice;
+            run->tally = baseline_->tally;
         } else {
             run->baseChat = ATMessageDBHelper::selectLocalMaxMessageId();
             run->baseNotice = ATNoticeMessageDBHelper::selectLocalMaxMessageId();
-            baseline_ = Baseline{run->uid, run->baseChat, run->baseNotice};
+            baseline_ = Baseline{run->uid, run->baseChat, run->baseNotice, run->tally};
         }
     }
     if (point == 0) {
@@ -438,22 +446,23 @@ void accumulateLast(std::mutex& lock, std::vector<std::shared_ptr<ATPreloadChatl
 
 bool ATMessagePreloadManager::accumulatePage(Run& run, const Page& page,
                                              const std::unordered_set<std::string>& countable) {
-    // Only what this run has not seen yet.
+    // Only what this sync has not seen yet (in this run or in the runs that broke off before it).
+    Tally& tally = *run.tally;
     bool fresh = false;
     for (const auto& m : page.records) {
-        if (!run.seenGuids.insert(m->guid).second)
+        if (!tally.seenGuids.insert(m->guid).second)
             continue;
         fresh = true;
-        run.syncAllChatMessages.push_back(m);
-        accumulateLast(run.chatLock, run.chatLastMsgList, 0, m->chatId, &ATPreloadChatlistItem::lastChatMessage, m,
+        tally.syncAllChatMessages.push_back(m);
+        accumulateLast(tally.chatLock, tally.chatLastMsgList, 0, m->chatId, &ATPreloadChatlistItem::lastChatMessage, m,
                        countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed);
     }
     for (const auto& n : page.notices) {
-        if (!run.seenNotices.insert(n->messageId).second)
+        if (!tally.seenNotices.insert(n->messageId).second)
             continue;
         fresh = true;
-        accumulateLast(run.noticeLock, run.noticeLastMsgList, 1, n->msgType, &ATPreloadChatlistItem::lastNoticeMessage,
-                       n, n->messageId > run.baseNotice && !n->viewed);
+        accumulateLast(tally.noticeLock, tally.noticeLastMsgList, 1, n->msgType,
+                       &ATPreloadChatlistItem::lastNoticeMessage, n, n->messageId > run.baseNotice && !n->viewed);
     }
     return fresh;
 }
@@ -527,14 +536,16 @@ ATMessagePreloadManager::backChatlistWithLastNoticeMessage(const ATNoticeMessage
 }
 
 void ATMessagePreloadManager::finishRun(const std::shared_ptr<Run>& run) {
+    // The accumulators are read, not taken: a write that fails leaves them to the retry.
+    Tally& tally = *run->tally;
     std::vector<std::shared_ptr<ATPreloadChatlistItem>> chats, groups;
     {
-        std::lock_guard lock(run->chatLock);
-        chats.swap(run->chatLastMsgList);
+        std::lock_guard lock(tally.chatLock);
+        chats = tally.chatLastMsgList;
     }
     {
-        std::lock_guard lock(run->noticeLock);
-        groups.swap(run->noticeLastMsgList);
+        std::lock_guard lock(tally.noticeLock);
+        groups = tally.noticeLastMsgList;
     }
     ATChatListDBHelper::Rows inserts, updates;
     for (const auto& acc : chats) {
@@ -572,7 +583,15 @@ void ATMessagePreloadManager::finishRun(const std::shared_ptr<Run>& run) {
         if (uncountedUid_ == run->uid)
             uncounted_.clear();
     }
-    auto messages = std::make_shared<std::vector<std::shared_ptr<ATMessageItem>>>(std::move(run->syncAllChatMessages));
+    {
+        std::lock_guard lock(tally.chatLock);
+        tally.chatLastMsgList.clear();
+    }
+    {
+        std::lock_guard lock(tally.noticeLock);
+        tally.noticeLastMsgList.clear();
+    }
+    auto messages = std::make_shared<std::vector<std::shared_ptr<ATMessageItem>>>(std::move(tally.syncAllChatMessages));
     dispatch_async(dispatch_get_main_queue(), [this, run, messages] {
         if (run->id != runId_.load())
             return;

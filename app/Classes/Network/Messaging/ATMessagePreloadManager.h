@@ -10,8 +10,9 @@
 // A run belongs to the account that was signed in when it started: each page is written in one transaction (the
 // deletion of re-pulled copies and the inserts together) and only while that account is still signed in and its
 // database still the open one, so nothing of a run that failed or met a sign-out reaches the next user's database.
-// The accumulators are the run's own; the unread baseline of a sync that has not finished yet is carried over to its
-// retries, so messages stored by a failed run still count as new. Items are deduplicated within a page and across
+// The unread baseline and the tallies (the chat-list rows' accumulators, the messages for the end's notification) of
+// a sync that has not finished yet are carried over to its retries, so the messages and rows of pages a failed run
+// stored still count and still get their chat-list rows at the end. Items are deduplicated within a page and across
 // the pages of a run (a page the server repeats adds nothing twice). The stored sync point moves to the newest version
 // of every page stored, so a run that breaks off (or an app killed mid-sync) starts again where it got to; a chat item without "promsgid" cannot be kept
 // apart from others and is not stored. A server that never says "end": pages that bring nothing new are requested
@@ -75,6 +76,7 @@ public:
     void setRandomSource(std::function<std::uint32_t()> random);
 
     struct Run;
+    struct Tally;
 
 private:
     ATMessagePreloadManager() = default;
@@ -114,6 +116,7 @@ private:
         std::int64_t uid = 0;
         std::int64_t chat = 0;
         std::int64_t notice = 0;
+        std::shared_ptr<Tally> tally;
     };
     std::optional<Baseline> baseline_;
     std::unordered_set<std::string> uncounted_; // stored by sync pages, not yet counted in a finished run

@@ -181,9 +181,17 @@ std::string IDAsset::localFilePath() const {
         return localFilePath_;
     if (assetURL_.empty())
         return {};
-    std::string name = fileNameOfAddress(assetURL_);
-    if (name.empty())
-        name = md5Hex(assetURL_);
+    // Named by the address's digest, never by its last part: a peer's "IMG_0101.MOV" is not the member's file of
+    // that name, and two addresses never share a path. The extension is kept for the players that look at it.
+    std::string name = md5Hex(assetURL_);
+    const std::string last = fileNameOfAddress(assetURL_);
+    if (const auto dot = last.find_last_of('.'); dot != std::string::npos) {
+        const std::string ext = last.substr(dot + 1);
+        const bool plain = !ext.empty() && ext.size() <= 8 &&
+                           std::all_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalnum(c); });
+        if (plain)
+            name += "." + ext;
+    }
     const std::string folder = type_ == kTypeVideo ? ATFileManagerHelper::videoDirectoryPathOfCurrentUser()
                                                    : ATFileManagerHelper::imageDirectoryPathOfCurrentUser();
     return folder + "/" + name;

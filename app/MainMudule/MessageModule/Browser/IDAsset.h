@@ -103,7 +103,9 @@ public:
     std::int64_t fileSizeBytes() const;
     const std::string& fileName() const { return fileName_; }
     void setFileName(std::string name) { fileName_ = std::move(name); }
-    // The stored path, else (with an address) the address's last part in the member's video or image folder.
+    // The stored path, else (with an address) a name of the address's own in the member's video or image folder: the
+    // address's MD5 digest with the extension of its last part, so no two addresses and no file the member sent
+    // under a library name (IMG_0101.MOV) share it.
     std::string localFilePath() const;
     void setLocalFilePath(std::string path) { localFilePath_ = std::move(path); }
     std::shared_ptr<UIView> fromView() const { return fromView_.lock(); }

@@ -24,7 +24,7 @@ std::string IDMessageCellContent::quoteText(const std::string& content, std::int
         return {};
     std::string tail, out;
     for (const auto& p : ATMessageTextSegments::split(content, &tail)) {
-        if (valueOf(p.object, "type") != "9")
+        if (!ATMessageTextSegments::isQuote(p.object))
             continue;
         std::string uidText = valueOf(p.object, "uid");
         std::int64_t uid = std::strtoll(uidText.c_str(), nullptr, 10);
@@ -42,7 +42,7 @@ std::int64_t IDMessageCellContent::quotedMessageId(const std::string& content) {
     const std::size_t end = content.find("}" + ATMessageTextSegments::kDelimiter);
     std::string first = (end == std::string::npos ? content : content.substr(0, end)) + "}";
     auto parsed = nlohmann::json::parse(first, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || valueOf(parsed, "type") != "9")
+    if (parsed.is_discarded() || !ATMessageTextSegments::isQuote(parsed))
         return 0;
     std::string id = valueOf(parsed, "id");
     errno = 0;

@@ -62,6 +62,13 @@ std::string ATMessageTextSegments::valueOf(const nlohmann::json& object, const c
     return {};
 }
 
+bool ATMessageTextSegments::isQuote(const nlohmann::json& object) {
+    if (!object.is_object())
+        return false;
+    auto it = object.find("type");
+    return it != object.end() && it->is_string() && it->get_ref<const std::string&>() == "9";
+}
+
 std::string ATMessageTextSegments::readableText(const std::string& content) {
     std::string tail;
     std::string out;

@@ -35,6 +35,10 @@ std::vector<Piece> split(const std::string& content, std::string* tail);
 // A value of a piece as text (numbers as their digits); "" when absent.
 std::string valueOf(const nlohmann::json& object, const char* key);
 
+// Whether a piece is a quote: its "type" is the text "9". Writers give every value as text; a "type" that arrives
+// as a number (9, 9.0) is no quote.
+bool isQuote(const nlohmann::json& object);
+
 // What a person reads: plain pieces as their text, faces as "[name]", mentions as "@name", a quote left out (its
 // text belongs to the quoted message), an object of another kind left out.
 std::string readableText(const std::string& content);

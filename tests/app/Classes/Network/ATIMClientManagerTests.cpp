@@ -204,24 +204,50 @@ TEST_F(ATIMClientManagerTest, OtherDeviceReportPostsTheSignOutNotification) {
     EXPECT_EQ(delegate->nonLogEvents().back(), "note:ATUserDidExistForReqErrorNotification");
 }
 
-TEST_F(ATIMClientManagerTest, LogoutClearsTheIdentityAtOnceAndReportsSignedOut) {
+// The request identity outlives a refused or unanswered sign-out (the member is still signed in and requests go on
+// as that member); only the library's confirmation clears it.
+TEST_F(ATIMClientManagerTest, LogoutClearsTheIdentityOnlyOnceConfirmed) {
+    struct Case {
+        std::optional<unsigned> state;
+        const char* outcome; // the last event the sign-out gives, none when it is unanswered
+    } cases[] = {{7u, "note:ATUserDidUDPExistFailNotification"}, {std::nullopt, nullptr}, {3u, nullptr}};
     signIn();
     ATLoginHelper::setWebUserAgentSource([](auto answer) { answer(std::string("UA")); });
     ATLoginHelper::resetUseragentWithUid(123, "tok", nullptr);
     ASSERT_TRUE(ATLoginHelper::cachedUseragent());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state ? int(*c.state) : -1);
+        service->setLogoutState(c.state);
+        const std::size_t before = delegate->nonLogEvents().size();
+        const std::size_t logouts = service->framesOfType("logout");
+        manager->logout();
+        ASSERT_TRUE(runUntil([&] { return service->framesOfType("logout") == logouts + 1; }));
+        if (c.state == 3u)
+            break;
+        if (c.outcome) {
+            ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() == before + 1; }));
+        }
+        RunLoop::main().runUntil([] { return false; }, 0.2);
+        auto events = delegate->nonLogEvents();
+        ASSERT_EQ(events.size(), before + (c.outcome ? 1 : 0));
+        if (c.outcome) {
+            EXPECT_EQ(events.back(), c.outcome);
+        }
+        auto identity = ConfigApi::identity();
+        EXPECT_EQ(identity.uid, 123u);
+        EXPECT_EQ(identity.cookie, std::optional<std::string>("session_id=tok"));
+        EXPECT_TRUE(ATLoginHelper::cachedUseragent());
+    }
+    ATLoginHelper::setWebUserAgentSource({});
 
-    manager->logout();
+    ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() == 6; }));
+    auto events = delegate->nonLogEvents();
+    EXPECT_EQ(std::vector<std::string>(events.begin() + 4, events.end()),
+              (std::vector<std::string>{"loginOut", "note:ATUserDidUDPExistSuccessNotification"}));
     auto identity = ConfigApi::identity();
     EXPECT_EQ(identity.uid, 0u);
     EXPECT_FALSE(identity.cookie);
     EXPECT_FALSE(ATLoginHelper::cachedUseragent());
-    ATLoginHelper::setWebUserAgentSource({});
-
-    ASSERT_TRUE(runUntil([&] { return delegate->nonLogEvents().size() == 5; }));
-    auto events = delegate->nonLogEvents();
-    EXPECT_EQ(std::vector<std::string>(events.begin() + 3, events.end()),
-              (std::vector<std::string>{"loginOut", "note:ATUserDidUDPExistSuccessNotification"}));
-    EXPECT_EQ(service->framesOfType("logout"), 1u);
 }
 
 TEST_F(ATIMClientManagerTest, SessionTokenNeverReachesALogLine) {

@@ -128,18 +128,36 @@ TEST_F(ATUdpNetworkTest, AnswersMapToCompletionsRowByRow) {
     EXPECT_EQ(network->pendingCount(), 0u);
 }
 
-TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletion) {
-    for (const char* code : {"10002", "100010", "110105", "110111"}) {
-        SCOPED_TRACE(code);
+// The codes that sign the member out withhold the completion; 10002 and 110105 sign nobody out and complete as
+// failures, so no screen waits for them for ever. Every one of them reaches the error callback first.
+TEST_F(ATUdpNetworkTest, OtherDeviceCodesWithholdTheCompletionAndTheOthersFail) {
+    struct Case {
+        const char* code;
+        bool withheld;
+    } cases[] = {{"10002", false}, {"100010", true}, {"110105", false}, {"110111", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
         delegate->events.clear();
-        std::string method = std::string("t.") + code;
-        service->answer(method, {{"code", code}, {"msg", "在其他设备登录"}});
+        completions.clear();
+        std::string method = std::string("t.") + c.code;
+        service->answer(method, {{"code", c.code}, {"msg", "在其他设备登录"}});
         send(method);
         ASSERT_TRUE(runUntil([&] { return network->pendingCount() == 0; }));
-        EXPECT_EQ(delegate->events, (std::vector<std::string>{std::string("error:") + code}));
+        std::vector<std::string> expected{std::string("error:") + c.code};
+        if (!c.withheld)
+            expected.push_back("done:" + method);
+        EXPECT_EQ(delegate->events, expected);
+        if (!c.withheld) {
+            const Completion& done = completions.at(method);
+            EXPECT_EQ(done.status, ATUdpNetwork::kStatusFailure);
+            EXPECT_EQ(done.code, std::stoi(c.code));
+            EXPECT_EQ(done.message, "在其他设备登录");
+            continue;
+        }
         std::lock_guard lock(delegate->mutex);
         EXPECT_EQ(delegate->logs.back(), "UDP_CommonReq_接口请求异地登录");
     }
+    completions.clear();
     // The number form withholds too.
     delegate->events.clear();
     service->answer("t.number", {{"code", 110111}});

@@ -71,6 +71,25 @@ TEST_F(HomeTab, StartsOfflineWithTheMembersCacheThenComesOnlineWithAPull) {
     shot("home-fresh");
 }
 
+// The content answer is cached for the member who asked: a sign-out and another member's sign-in while the request
+// is out never store it under the next member.
+TEST_F(HomeTab, AContentAnswerIsCachedForTheMemberWhoAsked) {
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(ATUserDefaultsOfHomePageData);
+    signIn(10001, 2);
+    frames().hold("qly.advertising.getIndexContent");
+    open();
+    ASSERT_TRUE(runUntil([&] { return frames().requestCount("qly.advertising.getIndexContent") == 1; }));
+    signIn(10002, 2);
+    ASSERT_EQ(frames().releaseHeld("qly.advertising.getIndexContent"), 1u);
+    ASSERT_TRUE(runUntil([&] {
+        auto stored = NSUserDefaults::standardUserDefaults().objectForKey(ATUserDefaultsOfHomePageData);
+        return stored && stored->is_object() && !stored->empty();
+    }));
+    const auto stored = NSUserDefaults::standardUserDefaults().objectForKey(ATUserDefaultsOfHomePageData);
+    EXPECT_TRUE(stored->contains("10001")) << stored->dump();
+    EXPECT_FALSE(stored->contains("10002")) << stored->dump();
+}
+
 TEST_F(HomeTab, WithoutNetworkOrCacheThePlaceholderButtonLoadsEverything) {
     catalogue().failNext("qly.advertising.getIndexContent", 1);
     open();

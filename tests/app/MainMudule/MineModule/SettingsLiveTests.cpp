@@ -1,5 +1,6 @@
 // Settings, about, feedback and the update prompt against the member book, by touches: the rows, the service chat,
-// sign-out with the IM channel confirming, refusing and silent; about -> 投诉 with three photos uploaded and sent,
+// sign-out with the IM channel confirming, refusing and silent (a refused or silent one leaves every later request the
+// member's); about -> 投诉 with three photos uploaded and sent,
 // ten photos without the add tile, a failed or short upload, a deleted photo; the camera with and without its
 // permission; the optional and forced prompts.
 #include "app/MainMudule/MineModule/MineFixture.h"
@@ -7,6 +8,7 @@
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/ATIMClientManager.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
+#include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATPrivacyPolicyController.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
@@ -145,9 +147,20 @@ TEST_F(Settings, SignOutEndsOnConfirmationRefusalOrSilence) {
         }
         ASSERT_TRUE(runUntil([&] { return !page->isSigningOut(); })) << c.hud;
         settle(0.3);
-        if (*c.hud)
+        if (*c.hud) {
             EXPECT_TRUE(onScreen(c.hud)) << "failure shown";
-        else
+            // Still signed in: the next request goes out as the member and is answered with the member's records.
+            std::optional<std::size_t> rows;
+            ATUdpNetwork::shared()->reqWithInterface(
+                "qly.UserData.getUserRewardList", {{"current", "1"}, {"rowCount", "20"}},
+                [&](unsigned, std::int32_t, const std::optional<std::string>&,
+                    const std::optional<nlohmann::json>& data) {
+                    rows = data && data->contains("list") ? (*data)["list"].size() : 0;
+                });
+            ASSERT_TRUE(runUntil([&] { return rows.has_value(); }));
+            EXPECT_EQ(*rows, 20u);
+            EXPECT_EQ(frames().requests("qly.UserData.getUserRewardList").back().member, 10001);
+        } else
             EXPECT_FALSE(ProgressHUD::HUDForView(*nav->view()) && !ProgressHUD::HUDForView(*nav->view())->isHidden());
         clock.advance(3.5); // the failure message goes
         settle(0.3);

@@ -62,6 +62,26 @@ TEST_F(ChatCacheTest, QuotedReplyHeader) {
     EXPECT_EQ(cache.applyContentCacheWithContent(quote, 0), *header);
 }
 
+// A piece is a quote only when its "type" is the text "9": a number (9, 9.0) or other text is none, for the quote
+// header and for the quote-free copy of a forwarded text alike.
+TEST_F(ChatCacheTest, OnlyTheTextNineMakesAQuote) {
+    struct Case {
+        const char* type; // the "type" value as JSON
+        bool quote;
+    } cases[] = {{R"("9")", true},   {"9", false},    {"9.0", false},     {R"("09")", false},
+                 {R"(" 9")", false}, {"null", false}, {R"(["9"])", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string piece =
+            std::string("{\"type\":") + c.type + R"(,"uid":"42","id":"7","time":"1700000000","msg":"原话"})" + ".^|";
+        const auto header = ATChatCache::shared().applyContentStringWithContent(piece + "回复", 0);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(!header->empty(), c.quote) << *header;
+        EXPECT_EQ(IDMessageUtility::exchangeMessageContentWithDeleteApplyMsg(piece + "回复"),
+                  c.quote ? "回复.^|" : piece + "回复.^|");
+    }
+}
+
 TEST_F(ChatCacheTest, TextImageContactAndSize) {
     auto& cache = ATChatCache::shared();
     ATMessageItem m;

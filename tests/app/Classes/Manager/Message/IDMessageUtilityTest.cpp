@@ -8,6 +8,7 @@
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Shared/NSString+Hash.h"
 #include "foundation/NSFileManager.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/TextEngine.h"
@@ -205,9 +206,35 @@ TEST_F(IDMessageUtilityFiles, GuidsAndNames) {
     EXPECT_EQ(a.size(), 16u);
     EXPECT_EQ(a.substr(12), ".JPG");
     EXPECT_EQ(IDMessageUtility::createHashName("audio").substr(12), ".audio");
-    auto empty = IDMessageUtility::createHashName("");
-    EXPECT_EQ(empty.size(), 13u);
-    EXPECT_EQ(empty.back(), '.');
+}
+
+// A name made without a file name is the last twelve hex digits of the MD5 of "<time>_" and a dot; a second one at
+// the same time differs from the first.
+TEST_F(IDMessageUtilityFiles, UnnamedNamesDigestTheTime) {
+    clock.advance(0.25);
+    struct Case {
+        double advance;   // before the call
+        const char* time; // the time as the name's source holds it
+        bool repeat;      // made again at the same time: its own name
+    } cases[] = {
+        {0, "1700000000.250000", false},
+        {0, "1700000000.250000", true},
+        {1.5, "1700000001.750000", false},
+    };
+    std::set<std::string> names;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        clock.advance(c.advance);
+        const std::string name = IDMessageUtility::createHashName("");
+        ASSERT_EQ(name.size(), 13u);
+        EXPECT_EQ(name.back(), '.');
+        EXPECT_TRUE(names.insert(name).second) << "never a name given before";
+        const std::string plain = Hash(std::string(c.time) + "_").substr(20) + ".";
+        if (c.repeat)
+            EXPECT_NE(name, plain);
+        else
+            EXPECT_EQ(name, plain);
+    }
 }
 
 TEST_F(IDMessageUtilityFiles, ImageFoldersStayInside) {

@@ -48,6 +48,17 @@ public:
     std::int64_t lastMsgid = 0;
 };
 
+// A sync page of chat messages of one conversation, one per version (its msgid too).
+nlohmann::json syncPage(std::int64_t gid, std::int64_t sender, const std::vector<int>& versions, bool end) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int v : versions)
+        list.push_back(FakeMessaging::chatPacket(gid, sender, "v" + std::to_string(v), v, v, "m"));
+    nlohmann::json data = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
+    if (!end)
+        data["repull"] = "next";
+    return data;
+}
+
 } // namespace
 
 class ATMessagingEndToEnd : public MessagingFixture {
@@ -332,15 +343,7 @@ TEST_F(ATMessagingEndToEnd, ASyncThatBreaksOffStartsAgainWhereItGotTo) {
     ATMessagePreloadManager::shared().syncChatlist();
     ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 1; }));
 
-    const auto page = [](std::vector<int> versions, bool end) {
-        nlohmann::json list = nlohmann::json::array();
-        for (int v : versions)
-            list.push_back(FakeMessaging::chatPacket(100, 500, "v" + std::to_string(v), v, v, "m"));
-        nlohmann::json data = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
-        if (!end)
-            data["repull"] = "next";
-        return data;
-    };
+    const auto page = [](std::vector<int> versions, bool end) { return syncPage(100, 500, versions, end); };
     std::mutex mutex;
     std::vector<std::string> maxVersions;
     service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest& r) {
@@ -366,4 +369,40 @@ TEST_F(ATMessagingEndToEnd, ASyncThatBreaksOffStartsAgainWhereItGotTo) {
     EXPECT_EQ(maxVersions[0], "3");
     EXPECT_EQ(maxVersions[2], "6") << "the retry starts after the stored page";
     EXPECT_EQ(storedCount(), 7);
+}
+
+// The conversations of pages stored before a sync broke off keep their tallies into the retry: a chat that came only
+// on the first page gets its chat-list row and its unread count when the retry ends the sync.
+TEST_F(ATMessagingEndToEnd, ARetriedSyncKeepsTheRowsOfPagesStoredBeforeItBrokeOff) {
+    std::vector<std::shared_ptr<ATMessageItem>> announcedAtEnd;
+    NSNotificationCenter::defaultCenter().addObserver(
+        owner, ATMessageCenterSyncChatlistDataFinishNoti, [&](const NSNotification& n) {
+            if (auto list = n.object.as<std::vector<std::shared_ptr<ATMessageItem>>>())
+                announcedAtEnd = *list;
+        });
+    std::atomic<int> answered{0};
+    service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest&) {
+        switch (++answered) {
+            case 1:
+                return fakeservice::FakeAnswer::ok(syncPage(200, 700, {4, 5}, false));
+            case 2:
+                return fakeservice::FakeAnswer::envelope({{"code", 500}, {"msg", "busy"}});
+            default:
+                return fakeservice::FakeAnswer::ok(syncPage(100, 500, {7, 8, 9}, true));
+        }
+    });
+    ATMessagePreloadManager::shared().syncChatlist();
+    ASSERT_TRUE(waitFor([&] { return answered.load() >= 2 && !ATMessagePreloadManager::shared().isSyncChatlist(); }));
+    clock.advance(1.0);
+    ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 1; }));
+
+    auto early = ATChatListDBHelper::selectChatListItemWithContactId(200);
+    ASSERT_TRUE(early) << "the first page's own chat has its row";
+    EXPECT_EQ(early->unReadCount, 2);
+    EXPECT_EQ(early->msgid, 5);
+    auto late = ATChatListDBHelper::selectChatListItemWithContactId(100);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->unReadCount, 3);
+    EXPECT_EQ(ATChatListDBHelper::selectUnReadMessageCount(), 5);
+    EXPECT_EQ(announcedAtEnd.size(), 5u) << "the end announces the messages of every page of the sync";
 }

@@ -17,6 +17,15 @@ struct AssetTest : BrowserFixture {
         settle(0.1);
         return asset;
     }
+    // A video message with its address and, when given, the file it was sent from.
+    static ATMessageItem videoMessage(const std::string& address, const std::string& file = "") {
+        ATMessageItem m;
+        m.msgType = ATMessageItem::kTypeVideo;
+        m.fileurl = address;
+        if (!file.empty())
+            m.setFilepath(file);
+        return m;
+    }
 };
 
 TEST_F(AssetTest, KindsAndSizesComeFromTheMessage) {
@@ -179,20 +188,17 @@ TEST_F(AssetTest, VideosPlayFromTheirFileOrDownloadOne) {
     http.serveFile("/v/", std::string(bytes.value().begin(), bytes.value().end()));
     http.answerPath("/v/page.mp4", FakeHttpAnswer{200, "<html>login</html>", "text/html", {}});
 
-    ATMessageItem local;
-    local.msgType = ATMessageItem::kTypeVideo;
-    local.fileurl = url("/v/walk.mp4");
-    local.setFilepath(clip);
-    auto fromFile = load(IDAsset::assetWithMessage(local));
+    auto fromFile = load(IDAsset::assetWithMessage(videoMessage(url("/v/walk.mp4"), clip)));
     EXPECT_EQ(fromFile->underlyingAsset().videoPath, clip);
     EXPECT_EQ(http.requestCount("/v/walk.mp4"), 0u);
 
-    ATMessageItem remote;
-    remote.msgType = ATMessageItem::kTypeVideo;
-    remote.fileurl = url("/v/walk.mp4");
+    ATMessageItem remote = videoMessage(url("/v/walk.mp4"));
     auto downloaded = load(IDAsset::assetWithMessage(remote));
-    EXPECT_EQ(downloaded->underlyingAsset().videoPath,
-              ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/walk.mp4");
+    const std::string folder = ATFileManagerHelper::videoDirectoryPathOfCurrentUser() + "/";
+    const std::string kept = downloaded->underlyingAsset().videoPath;
+    EXPECT_EQ(kept.rfind(folder, 0), 0u) << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 4), ".mp4") << "the extension stays";
+    EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(kept));
 
     remote.fileurl = url("/v/"); // names no file: stored under a hashed name inside the video folder
     auto slash = load(IDAsset::assetWithMessage(remote));
@@ -202,8 +208,49 @@ TEST_F(AssetTest, VideosPlayFromTheirFileOrDownloadOne) {
 
     remote.fileurl = url("/v/page.mp4");
     EXPECT_FALSE(load(IDAsset::assetWithMessage(remote))->underlyingAsset()) << "an HTML answer is no video";
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(folder + "page.mp4"));
     remote.fileurl = "file://" + clip;
     EXPECT_FALSE(load(IDAsset::assetWithMessage(remote))->underlyingAsset()) << "a peer's file address";
+}
+
+// A peer's video under a library name the member's own sent video also has: the member's file is neither played for
+// it nor replaced by its download, and the member's own message still plays its file.
+TEST_F(AssetTest, APeersVideoNeverTakesTheMembersFileOfTheSameName) {
+    const std::string folder = ATFileManagerHelper::videoDirectoryPathOfCurrentUser();
+    const std::string mine = folder + "/IMG_0101.MOV";
+    VideoClipSpec spec;
+    spec.width = 160;
+    spec.height = 90;
+    spec.seconds = 1;
+    ASSERT_TRUE(VideoFixtures::writeClip(mine, spec).ok());
+    const auto mineBytes = NSFileManager::defaultManager().contentsAtPath(mine).value();
+    const std::string theirs = sandbox.path("theirs.mp4");
+    spec.width = 96;
+    spec.height = 96;
+    ASSERT_TRUE(VideoFixtures::writeClip(theirs, spec).ok());
+    const auto theirBytes = NSFileManager::defaultManager().contentsAtPath(theirs).value();
+    http.serveFile("/peer/IMG_0101.MOV", std::string(theirBytes.begin(), theirBytes.end()));
+    http.serveFile("/other/IMG_0101.MOV", std::string(theirBytes.begin(), theirBytes.end()));
+
+    ATMessageItem peer = videoMessage(url("/peer/IMG_0101.MOV"));
+    auto asset = IDAsset::assetWithMessage(peer);
+    EXPECT_NE(asset->localFilePath(), mine);
+    std::string before;
+    asset->getVideoURL([&](const std::string& u) { before = u; });
+    EXPECT_EQ(before, peer.fileurl) << "not downloaded yet: the address, never the member's file";
+    load(asset);
+    EXPECT_EQ(http.requestCount("/peer/IMG_0101.MOV"), 1u);
+    const std::string downloaded = asset->underlyingAsset().videoPath;
+    EXPECT_NE(downloaded, mine);
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(downloaded).value(), theirBytes);
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(mine).value(), mineBytes) << "the member's file stays";
+
+    peer.fileurl = url("/other/IMG_0101.MOV");
+    EXPECT_NE(IDAsset::assetWithMessage(peer)->localFilePath(), downloaded) << "two addresses, two paths";
+
+    auto ownAsset = load(IDAsset::assetWithMessage(videoMessage(url("/mine/IMG_0101.MOV"), mine)));
+    EXPECT_EQ(ownAsset->underlyingAsset().videoPath, mine);
+    EXPECT_EQ(http.requestCount("/mine/IMG_0101.MOV"), 0u);
 }
 
 TEST_F(AssetTest, PlaceholdersAndTheFromView) {
