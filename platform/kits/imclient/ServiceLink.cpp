@@ -220,6 +220,7 @@ struct ServiceLink::Core {
         h.frame.erase(0, static_cast<std::size_t>(n));
         if (h.frame.empty()) {
             std::string().swap(h.frame);
+            h.handOver.end(); // on the wire, as a pending request is: it waits for its answer unmarked
             return true;
         }
         gate.fd = -1; // the rest goes before anything else on the wire, written by the I/O thread
