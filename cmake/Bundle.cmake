@@ -1,6 +1,7 @@
 # The app bundle in the build tree (QUILLORY_BUNDLE_DIR): the files of resources/ copied as they are, plus what the
 # build's generators write there (tools/icon-images: the pictures and capinsets.json; tools/emoji-faces: the face
-# pictures, FaceList.plist and EmojisList.plist; tools/city-map: maps/). `bundle_resources` stands for all of it:
+# pictures, FaceList.plist and EmojisList.plist; tools/city-map: maps/; tools/fake-service/pictures: the fake
+# service's picture pack). `bundle_resources` stands for all of it:
 # the app, the fake service program and every test executable depend on it, so whatever reads the bundle finds it
 # complete. Only the two readers of the bundle's path are compiled with it, so a build elsewhere shares every other
 # object with this one.
@@ -20,4 +21,4 @@ foreach(file IN LISTS bundle_files)
   list(APPEND bundle_copies ${QUILLORY_BUNDLE_DIR}/${file})
 endforeach()
 add_custom_target(bundle_resources ALL DEPENDS ${bundle_copies})
-add_dependencies(bundle_resources icon_pictures emoji_faces_resources city_map_data)
+add_dependencies(bundle_resources icon_pictures emoji_faces_resources city_map_data fake_picture_pack)

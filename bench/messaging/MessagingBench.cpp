@@ -1,5 +1,6 @@
 // Speed of the messaging core: pushed packets from raw text to the stored message and its chat-list row (the
-// dispatcher's work without its per-packet pause) against plain inserts of the same rows; a post-connect sync of
+// dispatcher's work without its per-packet pause, and its paced drain storing the packets that waited together)
+// against plain inserts of the same rows; a post-connect sync of
 // 1,000, 10,000 and 100,000 messages in pages of 20 against the fake service over loopback (wall time, time per
 // message as the history grows, peak memory); and the image service's memory-cache hit against decoding the picture
 // file each time. Every folder the program makes is inside one temporary folder, removed at the end.
@@ -97,6 +98,40 @@ void BM_PacketsToStoreAndRowInBatches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PacketsToStoreAndRowInBatches)->ArgName("batch")->Arg(20)->Iterations(1000)->UseRealTime();
+
+// The app's paced drain: the packets that waited together (here while the parser was syncing) are stored in one
+// transaction before the first of them is announced. Timed from going live to the first announcement on the main
+// loop; the announcements that follow, one a pause, are left out of the time (the pause here is 1 ms instead of
+// the app's 0.03 s so the run is short; it paces only the announcements). Argument: packets waiting. Items are
+// packets.
+void BM_PacedDrainStoresTheWaitingPackets(benchmark::State& state) {
+    freshUser();
+    auto& parser = ATMessageParserManager::shared();
+    parser.setPacketPause(0.001);
+    const auto waiting = static_cast<std::size_t>(state.range(0));
+    std::int64_t n = 2000000;
+    std::size_t told = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterDidReceivedMessageNoti,
+                                                      [&](const NSNotification&) { ++told; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        told = 0;
+        parser.updateParserState(2);
+        for (std::size_t i = 0; i < waiting; ++i)
+            parser.receivedOnlineMessage(packet(++n));
+        state.ResumeTiming();
+        parser.updateParserState(1);
+        RunLoop::main().runUntil([&] { return told > 0; }, 60);
+        state.PauseTiming();
+        RunLoop::main().runUntil([&] { return told == waiting; }, 60);
+        state.ResumeTiming();
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    parser.setPacketPause(0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PacedDrainStoresTheWaitingPackets)->ArgName("waiting")->Arg(20)->Iterations(200)->UseRealTime();
 
 void BM_PlainInsertOfTheSameRows(benchmark::State& state) {
     freshUser();
@@ -213,6 +248,10 @@ int main(int argc, char** argv) {
     double batched = rate("BM_PacketsToStoreAndRowInBatches/batch:20/iterations:1000/real_time");
     if (batched > 0 && plain > 0)
         std::printf("packets in batches of 20: %.0f/s (%.2fx the cost of a plain insert)\n", batched, plain / batched);
+    double paced = rate("BM_PacedDrainStoresTheWaitingPackets/waiting:20/iterations:200/real_time");
+    if (paced > 0 && plain > 0)
+        std::printf("paced drain, 20 packets waiting: %.0f/s stored (%.2fx the cost of a plain insert)\n", paced,
+                    plain / paced);
     double hit = rate("BM_ImageMemoryCacheHit/real_time");
     double decode = rate("BM_ImageDecodeFileEachTime/real_time");
     if (hit > 0 && decode > 0)

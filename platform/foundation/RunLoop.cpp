@@ -1,5 +1,6 @@
 // The per-thread run loop: posted work, one deadline heap of timers and delayed calls, modes, and runUntil for tests.
 #include "foundation/RunLoop.h"
+#include "foundation/RunLoopSources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +9,14 @@
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "foundation/BackgroundWork.h"
 #include "foundation/Clock.h"
@@ -35,6 +42,69 @@ MainRecord& mainRecord() {
 
 } // namespace
 
+namespace {
+
+// A descriptor a loop watches; `live` turns false when it is removed, so a turn that already took it skips it.
+struct WatchedSource {
+    int fd = -1;
+    std::function<void()> onReadable;
+    std::atomic<bool> live{true};
+};
+
+// A loop's descriptor sources (RunLoopSources), guarded by the loop's own mutex.
+struct LoopSources {
+    std::mutex* mutex = nullptr;      // the loop's mutex
+    std::function<void()> wakeLocked; // wakes the loop; called under `mutex`
+    std::map<RunLoopSources::Id, std::shared_ptr<WatchedSource>> sources;
+    RunLoopSources::Id next = 1;
+    int wakeFd = -1;      // eventfd the sleeping poll() also watches; made with the first source
+    bool polling = false; // the loop's thread sleeps in poll(): a wake-up must also signal wakeFd
+};
+
+// Each loop's sources by its loop, for RunLoopSources, which reaches a loop from outside.
+std::mutex& watchesMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::map<const RunLoop*, LoopSources*>& watches() {
+    static auto* all = new std::map<const RunLoop*, LoopSources*>;
+    return *all;
+}
+
+LoopSources& watchOf(RunLoop& loop) {
+    std::lock_guard lock(watchesMutex());
+    return *watches().at(&loop);
+}
+
+// Runs the handler of every source whose descriptor is readable now (a poll that does not wait).
+bool runReadySources(LoopSources& watch) {
+    std::vector<std::shared_ptr<WatchedSource>> watched;
+    {
+        std::lock_guard lock(*watch.mutex);
+        if (watch.sources.empty())
+            return false;
+        for (const auto& [id, source] : watch.sources)
+            watched.push_back(source);
+    }
+    std::vector<pollfd> fds;
+    fds.reserve(watched.size());
+    for (const auto& source : watched)
+        fds.push_back({source->fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 0) <= 0)
+        return false;
+    bool ran = false;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        if (fds[i].revents != 0 && watched[i]->live.load()) {
+            watched[i]->onReadable();
+            ran = true;
+        }
+    }
+    return ran;
+}
+
+} // namespace
+
 struct RunLoop::TimerEntry {
     double deadline;
     std::uint64_t seq;
@@ -51,9 +121,12 @@ struct RunLoop::State {
         }
     };
 
+    using steady = std::chrono::steady_clock;
+
     mutable std::mutex mutex;
     std::condition_variable cv;
     std::uint64_t wakeups = 0; // bumped by anything that may end a wait
+    LoopSources watch;         // guarded by `mutex`
     std::deque<std::function<void()>> posted;
     std::vector<Entry> heap;
     std::vector<Entry> parked; // fell due while their modes were not running
@@ -66,6 +139,46 @@ struct RunLoop::State {
     void wakeLocked() {
         ++wakeups;
         cv.notify_all();
+        if (watch.polling) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t written = ::write(watch.wakeFd, &one, sizeof one);
+        }
+    }
+
+    // Sleeps until `woken` holds or `until` passes (none: no limit). With sources, the sleep is one poll() on them
+    // and on wakeFd, which also ends when a source is ready or for no reason at all; callers look again.
+    template <class Woken>
+    void sleepLocked(std::unique_lock<std::mutex>& lock, std::optional<steady::time_point> until, Woken woken) {
+        if (watch.sources.empty()) {
+            if (until)
+                cv.wait_until(lock, *until, woken);
+            else
+                cv.wait(lock, woken);
+            return;
+        }
+        if (woken())
+            return;
+        std::vector<pollfd> fds;
+        fds.reserve(watch.sources.size() + 1);
+        fds.push_back({watch.wakeFd, POLLIN, 0});
+        for (const auto& [id, source] : watch.sources)
+            fds.push_back({source->fd, POLLIN, 0});
+        watch.polling = true;
+        lock.unlock();
+        timespec limit{};
+        if (until) {
+            const auto left = std::max(steady::duration::zero(), *until - steady::now());
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            limit.tv_sec = static_cast<time_t>(ns / 1000000000);
+            limit.tv_nsec = static_cast<long>(ns % 1000000000);
+        }
+        ::ppoll(fds.data(), fds.size(), until ? &limit : nullptr, nullptr);
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t read = ::read(watch.wakeFd, &count, sizeof count);
+        }
+        lock.lock();
+        watch.polling = false;
     }
     void pushLocked(Entry entry) {
         heap.push_back(std::move(entry));
@@ -86,6 +199,12 @@ bool RunLoop::isLive(const TimerEntry& e) {
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {
     State* s = state_.get();
+    s->watch.mutex = &s->mutex;
+    s->watch.wakeLocked = [s] { s->wakeLocked(); };
+    {
+        std::lock_guard lock(watchesMutex());
+        watches()[this] = &s->watch;
+    }
     state_->clockListener = Clock::addListener(Clock::Listener{[s] {
                                                                    std::lock_guard lock(s->mutex);
                                                                    s->wakeLocked();
@@ -106,6 +225,10 @@ RunLoop::RunLoop() : state_(std::make_unique<State>()) {
 }
 
 RunLoop::~RunLoop() {
+    {
+        std::lock_guard lock(watchesMutex());
+        watches().erase(this);
+    }
     Clock::removeListener(state_->clockListener);
 }
 
@@ -259,6 +382,7 @@ void RunLoop::reschedule(const std::shared_ptr<NSTimer>& timer) {
 bool RunLoop::runOnce() {
     const double now = Clock::monotonicNow(); // one reading per turn
     bool worked = runPostedBatch();
+    worked = runReadySources(state_->watch) || worked;
     worked = fireDueTimers(now) || worked;
     sweepStaleTimers();
     return worked;
@@ -275,6 +399,37 @@ bool RunLoop::runPostedBatch() {
     for (auto& fn : batch)
         fn();
     return !batch.empty();
+}
+
+RunLoopSources::Id RunLoopSources::addReadSource(RunLoop& loop, int fd, std::function<void()> onReadable) {
+    if (fd < 0 || !onReadable)
+        return 0;
+    LoopSources& watch = watchOf(loop);
+    auto source = std::make_shared<WatchedSource>();
+    source->fd = fd;
+    source->onReadable = std::move(onReadable);
+    std::lock_guard lock(*watch.mutex);
+    if (watch.wakeFd < 0)
+        watch.wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (watch.wakeFd < 0)
+        return 0;
+    const Id id = watch.next++;
+    watch.sources.emplace(id, std::move(source));
+    watch.wakeLocked(); // a loop asleep on its condition variable starts watching the descriptor
+    return id;
+}
+
+void RunLoopSources::removeSource(RunLoop& loop, Id id) {
+    LoopSources& watch = watchOf(loop);
+    std::shared_ptr<WatchedSource> removed; // its handler is released outside the lock
+    std::lock_guard lock(*watch.mutex);
+    auto it = watch.sources.find(id);
+    if (it == watch.sources.end())
+        return;
+    removed = std::move(it->second);
+    removed->live = false;
+    watch.sources.erase(it);
+    watch.wakeLocked();
 }
 
 bool RunLoop::fireDueTimers(double now) {
@@ -364,11 +519,14 @@ void RunLoop::run() {
         auto woken = [&] { return s.wakeups != seen || s.stopRequested; };
         const double next = s.heap.empty() ? kInfinity : s.heap.front().deadline;
         if (next == kInfinity || Clock::currentManual()) {
-            s.cv.wait(lock, woken); // a manual clock wakes us when it moves
+            s.sleepLocked(lock, std::nullopt, woken); // a manual clock wakes us when it moves
         } else {
             const double wait = next - Clock::monotonicNow();
             if (wait > 0)
-                s.cv.wait_for(lock, std::chrono::duration<double>(wait), woken);
+                s.sleepLocked(lock,
+                              State::steady::now() + std::chrono::duration_cast<State::steady::duration>(
+                                                         std::chrono::duration<double>(wait)),
+                              woken);
         }
         if (s.stopRequested)
             break;
@@ -418,7 +576,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
         if (auto manual = Clock::currentManual()) {
             const double backgroundNext = BackgroundWork::nextDeadline();
             if (BackgroundWork::inFlight() || backgroundNext <= manual->now()) {
-                s.cv.wait_for(lock, kInFlightPoll, woken);
+                s.sleepLocked(lock, steady::now() + kInFlightPoll, woken);
                 continue;
             }
             const double next = std::min(localNext, backgroundNext);
@@ -430,7 +588,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
                 manual->advanceTo(next);
                 continue;
             }
-            s.cv.wait_until(lock, realDeadline, woken);
+            s.sleepLocked(lock, realDeadline, woken);
         } else {
             auto until = realDeadline;
             if (localNext != kInfinity) {
@@ -439,7 +597,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
                     steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(wait));
                 until = std::min(until, timerAt);
             }
-            s.cv.wait_until(lock, until, woken);
+            s.sleepLocked(lock, until, woken);
         }
     }
 }

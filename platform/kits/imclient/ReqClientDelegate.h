@@ -1,4 +1,5 @@
-// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread.
+// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread (or on the main thread for a
+// main-thread request whose answer the main thread read).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "foundation/BackgroundWork.h"
 #include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
+#include "foundation/RunLoopSources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "foundation/NSTimer.h"
 #include "support/TestClock.h"
@@ -165,6 +168,78 @@ TEST_F(RunLoopTest, PostFromAnotherThreadWakesRunAndStopEndsIt) {
     loop.run();
     other.join();
     EXPECT_EQ(log, (std::vector<std::string>{"from other thread"}));
+}
+
+// A loop with a descriptor source sleeps on the descriptor: data written from another thread wakes it, and the
+// handler runs on the loop's own thread, turn after turn while data is left (here one byte a turn). Posting still
+// wakes it.
+TEST_F(RunLoopTest, ADescriptorSourceWakesItsSleepingLoopAndPostingStillDoes) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::atomic<RunLoop*> worker{nullptr};
+    std::mutex mutex;
+    std::string seen;
+    std::thread::id handlerThread, loopThread;
+    std::thread thread([&] {
+        RunLoop& own = RunLoop::current();
+        loopThread = std::this_thread::get_id();
+        RunLoopSources::addReadSource(own, pipeFds[0], [&] {
+            char c = 0;
+            if (::read(pipeFds[0], &c, 1) == 1) {
+                std::lock_guard lock(mutex);
+                seen += c;
+                handlerThread = std::this_thread::get_id();
+            }
+        });
+        worker = &own;
+        own.run();
+    });
+    while (!worker.load())
+        std::this_thread::yield();
+    ASSERT_EQ(::write(pipeFds[1], "ab", 2), 2);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (seen.size() == 2)
+                break;
+        }
+        std::this_thread::yield();
+    }
+    std::atomic<bool> posted{false};
+    worker.load()->post([&] {
+        posted = true;
+        worker.load()->stop();
+    });
+    thread.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(seen, "ab");
+    EXPECT_EQ(handlerThread, loopThread);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+// A source removed by a handler of the same turn does not run; removed sources never run again.
+TEST_F(RunLoopTest, ARemovedDescriptorSourceNeverRunsAgain) {
+    int first[2], second[2];
+    ASSERT_EQ(::pipe(first), 0);
+    ASSERT_EQ(::pipe(second), 0);
+    ASSERT_EQ(::write(first[1], "x", 1), 1);
+    ASSERT_EQ(::write(second[1], "y", 1), 1);
+    RunLoopSources::Id a = 0, b = 0;
+    a = RunLoopSources::addReadSource(loop, first[0], [&] {
+        log.push_back("first");
+        RunLoopSources::removeSource(loop, b);
+        RunLoopSources::removeSource(loop, a);
+    });
+    b = RunLoopSources::addReadSource(loop, second[0], [&] { log.push_back("second"); });
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_TRUE(loop.runOnce());
+    EXPECT_FALSE(loop.runOnce()); // the data is still there, unread
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    RunLoopSources::removeSource(loop, a); // already gone: ignored
+    for (int fd : {first[0], first[1], second[0], second[1]})
+        ::close(fd);
 }
 
 TEST_F(RunLoopTest, EachThreadHasItsOwnLoopAndOnlyTheFirstCallerIsMain) {

@@ -5,6 +5,7 @@
 #include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeChatMedia.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "fake-service/http/FakePicturePack.h"
 #include "foundation/Utf16.h"
 #include "uikit/CGContext.h"
 #include "uikit/CGPath.h"
@@ -78,10 +79,7 @@ void drawInitial(const std::string& text, CGRect bounds) {
                                     bounds.origin.y + (bounds.size.height - size.height) / 2));
 }
 
-} // namespace
-
-std::string fakePicturePNG(const nlohmann::json& entry) {
-    const nlohmann::json spec = entry.is_object() ? entry : nlohmann::json::object();
+std::string drawPicturePNG(const nlohmann::json& spec) {
     const std::string shape = spec.value("shape", std::string("circle"));
     const double width = sizeOf(spec);
     const double height = shape == "banner"  ? std::max(8.0, width * 29 / 67)
@@ -103,6 +101,15 @@ std::string fakePicturePNG(const nlohmann::json& entry) {
     if (bytes.empty())
         bytes = ImageCodec::encodePNG(*CGImage::create(1, 1));
     return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+std::string fakePicturePNG(const nlohmann::json& entry) {
+    const nlohmann::json spec = entry.is_object() ? entry : nlohmann::json::object();
+    // The build drew the fixtures' pictures (FakePicturePack); any other entry is drawn here.
+    return packedPicture(spec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         [&] { return drawPicturePNG(spec); });
 }
 
 void serveFixtures(FakeHttpServer& http, const FakeFixtures& fixtures) {

@@ -18,7 +18,8 @@ namespace fakeservice {
 
 struct FakeFixtures;
 
-// The PNG bytes of one picture entry; never empty.
+// The PNG bytes of one picture entry; never empty. The fixtures' pictures come drawn from the build's pack
+// (FakePicturePack); other entries are drawn at the call.
 std::string fakePicturePNG(const nlohmann::json& entry);
 
 // Serves the fixtures' commands, files and pictures (each picture also at its thumbnail addresses).

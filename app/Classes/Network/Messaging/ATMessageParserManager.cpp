@@ -226,22 +226,43 @@ std::size_t ATMessageParserManager::waitingCount() const {
 }
 
 void ATMessageParserManager::startParserMessage() {
+    if (pacing_)
+        return; // a step's slots are still being announced; its end takes what waits
     for (;;) {
-        // The pause follows every packet taken, so with it a step takes one packet; without it, a step takes the
-        // packets waiting together and stores them in one transaction.
-        const double pause = pause_.load();
-        std::vector<std::string> texts = takeWaiting(pause > 0 ? 1 : kMaxBatchPackets);
+        // A step takes the packets waiting together and stores them in one transaction. With the pause, their
+        // announcements then follow one a pause, one slot for every packet taken, and the next step waits for the
+        // last slot's pause.
+        std::vector<std::string> texts = takeWaiting(kMaxBatchPackets);
         if (texts.empty())
             return;
-        if (texts.size() == 1)
-            parsePacket(texts.front());
-        else
-            parsePackets(texts);
-        if (pause > 0) {
-            dispatch_after(pause, queue_, [this] { startParserMessage(); });
-            return;
+        const double pause = pause_.load();
+        if (pause <= 0) {
+            if (texts.size() == 1)
+                parsePacket(texts.front());
+            else
+                parsePackets(texts);
+            continue;
         }
+        auto steps = std::make_shared<PacedAnnouncements>();
+        steps->account = ATCurrentAccountSource::currentAccount();
+        steps->slots = storePackets(texts);
+        pacing_ = true;
+        announceInTurn(std::move(steps), 0, pause);
+        return;
     }
+}
+
+void ATMessageParserManager::announceInTurn(std::shared_ptr<PacedAnnouncements> steps, std::size_t next, double pause) {
+    if (next == steps->slots.size()) {
+        pacing_ = false;
+        return startParserMessage();
+    }
+    // Stored for one member: after a sign-out or a switch, the rest of the batch is not announced to the next one.
+    if (auto& announce = steps->slots[next]; announce && ATCurrentAccountSource::currentAccount() == steps->account)
+        announce();
+    dispatch_after(pause, queue_, [this, steps = std::move(steps), next, pause]() mutable {
+        announceInTurn(std::move(steps), next + 1, pause);
+    });
 }
 
 std::vector<std::string> ATMessageParserManager::takeWaiting(std::size_t limit) {
@@ -274,37 +295,54 @@ void ATMessageParserManager::parsePacket(const std::string& text) {
 }
 
 void ATMessageParserManager::parsePackets(const std::vector<std::string>& texts) {
-    std::vector<nlohmann::json> packets;
-    packets.reserve(texts.size());
-    for (const std::string& text : texts) {
-        if (auto packet = decodePacket(text))
-            packets.push_back(std::move(*packet));
+    for (auto& announce : storePackets(texts)) {
+        if (announce)
+            announce();
     }
+}
+
+std::vector<std::function<void()>> ATMessageParserManager::storePackets(const std::vector<std::string>& texts) {
+    std::vector<std::optional<nlohmann::json>> packets;
+    packets.reserve(texts.size());
+    for (const std::string& text : texts)
+        packets.push_back(decodePacket(text));
+    std::vector<std::function<void()>> slots(texts.size());
     auto account = ATCurrentAccountSource::currentAccount();
     auto db = account ? ATDatabaseManager::userDatabaseForTransactionUse() : nullptr;
     if (!db) {
-        // Nobody to store for: the refresh commands still run, one by one.
-        for (auto& packet : packets)
-            dispatchPacket(std::move(packet), nullptr);
-        return;
+        // Nobody to store for: each packet is handled at its own slot (the refresh commands still run).
+        for (std::size_t i = 0; i < packets.size(); ++i) {
+            if (packets[i])
+                slots[i] = [this, packet = std::move(*packets[i])]() mutable {
+                    dispatchPacket(std::move(packet), nullptr);
+                };
+        }
+        return slots;
     }
-    std::vector<std::function<void()>> after; // the main-queue work of the batch, in packet order
     orm::Status status = db->runTransaction([&] {
         if (ATCurrentAccountSource::currentAccount() != account)
             return false;
-        for (auto& packet : packets)
-            dispatchPacket(std::move(packet), &after);
+        for (std::size_t i = 0; i < packets.size(); ++i) {
+            if (!packets[i])
+                continue;
+            std::vector<std::function<void()>> after; // a packet's main-queue work: one announcement at most
+            dispatchPacket(std::move(*packets[i]), &after);
+            if (!after.empty())
+                slots[i] = [after = std::move(after)] {
+                    for (auto& tell : after)
+                        tell();
+                };
+        }
         return true;
     });
-    if (status.ok()) {
-        for (auto& tell : after)
-            tell();
-        return;
-    }
-    // Nothing of the batch is stored or announced: each packet is tried again in a transaction of its own.
+    if (status.ok())
+        return slots;
+    // Nothing of the batch is stored or announced: each packet is tried again at its slot, in a transaction of its
+    // own.
     LOG_ERROR("Message_Parser_Batch_Failed = {} packets, {}", texts.size(), status.error().message);
-    for (const std::string& text : texts)
-        parsePacket(text);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        slots[i] = [this, text = texts[i]] { parsePacket(text); };
+    return slots;
 }
 
 void ATMessageParserManager::dispatchPacket(nlohmann::json packet, std::vector<std::function<void()>>* after) {

@@ -4,9 +4,14 @@
 // (code 2) into their notice-group row, refresh commands (code 1) start an account refresh or a broadcast. Results
 // reach the screens only through notifications posted on the main queue, after the database was written.
 //
-// Group commit: with the pause after each packet (the app's), the drain takes one packet a step. Without it (tests,
-// benchmarks), a step takes the packets waiting together, up to kMaxBatchPackets, and stores all of them in one
-// transaction (parsePackets); each packet's notification follows the commit, in arrival order.
+// Group commit: a drain step takes the packets waiting together, up to kMaxBatchPackets, and stores all of them in
+// one transaction (storePackets). The pause after each packet (0.03 s in the app) paces the announcements, not the
+// storing: after the commit, each packet taken has its slot, in arrival order, one pause apart (the first at once),
+// where its notification or refresh action runs; the next step follows the last slot's pause. So a burst of n
+// packets still takes n pauses to announce, and at most one packet is announced a pause, while the database holds
+// them all from the first slot on. A slot whose member signed out (or another signed in) since the commit announces
+// nothing. Drains never overlap: one scheduled while a step's slots are under way ends at once, and the step's end
+// takes whatever waits. Without the pause (tests, benchmarks) every slot runs at once.
 //
 // States: "0" disconnected (initial), "2" connected and syncing, "1" live. Packets wait in any state but "1"; a
 // change to 0 discards the waiting packets. The lock "com.morvane.message.parser.manager.lock" guards the waiting
@@ -39,6 +44,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+struct ATAccount;
 
 class ATMessageParserManager {
 public:
@@ -73,6 +80,10 @@ public:
     // rolled back, logged, and each packet is stored on its own instead, so a failed batch loses no more than
     // packets one at a time would.
     void parsePackets(const std::vector<std::string>& texts);
+    // Stores as parsePackets does and returns, for each text in order, what it announces (its notification or
+    // refresh action; empty for none), to run on the parser queue later. A batch lost as a whole gives each text
+    // a slot that stores and announces it on its own.
+    std::vector<std::function<void()>> storePackets(const std::vector<std::string>& texts);
 
     // The pause after each packet (0.03 s in the app; tests and benchmarks set 0).
     void setPacketPause(double seconds);
@@ -92,10 +103,18 @@ public:
     static std::int64_t integerValue(const nlohmann::json& value);
 
 private:
+    // The slots of one paced drain step and the member they were stored for.
+    struct PacedAnnouncements {
+        std::shared_ptr<ATAccount> account;
+        std::vector<std::function<void()>> slots;
+    };
+
     ATMessageParserManager();
     void setState(const std::string& state);
     void scheduleDrain();
     void reportOverflow();
+    // Runs slot `next` of `steps` (parser queue), then the next one a pause later; after the last, the next step.
+    void announceInTurn(std::shared_ptr<PacedAnnouncements> steps, std::size_t next, double pause);
     // The packets of the next drain step, in arrival order, at most `limit`; identical texts waiting together are
     // taken once.
     std::vector<std::string> takeWaiting(std::size_t limit);
@@ -112,6 +131,7 @@ private:
     std::atomic<int> parserState_{0};
     dispatch_queue_t queue_;
     std::atomic<double> pause_{kDefaultPacketPause};
+    bool pacing_ = false; // parser queue only: a step's announcements are under way, so drains do not overlap
     std::mutex hooksMutex_;
     std::function<void()> accountRefresh_;
     std::function<void()> overflowHandler_;

@@ -175,12 +175,84 @@ TEST_F(ATMessageParserTest, PacketsWaitingTogetherAreStoredAsOneBatchInOrder) {
         parser.receivedOnlineMessage(packet);
     parser.updateParserState(1);
     drainParser();
-    ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
+    // The main loop moves the manual clock to each slot's time once nothing else is on its way.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return told.size() == 5; }, 1.0));
     waitFor([] { return false; }, 0.05);
     EXPECT_EQ(told, (std::vector<std::string>{"b1", "grab", "b2", "notice", "b3"}));
     EXPECT_EQ(storedCount(), 4);
     EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(100)->unReadCount, 4);
     center.removeObserver(owner.get());
+}
+
+// With the app's pause, the packets waiting together are all stored before the first is announced; the
+// announcements then follow one a pause, one slot for every packet taken (the bad one too), in arrival order, and a
+// drain scheduled meanwhile does not start a second round beside them.
+TEST_F(ATMessageParserTest, WithThePauseTheBatchIsStoredAtOnceAndAnnouncedOneAPause) {
+    const double pause = ATMessageParserManager::kDefaultPacketPause;
+    parser.setPacketPause(pause);
+    std::vector<std::pair<std::string, double>> told; // what, and when on the clock
+    std::int64_t storedAtFirst = -1;
+    auto owner = std::make_shared<int>(0);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(owner, ATMessageCenterDidReceivedMessageNoti, [&](const NSNotification& n) {
+        if (told.empty())
+            storedAtFirst = storedCount();
+        auto m = n.object.as<ATMessageItem>();
+        told.emplace_back(m ? m->guid : "<none>", clock.now());
+    });
+    center.addObserver(owner, ATMessageCenterOfOrderGrabbed,
+                       [&](const NSNotification&) { told.emplace_back("grab", clock.now()); });
+
+    parser.updateParserState(2);
+    for (const std::string& packet :
+         {chat("p1", 1), std::string("not json"),
+          std::string(R"({"code": 1, "content": {"type": 1, "command": {"page": 3}}})"), chat("p2", 2), chat("p3", 3)})
+        parser.receivedOnlineMessage(packet);
+    parser.updateParserState(1);
+    ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+    parser.receivedOnlineMessage(chat("late", 4)); // schedules a drain while the slots are under way
+    // The main loop moves the manual clock to each slot's time once nothing else is on its way.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return told.size() == 5; }, 1.0));
+    EXPECT_EQ(storedAtFirst, 3);
+
+    const std::vector<std::pair<const char*, int>> expected = {
+        {"p1", 0}, {"grab", 2}, {"p2", 3}, {"p3", 4}, {"late", 5}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(told[i].first, expected[i].first);
+        EXPECT_GE(told[i].second - told[0].second, expected[i].second * pause - 1e-6);
+    }
+    // The last slot's pause runs out on this test's clock, so no drain of this test is left for the next one.
+    RunLoop::main().runUntil([] { return false; }, 2 * pause);
+    center.removeObserver(owner.get());
+}
+
+// A member who signs out (another signs in) while a batch is announced hears nothing more of it; what was stored
+// stays in the first member's records.
+TEST_F(ATMessageParserTest, APacedBatchStopsAnnouncingWhenTheMemberChanges) {
+    parser.setPacketPause(ATMessageParserManager::kDefaultPacketPause);
+    std::vector<std::string> told;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterDidReceivedMessageNoti,
+                                                      [&](const NSNotification& n) {
+                                                          auto m = n.object.as<ATMessageItem>();
+                                                          told.push_back(m ? m->guid : "<none>");
+                                                      });
+    parser.updateParserState(2);
+    for (const char* guid : {"m1", "m2", "m3"})
+        parser.receivedOnlineMessage(chat(guid));
+    parser.updateParserState(1);
+    ASSERT_TRUE(waitFor([&] { return !told.empty(); }));
+    {
+        std::lock_guard lock(accountMutex);
+        account = std::make_shared<ATAccount>(*account);
+        account->uid = 4321;
+    }
+    RunLoop::main().runUntil([] { return false; }, 0.3); // on the clock, well past the batch's last slot
+    EXPECT_EQ(told, std::vector<std::string>{"m1"});
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    std::lock_guard lock(accountMutex);
+    account->uid = 1234;
 }
 
 // A batch whose transaction is lost as a whole (here a trigger rolls it back) is rolled back and stored packet by
