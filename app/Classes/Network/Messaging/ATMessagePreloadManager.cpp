@@ -372,8 +372,10 @@ std::vector<std::shared_ptr<ATContactItem>> ATMessagePreloadManager::readContact
     return contacts;
 }
 
-bool ATMessagePreloadManager::storeContacts(const Page& page) {
+bool ATMessagePreloadManager::storeContacts(const Page& page, std::int64_t ownUid) {
     for (const auto& contact : page.contacts) {
+        if (contact->contactId == ownUid)
+            continue; // the member is no peer of its own chats
         ATChatListItem row;
         row.groupId = contact->groupId;
         row.contactId = contact->contactId;
@@ -400,7 +402,7 @@ bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const P
     // it, so a live packet of the same message is either stored before (and counted by the parser) or refused after.
     return run->db
         ->runTransaction([&] {
-            if (!isCurrent(*run) || !storeContacts(page))
+            if (!isCurrent(*run) || !storeContacts(page, run->uid))
                 return false;
             if (!page.records.empty()) {
                 keepLocalFields(page.records, joined(guids), preexisting);

@@ -93,8 +93,9 @@ private:
     void handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data);
     static Page readPage(const nlohmann::json& data);
     static std::vector<std::shared_ptr<ATContactItem>> readContacts(const nlohmann::json& data);
-    // The page's contacts and their names on the chat rows that exist; inside the page's transaction.
-    static bool storeContacts(const Page& page);
+    // The page's contacts (never the member itself) and their names on the chat rows that exist; inside the page's
+    // transaction.
+    static bool storeContacts(const Page& page, std::int64_t ownUid);
     // False when the page could not be stored for the run's account; `preexisting` gets the guids stored before.
     bool storePage(const std::shared_ptr<Run>& run, const Page& page, std::unordered_set<std::string>& preexisting);
     std::unordered_set<std::string> countableMessages(const Run& run, const Page& page,
