@@ -54,7 +54,9 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService() {
         LOG_INFO("service {} from the environment", host);
         return std::unique_ptr<ATEmbeddedService>();
     }
-    auto started = ATEmbeddedService::start(ATEmbeddedService::defaultFixturesFolder());
+    // A local run goes on from the last run's service: its chats, roles and wallet stay across launches.
+    auto started =
+        ATEmbeddedService::start(ATEmbeddedService::defaultFixturesFolder(), ATEmbeddedService::defaultStateFolder());
     if (!started)
         return failure(started.error());
     startedService = started.value().get();

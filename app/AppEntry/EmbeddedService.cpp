@@ -2,14 +2,17 @@
 #include "AppEntry/EmbeddedService.h"
 
 #include "fake-service/core/FakeService.h"
+#include "fake-service/core/FakeServiceState.h"
 #include "fake-service/core/FakeServices.h"
 #include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSBundle.h"
+#include "foundation/Sandbox.h"
 #include "uikit/UIDocumentPickerViewController.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +57,12 @@ std::string ATEmbeddedService::defaultFixturesFolder() {
     return NSBundle::mainBundle().resourcePath() + "/fake-service";
 }
 
-Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start(const std::string& folder) {
+std::string ATEmbeddedService::defaultStateFolder() {
+    return Sandbox::library() + "/FakeService";
+}
+
+Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start(const std::string& folder,
+                                                                                 const std::string& stateFolder) {
     std::unique_ptr<ATEmbeddedService> service(new ATEmbeddedService);
     service->http_ = std::make_unique<FakeHttpServer>();
     if (!service->http_->start(0))
@@ -64,6 +72,9 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
     if (!service->frames_)
         return failure("the embedded frame service cannot listen: " + error);
     service->services_ = fakeservice::FakeServices::assemble(*service->frames_, *service->http_, folder);
+    service->stateFolder_ = stateFolder;
+    if (!stateFolder.empty())
+        service->continued_ = fakeservice::FakeServiceState::load(stateFolder, *service->services_, *service->http_);
     fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); // documents to import
     service->skipped_ = service->services_->errors.size();
     service->memberLine_ = memberLine(folder);
@@ -91,6 +102,10 @@ ATEmbeddedService::~ATEmbeddedService() {
 }
 
 void ATEmbeddedService::stop() {
+    if (services_ && http_ && !stateFolder_.empty() &&
+        !fakeservice::FakeServiceState::save(stateFolder_, *services_, *http_))
+        std::fprintf(stderr, "quillory: the embedded service's state could not be written to %s\n",
+                     stateFolder_.c_str());
     // The relay answers on the services' threads: stop them before it goes.
     http_.reset();
     frames_.reset();
@@ -110,6 +125,8 @@ std::string ATEmbeddedService::summary() const {
         "embedded fake service: frames 127.0.0.1:" + std::to_string(framePort()) + ", http " + httpBaseUrl();
     if (!memberLine_.empty())
         text += "\n  " + memberLine_;
+    if (continued_)
+        text += "\n  continuing from the state in " + stateFolder_;
     if (skipped_ > 0)
         text += "\n  " + std::to_string(skipped_) + " fixture file(s) skipped, see the log";
     return text;

@@ -23,9 +23,14 @@ class FakeHttpServer;
 
 class ATEmbeddedService {
 public:
-    static Result<std::unique_ptr<ATEmbeddedService>, std::string> start(const std::string& fixturesFolder);
+    // With a `stateFolder`, the service goes on from the state an earlier one left there (fakeservice::
+    // FakeServiceState: chats, roles, the member book, uploads) and leaves its own there when it stops; a missing or
+    // corrupt state starts from the fixtures.
+    static Result<std::unique_ptr<ATEmbeddedService>, std::string> start(const std::string& fixturesFolder,
+                                                                         const std::string& stateFolder = {});
     ~ATEmbeddedService();
-    // Stops the servers and their threads (the destructor does too); afterwards nothing answers. Idempotent.
+    // Saves the state (when started with a state folder), then stops the servers and their threads (the destructor
+    // does too); afterwards nothing answers. Idempotent.
     void stop();
 
     std::uint16_t framePort() const;
@@ -37,6 +42,8 @@ public:
 
     // The fixtures folder of the app bundle.
     static std::string defaultFixturesFolder();
+    // Where a local run keeps the service's state: the sandbox's Library/FakeService.
+    static std::string defaultStateFolder();
 
 private:
     ATEmbeddedService() = default;
@@ -44,5 +51,7 @@ private:
     std::unique_ptr<FakeHttpServer> http_;
     std::unique_ptr<fakeservice::FakeServices> services_; // the fixtures, relaying and the catalogue
     std::string memberLine_;
+    std::string stateFolder_;
+    bool continued_ = false;
     std::size_t skipped_ = 0;
 };

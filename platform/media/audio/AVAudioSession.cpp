@@ -1,6 +1,8 @@
 // The audio session's state and broadcasts.
 #include "media/audio/AVAudioSession.h"
 
+#include <cstdlib>
+
 #include "foundation/Dispatch.h"
 #include "foundation/NSNotificationCenter.h"
 #include "media/audio/AudioDevices.h"
@@ -14,8 +16,22 @@ void postOnMain(const std::string& name, nlohmann::json userInfo) {
 } // namespace
 
 AVAudioSession& AVAudioSession::sharedInstance() {
-    static AVAudioSession* session = new AVAudioSession();
+    static AVAudioSession* session = [] {
+        auto* made = new AVAudioSession();
+        made->permission_ = permissionFromEnvironment();
+        return made;
+    }();
     return *session;
+}
+
+AVAudioSessionRecordPermission AVAudioSession::permissionFromEnvironment() {
+    const char* text = std::getenv("QUILLORY_MICROPHONE_PERMISSION");
+    const std::string permission = text ? text : "granted";
+    if (permission == "denied")
+        return AVAudioSessionRecordPermission::denied;
+    if (permission == "undetermined")
+        return AVAudioSessionRecordPermission::undetermined;
+    return AVAudioSessionRecordPermission::granted;
 }
 
 std::string AVAudioSession::portFor(const AVAudioSessionCategory& category, unsigned options) {

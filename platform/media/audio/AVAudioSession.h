@@ -66,7 +66,10 @@ public:
     // for every other category.
     std::string currentOutputPort() const;
 
+    // Starts as QUILLORY_MICROPHONE_PERMISSION says ("granted" when unset, "denied" or "undetermined"): the desktop
+    // has no system prompt, so a person at it has granted the microphone, as the camera's permission is.
     AVAudioSessionRecordPermission recordPermission() const;
+    static AVAudioSessionRecordPermission permissionFromEnvironment();
     // Granted or denied: `answer` runs at once, before this returns. Undetermined: the system asks the user; the
     // answer runs later, when answerPendingRecordPermission() is called, and decides the permission.
     void requestRecordPermission(std::function<void(bool granted)> answer);

@@ -2,6 +2,8 @@
 #include "media/audio/AudioDevices.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "media/audio/AVAudioSession.h"
 #include "media/audio/AudioFileReader.h"
@@ -290,6 +292,12 @@ namespace {
 
 std::mutex sdlMutex;
 bool sdlReady = false;
+std::atomic<bool> microphoneFallbackLogged{false}, speakerFallbackLogged{false};
+
+void logOnce(std::atomic<bool>& logged, const std::string& line) {
+    if (!logged.exchange(true))
+        LOG_INFO("audio: {}", line);
+}
 
 Result<void, AudioError> ensureSdl(const std::string& driver) {
     std::lock_guard lock(sdlMutex);
@@ -347,6 +355,8 @@ private:
 
 class SdlOutputStream : public AudioOutputStream {
 public:
+    // False when the driver knows it has no playback device (a driver that cannot count them is trusted).
+    static bool deviceAvailable() { return SDL_GetNumAudioDevices(0) != 0; }
     explicit SdlOutputStream(std::shared_ptr<const PcmAudio> pcm) : pcm_(std::move(pcm)) {}
     ~SdlOutputStream() override {
         if (device_)
@@ -436,6 +446,33 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
+std::string AudioDevices::microphoneFallbackFile() {
+    if (const char* path = std::getenv("QUILLORY_MICROPHONE_FILE"); path && *path)
+        return path;
+    return NSBundle::mainBundle().resourcePath() + "/sounds/microphone.wav";
+}
+
+Result<std::unique_ptr<AudioInputStream>, AudioError> AudioDevices::openFallbackInput(int sampleRate, int channels,
+                                                                                      const AudioError& deviceError) {
+    const std::string path = microphoneFallbackFile();
+    auto pcm = AudioFileReader::decodeFile(path, sampleRate, channels, AudioDecodeLimits{});
+    if (!pcm) {
+        LOG_WARN("no microphone ({}) and no microphone file {}: {}", deviceError.localizedDescription, path,
+                 pcm.error().localizedDescription);
+        return failure(makeAudioError(AudioErrorDevice, kNoMicrophoneText));
+    }
+    logOnce(microphoneFallbackLogged,
+            "no microphone (" + deviceError.localizedDescription + "): recording hears " + path);
+    FileMicrophone& mic = FileMicrophone::shared();
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(mic.mutex_);
+        generation = mic.generation_;
+    }
+    return std::unique_ptr<AudioInputStream>(new FileInputStream(
+        std::make_shared<const PcmAudio>(std::move(pcm).value()), sampleRate, channels, generation));
+}
+
 AudioDeviceSettings AudioDevices::settingsFromEnvironment() {
     AudioDeviceSettings s;
     if (const char* backend = std::getenv("QUILLORY_AUDIO_BACKEND"); backend && std::strcmp(backend, "file") == 0)
@@ -468,9 +505,12 @@ Result<std::unique_ptr<AudioInputStream>, AudioError> AudioDevices::openInput(in
         return failure(makeAudioError(AudioErrorBadArgument, "unsupported capture format"));
     const AudioDeviceSettings s = settings();
     if (s.backend == AudioBackend::sdl) {
-        if (auto ready = ensureSdl(s.sdlDriver); !ready)
-            return failure(ready.error());
-        return SdlInputStream::open(sampleRate, channels);
+        auto ready = ensureSdl(s.sdlDriver);
+        auto opened = ready ? SdlInputStream::open(sampleRate, channels)
+                            : Result<std::unique_ptr<AudioInputStream>, AudioError>(failure(ready.error()));
+        if (opened)
+            return opened;
+        return openFallbackInput(sampleRate, channels, opened.error());
     }
     FileMicrophone& mic = FileMicrophone::shared();
     std::shared_ptr<const PcmAudio> source;
@@ -492,9 +532,15 @@ Result<std::unique_ptr<AudioOutputStream>, AudioError> AudioDevices::openOutput(
         return failure(makeAudioError(AudioErrorBadArgument, "nothing to play"));
     const AudioDeviceSettings s = settings();
     if (s.backend == AudioBackend::sdl) {
-        if (auto ready = ensureSdl(s.sdlDriver); !ready)
-            return failure(ready.error());
-        return std::unique_ptr<AudioOutputStream>(new SdlOutputStream(std::move(pcm)));
+        auto ready = ensureSdl(s.sdlDriver);
+        if (ready && SdlOutputStream::deviceAvailable())
+            return std::unique_ptr<AudioOutputStream>(new SdlOutputStream(std::move(pcm)));
+        // No speaker (a server, a virtual machine): the sound plays to the file speaker on the clock, so a player
+        // still reaches its end.
+        logOnce(speakerFallbackLogged, "no speaker (" +
+                                           (ready ? std::string(SDL_GetError()) : ready.error().localizedDescription) +
+                                           "): sounds play silently");
+        return std::unique_ptr<AudioOutputStream>(new FileOutputStream(std::move(pcm), label));
     }
     return std::unique_ptr<AudioOutputStream>(new FileOutputStream(std::move(pcm), label));
 }

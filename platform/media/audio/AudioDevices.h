@@ -3,6 +3,10 @@
 // - sdl: the machine's default capture and playback devices through SDL2 audio. The SDL driver is a setting too
 //   (QUILLORY_AUDIO_DRIVER: "pulseaudio", "alsa", "disk", "dummy"...; empty lets SDL choose), so a machine without
 //   a sound card fails to open a device at once instead of waiting for one.
+//   Where the machine has no capture device (a server, a virtual machine), the microphone hears a sound file
+//   instead, in real time: QUILLORY_MICROPHONE_FILE, else the bundle's "sounds/microphone.wav"; with neither a
+//   device nor a readable file, opening fails with kNoMicrophoneText. Where it has no playback device, sounds play
+//   to the file speaker (silently, on the clock), so a player still reaches its end. Each fallback logs once.
 // - file: devices of our own that need no sound card. The microphone hears a file (FileMicrophone) and the speaker
 //   collects what is played, with the route it went to (FileSpeaker). Both run on the process clock: a stream
 //   delivers or consumes exactly (clock time elapsed x rate) frames, so under a ManualClock a recording or a playback
@@ -24,6 +28,9 @@
 #include <vector>
 
 enum class AudioBackend { file, sdl };
+
+// What a failed microphone says when the machine has neither a capture device nor a microphone file.
+inline constexpr const char* kNoMicrophoneText = "没有可用的麦克风，也没有可代替的声音文件";
 
 struct AudioDeviceSettings {
     AudioBackend backend = AudioBackend::sdl;
@@ -72,6 +79,13 @@ public:
 
     // The session's output port changed (called by AVAudioSession): the file speaker starts new log segments.
     static void outputRouteDidChange(const std::string& port);
+
+    // The sound file the SDL backend's microphone hears where there is no capture device.
+    static std::string microphoneFallbackFile();
+
+private:
+    static Result<std::unique_ptr<AudioInputStream>, AudioError> openFallbackInput(int sampleRate, int channels,
+                                                                                   const AudioError& deviceError);
 };
 
 // The file backend's microphone. By default it is connected and hears silence.

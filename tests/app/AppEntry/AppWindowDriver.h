@@ -272,6 +272,10 @@ public:
     Script& drag(double x1, double y1, double x2, double y2) {
         return line("drag " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2));
     }
+    // A finger held still at (x, y) for `seconds`.
+    Script& longpress(double x, double y, double seconds) {
+        return line("longpress " + num(x) + " " + num(y) + " " + num(seconds));
+    }
     Script& doubleTap(double x, double y) {
         // Two taps within the double-tap interval.
         return line("tap " + num(x) + " " + num(y)).line("tap " + num(x) + " " + num(y)).wait(0.5);

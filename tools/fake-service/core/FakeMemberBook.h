@@ -86,6 +86,12 @@ public:
     // The clock of the records and registrations, in seconds since 1970 (the system clock by default).
     void setClock(std::function<std::int64_t()> now);
 
+    // --- a later service goes on from here -------------------------------------------------------------------
+    // Every member's entry and the feedback kept; importState replaces them with what an exportState gave (a state
+    // of the wrong shape changes nothing and answers false).
+    nlohmann::json exportState() const;
+    bool importState(const nlohmann::json& state);
+
     // --- reading ---------------------------------------------------------------------------------------------
     Entry entry(std::int64_t member) const;
     std::vector<nlohmann::json> feedback() const; // the parameters of each accepted "qly.member.addFeedback"

@@ -270,6 +270,8 @@ nlohmann::json FakeMessaging::syncPage(const nlohmann::json& params, std::int64_
     std::size_t next = offset + list.size();
     bool end = i >= history_.size() && !neverEnd_;
     nlohmann::json page = {{"clear", 0}, {"end", end ? 1 : 0}, {"list", list}};
+    if (repull.empty())
+        page["contacts"] = contactsLocked(member);
     if (!end)
         page["repull"] = std::to_string(version) + ":" + std::to_string(next) + ":" + std::to_string(i) + ":" +
                          std::to_string(historyGeneration_);
@@ -287,6 +289,28 @@ void FakeMessaging::addChat(std::int64_t gid, std::int64_t memberA, std::int64_t
 void FakeMessaging::addPeer(std::int64_t uid, std::vector<std::string> replies) {
     std::lock_guard lock(mutex_);
     peers_[uid] = {std::move(replies), 0};
+}
+
+void FakeMessaging::setProfile(std::int64_t uid, const std::string& name, const std::string& avatar) {
+    std::lock_guard lock(mutex_);
+    profiles_[uid] = {name, avatar};
+}
+
+nlohmann::json FakeMessaging::contactsLocked(std::int64_t member) const {
+    nlohmann::json contacts = nlohmann::json::array();
+    for (const auto& chat : chats_) {
+        if (!chat.has(member))
+            continue;
+        const std::int64_t other = chat.other(member);
+        auto profile = profiles_.find(other);
+        if (profile == profiles_.end() || profile->second.first.empty())
+            continue;
+        contacts.push_back({{"customer_uid", std::to_string(other)},
+                            {"cs_id", std::to_string(chat.gid)},
+                            {"c_name", profile->second.first},
+                            {"avatarUrl", profile->second.second}});
+    }
+    return contacts;
 }
 
 void FakeMessaging::noteChat(std::int64_t member, std::int64_t gid) {
@@ -443,6 +467,8 @@ void FakeMessaging::addMember(Member member) {
         std::lock_guard lock(mutex_);
         first = members_.empty();
         std::erase_if(members_, [&](const Member& m) { return m.phone == member.phone || m.uid == member.uid; });
+        if (!member.name.empty())
+            profiles_[member.uid] = {member.name, member.avatar};
         members_.push_back(std::move(member));
     }
     if (!first)
@@ -494,6 +520,7 @@ FakeAnswer FakeMessaging::answerUserInfo(const FakeRequest& request) {
     for (const FakeRequest& r : service_.requests("qly.member.setUserRole"))
         choseRole = choseRole || r.member == request.member;
     std::lock_guard lock(mutex_);
+    choseRole = choseRole || choseRole_.count(request.member) > 0;
     for (const Member& m : members_) {
         if (m.uid != request.member)
             continue;
@@ -580,6 +607,8 @@ void FakeMessaging::loadFixture(const nlohmann::json& object, std::vector<std::s
                 skip("a peer whose key is no uid: " + key);
                 continue;
             }
+            if (peer.is_object() && !textOf(peer, "nickname").empty())
+                setProfile(uid, textOf(peer, "nickname"), textOf(peer, "avatar"));
             addPeer(uid, std::move(replies));
         }
     }

@@ -35,6 +35,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     void addChat(std::int64_t gid, std::int64_t memberA, std::int64_t memberB);
     // A member played by the service: answers each message it gets with the next reply, in turn.
     void addPeer(std::int64_t uid, std::vector<std::string> replies);
+    // The name and avatar the service knows a member by (a member of the fixtures is known by its own). The first
+    // sync page of a member names the other member of each of its chats in "contacts": {"customer_uid", "cs_id"
+    // (the chat), "c_name", "avatarUrl"}, for every one known by name.
+    void setProfile(std::int64_t uid, const std::string& name, const std::string& avatar);
     // Makes `gid` the current chat of `member` (for the sends that follow), when the member belongs to it.
     void noteChat(std::int64_t member, std::int64_t gid);
     // A text message from `member` into its current chat, as if it had sent it (a person playing that member);
@@ -104,7 +109,8 @@ public:
     // The same as the command's envelope: code 0 "撤回成功", else a code and the reason.
     nlohmann::json revokeEnvelope(std::int64_t member, std::int64_t msgid);
 
-    // Reads the "chats" ([{"gid", "members": [a, b]}]), "peers" ({"<uid>": {"replies": [...]}}) and "members"
+    // Reads the "chats" ([{"gid", "members": [a, b]}]), "peers" ({"<uid>": {"nickname", "avatar", "replies": [...]}})
+    // and "members"
     // ([{"tel", "code", "uid", "name", "avatar", "profession_state"}]) of a fixture file's object, keeps its "qly.login.userApp" and
     // "qly.member.getUserInfo" answers as the members' templates, and takes the chat packets of its
     // "msg.member.msg.sync" answer into the history. Entries of the
@@ -118,6 +124,13 @@ public:
     // Answers the HTTP commands of relaying on `http` (which must outlive this object's use): "msg.setMsgUndo"
     // (revoke() for the form's "uid" and "msgid") and "msg.sendMsgOnLine" (noteChat for "srcId" and "dstId").
     void answerCommandsOn(FakeHttpServer& http);
+
+    // What the service has come to know since it started, for a later service to go on from: the history (relayed
+    // messages, read and revoked states), the ids handed out, the answered sends and the members who chose a role.
+    // importState replaces those with what an exportState gave; a state of the wrong shape changes nothing and
+    // answers false.
+    nlohmann::json exportState() const;
+    bool importState(const nlohmann::json& state);
 
     // The chat packets of one chat as `viewer` would get them, in version order.
     std::vector<nlohmann::json> chatHistory(std::int64_t gid, std::int64_t viewer) const;
@@ -188,7 +201,10 @@ private:
     nlohmann::json signInTemplate_, userInfoTemplate_;
     std::map<std::int64_t, std::int64_t> currentChat_; // member -> gid
     std::map<std::int64_t, Peer> peers_;
+    std::map<std::int64_t, std::pair<std::string, std::string>> profiles_; // uid -> name, avatar
+    nlohmann::json contactsLocked(std::int64_t member) const;
     std::map<std::string, nlohmann::json> answered_; // "pro_msg_id" -> the send's answer data
+    std::set<std::int64_t> choseRole_;               // members who chose a role before this service started
     std::function<std::int64_t()> clock_;
     std::int64_t peerSequence_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "fake-service/core/FakeService.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
+#include "fake-service/http/FakeThumbnails.h"
 
 #include <cstdlib>
 
@@ -17,6 +18,7 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->errors = services->fixtures.errors;
     services->fixtures.useBaseUrl(base);
     serveFixtures(http, services->fixtures);
+    serveThumbnails(http); // every picture served or uploaded, at the addresses of its variants
     services->fixtures.applyTo(frames);
 
     services->messaging = std::make_unique<FakeMessaging>(frames);

@@ -112,6 +112,38 @@ void FakeHttpServer::clearUploads() {
     uploadedPaths_.clear();
 }
 
+std::map<std::string, std::string> FakeHttpServer::uploadedFiles() const {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, std::string> out;
+    for (const auto& path : uploadedPaths_)
+        if (auto it = files_.find(path); it != files_.end())
+            out[path] = it->second;
+    return out;
+}
+
+bool FakeHttpServer::isUploadPath(const std::string& path) {
+    const std::string prefix = "/files/";
+    if (path.rfind(prefix, 0) != 0)
+        return false;
+    const std::size_t slash = path.find('/', prefix.size());
+    if (slash == std::string::npos || slash == prefix.size() || slash - prefix.size() > 9)
+        return false;
+    const std::string number = path.substr(prefix.size(), slash - prefix.size());
+    const std::string name = path.substr(slash + 1);
+    return number.find_first_not_of("0123456789") == std::string::npos && safeSegment(name) == name;
+}
+
+bool FakeHttpServer::restoreUploadedFile(const std::string& path, std::string bytes) {
+    if (!isUploadPath(path))
+        return false;
+    const std::string number = path.substr(7, path.find('/', 7) - 7);
+    std::lock_guard lock(mutex_);
+    files_[path] = std::move(bytes);
+    uploadedPaths_.insert(path);
+    fileCounter_ = std::max<size_t>(fileCounter_, std::stoul(number));
+    return true;
+}
+
 void FakeHttpServer::answerCommand(const std::string& cmd, const nlohmann::json& envelope) {
     answerCommandRaw(cmd, FakeHttpAnswer{200, envelope.dump(), "application/json", {}});
 }
@@ -168,6 +200,17 @@ void FakeHttpServer::answerPath(const std::string& path, FakeHttpAnswer answer) 
 void FakeHttpServer::answerPathWith(const std::string& path, FakeHttpHandler handler) {
     std::lock_guard lock(mutex_);
     pathHandlers_[path] = std::move(handler);
+}
+
+void FakeHttpServer::answerMissingWith(FakeHttpHandler handler) {
+    std::lock_guard lock(mutex_);
+    missingHandler_ = std::move(handler);
+}
+
+std::optional<std::string> FakeHttpServer::servedFile(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(path);
+    return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 void FakeHttpServer::cutAfter(const std::string& path, size_t bytes) {
@@ -370,7 +413,7 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
         if (ignoringRanges_.count(req.path))
             const_cast<httplib::Request&>(req).ranges.clear();
     }
-    FakeHttpHandler handler;
+    FakeHttpHandler handler, missing;
     std::optional<FakeHttpAnswer> scripted;
     std::optional<std::string> file;
     std::optional<size_t> cut;
@@ -386,6 +429,8 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
             handler = made->second;
         else if (auto found = files_.find(req.path); found != files_.end() && req.method == "GET")
             file = found->second;
+        else if (req.method == "GET" && missingHandler_)
+            missing = missingHandler_;
         if (auto it = cuts_.find(req.path); it != cuts_.end())
             cut = it->second;
         if (auto it = stalls_.find(req.path); it != stalls_.end()) {
@@ -395,6 +440,12 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
     }
     if (handler)
         scripted = handler(received);
+    if (missing) {
+        // A missing path's answer is served as a file of its own (ranges, cuts and throttles as for any file).
+        FakeHttpAnswer made = missing(received);
+        if (made.status == 200)
+            file = std::move(made.body);
+    }
     if (!scripted && !file) {
         sendAnswer(res, {404, "not found", "text/plain", {}});
         return;

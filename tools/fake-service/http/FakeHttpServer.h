@@ -13,7 +13,8 @@
 //   POST|GET /api       with c=file&m=upFile in the query: the file server's plain upload (file part "filename"),
 //                       answered {"img_path": "files/<n>/<name>"}; otherwise a command whose name is the field
 //                       "cmd", answered by the envelope scripted for it.
-//   any other path      the answer scripted for it, else a served file (ranges honoured), else 404.
+//   any other path      the answer scripted for it, else a served file (ranges honoured), else the body that
+//                       answerMissingWith's handler makes for a GET, else 404.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,12 @@ public:
     std::vector<FakeHttpUpload> uploads() const;
     // Forgets every upload and stops serving the files they left (long runs, benchmarks).
     void clearUploads();
+    // The files uploads left, by path ("/files/<n>/<name>"), and one put back by a later server at the same path
+    // (a path of another shape is refused); later uploads get numbers above every one put back.
+    std::map<std::string, std::string> uploadedFiles() const;
+    bool restoreUploadedFile(const std::string& path, std::string bytes);
+    // "/files/<number>/<name>" with a name of safe characters only (the shape of an upload's path).
+    static bool isUploadPath(const std::string& path);
 
     // Commands on "/api": the envelope (or raw answer) for one command name; an unscripted command gets
     // {"code": 404, "msg": "unknown command"}.
@@ -107,6 +114,12 @@ public:
     // The thumbnail addresses servePicture serves for `path` (every one, in the order above).
     static std::vector<std::string> thumbnailPaths(const std::string& path);
     void answerPath(const std::string& path, FakeHttpAnswer answer);
+    // A GET of a path with no scripted answer and no file is answered by the handler (the image server's variants
+    // of a served picture): a 200 answer's body is served as that path's file (ranges honoured); any other answer,
+    // or no handler, leaves the path not found. Runs on the server's thread, outside the server's lock.
+    void answerMissingWith(FakeHttpHandler handler);
+    // The bytes served at `path` (served, uploaded or kept by a missing-path handler), if any.
+    std::optional<std::string> servedFile(const std::string& path) const;
     // Answers the path with whatever the handler makes of each request (after any delay or hold of the path); a
     // fixed answer set with answerPath takes precedence.
     void answerPathWith(const std::string& path, FakeHttpHandler handler);
@@ -158,6 +171,7 @@ private:
     std::set<std::string> uploadedPaths_;
     std::map<std::string, FakeHttpAnswer> pathAnswers_;
     std::map<std::string, FakeHttpHandler> pathHandlers_;
+    FakeHttpHandler missingHandler_;
     std::map<std::string, size_t> cuts_;
     std::map<std::string, size_t> stalls_;
     std::map<std::string, double> delays_;

@@ -224,6 +224,8 @@ void ATChatListDBHelper::takeNewChatPeer(ATChatListItem& row, const ATMessageIte
     std::shared_ptr<ATContactItem> contact;
     if (peer != 0)
         contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, peer);
+    else if (account)
+        contact = ATContactListDBHelper::selectPeerOfGroupId(m.chatId, ATCurrentAccountSource::currentUid());
     if (!contact && serviceUid != 0)
         contact = ATContactListDBHelper::selectContactWithGroupId(m.chatId, serviceUid);
     if (contact) {

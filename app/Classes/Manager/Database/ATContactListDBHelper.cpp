@@ -51,6 +51,14 @@ std::shared_ptr<ATContactItem> ATContactListDBHelper::selectContactWithGroupId(s
     return std::move(r).valueOr(nullptr);
 }
 
+std::shared_ptr<ATContactItem> ATContactListDBHelper::selectPeerOfGroupId(std::int64_t groupId, std::int64_t ownUid) {
+    auto t = contacts();
+    if (!t)
+        return nullptr;
+    auto r = t->selectOne(Query().where(Column("groupId") == groupId && Column("contactId") != ownUid));
+    return std::move(r).valueOr(nullptr);
+}
+
 bool ATContactListDBHelper::deleteContactList() {
     auto t = contacts();
     return t && t->deleteAll().ok();

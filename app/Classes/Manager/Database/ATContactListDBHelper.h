@@ -21,6 +21,8 @@ public:
     static bool insertContactList(const Contacts& contacts);
     static Contacts selectContactList();
     static std::shared_ptr<ATContactItem> selectContactWithGroupId(std::int64_t groupId, std::int64_t contactId);
+    // The contact of conversation `groupId` who is not `ownUid` (the peer of a one-to-one chat), if one is stored.
+    static std::shared_ptr<ATContactItem> selectPeerOfGroupId(std::int64_t groupId, std::int64_t ownUid);
     static bool deleteContactList();
     // In one transaction: for each contact, every row of its contactId, in all conversations.
     static bool deleteContactListWithList(const Contacts& contacts);

@@ -391,8 +391,10 @@ void ATMessageParserManager::storeMessage(nlohmann::json packet, std::vector<std
         // A message that could not be stored (its key is taken) is not announced.
         if (!ATMessageDBHelper::insertMessage(*message))
             return false;
+        // The member's own message (sent from another device) is never unread, whatever the packet says.
+        const bool unread = !message->viewed && !message->isMyMsg;
         ATChatListDBHelper::receivedMessageWithInsertOrUpdateChatlist(
-            *message, message->viewed ? ATChatListDBHelper::kUnReadKeep : ATChatListDBHelper::kUnReadAddOne, 0);
+            *message, unread ? ATChatListDBHelper::kUnReadAddOne : ATChatListDBHelper::kUnReadKeep, 0);
         return true;
     };
     if (!storeWithItsRow(account, write, after != nullptr))

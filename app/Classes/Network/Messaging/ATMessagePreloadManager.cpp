@@ -319,6 +319,8 @@ ATMessagePreloadManager::Page ATMessagePreloadManager::readPage(const nlohmann::
     if (auto it = data.find("repull"); it != data.end() && it->is_string())
         page.repull = it->get<std::string>();
 
+    page.contacts = readContacts(data);
+
     // The page's items, deduplicated by key (the last copy wins).
     std::map<std::string, std::size_t> recordIndex;
     std::map<std::int64_t, std::size_t> noticeIndex;
@@ -361,9 +363,41 @@ ATMessagePreloadManager::Page ATMessagePreloadManager::readPage(const nlohmann::
     return page;
 }
 
+std::vector<std::shared_ptr<ATContactItem>> ATMessagePreloadManager::readContacts(const nlohmann::json& data) {
+    // The server names the peer of each of the member's chats ("contacts", in the contact record's keys), so a chat
+    // row and its conversation show who the member talks to. A contact without its user or its chat is left out.
+    std::vector<std::shared_ptr<ATContactItem>> contacts;
+    auto list = data.find("contacts");
+    if (list == data.end() || !list->is_array())
+        return contacts;
+    for (const auto& item : *list) {
+        if (!item.is_object())
+            continue;
+        auto contact = ATContactItem::contactWithJson(item);
+        if (contact && contact->contactId > 0 && contact->groupId > 0)
+            contacts.push_back(std::move(contact));
+    }
+    return contacts;
+}
+
+bool ATMessagePreloadManager::storeContacts(const Page& page, std::int64_t ownUid) {
+    for (const auto& contact : page.contacts) {
+        if (contact->contactId == ownUid)
+            continue; // the member is no peer of its own chats
+        ATChatListItem row;
+        row.groupId = contact->groupId;
+        row.contactId = contact->contactId;
+        row.nickname = contact->nickname();
+        row.avatarUrl = contact->avatarUrl;
+        if (!ATContactListDBHelper::insertOrReplaceContact(*contact) || !ATChatListDBHelper::updateChatListInfo(row))
+            return false;
+    }
+    return true;
+}
+
 bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const Page& page,
                                         std::unordered_set<std::string>& preexisting) {
-    if (page.records.empty() && page.notices.empty())
+    if (page.records.empty() && page.notices.empty() && page.contacts.empty())
         return true;
     std::vector<std::string> guids;
     for (const auto& m : page.records)
@@ -376,7 +410,7 @@ bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const P
     // it, so a live packet of the same message is either stored before (and counted by the parser) or refused after.
     return run->db
         ->runTransaction([&] {
-            if (!isCurrent(*run))
+            if (!isCurrent(*run) || !storeContacts(page, run->uid))
                 return false;
             if (!page.records.empty()) {
                 keepLocalFields(page.records, joined(guids), preexisting);
@@ -455,7 +489,7 @@ bool ATMessagePreloadManager::accumulatePage(Run& run, const Page& page,
         fresh = true;
         tally.syncAllChatMessages.push_back(m);
         accumulateLast(tally.chatLock, tally.chatLastMsgList, 0, m->chatId, &ATPreloadChatlistItem::lastChatMessage, m,
-                       countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed);
+                       countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed && !m->isMyMsg);
     }
     for (const auto& n : page.notices) {
         if (!tally.seenNotices.insert(n->messageId).second)

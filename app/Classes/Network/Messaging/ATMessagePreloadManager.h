@@ -34,6 +34,7 @@
 
 struct ATMessageItem;
 struct ATNoticeMessageItem;
+struct ATContactItem;
 struct ATChatListItem;
 
 struct ATPreloadChatlistItem {
@@ -89,9 +90,14 @@ private:
         std::string repull;
         std::vector<std::shared_ptr<ATMessageItem>> records;       // by guid, the last copy of the page kept
         std::vector<std::shared_ptr<ATNoticeMessageItem>> notices; // by message id, likewise
+        std::vector<std::shared_ptr<ATContactItem>> contacts;      // the peers of the member's chats, as sent
     };
     void handlePage(const std::shared_ptr<Run>& run, const nlohmann::json& data);
     static Page readPage(const nlohmann::json& data);
+    static std::vector<std::shared_ptr<ATContactItem>> readContacts(const nlohmann::json& data);
+    // The page's contacts (never the member itself) and their names on the chat rows that exist; inside the page's
+    // transaction.
+    static bool storeContacts(const Page& page, std::int64_t ownUid);
     // False when the page could not be stored for the run's account; `preexisting` gets the guids stored before.
     bool storePage(const std::shared_ptr<Run>& run, const Page& page, std::unordered_set<std::string>& preexisting);
     std::unordered_set<std::string> countableMessages(const Run& run, const Page& page,

@@ -334,3 +334,43 @@ TEST(AudioSdlBackend, DummyDriverPlaysToTheEnd) {
     }
     AudioDevices::useFileBackend();
 }
+
+// A machine without a sound card (here: an SDL driver that does not exist): the microphone hears the microphone
+// file in real time, sounds still play to their end, and with no file either the microphone fails with the text the
+// panel shows. Run in a child process, so that no earlier SDL start in this process hides the missing device.
+TEST(AudioSdlBackend, WithoutDevicesTheMicrophoneHearsItsFileAndSoundsStillEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string file = ::testing::TempDir() + "microphone-" + std::to_string(::getpid()) + ".wav";
+    const PcmAudio tone = sineTone(2.0, 16000);
+    const auto wav = WavFile::encode(tone);
+    writeBytes(file, std::string(wav.begin(), wav.end()));
+    EXPECT_EXIT(
+        {
+            ::setenv("QUILLORY_MICROPHONE_FILE", file.c_str(), 1);
+            AudioDevices::configure(AudioDeviceSettings{AudioBackend::sdl, "no-such-driver"});
+            auto input = AudioDevices::openInput(16000, 1);
+            if (!input)
+                std::_Exit(10);
+            std::vector<std::int16_t> heard;
+            RunLoop::main().runUntil(
+                [&] {
+                    (*input)->read(heard);
+                    return heard.size() >= 1600;
+                },
+                5);
+            if (heard.size() < 1600 || !std::equal(heard.begin(), heard.begin() + 1600, tone.samples.begin()))
+                std::_Exit(11);
+            auto output = AudioDevices::openOutput(std::make_shared<const PcmAudio>(sineTone(0.1, 16000)), "tone");
+            bool ended = false;
+            if (!output || !(*output)->play(0, [&] { ended = true; }) ||
+                !RunLoop::main().runUntil([&] { return ended; }, 10))
+                std::_Exit(12);
+            ::setenv("QUILLORY_MICROPHONE_FILE", (file + ".missing").c_str(), 1);
+            auto none = AudioDevices::openInput(16000, 1);
+            if (none || none.error().localizedDescription != kNoMicrophoneText)
+                std::_Exit(13);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::remove(file.c_str());
+}

@@ -5,6 +5,7 @@
 #include "MessagingFixture.h"
 
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
+#include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Database/ATReadRecordDBHelper.h"
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
@@ -405,4 +406,34 @@ TEST_F(ATMessagingEndToEnd, ARetriedSyncKeepsTheRowsOfPagesStoredBeforeItBrokeOf
     EXPECT_EQ(late->unReadCount, 3);
     EXPECT_EQ(ATChatListDBHelper::selectUnReadMessageCount(), 5);
     EXPECT_EQ(announcedAtEnd.size(), 5u) << "the end announces the messages of every page of the sync";
+}
+
+// A chat between two members: the first sync names the peer (its "contacts"), so the chat's row carries the peer's
+// name, avatar and id, also when the member's own message comes first; the member's own messages (here from another
+// device, not marked seen) are never unread, neither synced nor live.
+TEST_F(ATMessagingEndToEnd, APeersNameComesWithTheSyncAndOwnMessagesAreNeverUnread) {
+    messaging->addChat(600, 1234, 777);
+    messaging->setProfile(777, "李师傅", "http://files.test/li.png");
+    messaging->addToHistory(FakeMessaging::chatPacket(600, 1234, "own-1", 40, 40, "我发的第一条"));
+    messaging->addToHistory(FakeMessaging::chatPacket(600, 777, "peer-1", 41, 41, "收到"));
+    messaging->addToHistory(FakeMessaging::chatPacket(600, 1234, "own-2", 42, 42, "另一台手机发的"));
+    connectIM();
+    ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 1; }));
+
+    auto row = ATChatListDBHelper::selectChatListItemWithContactId(600);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nickname, "李师傅");
+    EXPECT_EQ(row->avatarUrl, "http://files.test/li.png");
+    EXPECT_EQ(row->contactId, 777);
+    EXPECT_EQ(row->unReadCount, 1) << "only the peer's message";
+    auto contact = ATContactListDBHelper::selectContactWithGroupId(600, 777);
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(contact->nickname(), "李师傅");
+
+    messaging->push(FakeMessaging::chatPacket(600, 1234, "own-3", 43, 43, "又一条"));
+    messaging->push(FakeMessaging::chatPacket(600, 777, "peer-2", 44, 44, "好的"));
+    ASSERT_TRUE(waitFor([&] { return storedCount() == 5; }));
+    drainParser();
+    EXPECT_EQ(ATChatListDBHelper::selectChatListItemWithContactId(600)->unReadCount, 2);
+    EXPECT_EQ(ATChatListDBHelper::selectUnReadMessageCount(), 2);
 }
