@@ -417,7 +417,8 @@ void IDAsset::downloadVideo(const std::string& url) {
                 self->localFilePath_ = savePath;
             }
             self->assetLoadingComplete();
-        });
+        },
+        kMaxVideoBytes);
 }
 
 void IDAsset::postProgress(double fraction) {
