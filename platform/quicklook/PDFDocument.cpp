@@ -8,6 +8,7 @@
 #include <poppler/SplashOutputDev.h>
 #include <poppler/Stream.h>
 #include <poppler/TextOutputDev.h>
+#include <poppler/XRef.h>
 #include <poppler/goo/GooString.h>
 #include <poppler/splash/SplashBitmap.h>
 
@@ -147,6 +148,10 @@ Result<std::unique_ptr<PDFDocument>, std::string> PDFDocument::opened(std::uniqu
         const int code = document->getErrorCode();
         document.reset();
         return failure(openError(code));
+    }
+    if (document->getXRef()->getNumObjects() > kMaxObjects) {
+        document.reset();
+        return failure("the PDF has more than " + std::to_string(kMaxObjects) + " objects");
     }
     if (document->getNumPages() <= 0) {
         document.reset();

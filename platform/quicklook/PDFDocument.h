@@ -5,7 +5,8 @@
 // crash. Every page's work is bounded, so a hostile file fails a page instead of taking the machine: a page is drawn
 // at most kMaxPagePixels pixels in all (the scale is lowered to fit); drawing or reading a page stops, and that page
 // fails, after kPageBudget, at an image of more than kMaxImagePixels pixels, or at graphics states saved more than
-// kMaxSavedStates deep. Only the first kMaxPages pages are read.
+// kMaxSavedStates deep. Only the first kMaxPages pages are read, and a document of more than kMaxObjects objects is
+// not opened (poppler reads a whole object stream at once).
 //
 // Not thread-safe: one document is used from one thread at a time (poppler documents are not shared between
 // threads).
@@ -29,7 +30,8 @@ public:
     static constexpr std::int64_t kMaxImagePixels = 16'000'000;
     static constexpr int kMaxSavedStates = 1000;
     static constexpr int kMaxPages = 500;
-    static constexpr std::chrono::milliseconds kPageBudget{1000};
+    static constexpr int kMaxObjects = 50'000;
+    static constexpr std::chrono::milliseconds kPageBudget{750};
 
     static Result<std::unique_ptr<PDFDocument>, std::string> openFile(const std::string& path);
     static Result<std::unique_ptr<PDFDocument>, std::string> openData(const std::vector<std::uint8_t>& bytes);

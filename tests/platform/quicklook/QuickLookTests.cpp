@@ -192,12 +192,16 @@ TEST_F(QuickLook, HostilePdfsFailTheirPageWithinBounds) {
         EXPECT_EQ(view->failedPageCount(), 1) << name;
         EXPECT_EQ(view->renderedPageCount(), 0) << name;
     }
+    // 100,000 pages are as many objects, which poppler would read all at once: the file is refused.
     auto pages = PDFDocument::openFile(folder + "many-pages.pdf");
-    ASSERT_TRUE(pages) << pages.error();
-    EXPECT_EQ(pages.value()->pageCount(), PDFDocument::kMaxPages);
-    EXPECT_EQ(pages.value()->pageSize(PDFDocument::kMaxPages - 1).width, 612);
-    EXPECT_EQ(pages.value()->pageSize(PDFDocument::kMaxPages).width, 0);
-    EXPECT_TRUE(pages.value()->renderPage(0, 0.25));
+    ASSERT_FALSE(pages);
+    EXPECT_EQ(pages.error(), "the PDF has more than 50000 objects");
+    auto some = PDFDocument::openFile(folder + "2000-pages.pdf");
+    ASSERT_TRUE(some) << some.error();
+    EXPECT_EQ(some.value()->pageCount(), PDFDocument::kMaxPages);
+    EXPECT_EQ(some.value()->pageSize(PDFDocument::kMaxPages - 1).width, 612);
+    EXPECT_EQ(some.value()->pageSize(PDFDocument::kMaxPages).width, 0);
+    EXPECT_TRUE(some.value()->renderPage(0, 0.25));
 }
 
 TEST_F(QuickLook, APdfDrawsOnlyThePagesInSight) {
