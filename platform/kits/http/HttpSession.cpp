@@ -393,8 +393,11 @@ void HttpSession::finish(Transfer& transfer, int curlCode) {
             curlCode = CURLE_WRITE_ERROR;
         transfer.closeFile();
     }
+    // Refused for its length, here or by libcurl's check of the declared length: nothing of it is worth resuming.
     if (transfer.tooLarge)
         curlCode = CURLE_FILESIZE_EXCEEDED;
+    else if (curlCode == CURLE_FILESIZE_EXCEEDED)
+        transfer.tooLarge = true;
     if (curlCode != CURLE_OK) {
         HttpTransportError error;
         error.code = curlCode;

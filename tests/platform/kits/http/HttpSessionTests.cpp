@@ -109,7 +109,8 @@ TEST(HttpSession, AResumedDownloadCountsTheKeptBytesAgainstTheLimit) {
     ASSERT_TRUE(server.start());
     server.serveFile("/f", std::string(3000, 'a'));
     const std::string partial = sandbox.path("f.download");
-    for (auto [limit, fits] : {std::pair{3000, true}, std::pair{2999, false}}) {
+    // 1500: the rest alone (2000 bytes) is over the limit, which libcurl's own check of the length finds first.
+    for (auto [limit, fits] : {std::pair{3000, true}, std::pair{2999, false}, std::pair{1500, false}}) {
         {
             std::FILE* file = std::fopen(partial.c_str(), "wb");
             ASSERT_TRUE(file);
@@ -129,6 +130,9 @@ TEST(HttpSession, AResumedDownloadCountsTheKeptBytesAgainstTheLimit) {
         EXPECT_EQ(!result.error, fits) << limit;
         if (fits) {
             EXPECT_EQ(std::filesystem::file_size(partial), 3000u);
+        } else if (result.error) {
+            EXPECT_EQ(result.error->code, kHttpErrorAnswerTooLarge) << limit;
+            EXPECT_FALSE(result.error->resumeData) << limit;
         }
     }
 }
