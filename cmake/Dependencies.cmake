@@ -21,7 +21,9 @@ find_library(GIF_LIBRARY gif REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(litehtml REQUIRED)
-pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)
+# Poppler's core library, whose renderer takes a time check between drawing operators (libpoppler-private-dev
+# holds its headers).
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler)
 pkg_check_modules(MAGIC REQUIRED IMPORTED_TARGET libmagic)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 pkg_check_modules(EXIF REQUIRED IMPORTED_TARGET libexif)

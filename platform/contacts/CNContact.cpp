@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace {
 
@@ -41,14 +40,16 @@ std::string unescape(const std::string& value) {
     return out;
 }
 
-// The components of a structured value split at unescaped ";".
-std::vector<std::string> components(const std::string& value) {
+// The first `count` components of a structured value split at unescaped ";" (the rest is not read).
+std::vector<std::string> components(const std::string& value, std::size_t count) {
     std::vector<std::string> parts(1);
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             parts.back() += value.substr(i, 2);
             ++i;
         } else if (value[i] == ';') {
+            if (parts.size() == count)
+                break;
             parts.emplace_back();
         } else {
             parts.back() += value[i];
@@ -59,20 +60,31 @@ std::vector<std::string> components(const std::string& value) {
     return parts;
 }
 
-// Lines with folding undone (a line starting with a blank continues the one before).
-std::vector<std::string> unfold(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
+// Hands each line, with folding undone (a line starting with a blank continues the one before), to `take`, which
+// returns false to stop. Only the line being joined is held.
+template <class Take>
+void forEachUnfoldedLine(const std::string& text, Take take) {
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
-            lines.back() += line.substr(1);
-        else
-            lines.push_back(line);
+    bool started = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t length = end - at;
+        if (length > 0 && text[at + length - 1] == '\r')
+            --length;
+        if (started && length > 0 && (text[at] == ' ' || text[at] == '\t')) {
+            line.append(text, at + 1, length - 1);
+        } else {
+            if (started && !take(line))
+                return;
+            line.assign(text, at, length);
+            started = true;
+        }
+        at = end + 1;
     }
-    return lines;
+    if (started)
+        take(line);
 }
 
 bool hasCJK(const std::string& text) {
@@ -119,19 +131,23 @@ CNContactStoreResult CNContactStore::unifiedContacts() {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {{}, "无法读取通讯录 " + path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return contactsFromVCard(text.str());
+    // At most one byte past the limit is read, whatever size the file claims or grows to.
+    std::string text(std::size_t(kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > std::size_t(kMaxFileBytes))
+        return {{}, "通讯录文件过大"};
+    return contactsFromVCard(text);
 }
 
 CNContactStoreResult CNContactStore::contactsFromVCard(const std::string& text) {
     CNContactStoreResult result;
     std::optional<CNContact> card;
     int index = 0;
-    for (const std::string& line : unfold(text)) {
+    forEachUnfoldedLine(text, [&](const std::string& line) {
         const auto colon = line.find(':');
         if (colon == std::string::npos)
-            continue;
+            return true;
         std::string head = upper(line.substr(0, colon));
         const std::string value = line.substr(colon + 1);
         const auto semi = head.find(';');
@@ -145,19 +161,20 @@ CNContactStoreResult CNContactStore::contactsFromVCard(const std::string& text) 
         } else if (name == "END" && card) {
             result.contacts.push_back(std::move(*card));
             card.reset();
+            return result.contacts.size() < kMaxContacts;
         } else if (!card) {
-            continue;
+            return true;
         } else if (name == "FN") {
             card->fullNameText = unescape(value);
         } else if (name == "N") {
-            auto parts = components(value);
+            auto parts = components(value, 2);
             card->familyName = parts[0];
             card->givenName = parts.size() > 1 ? parts[1] : "";
         } else if (name == "UID") {
             // A blank UID names nothing: the card keeps its position, so two such cards stay apart.
             if (std::string uid = unescape(value); !trim(uid).empty())
                 card->identifier = std::move(uid);
-        } else if (name == "TEL") {
+        } else if (name == "TEL" && card->phoneNumbers.size() < kMaxPhoneNumbers) {
             std::string label;
             if (auto type = params.find("TYPE="); type != std::string::npos)
                 label = params.substr(type + 5, params.find_first_of(";,", type) - type - 5);
@@ -166,7 +183,8 @@ CNContactStoreResult CNContactStore::contactsFromVCard(const std::string& text) 
                 number = number.substr(4);
             card->phoneNumbers.push_back({label, {number}});
         }
-    }
+        return true;
+    });
     if (result.contacts.empty())
         result.error = "通讯录里没有联系人";
     return result;

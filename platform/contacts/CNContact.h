@@ -5,11 +5,14 @@
 // <sandbox>/Library/Contacts/contacts.vcf (setStorePath overrides both, for tests). vCard 2.1, 3.0 and 4.0 are
 // read: folded lines are unfolded, "\n", "\,", "\;" and "\\" unescaped, property groups ("item1.TEL") and
 // parameters ignored, FN, N and TEL kept; a card without BEGIN/END is skipped. A file that holds no card at all,
-// or cannot be read, is an error value (the picker then shows nothing to choose).
+// cannot be read or is larger than kMaxFileBytes is an error value (the picker then shows nothing to choose).
+// Reading stops after kMaxContacts cards; a card keeps its first kMaxPhoneNumbers numbers.
 //
 // Any thread: the store reads the file on each call and keeps no state but the path (behind a mutex).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +51,10 @@ struct CNContactStoreResult {
 
 class CNContactStore {
 public:
+    static constexpr std::int64_t kMaxFileBytes = 16 << 20;
+    static constexpr std::size_t kMaxContacts = 50'000;
+    static constexpr std::size_t kMaxPhoneNumbers = 64;
+
     static std::string storePath();
     static void setStorePath(std::optional<std::string> path);
     // Every card of the store's file, in file order.

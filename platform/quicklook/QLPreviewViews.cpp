@@ -10,6 +10,7 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,6 +63,7 @@ QLPDFPreviewView::QLPDFPreviewView(CGRect frame, std::unique_ptr<PDFDocument> do
         pages_.push_back(page);
         addSubview(page);
     }
+    failureLabels_.resize(pages_.size());
     placePages();
     drawVisiblePages();
 }
@@ -71,6 +73,21 @@ int QLPDFPreviewView::renderedPageCount() const {
     for (const auto& p : pages_)
         n += p->image() ? 1 : 0;
     return n;
+}
+
+int QLPDFPreviewView::failedPageCount() const {
+    return int(pages_.size()) - int(std::count(failureLabels_.begin(), failureLabels_.end(), nullptr));
+}
+
+void QLPDFPreviewView::showFailure(int index) {
+    auto& page = pages_[index];
+    page->setBackgroundColor(UIColor::colorWithWhite(0.8, 1));
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, page->frame().size.width, page->frame().size.height));
+    label->setText(kPageFailedText);
+    label->setTextAlignment(NSTextAlignment::center);
+    label->setTextColor(UIColor::colorWithWhite(0.35, 1));
+    page->addSubview(label);
+    failureLabels_[index] = label;
 }
 
 void QLPDFPreviewView::layoutSubviews() {
@@ -89,6 +106,8 @@ void QLPDFPreviewView::placePages() {
         double pageWidth = width - 2 * kPageGap;
         double height = size.width > 0 ? pageWidth * size.height / size.width : pageWidth;
         pages_[i]->setFrame(CGRectMake(kPageGap, y, pageWidth, height));
+        if (failureLabels_[i])
+            failureLabels_[i]->setFrame(CGRectMake(0, 0, pageWidth, height));
         y += height + kPageGap;
     }
     setContentSize(CGSizeMake(width, y));
@@ -99,7 +118,7 @@ void QLPDFPreviewView::drawVisiblePages() {
     const double screenScale = UIScreen::mainScreen().scale();
     for (int i = 0; i < int(pages_.size()); ++i) {
         auto& page = pages_[i];
-        if (page->image() || !CGRectIntersectsRect(page->frame(), visible))
+        if (page->image() || failureLabels_[i] || !CGRectIntersectsRect(page->frame(), visible))
             continue;
         CGSize size = document_->pageSize(i);
         if (!(size.width > 0))
@@ -107,6 +126,8 @@ void QLPDFPreviewView::drawVisiblePages() {
         double scale = page->frame().size.width / size.width * screenScale;
         if (auto bitmap = document_->renderPage(i, scale))
             page->setImage(UIImage::imageWithCGImage(bitmap, screenScale));
+        else
+            showFailure(i);
     }
 }
 

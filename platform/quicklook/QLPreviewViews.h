@@ -15,14 +15,19 @@
 
 class AVAudioPlayer;
 
-// Pages one under the other at the view's width; a page is drawn when it first comes into sight.
+// Pages one under the other at the view's width; a page is drawn when it first comes into sight. A page that cannot
+// be drawn within the document's bounds shows kPageFailedText on grey instead, and is not tried again.
 class QLPDFPreviewView : public UIScrollView {
 public:
+    static constexpr const char* kPageFailedText = "此页无法显示";
+
     QLPDFPreviewView(CGRect frame, std::unique_ptr<PDFDocument> document);
     const char* className() const override { return "QLPDFPreviewView"; }
     int pageCount() const { return document_->pageCount(); }
     // How many pages have been drawn so far.
     int renderedPageCount() const;
+    // How many pages failed to draw so far.
+    int failedPageCount() const;
     const std::vector<std::shared_ptr<UIImageView>>& pageViews() const { return pages_; }
     void layoutSubviews() override;
 
@@ -33,7 +38,10 @@ private:
     void placePages();
     void drawVisiblePages();
     std::unique_ptr<PDFDocument> document_;
+    void showFailure(int index);
     std::vector<std::shared_ptr<UIImageView>> pages_;
+    std::vector<std::shared_ptr<UILabel>> failureLabels_; // null for a page not failed
+
     double placedWidth_ = -1;
 };
 

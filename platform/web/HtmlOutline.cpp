@@ -33,6 +33,15 @@ bool closesItsOwnKind(std::string_view name) {
     return isOneOf(name, {"p", "li", "dt", "dd", "tr", "td", "th", "option"});
 }
 
+// Elements whose text keeps every blank.
+bool keepsBlanks(std::string_view name) {
+    return isOneOf(name, {"pre", "textarea", "listing", "xmp"});
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 // Block elements: their opening and closing tags end a line of the plain text.
 bool endsALine(std::string_view name) {
     return isOneOf(name, {"p", "div", "li", "ul", "ol", "tr", "table", "h1", "h2", "h3", "h4", "h5", "h6", "dt", "dd"});
@@ -122,9 +131,17 @@ public:
     HtmlOutline run() {
         outline_.bytes = html_.size();
         outline_.hasMarkup = html_.find('<') != npos;
+        outline_.layoutSource.reserve(html_.size());
         std::size_t at = 0;
-        while (at < html_.size())
-            at = html_[at] == '<' ? readMarkup(at) : readText(at);
+        while (at < html_.size()) {
+            if (html_[at] == '<') {
+                const std::size_t next = std::min(readMarkup(at), html_.size());
+                outline_.layoutSource.append(html_.substr(at, next - at));
+                at = next;
+            } else {
+                at = readText(at);
+            }
+        }
         finish();
         return std::move(outline_);
     }
@@ -132,9 +149,33 @@ public:
 private:
     std::size_t readText(std::size_t at) {
         const std::size_t next = std::min(html_.find('<', at), html_.size());
+        const std::string_view text = html_.substr(at, next - at);
         if (!inHead_)
-            emit(html_.substr(at, next - at));
+            emit(text);
+        copyText(text);
         return next;
+    }
+
+    // Text for the layout engine: a run of blanks becomes its first blank unless an open element keeps blanks.
+    void copyText(std::string_view text) {
+        std::string& out = outline_.layoutSource;
+        bool inBlanks = false;
+        bool inWord = false;
+        for (char c : text) {
+            if (!isBlank(c)) {
+                outline_.textPieces += inWord ? 0 : 1;
+                inWord = true;
+                inBlanks = false;
+                out += c;
+                continue;
+            }
+            inWord = false;
+            if (inBlanks && keepingBlanks_ == 0)
+                continue;
+            ++outline_.textPieces;
+            inBlanks = true;
+            out += c;
+        }
     }
 
     std::size_t readMarkup(std::size_t at) {
@@ -210,12 +251,20 @@ private:
             depthExceeded_ = true;
             open_.clear();
         }
+        countKeepingBlanks();
     }
 
     void pop(const std::string& name) {
         const auto found = std::find(open_.rbegin(), open_.rend(), name);
         if (found != open_.rend())
             open_.erase(std::prev(found.base()), open_.end());
+        countKeepingBlanks();
+    }
+
+    // The stack holds at most maxDepth names, so counting again stays linear in the document.
+    void countKeepingBlanks() {
+        keepingBlanks_ = static_cast<std::size_t>(
+            std::count_if(open_.begin(), open_.end(), [](const std::string& n) { return keepsBlanks(n); }));
     }
 
     void emit(std::string_view text) {
@@ -240,6 +289,7 @@ private:
     HtmlOutline outline_;
     std::vector<std::string> open_;
     std::string raw_;
+    std::size_t keepingBlanks_ = 0;
     bool inHead_ = false;
     bool titleSeen_ = false;
     bool depthExceeded_ = false;
@@ -255,6 +305,8 @@ std::string HtmlOutline::refusal(const HtmlLimits& limits) const {
         return "the page has more than " + std::to_string(limits.maxElements) + " elements";
     if (depth > limits.maxDepth)
         return "the page nests elements deeper than " + std::to_string(limits.maxDepth);
+    if (textPieces > limits.maxTextPieces)
+        return "the page has more than " + std::to_string(limits.maxTextPieces) + " words and blanks";
     return "";
 }
 

@@ -241,7 +241,9 @@ void HtmlPainter::setDocument(const std::string& html, const std::string& baseUr
     baseUrl_ = baseUrl;
     container_->baseUrl = baseUrl;
     width_ = 0;
+    readingTime_ = {};
     fallbackNotice_.clear();
+    const auto start = std::chrono::steady_clock::now();
     const HtmlOutline outline = outlineOfHtml(html, limits_);
     title_ = outline.title;
     plainText_ = outline.plainText;
@@ -252,7 +254,18 @@ void HtmlPainter::setDocument(const std::string& html, const std::string& baseUr
         fallbackNotice_ = kFallbackNotice;
         return;
     }
-    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), context_.get());
+    document_ = litehtml::document::createFromUTF8(outline.layoutSource.c_str(), container_.get(), context_.get());
+    readingTime_ = std::chrono::steady_clock::now() - start;
+    if (readingTime_ > limits_.layoutBudget)
+        dropSlowDocument(readingTime_);
+}
+
+void HtmlPainter::dropSlowDocument(std::chrono::steady_clock::duration spent) {
+    // Too slow to lay out again on every resize: the text view from here on.
+    LOG_WARN("web page drawn as plain text: reading and laying it out took {} ms",
+             std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+    document_.reset();
+    fallbackNotice_ = kFallbackNotice;
 }
 
 double HtmlPainter::layout(double width) {
@@ -262,13 +275,11 @@ double HtmlPainter::layout(double width) {
         return 0;
     const auto start = std::chrono::steady_clock::now();
     document_->render(static_cast<int>(width));
-    const auto spent = std::chrono::steady_clock::now() - start;
+    // The first layout's budget also covers reading the document.
+    const auto spent = std::chrono::steady_clock::now() - start + readingTime_;
+    readingTime_ = {};
     if (spent > limits_.layoutBudget) {
-        // Laid out once, too slowly to lay out again on every resize: the text view from here on.
-        LOG_WARN("web page drawn as plain text: its layout took {} ms",
-                 std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
-        document_.reset();
-        fallbackNotice_ = kFallbackNotice;
+        dropSlowDocument(spent);
         return 0;
     }
     if (document_->height() <= 0 && !plainText_.empty())

@@ -2,8 +2,9 @@
 // Cairo surface. Text, fonts and colours, backgrounds, borders and list markers are drawn; images are drawn as
 // framed boxes of their given size; links are found by point. A document litehtml cannot lay out (or an empty one)
 // falls back to its plain text, one paragraph per line. litehtml only sees documents within `HtmlLimits` (size,
-// element count, nesting depth: HtmlOutline reads them in one linear pass first); a page past them, or one whose
-// layout took longer than the budget, is drawn as its plain text under a notice that says so.
+// element count, nesting depth, words: HtmlOutline reads them in one linear pass first, and litehtml reads the
+// outline's copy with blank runs folded); a page past them, or one whose reading and first layout took longer than
+// the budget together (or a later layout alone), is drawn as its plain text under a notice that says so.
 //
 // Owned by one view; main thread only.
 #pragma once
@@ -25,7 +26,8 @@ class context;
 
 class HtmlPainter {
 public:
-    // What a page may hold and still be laid out, and how long one layout may take before the text view takes over.
+    // What a page may hold and still be laid out, and how long reading it and its first layout (or a later layout)
+    // may take before the text view takes over.
     struct Limits : HtmlLimits {
         std::chrono::milliseconds layoutBudget{1500};
     };
@@ -61,6 +63,7 @@ public:
 
 private:
     class Container;
+    void dropSlowDocument(std::chrono::steady_clock::duration spent);
     std::unique_ptr<Container> container_;
     std::unique_ptr<litehtml::context> context_;
     std::shared_ptr<litehtml::document> document_;
@@ -70,4 +73,5 @@ private:
     std::string fallbackNotice_;
     Limits limits_;
     double width_ = 0;
+    std::chrono::steady_clock::duration readingTime_{}; // reading the current document, until its first layout
 };

@@ -118,6 +118,7 @@ void WKWebView::start(HttpRequest request, bool pushHistory) {
 
     HttpSession::TaskSpec spec;
     spec.request = request;
+    spec.maxBytes = kMaxPageBytes;
     auto& session = HttpSession::shared();
     taskId_ = session.createTask(
         std::move(spec), dispatch_get_main_queue(),

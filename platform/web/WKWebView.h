@@ -71,6 +71,8 @@ public:
 
 class WKWebView : public UIView {
 public:
+    // A page answer longer than this fails its navigation; a shorter one past the painter's limits is shown as text.
+    static constexpr std::int64_t kMaxPageBytes = 8 << 20;
     explicit WKWebView(CGRect frame, WKWebViewConfiguration configuration = {});
     ~WKWebView() override;
     const char* className() const override { return "WKWebView"; }

@@ -25,8 +25,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$build/fuzz-logs"
 
 run_one() {
-    local exe=$1 max_len=$2 seeds=$3 regressions=$4
-    shift 4
+    local exe=$1 max_len=$2 timeout=$3 seeds=$4 regressions=$5
+    shift 5
     local name; name=$(basename "$exe"); local reader=${name%Fuzz}
     local work="$build/fuzz-corpus/$reader" artifacts="$build/fuzz-artifacts/$reader/"
     local log="$build/fuzz-logs/$reader.log"
@@ -34,14 +34,14 @@ run_one() {
     : > "$log"
     local status=0
     if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
-        if ! "$exe" -runs=0 "$regressions" >>"$log" 2>&1; then
+        if ! "$exe" -runs=0 -timeout="$timeout" "$regressions" >>"$log" 2>&1; then
             echo "FAIL  $reader: a kept regression input still fails (see $log); fuzzing it anyway"
             status=1
         fi
     fi
     local inputs=("$work"); [ -d "$seeds" ] && inputs+=("$seeds")
     local extra; for extra in "$@"; do [ -d "$extra" ] && inputs+=("$extra"); done
-    if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+    if "$exe" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len="$max_len" \
         -artifact_prefix="$artifacts" -print_final_stats=1 "${inputs[@]}" >>"$log" 2>&1; then
         echo "ok    $reader ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$') runs)"
     else
@@ -53,11 +53,11 @@ run_one() {
 
 failed=0
 pids=()
-while read -r exe max_len seeds regressions extra; do
+while read -r exe max_len timeout seeds regressions extra; do
     [ -n "$exe" ] || continue
     basename "$exe" | grep -Eq "$filter" || continue
     # shellcheck disable=SC2086  # the extra seed folders are separate words
-    run_one "$exe" "$max_len" "$seeds" "$regressions" $extra &
+    run_one "$exe" "$max_len" "$timeout" "$seeds" "$regressions" $extra &
     pids+=($!)
     if [ "${#pids[@]}" -ge "$parallel" ]; then
         wait "${pids[0]}" || failed=1

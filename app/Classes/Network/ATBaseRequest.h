@@ -66,6 +66,7 @@ public:
     int responseSerializerType{ATResponseSerializerTypeHTTP};
     ConstructingBlock constructingBodyBlock; // a multipart body for POST
     std::string resumableDownloadPath;       // for GET: download here, resumably
+    std::int64_t maxResponseBytes{0};        // a longer answer body (declared or received) fails it; 0: no limit
     ProgressBlock downloadProgressBlock;     // called on the transfer thread
     ProgressBlock uploadProgressBlock;       // called on the transfer thread
 

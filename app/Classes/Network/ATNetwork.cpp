@@ -93,10 +93,12 @@ std::shared_ptr<ATBaseRequest> ATNetwork::reqWithMethod(const std::string& metho
 
 std::shared_ptr<ATBaseRequest> ATNetwork::reqForDownloadWithUrl(const std::string& url, const std::string& savePath,
                                                                 ATBaseRequest::ProgressBlock progress,
-                                                                ATNetworkDownloadCompletion completionHandler) {
+                                                                ATNetworkDownloadCompletion completionHandler,
+                                                                std::int64_t maxBytes) {
     auto request = ATBaseRequest::create();
     request->methodName = url;
     request->resumableDownloadPath = savePath;
+    request->maxResponseBytes = maxBytes;
     request->downloadProgressBlock = std::move(progress);
     request->startWithCompletionBlockWithSuccess(
         [completionHandler](const std::shared_ptr<ATBaseRequest>&) {

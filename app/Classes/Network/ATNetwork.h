@@ -39,10 +39,13 @@ public:
     // POST (isPost) with a form body, or GET with the fields in the query.
     static std::shared_ptr<ATBaseRequest> reqWithMethod(const std::string& method, const nlohmann::json& paramer,
                                                         bool isPost, ATNetworkCommandCompletion completionHandler);
-    // Downloads `url` to `savePath` (or into it, when it is a folder); resumes from an earlier broken-off attempt.
+    // Downloads `url` to `savePath` (or into it, when it is a folder); resumes from an earlier broken-off attempt. A
+    // file longer than `maxBytes` (declared or received) fails it with the transport error
+    // kHttpErrorAnswerTooLarge and is not kept.
     static std::shared_ptr<ATBaseRequest> reqForDownloadWithUrl(const std::string& url, const std::string& savePath,
                                                                 ATBaseRequest::ProgressBlock progress,
-                                                                ATNetworkDownloadCompletion completionHandler);
+                                                                ATNetworkDownloadCompletion completionHandler,
+                                                                std::int64_t maxBytes);
     // Posts one file to the file server's plain upload; null (after the completion ran) when there is no address.
     static std::shared_ptr<ATBaseRequest> reqForUploadWithFilepath(const std::string& filepath,
                                                                    const std::string& extArgument,

@@ -160,6 +160,7 @@ std::optional<HttpSession::TaskSpec> ATNetworkAgent::buildTask(const std::shared
                                                                std::optional<Download>& download,
                                                                ATNetworkError& error) const {
     HttpSession::TaskSpec spec;
+    spec.maxBytes = request->maxResponseBytes;
     spec.uploadProgress = request->uploadProgressBlock;
     spec.downloadProgress = request->downloadProgressBlock;
     if (request->customRequest) {

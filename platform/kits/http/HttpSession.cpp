@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static_assert(kHttpErrorAnswerTooLarge == CURLE_FILESIZE_EXCEEDED);
+
 struct HttpSession::MultiHandle {
     CurlHandle::Multi handle;
 };
@@ -31,6 +33,7 @@ struct HttpSession::Transfer {
     FILE* file{nullptr};
     bool fileOpened{false};
     bool fileFailed{false};
+    bool tooLarge{false};
     std::int64_t kept{0};    // bytes in the partial file before this answer's body
     std::int64_t written{0}; // bytes of this answer's body written
     std::map<std::string, std::string> headers;
@@ -55,7 +58,7 @@ struct HttpSession::Transfer {
     // Resume data for the bytes kept so far, when the answer was the file itself.
     std::optional<std::vector<std::uint8_t>> resumeData() const {
         long code = status();
-        if (!spec.download || (code != 200 && code != 206) || kept + written <= 0)
+        if (!spec.download || tooLarge || (code != 200 && code != 206) || kept + written <= 0)
             return std::nullopt;
         HttpResumeRecord record;
         record.url = spec.request.url;
@@ -124,9 +127,32 @@ bool openPartialFile(HttpSession::Transfer& transfer) {
     return transfer.file != nullptr;
 }
 
+// Whether taking `bytes` more would pass the task's limit: the declared length is checked before the first byte is
+// taken, the bytes themselves as they arrive.
+bool passesLimit(HttpSession::Transfer& transfer, size_t bytes) {
+    const std::int64_t limit = transfer.spec.maxBytes;
+    if (limit <= 0)
+        return false;
+    const bool partial = transfer.spec.download && transfer.spec.resume && transfer.status() == 206;
+    const std::int64_t base = partial ? transfer.kept : 0;
+    const std::int64_t received =
+        transfer.spec.download ? transfer.written : static_cast<std::int64_t>(transfer.body.size());
+    curl_off_t declared = -1;
+    if (received == 0 &&
+        curl_easy_getinfo(transfer.easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK &&
+        declared >= 0 && declared > limit - base)
+        return true;
+    const std::int64_t room = limit - base - received;
+    return room < 0 || bytes > static_cast<std::uint64_t>(room);
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<HttpSession::Transfer*>(user);
     size_t bytes = size * count;
+    if (passesLimit(*transfer, bytes)) {
+        transfer->tooLarge = true;
+        return 0;
+    }
     if (!transfer->spec.download) {
         transfer->body.insert(transfer->body.end(), data, data + bytes);
         return bytes;
@@ -325,6 +351,10 @@ void HttpSession::startTransfer(std::unique_ptr<Transfer> transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (transfer->spec.maxBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->spec.maxBytes));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
@@ -363,6 +393,11 @@ void HttpSession::finish(Transfer& transfer, int curlCode) {
             curlCode = CURLE_WRITE_ERROR;
         transfer.closeFile();
     }
+    // Refused for its length, here or by libcurl's check of the declared length: nothing of it is worth resuming.
+    if (transfer.tooLarge)
+        curlCode = CURLE_FILESIZE_EXCEEDED;
+    else if (curlCode == CURLE_FILESIZE_EXCEEDED)
+        transfer.tooLarge = true;
     if (curlCode != CURLE_OK) {
         HttpTransportError error;
         error.code = curlCode;
@@ -370,6 +405,9 @@ void HttpSession::finish(Transfer& transfer, int curlCode) {
             transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
         if (transfer.fileFailed)
             error.message = "the download could not be written to " + transfer.spec.partialPath;
+        if (curlCode == CURLE_FILESIZE_EXCEEDED)
+            error.message =
+                "the answer is larger than the limit of " + std::to_string(transfer.spec.maxBytes) + " bytes";
         error.resumeData = transfer.resumeData();
         result.error = std::move(error);
     } else if (transfer.spec.download) {

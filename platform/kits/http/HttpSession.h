@@ -5,7 +5,13 @@
 // it. The completion runs once per task on the queue given at creation, unless the task was cancelled first; a
 // cancelled task reports nothing, and cancel hands a download's resume data (when bytes were kept) to its handler on
 // the transfer thread. Progress callbacks run on the transfer thread. Every HTTP status counts as a finished
-// exchange here: deciding what a status means is the caller's job. https is verified as usual for every host.
+// exchange here: deciding what a status means is the caller's job. https is verified as usual for every host. Only
+// http and https are spoken, for the first request and for every redirect; any other scheme fails the task
+// (CURLE_UNSUPPORTED_PROTOCOL) before a connection is made.
+//
+// A task with a byte limit (maxBytes) fails with kHttpErrorAnswerTooLarge, without resume data, when the answer
+// declares a longer body or when more bytes than the limit arrive; for a resumed download the limit counts the kept
+// bytes too.
 //
 // A download writes into its partial file. With a resume record it asks for the rest (Range, and If-Range with the
 // validator it has); a 206 answer appends to the kept bytes, any other answer starts the file again. When it breaks
@@ -38,6 +44,7 @@ public:
         bool download{false};
         std::string partialPath;                // download: where the bytes go
         std::optional<HttpResumeRecord> resume; // download: the bytes already in partialPath
+        std::int64_t maxBytes{0};               // the largest answer body taken; 0: no limit
         std::function<void(HttpProgress)> uploadProgress;
         std::function<void(HttpProgress)> downloadProgress;
     };

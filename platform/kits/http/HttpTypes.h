@@ -39,6 +39,9 @@ struct HttpFormPart {
     std::string filePath; // content read from this file when the body is sent
 };
 
+// The error number of a transfer refused for the length of its answer (libcurl's CURLE_FILESIZE_EXCEEDED).
+inline constexpr int kHttpErrorAnswerTooLarge = 63;
+
 // A transfer that did not complete: libcurl's error number and text.
 struct HttpTransportError {
     int code{0};

@@ -101,3 +101,34 @@ TEST(CNContactStore, TheFileIsNamedBySettingAndThePickerListsContactsWithANumber
     EXPECT_FALSE(empty->errorLabel()->isHidden());
     CNContactStore::setStorePath(std::nullopt);
 }
+
+namespace {
+
+TEST(CNContactStore, AHostileBookIsBoundedInCardsNumbersAndBytes) {
+    std::string many;
+    for (std::size_t i = 0; i < CNContactStore::kMaxContacts + 10; ++i)
+        many += "BEGIN:VCARD\nEND:VCARD\n";
+    const auto cards = CNContactStore::contactsFromVCard(many);
+    EXPECT_TRUE(cards.error.empty());
+    EXPECT_EQ(cards.contacts.size(), CNContactStore::kMaxContacts);
+
+    std::string numbers = "BEGIN:VCARD\nN:Li;Lei" + std::string(100'000, ';') + "\n";
+    for (int i = 0; i < 1000; ++i)
+        numbers += "TEL:" + std::to_string(i) + "\n";
+    const auto one = CNContactStore::contactsFromVCard(numbers + "END:VCARD\n");
+    ASSERT_EQ(one.contacts.size(), 1u);
+    EXPECT_EQ(one.contacts[0].phoneNumbers.size(), CNContactStore::kMaxPhoneNumbers);
+    EXPECT_EQ(CNContactFormatter::stringFromContact(one.contacts[0]), "Lei Li");
+
+    TestSandbox sandbox;
+    const std::string path = sandbox.path("big.vcf");
+    CNContactStore::setStorePath(path);
+    std::ofstream(path, std::ios::binary)
+        << card("FN:A\r\n") << std::string(std::size_t(CNContactStore::kMaxFileBytes), '\n');
+    const auto big = CNContactStore::unifiedContacts();
+    EXPECT_TRUE(big.contacts.empty());
+    EXPECT_EQ(big.error, "通讯录文件过大");
+    CNContactStore::setStorePath(std::nullopt);
+}
+
+} // namespace

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 namespace {
@@ -172,6 +174,34 @@ TEST_F(QuickLook, EachKindGetsItsViewAndOfficeFilesTheCannotPreviewState) {
                       QLPreviewController::kCannotPreviewTitle);
         }
     }
+}
+
+// The files of scripts/make-hostile-pdfs: each took a gigabyte or many seconds to draw or read; each page now fails
+// within its bounds, and the preview shows that page's failure.
+TEST_F(QuickLook, HostilePdfsFailTheirPageWithinBounds) {
+    const char* data = std::getenv("QUILLORY_TESTDATA_DIR");
+    ASSERT_TRUE(data);
+    const std::string folder = std::string(data) + "/hostile-pdf/";
+    for (const char* name : {"huge-image.pdf", "many-operators.pdf", "nested-saves.pdf"}) {
+        auto doc = PDFDocument::openFile(folder + name);
+        ASSERT_TRUE(doc) << name << ": " << doc.error();
+        EXPECT_EQ(doc.value()->renderPage(0, 1.0), nullptr) << name;
+        EXPECT_EQ(doc.value()->pageText(0), "") << name;
+        auto view = std::make_shared<QLPDFPreviewView>(CGRectMake(0, 0, 375, 600), std::move(doc.value()));
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->failedPageCount(), 1) << name;
+        EXPECT_EQ(view->renderedPageCount(), 0) << name;
+    }
+    // 100,000 pages are as many objects, which poppler would read all at once: the file is refused.
+    auto pages = PDFDocument::openFile(folder + "many-pages.pdf");
+    ASSERT_FALSE(pages);
+    EXPECT_EQ(pages.error(), "the PDF has more than 50000 objects");
+    auto some = PDFDocument::openFile(folder + "2000-pages.pdf");
+    ASSERT_TRUE(some) << some.error();
+    EXPECT_EQ(some.value()->pageCount(), PDFDocument::kMaxPages);
+    EXPECT_EQ(some.value()->pageSize(PDFDocument::kMaxPages - 1).width, 612);
+    EXPECT_EQ(some.value()->pageSize(PDFDocument::kMaxPages).width, 0);
+    EXPECT_TRUE(some.value()->renderPage(0, 0.25));
 }
 
 TEST_F(QuickLook, APdfDrawsOnlyThePagesInSight) {

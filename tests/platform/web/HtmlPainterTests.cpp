@@ -40,12 +40,21 @@ TEST(HtmlOutline, FiguresPastTheLimitsAreRefusedWithTheirReason) {
         {"unclosed inline tags", repeated("<b><i>x", 7500), "deeper"},
         {"many elements", repeated("<span>a</span>", 30000), "elements"},
         {"large page", "<p>" + std::string(2 * 1024 * 1024, 'a') + "</p>", "larger"},
+        {"many words", "<p>" + repeated("a ", 60000) + "</p>", "words"},
+        {"many kept blanks", "<pre>" + std::string(200000, ' ') + "</pre>", "words"},
     };
     for (const auto& c : cases) {
         const auto outline = outlineOfHtml(c.html, limits);
         EXPECT_NE(outline.refusal(limits).find(c.reason), std::string::npos) << c.what;
         EXPECT_LE(outline.plainText.size(), limits.maxPlainTextBytes + 3) << c.what;
     }
+}
+
+TEST(HtmlOutline, TheLayoutCopyFoldsBlankRunsOutsidePreformattedText) {
+    const auto outline = outlineOfHtml("<p title='a   b'>one  \n\t two</p><PRE> x  y\n</pre> <b>  z</b>");
+    EXPECT_EQ(outline.layoutSource, "<p title='a   b'>one two</p><PRE> x  y\n</pre> <b> z</b>");
+    EXPECT_EQ(outline.textPieces, 3 + 6 + 1 + 2u); // one, blank, two; each kept blank and word; the blank; blank, z
+    EXPECT_EQ(outlineOfHtml("<p>" + std::string(1000000, ' ') + "</p>").layoutSource, "<p> </p>");
 }
 
 // Pages that crashed the painter (the regex text fold overflowed the stack, litehtml recursed through deep tables,
@@ -66,6 +75,8 @@ TEST(HtmlPainter, HostilePagesAreDrawnWithinBounds) {
         {"5,000 nested tables", repeated("<table><tr><td>", 5000) + "visible", false},
         {"45 KB of unclosed inline tags", repeated("<b><i><u>", 5000) + "visible", false},
         {"900 KB of unclosed inline tags", repeated("<b><i><u>", 100000) + "visible", false},
+        {"1 MB of spaces", "<p>visible" + std::string(1000000, ' ') + "</p>", true},
+        {"500,000 words", "<p>visible " + repeated("a ", 500000) + "</p>", false},
     };
     for (const auto& c : cases) {
         HtmlPainter painter;
@@ -77,12 +88,12 @@ TEST(HtmlPainter, HostilePagesAreDrawnWithinBounds) {
     }
 }
 
-TEST(HtmlPainter, ALayoutOverItsBudgetFallsBackToText) {
+TEST(HtmlPainter, ReadingAndLayoutOverTheirBudgetFallBackToText) {
     HtmlPainter::Limits limits;
     limits.layoutBudget = std::chrono::milliseconds(0);
     HtmlPainter painter(limits);
     painter.setDocument("<p>slow <b>page</b></p>", "https://h/");
-    EXPECT_FALSE(painter.usesFallback());
+    EXPECT_TRUE(painter.usesFallback()) << "reading the page already spent the budget";
     EXPECT_EQ(painter.layout(320), 0);
     EXPECT_TRUE(painter.usesFallback());
     EXPECT_FALSE(painter.fallbackNotice().empty());

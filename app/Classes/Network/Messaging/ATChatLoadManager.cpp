@@ -13,6 +13,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "kits/http/HttpTypes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,9 +43,10 @@ std::string ATChatLoadManager::voiceFileNameForURL(const std::string& url) {
 
 namespace {
 
-// The server said no file is at the address: asking again cannot bring it.
+// The server said no file is at the address, or the file is over the voice limit: asking again cannot bring it.
 bool isMissingFile(const std::optional<ATNetworkError>& error) {
-    return error && error->domain == ATHttpStatusErrorDomain && (error->code == 404 || error->code == 410);
+    return error && ((error->domain == ATHttpStatusErrorDomain && (error->code == 404 || error->code == 410)) ||
+                     (error->domain == ATHttpTransportErrorDomain && error->code == kHttpErrorAnswerTooLarge));
 }
 
 } // namespace
@@ -164,21 +166,23 @@ void ATChatLoadManager::downloadAudio(const std::shared_ptr<ATChatLoadItem>& ite
     auto start = [url = item->fileUrl, savePath, done] {
         // The download lands beside the final file; its bytes are then written into place (or dropped).
         std::string part = savePath + ".download";
-        ATNetwork::reqForDownloadWithUrl(url, part, nullptr,
-                                         [done, part](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
-                                                      const std::optional<ATNetworkError>& error) {
-                                             auto& fm = NSFileManager::defaultManager();
-                                             std::optional<std::vector<std::uint8_t>> bytes;
-                                             if (ok && data && !data->empty()) {
-                                                 bytes = data;
-                                             } else if (ok) {
-                                                 if (auto file = fm.contentsAtPath(part); file.ok())
-                                                     bytes = std::move(file.value());
-                                             }
-                                             if (fm.fileExistsAtPath(part))
-                                                 (void)fm.removeItemAtPath(part);
-                                             done(bytes, isMissingFile(error));
-                                         });
+        ATNetwork::reqForDownloadWithUrl(
+            url, part, nullptr,
+            [done, part](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
+                         const std::optional<ATNetworkError>& error) {
+                auto& fm = NSFileManager::defaultManager();
+                std::optional<std::vector<std::uint8_t>> bytes;
+                if (ok && data && !data->empty()) {
+                    bytes = data;
+                } else if (ok) {
+                    if (auto file = fm.contentsAtPath(part); file.ok())
+                        bytes = std::move(file.value());
+                }
+                if (fm.fileExistsAtPath(part))
+                    (void)fm.removeItemAtPath(part);
+                done(bytes, isMissingFile(error));
+            },
+            kMaxVoiceBytes);
     };
     if (RunLoop::isMainThread())
         start();

@@ -5,7 +5,7 @@
 // "com.tenvara.message.chatload.lock" guards the queue and the test-and-set of the running flag, and is never held
 // while downloading, writing or using the database. A failed download is tried again after 1, 2, 4, 8 and 16 s on the
 // current Clock (six attempts in all), then dropped; an address the server says has no file (HTTP 404 or 410) is
-// dropped at once. The file name is the address's last part made safe (letters,
+// dropped at once, as is a file longer than kMaxVoiceBytes. The file name is the address's last part made safe (letters,
 // digits, ".", "-", "_") behind a short digest of the whole address, so two addresses never share a file and no
 // name leaves the folder; a failed write leaves the row untouched. resetForSignOut empties the queue.
 #pragma once
@@ -36,6 +36,8 @@ struct ATChatLoadItem {
 class ATChatLoadManager {
 public:
     static constexpr std::int32_t kMaxRetries = 5;
+    // A voice file longer than this is refused while it downloads (and dropped, not retried).
+    static constexpr std::int64_t kMaxVoiceBytes = 16 << 20;
     // Downloads the address (with the app's resumable download by default); the completion gets the bytes or
     // nothing, on any thread.
     using Downloader = std::function<void(const std::string& url, const std::string& savePath,

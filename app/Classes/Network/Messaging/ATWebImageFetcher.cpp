@@ -33,6 +33,7 @@ std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Co
     spec.request.url = request.url;
     spec.request.httpMethod = "GET";
     spec.request.timeoutInterval = request.idleTimeout;
+    spec.maxBytes = static_cast<std::int64_t>(request.maxBytes);
     std::weak_ptr<ATWebImageFetcher> weak = weak_from_this();
     auto fetchIdHolder = std::make_shared<std::atomic<std::uint64_t>>(0);
     const std::size_t maxBytes = request.maxBytes;
@@ -64,6 +65,7 @@ std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Co
                                SDWebImageFetchResult result;
                                result.status = taskResult.status;
                                result.body = std::move(taskResult.body);
+                               result.tooLarge = taskResult.error && taskResult.error->code == kHttpErrorAnswerTooLarge;
                                if (taskResult.error)
                                    result.error = taskResult.error->message.empty()
                                                       ? "transfer error " + std::to_string(taskResult.error->code)

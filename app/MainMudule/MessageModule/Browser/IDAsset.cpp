@@ -425,7 +425,8 @@ void IDAsset::downloadVideo(const std::string& url) {
                 self->localFilePath_ = savePath;
             }
             self->assetLoadingComplete();
-        });
+        },
+        kMaxVideoBytes);
 }
 
 void IDAsset::postProgress(double fraction) {

@@ -56,6 +56,8 @@ struct IDUnderlyingAsset {
 
 class IDAsset : public std::enable_shared_from_this<IDAsset> {
 public:
+    // A received video longer than this is refused while it downloads.
+    static constexpr std::int64_t kMaxVideoBytes = std::int64_t(512) << 20;
     enum : std::int64_t { kTypeNone = 0, kTypeImage = 1, kTypeGif = 2, kTypeVideo = 3 };
     enum : std::int64_t { kResolutionOrdinary = 0, kResolutionLong = 1, kResolutionLarge = 2 };
 

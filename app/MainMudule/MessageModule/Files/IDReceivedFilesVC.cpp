@@ -6,6 +6,7 @@
 #include "Classes/Network/ATNetwork.h"
 #include "MainMudule/MessageModule/Cells/ATFileTypeHelper.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
+#include "MainMudule/MessageModule/Files/ATDocument.h"
 #include "MainMudule/MessageModule/Files/ATFileInfoView.h"
 #include "MainMudule/MessageModule/Files/ATFileToolBarView.h"
 #include "MainMudule/MessageModule/Files/IDScanFileVC.h"
@@ -354,7 +355,8 @@ void IDReceivedFilesVC::startDownload(bool preview) {
         },
         [keep](bool ok, const std::optional<std::vector<std::uint8_t>>&, const std::optional<ATNetworkError>& error) {
             keep->downloadFinished(ok, error ? error->code : 0, error ? error->domain : std::string());
-        });
+        },
+        std::int64_t(ATDocument::kMaxBytes));
 }
 
 void IDReceivedFilesVC::downloadProgress(std::int64_t completed, std::int64_t total) {

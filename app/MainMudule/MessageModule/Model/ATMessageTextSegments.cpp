@@ -3,6 +3,37 @@
 
 namespace {
 const std::string kEnd = "}" + ATMessageTextSegments::kDelimiter;
+
+bool escapedQuote(const std::string& text, std::size_t quote) {
+    std::size_t backslashes = 0;
+    while (quote > backslashes && text[quote - backslashes - 1] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// The "{" matching the part's final "}", read backwards: the only place an object ending there can start, since a
+// valid object's own text brings the backward count of brackets outside strings to zero exactly at its first brace.
+// npos when the brackets never balance.
+std::size_t matchingOpenBrace(const std::string& part) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = part.size(); i-- > 0;) {
+        const char c = part[i];
+        if (c == '"' && !escapedQuote(part, i))
+            inString = !inString;
+        if (inString)
+            continue;
+        if (c == '}' || c == ']') {
+            ++depth;
+        } else if (c == '{' || c == '[') {
+            if (depth == 0)
+                return std::string::npos;
+            if (--depth == 0)
+                return c == '{' ? i : std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
 } // namespace
 
 // A compact flat object holds "}" only inside its values, except for the closing brace.
@@ -31,12 +62,12 @@ std::vector<ATMessageTextSegments::Piece> ATMessageTextSegments::split(const std
             break;
         const std::string part = content.substr(at, end - at) + "}";
         Piece piece;
-        for (std::size_t brace = part.find('{'); brace != std::string::npos; brace = part.find('{', brace + 1)) {
-            auto parsed = nlohmann::json::parse(part.substr(brace), nullptr, false);
+        // The object starting at the first "{" from which the part parses: only one "{" can start it.
+        if (const std::size_t brace = matchingOpenBrace(part); brace != std::string::npos) {
+            auto parsed = nlohmann::json::parse(part.begin() + std::ptrdiff_t(brace), part.end(), nullptr, false);
             if (!parsed.is_discarded() && parsed.is_object()) {
                 piece.before = part.substr(0, brace);
                 piece.object = std::move(parsed);
-                break;
             }
         }
         if (piece.object.is_null())

@@ -159,14 +159,16 @@ TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes) {
         bool ok = false;
         std::optional<ATNetworkError> error;
     };
-    auto download = [&] {
+    auto download = [&](std::int64_t limit = 1 << 20) {
         Done done;
-        ATNetwork::reqForDownloadWithUrl(server.baseUrl() + "/voice/1.amr", folder, nullptr,
-                                         [&](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
-                                             const std::optional<ATNetworkError>& error) {
-                                             EXPECT_FALSE(data);
-                                             done = {true, ok, error};
-                                         });
+        ATNetwork::reqForDownloadWithUrl(
+            server.baseUrl() + "/voice/1.amr", folder, nullptr,
+            [&](bool ok, const std::optional<std::vector<std::uint8_t>>& data,
+                const std::optional<ATNetworkError>& error) {
+                EXPECT_FALSE(data);
+                done = {true, ok, error};
+            },
+            limit);
         EXPECT_TRUE(runUntil([&] { return done.called; }));
         return done;
     };
@@ -182,6 +184,15 @@ TEST_F(ATNetworkTest, ADownloadBrokenOffResumesAndCompletes) {
     EXPECT_FALSE(resumed.error);
     EXPECT_TRUE(readFile(folder + "/1.amr") == content);
     EXPECT_EQ(server.requests().back().headers["range"], "bytes=30000-");
+
+    // A file longer than the caller's limit fails through the same path and leaves nothing behind.
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(folder + "/1.amr"));
+    auto tooLarge = download(1000);
+    EXPECT_FALSE(tooLarge.ok);
+    ASSERT_TRUE(tooLarge.error);
+    EXPECT_EQ(tooLarge.error->domain, ATHttpTransportErrorDomain);
+    EXPECT_EQ(tooLarge.error->code, kHttpErrorAnswerTooLarge);
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(folder + "/1.amr"));
 }
 
 TEST_F(ATNetworkTest, ThePlainUploadAnswersTheStoredUrl) {
