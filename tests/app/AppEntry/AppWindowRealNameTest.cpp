@@ -162,20 +162,24 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // Eighteen characters, but not a card number: the service refuses it after the uploads, and the yellow
-    // "重新提交" shows (however long a busy machine takes for the face check and the uploads).
-    toFaceStep(s).wait(0.6).shot("rn-face-open").waitColour(100, 736, 0xFFC300, 60).wait(0.3).shot("rn-refused");
+    // "重新提交" shows (however long a busy machine takes for the face check and the uploads; an idle one may be
+    // done before the page's first picture, so no picture of the step stands for "before the answer").
+    toFaceStep(s).shot("rn-face-open").waitColour(100, 736, 0xFFC300, 60).shot("rn-refused");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     keepShots(s, {"rn-face-open", "rn-refused"});
-    auto open = readPNG(s.path("rn-face-open")), refused = readPNG(s.path("rn-refused")),
-         notices = readPNG(s.path("rn-notices"));
-    ASSERT_TRUE(open && refused && notices);
+    auto refused = readPNG(s.path("rn-refused")), notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(refused && notices);
     EXPECT_GT(differingPixels(*notices, *refused, 44, 812), 20000) << "the face step stays up";
-    // "重新提交" (182 x 44, 54 points above the bottom) shows where the step had nothing.
-    EXPECT_GT(differingPixels(*open, *refused, 716, 756), 3000) << "the retry button shows";
+    // "重新提交": a yellow button of 182 x 44, 54 points above the bottom, centred.
+    int yellow = 0;
+    for (int y = 714; y < 758; ++y)
+        for (int x = 97; x < 278; ++x)
+            yellow += pixelNear(*refused, x, y, 0xFFC300);
+    EXPECT_GT(yellow, 5000) << "the retry button shows";
     // The member started unverified (0) and stays so: a refused submission does not wait for review (2).
     EXPECT_EQ(
         queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
