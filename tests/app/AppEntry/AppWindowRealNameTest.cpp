@@ -79,17 +79,30 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     const std::string answers = cardAnswers(sandbox);
     Script s = script();
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
-    // The face check (scripted), the three uploads and the submission, then the flow closes.
-    toFaceStep(s).shot("rn-face").wait(10).shot("rn-submitted");
-    // The review's approval arrives as a pushed command; the account is refreshed.
-    s.wait(5);
+    // The face check (scripted), the three uploads and the submission, then the flow closes: the notices' grey date
+    // pill at the top and the plain white foot (where the face step has its pattern) are back.
+    toFaceStep(s).shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
+    s.shot("rn-submitted");
+    // The review's approval arrives as a pushed command and the refreshed account is stored: the case ends the app
+    // once that row is there.
+    s.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
                     {"QUILLORY_IDCARD_SCRIPT", answers},
                     {"QUILLORY_CAMERA_BACK", kCameraFixtures + "/card_front.mp4"},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
-    ASSERT_EQ(app.wait(200), 0) << app.output();
+    ASSERT_TRUE(app.waitForOutput("rn-submitted.png", 200)) << app.output();
+    const std::string database = sandbox.home() + "/Documents/CommonDB";
+    const std::string status = "SELECT authStatus FROM AccountTable WHERE uid = 10001";
+    std::vector<std::string> seen;
+    for (int i = 0; i < 600 && seen != std::vector<std::string>{"1"}; ++i) {
+        seen = queryRows(database, status);
+        if (seen != std::vector<std::string>{"1"})
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    app.signal(SIGTERM);
+    ASSERT_EQ(app.wait(60), 0) << app.output();
     const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
                                             "rn-both", "rn-info",    "rn-face", "rn-submitted"};
     keepShots(s, shots);
@@ -103,10 +116,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     ASSERT_TRUE(submitted && notices);
     EXPECT_LT(differingPixels(*notices, *submitted, 44, 812), 3000) << "submitted: the flow closed";
     // The member started unverified (0); submitted, the review approved it and pushed the result (1), and the
-    // refreshed account was stored.
-    EXPECT_EQ(
-        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
-        std::vector<std::string>{"1"});
+    // refreshed account was stored (waited for a minute, then what was seen).
+    EXPECT_EQ(seen, std::vector<std::string>{"1"});
+    EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << "after the app's end";
 }
 
 TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerificationIsSubmitted) {
