@@ -5,11 +5,13 @@
 #include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
+#include "host/HostWindow.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     RunLoop::main();                // claims the main thread before anything else runs
+    HostWindow::prepareProcess();   // the environment SDL reads, while this is the only thread
     at_installScreenWideDefaults(); // the presentation rule and orientation defaults, before any screen exists
 
     auto options = HostOptions::parse(argc, argv);

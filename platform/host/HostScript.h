@@ -10,7 +10,8 @@
 //                             cut, paste
 //   wait SECONDS              lets the app run
 //   waitcolor X Y R G B SECONDS  lets the app run until the window's pixel at point (X, Y) is the colour (each
-//                             channel 0-255, within kColourTolerance), for at most SECONDS
+//                             channel 0-255, within kColourTolerance), for at most SECONDS; in vain, the script
+//                             goes on and the run ends with HostWindow::kWaitedInVain
 //   screenshot FILE           writes the window's picture as PNG
 //   quit                      closes the window (the end of the script does too)
 // Blank lines and lines starting with '#' are skipped. Numbers are decimal; points are in window points.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -57,7 +58,41 @@ double now() {
     return Clock::monotonicNow();
 }
 
+// Whether `path` is a socket a session bus could listen on.
+bool isSocket(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 } // namespace
+
+void HostWindow::prepareProcess() {
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus)
+        return;
+    // Without an address libdbus looks for the user's bus and, failing that, forks dbus-launch ("autolaunch").
+    // That fork happens inside SDL_Init, when the app's threads already run; a child forked while another thread
+    // holds an allocator lock never gets past its first free(). Name the user's bus where there is one, and
+    // otherwise an address that simply fails: SDL then goes without its desktop-bus services (input method,
+    // screen saver), as it does on any machine without a session bus.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string userBus = runtime && *runtime ? std::string(runtime) + "/bus" : std::string();
+    const std::string address = !userBus.empty() && isSocket(userBus) ? "unix:path=" + userBus : "unix:path=/dev/null";
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+}
+
+bool HostWindow::endsTheApp(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        case SDL_KEYDOWN:
+            // Ctrl+Q, or the system key with Q (the modifiers HostInput's shortcuts take).
+            return event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+        default:
+            return false;
+    }
+}
 
 HostWindow::HostWindow(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose)
     : window_(std::move(window)), options_(options), onClose_(std::move(onClose)) {}
@@ -104,6 +139,7 @@ HostWindow::open(std::shared_ptr<UIWindow> window, const HostOptions& options, s
 }
 
 std::string HostWindow::openWindow() {
+    prepareProcess();
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return std::string("cannot open the display: ") + SDL_GetError();
@@ -228,19 +264,17 @@ bool HostWindow::pass(int waitMs) {
 }
 
 void HostWindow::handleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            closing_ = true;
-            return;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                closing_ = true;
-            else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-                present({});
-            return;
-        default:
-            input_->handleSdlEvent(event);
+    // The same end as SIGTERM's: the loop stops and shutdown() runs once.
+    if (endsTheApp(event)) {
+        closing_ = true;
+        return;
     }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            present({});
+        return;
+    }
+    input_->handleSdlEvent(event);
 }
 
 bool HostWindow::frame() {
@@ -361,21 +395,40 @@ bool HostWindow::holdsForColour(double t) {
     }
     if (t < colourWait_->until)
         return true;
-    // The script goes on; whatever it checks next tells what was missing.
-    LOG_WARN("host: line {} of the script waited for its colour in vain", colourWait_->line);
-    std::fprintf(stderr, "quillory: the colour of script line %d did not show in time\n", colourWait_->line);
+    // The script goes on, so its pictures show the screen, but the run fails, saying what it waited for and saw.
+    const ColourWait& w = *colourWait_;
+    const std::optional<std::uint32_t> seen = colourAt(w.point);
+    char report[200];
+    std::snprintf(report, sizeof report,
+                  "the colour of script line %d did not show in time: waited for %u %u %u at %g %g, saw %s", w.line,
+                  w.rgb >> 16 & 0xff, w.rgb >> 8 & 0xff, w.rgb & 0xff, w.point.x, w.point.y,
+                  seen ? (std::to_string(*seen >> 16 & 0xff) + " " + std::to_string(*seen >> 8 & 0xff) + " " +
+                          std::to_string(*seen & 0xff))
+                             .c_str()
+                       : "no pixel there");
+    LOG_WARN("host: {}", report);
+    std::fprintf(stderr, "quillory: %s\n", report);
+    if (exitCode_ == 0)
+        exitCode_ = kWaitedInVain;
     colourWait_.reset();
     return false;
 }
 
-bool HostWindow::showsColour(CGPoint point, std::uint32_t rgb) const {
+std::optional<std::uint32_t> HostWindow::colourAt(CGPoint point) const {
     const int x = int(point.x * compositor_->scale()), y = int(point.y * compositor_->scale());
     if (x < 0 || y < 0 || x >= compositor_->pixelWidth() || y >= compositor_->pixelHeight())
-        return false;
+        return std::nullopt;
     std::uint32_t word;
     std::memcpy(&word, compositor_->pixels() + std::ptrdiff_t(y) * compositor_->stride() + x * 4, sizeof word);
+    return word & 0xffffff;
+}
+
+bool HostWindow::showsColour(CGPoint point, std::uint32_t rgb) const {
+    const std::optional<std::uint32_t> word = colourAt(point);
+    if (!word)
+        return false;
     for (int shift : {0, 8, 16}) {
-        if (std::abs(int((word >> shift) & 0xff) - int((rgb >> shift) & 0xff)) > HostScript::kColourTolerance)
+        if (std::abs(int((*word >> shift) & 0xff) - int((rgb >> shift) & 0xff)) > HostScript::kColourTolerance)
             return false;
     }
     return true;

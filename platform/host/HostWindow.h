@@ -7,7 +7,7 @@
 // While nothing happens the loop sleeps in SDL's event wait for a few milliseconds at a time, so timers,
 // animations and network completions posted from other threads keep running while the window is idle.
 //
-// The end: closing the window, Ctrl-C, the end of a script or screenshot, or a lost display all end run() the same
+// The end: closing the window, Ctrl+Q, Ctrl-C or SIGTERM, the end of a script or screenshot, or a lost display all end run() the same
 // way: UIApplication::terminate (the delegate's will-terminate and the notification), then the close hook the app
 // gave (flush loggers, close databases), exactly once. The desktop clipboard backs UIPasteboard's text while a
 // window is open.
@@ -40,7 +40,11 @@ public:
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    // Runs until the app ends; the process's exit code (non-zero when a screenshot could not be written).
+    // The exit code of a script one of whose waitcolor steps timed out (the script still plays on to its end).
+    static constexpr int kWaitedInVain = 3;
+
+    // Runs until the app ends; the process's exit code: 1 when a screenshot could not be written, kWaitedInVain
+    // when a colour a script waited for did not show, otherwise 0.
     int run();
     // Ends run() after the current pass (any thread).
     void requestClose();
@@ -58,6 +62,15 @@ public:
     // Ends the app as a close does (also what a lost display leads to); safe to call more than once.
     void shutdown();
 
+    // Whether a desktop event ends the app: the window's close button, the desktop's quit, Ctrl+Q. They end it
+    // as SIGINT and SIGTERM do.
+    static bool endsTheApp(const union SDL_Event& event);
+
+    // Readies the process for SDL before any other thread starts (open() calls it too): with no session bus
+    // address set it names the user's bus or one that fails, so libdbus never forks a bus launcher from a process
+    // that runs threads. Leaves an address already set alone.
+    static void prepareProcess();
+
 private:
     HostWindow(std::shared_ptr<UIWindow> window, const HostOptions& options, std::function<void()> onClose);
     std::string openWindow();
@@ -72,6 +85,8 @@ private:
     // Whether a waitcolor step still holds the script (its colour not shown yet and its time not up).
     bool holdsForColour(double t);
     bool showsColour(CGPoint point, std::uint32_t rgb) const;
+    // The pixel at a window point as 0xRRGGBB; none outside the window.
+    std::optional<std::uint32_t> colourAt(CGPoint point) const;
     void takeScreenshot(const std::string& path);
 
     std::shared_ptr<UIWindow> window_;

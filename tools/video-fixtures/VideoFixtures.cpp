@@ -4,6 +4,7 @@
 #include "media/video/AVAssetWriter.h"
 #include "media/video/AVMediaSettings.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -19,6 +20,10 @@ std::uint8_t clampByte(double v) {
 
 // Lightens the luma plane where the title's glyphs are (centred, a fourteenth of the height tall).
 void drawTitle(const std::string& title, int w, int h, std::uint8_t* luma, int stride) {
+    // The font library set up here, before Pango's first font map would set it up on a thread of its own (whose
+    // hand-over through glib's futex locks ThreadSanitizer cannot see).
+    static const bool fontLibraryReady = FcInit();
+    (void)fontLibraryReady;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_t* cr = cairo_create(mask);
     PangoLayout* layout = pango_cairo_create_layout(cr);

@@ -43,6 +43,8 @@ public:
         const std::string tsan = "suppressions=" + tests + "/tsan.supp";
         pid_ = fork();
         if (pid_ == 0) {
+            // Its own process group: whatever the app forks ends with it (endGroup).
+            setpgid(0, 0);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("QUILLORY_HOME", home.c_str(), 1);
             unsetenv("QUILLORY_SERVICE_HOST");
@@ -66,27 +68,28 @@ public:
             execv(QUILLORY_APP_BINARY, argv.data());
             _exit(127);
         }
-    }
-    ~AppProcess() {
         if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            setpgid(pid_, pid_); // also here, so the group exists before the child runs
+            group_ = pid_;
         }
     }
+    ~AppProcess() { endGroup(); }
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
 
-    // The exit code (128 + the signal for a process a signal ended), or -1 when it did not end in time.
+    // The exit code (128 + the signal for a process a signal ended), or -1 when it did not end in time: then the
+    // app and everything in its process group are killed, and the output says how far it came.
     int wait(double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        endGroup();
         return -1;
     }
     void signal(int number) const {
@@ -110,7 +113,18 @@ public:
     }
 
 private:
+    // Kills the app's process group (the app and anything it forked that is still there) and reaps the app.
+    void endGroup() {
+        if (group_ > 0)
+            kill(-group_, SIGKILL);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        group_ = -1;
+    }
+
     pid_t pid_ = -1;
+    pid_t group_ = -1;
     std::string output_;
 };
 

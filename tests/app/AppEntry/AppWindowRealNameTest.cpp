@@ -79,17 +79,30 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     const std::string answers = cardAnswers(sandbox);
     Script s = script();
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
-    // The face check (scripted), the three uploads and the submission, then the flow closes.
-    toFaceStep(s).shot("rn-face").wait(10).shot("rn-submitted");
-    // The review's approval arrives as a pushed command; the account is refreshed.
-    s.wait(5);
+    // The face check (scripted), the three uploads and the submission, then the flow closes: the notices' grey date
+    // pill at the top and the plain white foot (where the face step has its pattern) are back.
+    toFaceStep(s).shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
+    s.shot("rn-submitted");
+    // The review's approval arrives as a pushed command and the refreshed account is stored: the case ends the app
+    // once that row is there.
+    s.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
                     {"QUILLORY_IDCARD_SCRIPT", answers},
                     {"QUILLORY_CAMERA_BACK", kCameraFixtures + "/card_front.mp4"},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
-    ASSERT_EQ(app.wait(200), 0) << app.output();
+    ASSERT_TRUE(app.waitForOutput("rn-submitted.png", 200)) << app.output();
+    const std::string database = sandbox.home() + "/Documents/CommonDB";
+    const std::string status = "SELECT authStatus FROM AccountTable WHERE uid = 10001";
+    std::vector<std::string> seen;
+    for (int i = 0; i < 600 && seen != std::vector<std::string>{"1"}; ++i) {
+        seen = queryRows(database, status);
+        if (seen != std::vector<std::string>{"1"})
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    app.signal(SIGTERM);
+    ASSERT_EQ(app.wait(60), 0) << app.output();
     const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
                                             "rn-both", "rn-info",    "rn-face", "rn-submitted"};
     keepShots(s, shots);
@@ -103,10 +116,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     ASSERT_TRUE(submitted && notices);
     EXPECT_LT(differingPixels(*notices, *submitted, 44, 812), 3000) << "submitted: the flow closed";
     // The member started unverified (0); submitted, the review approved it and pushed the result (1), and the
-    // refreshed account was stored.
-    EXPECT_EQ(
-        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
-        std::vector<std::string>{"1"});
+    // refreshed account was stored (waited for a minute, then what was seen).
+    EXPECT_EQ(seen, std::vector<std::string>{"1"});
+    EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << "after the app's end";
 }
 
 TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerificationIsSubmitted) {
@@ -162,20 +174,24 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // Eighteen characters, but not a card number: the service refuses it after the uploads, and the yellow
-    // "重新提交" shows (however long a busy machine takes for the face check and the uploads).
-    toFaceStep(s).wait(0.6).shot("rn-face-open").waitColour(100, 736, 0xFFC300, 60).wait(0.3).shot("rn-refused");
+    // "重新提交" shows (however long a busy machine takes for the face check and the uploads; an idle one may be
+    // done before the page's first picture, so no picture of the step stands for "before the answer").
+    toFaceStep(s).shot("rn-face-open").waitColour(100, 736, 0xFFC300, 60).shot("rn-refused");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox, "11010519491231002A")},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     keepShots(s, {"rn-face-open", "rn-refused"});
-    auto open = readPNG(s.path("rn-face-open")), refused = readPNG(s.path("rn-refused")),
-         notices = readPNG(s.path("rn-notices"));
-    ASSERT_TRUE(open && refused && notices);
+    auto refused = readPNG(s.path("rn-refused")), notices = readPNG(s.path("rn-notices"));
+    ASSERT_TRUE(refused && notices);
     EXPECT_GT(differingPixels(*notices, *refused, 44, 812), 20000) << "the face step stays up";
-    // "重新提交" (182 x 44, 54 points above the bottom) shows where the step had nothing.
-    EXPECT_GT(differingPixels(*open, *refused, 716, 756), 3000) << "the retry button shows";
+    // "重新提交": a yellow button of 182 x 44, 54 points above the bottom, centred.
+    int yellow = 0;
+    for (int y = 714; y < 758; ++y)
+        for (int x = 97; x < 278; ++x)
+            yellow += pixelNear(*refused, x, y, 0xFFC300);
+    EXPECT_GT(yellow, 5000) << "the retry button shows";
     // The member started unverified (0) and stays so: a refused submission does not wait for review (2).
     EXPECT_EQ(
         queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),

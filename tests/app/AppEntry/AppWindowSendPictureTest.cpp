@@ -45,7 +45,9 @@ TEST_F(AppWindowSendPicture, TheRowShowsItsProgressUntilTheUploadIsAnsweredThenT
     steps.tap(187, 323, 2);
     // "+", then "图片", the first photo of the seeded library and "发送".
     steps.tap(350, 752, 1).tap(56, 616, 3).tap(47, 587, 0.6).tap(321, 753, 2.5).shot("sending");
-    steps.wait(12).shot("sent");
+    // The service contact's reply (its blue avatar below the picture) follows the sent message, which follows the
+    // upload's answer.
+    steps.waitColour(20, 480, 0x2F7CF6, 90).shot("sent");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
                    service.serviceEnv());
     ASSERT_EQ(app.wait(200), 0) << app.output();

@@ -19,7 +19,8 @@ using AppWindow = WindowTest;
 TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
     const std::string shots = sandbox.home();
     // The introduction's four pages, its enter button, then the consent dialog's "同意" and the "消息" tab, which
-    // asks for sign-in. A colour the window never shows holds the script only for its time.
+    // asks for sign-in. A colour the window never shows holds the script only for its time, and the run then fails
+    // saying what it waited for and saw.
     const std::string script = writeScript("waitcolor 1 1 1 2 3 0.5\n"
                                            "wait 0.5\n"
                                            "screenshot " +
@@ -40,10 +41,12 @@ TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
                                            "screenshot " +
                                            shots + "/sign-in.png\n");
     AppProcess app(display->name(), sandbox.home(), {"--script", script});
-    ASSERT_EQ(app.wait(90), 0) << app.output();
+    ASSERT_EQ(app.wait(90), 3) << app.output();
     EXPECT_NE(app.output().find("host: window 375x812 pixels"), std::string::npos) << app.output();
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
-    EXPECT_NE(app.output().find("the colour of script line 1 did not show in time"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find("the colour of script line 1 did not show in time: waited for 1 2 3 at 1 1, saw "),
+              std::string::npos)
+        << app.output();
 
     auto introduction = readPNG(shots + "/introduction.png"), privacy = readPNG(shots + "/privacy.png"),
          home = readPNG(shots + "/home.png"), signIn = readPNG(shots + "/sign-in.png");

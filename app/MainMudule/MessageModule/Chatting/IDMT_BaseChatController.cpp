@@ -318,15 +318,17 @@ void IDMT_BaseChatController::readMessageWithUid(bool isMainThread) {
         reqForReadChatUserAllMessage(0);
         return;
     }
-    auto rows = messageArraySnapshot();
+    // The rows are the main thread's (the send line updates their ids there): the newest id is read here, and
+    // only the marking goes to the worker.
+    const auto rows = messageArraySnapshot();
+    std::int64_t largest = 0;
+    std::size_t looked = 0;
+    for (auto it = rows.rbegin(); it != rows.rend() && looked < 15; ++it, ++looked)
+        if ((*it)->categoryType() != 1)
+            largest = std::max(largest, (*it)->msgid);
     const std::int64_t chatId = currentUserID();
     auto markRead = context().markChatRead;
-    dispatch_async(dispatch_get_global_queue(0), [rows = std::move(rows), chatId, markRead] {
-        std::int64_t largest = 0;
-        std::size_t looked = 0;
-        for (auto it = rows.rbegin(); it != rows.rend() && looked < 15; ++it, ++looked)
-            if ((*it)->categoryType() != 1)
-                largest = std::max(largest, (*it)->msgid);
+    dispatch_async(dispatch_get_global_queue(0), [largest, chatId, markRead] {
         if (markRead)
             markRead(chatId, largest);
         dispatch_async(dispatch_get_main_queue(), [] {

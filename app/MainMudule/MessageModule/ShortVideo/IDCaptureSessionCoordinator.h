@@ -97,6 +97,8 @@ public:
     void startRecordingToOutputFileURL(const std::string& url) override;
     void stopRecording() override;
     using PhotoCompletion = std::function<void(std::optional<MediaError> error, UIImagePtr image)>;
+    // Main thread. The completion runs on the still-image output's queue once the picture is taken (on the caller's
+    // thread at once when no camera runs).
     void capturePhoto(PhotoCompletion completion);
     // The orientation of the latest accelerometer reading (1 to 4), else 3 (landscape right).
     std::int64_t currentVideoOrientation() const;

@@ -130,17 +130,19 @@ TEST(DlibFaceJudge, TheKitPassesEveryActionOnTheCamerasFramesOfTheFaceMovieAndAS
         kit.setActionList(actions, true, static_cast<long long>(actions.size()));
         kit.start();
         std::vector<unsigned> codes;
-        std::mutex mutex;
         for (int pass = 0; pass < passes; ++pass)
             for (const auto& image : images) {
+                // The kit's queue writes the answer and then, as its last touch of this frame's locals, the flag.
+                unsigned answer = 0;
                 std::atomic<bool> done{false};
-                kit.checkFrame(image, preview, detect, [&](unsigned code, const std::vector<FaceLivenessCrop>& crops) {
-                    std::lock_guard lock(mutex);
-                    codes.push_back(code == 0 && crops.empty() ? 1000 : code);
-                    done = true;
-                });
-                while (!done)
+                kit.checkFrame(image, preview, detect,
+                               [&answer, &done](unsigned code, const std::vector<FaceLivenessCrop>& crops) {
+                                   answer = code == 0 && crops.empty() ? 1000 : code;
+                                   done.store(true, std::memory_order_release);
+                               });
+                while (!done.load(std::memory_order_acquire))
                     std::this_thread::yield();
+                codes.push_back(answer);
                 if (codes.back() == 0)
                     return codes;
             }

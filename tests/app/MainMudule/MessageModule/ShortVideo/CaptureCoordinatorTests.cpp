@@ -3,6 +3,7 @@
 #include "CameraFixture.h"
 
 #include "MainMudule/MessageModule/ShortVideo/IDCaptureSessionCoordinator.h"
+#include "foundation/Dispatch.h"
 #include "media/video/AVMediaSettings.h"
 
 namespace {
@@ -108,8 +109,14 @@ TEST_F(CaptureCoordinator, NanReadingsKeepTheOrientationAndPhotosBeforeAnyReadin
     EXPECT_EQ(c->currentVideoOrientation(), 3);
     c->startRunning();
     advance(0.3);
+    // The completion runs on the still-image queue: the picture is handed to the main thread, as the page does.
     UIImagePtr photo;
-    c->capturePhoto([&](std::optional<MediaError>, UIImagePtr image) { photo = image; });
+    auto takePhoto = [&] {
+        c->capturePhoto([&photo](std::optional<MediaError>, UIImagePtr image) {
+            dispatch_async(dispatch_get_main_queue(), [&photo, image] { photo = image; });
+        });
+    };
+    takePhoto();
     ASSERT_TRUE(settle([&] { return photo != nullptr; }));
     EXPECT_EQ(photo->size(), CGSizeMake(1280, 720));
     advance(1.0);
@@ -118,7 +125,7 @@ TEST_F(CaptureCoordinator, NanReadingsKeepTheOrientationAndPhotosBeforeAnyReadin
     advance(2.0);
     EXPECT_EQ(c->startCaptureOrientation(), 1) << "a reading that is not a number changes nothing";
     photo.reset();
-    c->capturePhoto([&](std::optional<MediaError>, UIImagePtr image) { photo = image; });
+    takePhoto();
     ASSERT_TRUE(settle([&] { return photo != nullptr; }));
     EXPECT_EQ(photo->size(), CGSizeMake(720, 1280));
     c->stopRunning();
