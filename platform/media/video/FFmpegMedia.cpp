@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
@@ -359,6 +360,32 @@ Box turnedSize(int w, int h, const CGAffineTransform* t) {
     return {std::max(1, static_cast<int>(std::lround(bw))), std::max(1, static_cast<int>(std::lround(bh)))};
 }
 
+// libswscale's vector code writes whole blocks, up to a block past the last pixel of a row and of the picture, so
+// it scales into FFmpeg's own padded, aligned frame and only the picture's rows are copied out.
+bool scalePlanes(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
+                 int width, int height, std::uint8_t* out, int outStride) {
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0 || outStride < width * 4)
+        return false;
+    FramePtr scaled(av_frame_alloc());
+    if (!scaled)
+        return false;
+    scaled->format = AV_PIX_FMT_BGR0;
+    scaled->width = width;
+    scaled->height = height;
+    if (av_frame_get_buffer(scaled.get(), 0) < 0)
+        return false;
+    SwsContext* sws =
+        sws_getContext(w, h, format, width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws)
+        return false;
+    int rows = sws_scale(sws, planes, strides, 0, h, scaled->data, scaled->linesize);
+    sws_freeContext(sws);
+    if (rows != height)
+        return false;
+    av_image_copy_plane(out, outStride, scaled->data[0], scaled->linesize[0], width * 4, height);
+    return true;
+}
+
 UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
                    const CGAffineTransform* transform, int maxWidth, int maxHeight) {
     if (w <= 0 || h <= 0)
@@ -377,16 +404,12 @@ UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], in
         cairo_surface_destroy(flat);
         return nullptr;
     }
-    SwsContext* sws = sws_getContext(w, h, format, sw, sh, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws) {
+    cairo_surface_flush(flat);
+    if (!scalePlanes(planes, strides, w, h, format, sw, sh, cairo_image_surface_get_data(flat),
+                     cairo_image_surface_get_stride(flat))) {
         cairo_surface_destroy(flat);
         return nullptr;
     }
-    cairo_surface_flush(flat);
-    std::uint8_t* dst[4] = {cairo_image_surface_get_data(flat), nullptr, nullptr, nullptr};
-    int dstStride[4] = {cairo_image_surface_get_stride(flat), 0, 0, 0};
-    sws_scale(sws, planes, strides, 0, h, dst, dstStride);
-    sws_freeContext(sws);
     cairo_surface_mark_dirty(flat);
 
     cairo_surface_t* result = flat;
@@ -417,6 +440,11 @@ UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], in
 }
 
 } // namespace
+
+bool scaleFrame(const AVFrame* frame, int width, int height, std::uint8_t* out, int outStride) {
+    return frame && scalePlanes(frame->data, frame->linesize, frame->width, frame->height,
+                                static_cast<AVPixelFormat>(frame->format), width, height, out, outStride);
+}
 
 UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transform, int maxWidth, int maxHeight) {
     if (!frame)

@@ -124,6 +124,10 @@ UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transfo
 // The same for a pixel buffer.
 UIImagePtr imageFromPixelBuffer(const CVPixelBuffer& buffer, const CGAffineTransform* transform, int maxWidth = 0,
                                 int maxHeight = 0);
+// Scales a decoded picture to `width` x `height` in the layer's pixel format (BGR0, which is Cairo's RGB24) into
+// `out`: `height` rows `outStride` bytes apart, of which only the first width * 4 bytes are written. False when the
+// sizes are empty or libswscale cannot convert the frame.
+bool scaleFrame(const AVFrame* frame, int width, int height, std::uint8_t* out, int outStride);
 
 // FFmpeg logs errors only (its encoders' statistics stay out of the app's output). Called by every entry point.
 void quietLogs();
