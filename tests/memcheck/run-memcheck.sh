@@ -18,6 +18,9 @@ shards=${MEMCHECK_SHARDS:-3}
 filterOf() {
     case $1 in
         uikit_tests) echo 'ImageCodec.*:ImageLimits.*:NamedImage*.*:UIImage.*' ;;
+        # Ten seconds of 720p through libx264 take longer than the case's two minutes under memcheck; the writer's
+        # scaling and the decoder's frames are run by the other writer and grab cases.
+        media_video_tests) echo '*:-VideoLayer.ExportWithALengthLimitIsNeverLargerAndKeepsTheTurnedPicture' ;;
         *) echo '*' ;;
     esac
 }
