@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GEN := -G Ninja
 
-.PHONY: test run bench tsan fuzz deps clean
+.PHONY: test run bench tsan memcheck fuzz deps clean
 
 deps:
 	scripts/install-deps
@@ -25,6 +25,18 @@ build/tsan/build.ninja: | deps
 tsan: deps build/tsan/build.ninja
 	cmake --build build/tsan -j $(JOBS)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The suites whose code hands buffers to FFmpeg, Cairo, libheif, poppler and libjpeg (which AddressSanitizer does not
+# see into), built without sanitizers and run under valgrind's memcheck; any error fails the run.
+MEMCHECK_SUITES ?= media_video_tests media_capture_tests media_audio_tests packages_videoplayer_tests \
+  app_browser_tests quicklook_tests media_photos_tests uikit_tests
+build/memcheck/build.ninja: | deps
+	cmake -S . -B build/memcheck $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DQUILLORY_BUILD_BENCH=OFF
+
+memcheck: deps build/memcheck/build.ninja
+	cmake --build build/memcheck -j $(JOBS) --target $(MEMCHECK_SUITES) video_fixture_files
+	tests/memcheck/run-memcheck.sh build/memcheck $(JOBS) $(MEMCHECK_SUITES)
 
 build/release/build.ninja: | deps
 	cmake -S . -B build/release $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_BUILD_TESTS=OFF

@@ -25,6 +25,10 @@ struct HeifImageCloser {
     void operator()(heif_image* i) const { heif_image_release(i); }
 };
 
+bool withinCanvas(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::int64_t(w) * h <= kMaxPixels;
+}
+
 } // namespace
 
 bool QLImageLoader::looksLikeHEIF(const std::vector<std::uint8_t>& bytes) {
@@ -41,6 +45,8 @@ UIImagePtr QLImageLoader::decodeHEIF(const std::vector<std::uint8_t>& bytes) {
     std::unique_ptr<heif_context, HeifContextCloser> context(heif_context_alloc());
     if (!context)
         return nullptr;
+    // libheif refuses an image declaring more than kMaxSide x kMaxSide pixels before it allocates for it.
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
     if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr).code !=
         heif_error_Ok)
         return nullptr;
@@ -48,14 +54,18 @@ UIImagePtr QLImageLoader::decodeHEIF(const std::vector<std::uint8_t>& bytes) {
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return nullptr;
     std::unique_ptr<heif_image_handle, HeifHandleCloser> handle(rawHandle);
-    const int w = heif_image_handle_get_width(handle.get()), h = heif_image_handle_get_height(handle.get());
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || std::int64_t(w) * h > kMaxPixels)
+    if (!withinCanvas(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())))
         return nullptr;
     heif_image* rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
         heif_error_Ok)
         return nullptr;
     std::unique_ptr<heif_image, HeifImageCloser> image(rawImage);
+    // The decoded plane's own size: the file's declared size need not match what its coded picture holds.
+    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!withinCanvas(w, h))
+        return nullptr;
     int stride = 0;
     const std::uint8_t* rgba = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (!rgba || stride < w * 4)

@@ -1,7 +1,8 @@
 // QLImageLoader: the picture of a local file for the preview: PNG, JPEG and GIF through the image codec, HEIC and
 // HEIF through libheif. Outside input: damaged or oversized files (above kMaxFileBytes, or more pixels than the
 // codec allows) give nullptr. A HEIC is held to the codec's limits: it may claim what a JPEG may, and one past the
-// pixel budget is read at every second, fourth or eighth pixel. Stateless; any thread.
+// pixel budget is read at every second, fourth or eighth pixel. Its size is that of the picture libheif decodes (the
+// size a file declares is only checked against the limits first). Stateless; any thread.
 #pragma once
 
 #include "uikit/UIImage.h"

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,15 +24,25 @@ namespace {
 constexpr const char* kFormats = "aac,mov,mp4,m4a,3gp,3g2,mj2,wav,mp3";
 constexpr const char* kCodecs = "aac,aac_fixed,pcm_s16le,pcm_s16be,pcm_u8,pcm_f32le,mp3,mp3float";
 constexpr int kIoBufferSize = 4096;
+constexpr const char* kTooLong = "the file takes too long to read";
+// The open and each packet get this long: FFmpeg's work on a file that lies about its contents is interrupted (its
+// interrupt callback, and the input refuses to move) and the decoding fails.
+constexpr auto kBudget = std::chrono::seconds(1);
 
 struct MemoryInput {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos = 0;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    void startBudget() { deadline = std::chrono::steady_clock::now() + kBudget; }
+    bool overBudget() const { return std::chrono::steady_clock::now() > deadline; }
+    static int interrupted(void* opaque) { return static_cast<const MemoryInput*>(opaque)->overBudget() ? 1 : 0; }
 };
 
 int readPacket(void* opaque, std::uint8_t* buf, int bufSize) {
     auto* in = static_cast<MemoryInput*>(opaque);
+    if (in->overBudget())
+        return AVERROR_EXIT;
     const std::size_t left = in->size - in->pos;
     if (left == 0)
         return AVERROR_EOF;
@@ -45,6 +56,8 @@ std::int64_t seekInput(void* opaque, std::int64_t offset, int whence) {
     auto* in = static_cast<MemoryInput*>(opaque);
     if (whence & AVSEEK_SIZE)
         return static_cast<std::int64_t>(in->size);
+    if (in->overBudget())
+        return AVERROR_EXIT;
     std::int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
         case SEEK_SET:
@@ -132,12 +145,14 @@ private:
         fmt->max_analyze_duration = 2 * AV_TIME_BASE;
         fmt->format_whitelist = av_strdup(kFormats);
         fmt->codec_whitelist = av_strdup(kCodecs);
+        fmt->interrupt_callback = {&MemoryInput::interrupted, &input_};
+        input_.startBudget();
         // avformat_open_input frees the context itself when it fails.
         if (avformat_open_input(&fmt, nullptr, nullptr, nullptr) < 0)
-            return notAudio("unknown container");
+            return notAudio(input_.overBudget() ? kTooLong : "unknown container");
         format_.reset(fmt);
         if (avformat_find_stream_info(format_.get(), nullptr) < 0)
-            return notAudio("no stream information");
+            return notAudio(input_.overBudget() ? kTooLong : "no stream information");
         const AVCodec* codec = nullptr;
         stream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
         if (stream_ < 0 || !codec)
@@ -232,7 +247,7 @@ private:
         frame_.reset(av_frame_alloc());
         if (!packet_ || !frame_)
             return notAudio("out of memory");
-        while (av_read_frame(format_.get(), packet_.get()) >= 0) {
+        for (input_.startBudget(); av_read_frame(format_.get(), packet_.get()) >= 0; input_.startBudget()) {
             if (packet_->stream_index == stream_) {
                 // A packet the decoder rejects is skipped, as a player skips a damaged frame.
                 avcodec_send_packet(codec_.get(), packet_.get());
@@ -243,6 +258,8 @@ private:
             }
             av_packet_unref(packet_.get());
         }
+        if (input_.overBudget())
+            return notAudio(kTooLong);
         avcodec_send_packet(codec_.get(), nullptr);
         if (auto drained = drain(); !drained)
             return drained;

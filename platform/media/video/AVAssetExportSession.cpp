@@ -210,8 +210,13 @@ Result<void, MediaError> AVAssetExportSession::run() {
         }
         if (inputEnded)
             break;
+        d.startBudget(); // each packet within the movie's time budget
         rc = av_read_frame(fmt, packet.get());
         if (rc < 0) {
+            if (d.overBudget()) {
+                result = failure(exportError(AVErrorFileFailedToParse, "the movie takes too long to read"));
+                break;
+            }
             inputEnded = true;
             avcodec_send_packet(dec.codec(), nullptr);
             continue;

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
@@ -13,6 +14,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <vector>
 
 namespace ffmedia {
 
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kIoBufferSize = 64 * 1024;
 constexpr int kMaxBrokenPackets = 64;
+constexpr const char* kTooLong = "the movie takes too long to read";
 
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -39,23 +42,8 @@ std::string percentDecoded(const std::string& s) {
     return out;
 }
 
-int readFile(void* opaque, std::uint8_t* buf, int size) {
-    auto* f = static_cast<std::FILE*>(opaque);
-    std::size_t n = std::fread(buf, 1, static_cast<std::size_t>(size), f);
-    if (n == 0)
-        return AVERROR_EOF;
-    return static_cast<int>(n);
-}
-
-std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
-    auto* f = static_cast<std::FILE*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        struct stat st {};
-        return fstat(fileno(f), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-    }
-    if (fseeko(f, offset, whence & ~AVSEEK_FORCE) != 0)
-        return -1;
-    return ftello(f);
+bool withinCanvas(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide && std::int64_t(w) * h <= kMaxPicturePixels;
 }
 
 MediaError notAMovie(const std::string& why) {
@@ -75,9 +63,34 @@ AVFormatContext* newFormatContext() {
 
 } // namespace
 
+// Every callback refuses to move once the demuxer's time budget has run out, so FFmpeg stops even where it does not
+// ask its interrupt callback.
 struct SourceCallbacks {
+    static int readFile(void* opaque, std::uint8_t* buf, int size) {
+        auto* d = static_cast<Demuxer*>(opaque);
+        if (d->overBudget())
+            return AVERROR_EXIT;
+        std::size_t n = std::fread(buf, 1, static_cast<std::size_t>(size), d->file_);
+        if (n == 0)
+            return AVERROR_EOF;
+        return static_cast<int>(n);
+    }
+    static std::int64_t seekFile(void* opaque, std::int64_t offset, int whence) {
+        auto* d = static_cast<Demuxer*>(opaque);
+        if (whence & AVSEEK_SIZE) {
+            struct stat st {};
+            return fstat(fileno(d->file_), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+        }
+        if (d->overBudget())
+            return AVERROR_EXIT;
+        if (fseeko(d->file_, offset, whence & ~AVSEEK_FORCE) != 0)
+            return -1;
+        return ftello(d->file_);
+    }
     static int read(void* opaque, std::uint8_t* buf, int size) {
         auto* d = static_cast<Demuxer*>(opaque);
+        if (d->overBudget())
+            return AVERROR_EXIT;
         int n = d->source_->read(d->sourcePosition_, buf, size);
         if (n == 0)
             return AVERROR_EOF;
@@ -90,6 +103,8 @@ struct SourceCallbacks {
         std::int64_t length = d->source_->length();
         if (whence & AVSEEK_SIZE)
             return length;
+        if (d->overBudget())
+            return AVERROR_EXIT;
         std::int64_t to = -1;
         switch (whence & ~AVSEEK_FORCE) {
             case SEEK_SET:
@@ -111,10 +126,47 @@ struct SourceCallbacks {
     }
 };
 
-bool Demuxer::useCustomIo(AVFormatContext* fmt, void* opaque, int (*read)(void*, std::uint8_t*, int),
+void Demuxer::startBudget() {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(budgetSeconds_));
+}
+
+bool Demuxer::overBudget() const {
+    return std::chrono::steady_clock::now() > deadline_;
+}
+
+int Demuxer::interrupted(void* opaque) {
+    return static_cast<const Demuxer*>(opaque)->overBudget() ? 1 : 0;
+}
+
+void Demuxer::watch(AVFormatContext* fmt) {
+    fmt->interrupt_callback.callback = &Demuxer::interrupted;
+    fmt->interrupt_callback.opaque = this;
+}
+
+bool Demuxer::indexFitsTheFile() const {
+    const std::int64_t length = fmt_->pb ? avio_size(fmt_->pb) : -1;
+    if (length <= 0)
+        return true;
+    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
+        AVStream* st = fmt_->streams[i];
+        const int entries = avformat_index_get_entries_count(st);
+        if (entries > length)
+            return false;
+        std::int64_t bytes = 0;
+        for (int e = 0; e < entries; ++e) {
+            bytes += avformat_index_get_entry(st, e)->size;
+            if (bytes > length)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Demuxer::useCustomIo(AVFormatContext* fmt, int (*read)(void*, std::uint8_t*, int),
                           std::int64_t (*seek)(void*, std::int64_t, int)) {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-    io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, opaque, read, nullptr, seek) : nullptr;
+    io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, this, read, nullptr, seek) : nullptr;
     if (!io_) {
         av_free(buffer);
         avformat_free_context(fmt);
@@ -127,25 +179,28 @@ bool Demuxer::useCustomIo(AVFormatContext* fmt, void* opaque, int (*read)(void*,
     return true;
 }
 
-Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(std::shared_ptr<ByteSource> source) {
+Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(std::shared_ptr<ByteSource> source, double budgetSeconds) {
     quietLogs();
     if (!source)
         return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "no source"));
     std::unique_ptr<Demuxer> d(new Demuxer);
     d->source_ = std::move(source);
+    d->budgetSeconds_ = budgetSeconds;
     AVFormatContext* fmt = newFormatContext();
-    if (!fmt || !d->useCustomIo(fmt, d.get(), SourceCallbacks::read, SourceCallbacks::seek))
+    if (!fmt || !d->useCustomIo(fmt, SourceCallbacks::read, SourceCallbacks::seek))
         return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
     // Bytes from a source are probed briefly: an MPEG-4 index names its streams, and every byte read
     // ahead here is a byte the first picture waits for.
     fmt->probesize = 256 * 1024;
     fmt->max_analyze_duration = AV_TIME_BASE / 2;
+    d->watch(fmt);
+    d->startBudget();
     int rc = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
     if (rc < 0)
-        return failure(notAMovie(errorText(rc)));
+        return failure(notAMovie(d->overBudget() ? kTooLong : errorText(rc)));
     d->fmt_ = fmt;
-    if (avformat_find_stream_info(fmt, nullptr) < 0)
-        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "no stream information"));
+    if (auto checked = d->readStreamInfo(); !checked)
+        return failure(checked.error());
     return d;
 }
 
@@ -205,17 +260,42 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(const std::string& ur
             avformat_free_context(fmt);
             return failure(makeMediaError(AVErrorFileNotFound, "Cannot Open", "cannot read " + where->target));
         }
-        if (!d->useCustomIo(fmt, d->file_, readFile, seekFile))
+        if (!d->useCustomIo(fmt, SourceCallbacks::readFile, SourceCallbacks::seekFile))
             return failure(makeMediaError(AVErrorUnknown, "Cannot Open", "out of memory"));
     }
+    d->budgetSeconds_ = where->remote ? kRemoteBudgetSeconds : kLocalBudgetSeconds;
+    d->watch(fmt);
+    d->startBudget();
     int rc = avformat_open_input(&fmt, where->remote ? where->target.c_str() : nullptr, nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) // avformat_open_input frees the context itself when it fails
-        return failure(notAMovie(errorText(rc)));
+        return failure(notAMovie(d->overBudget() ? kTooLong : errorText(rc)));
     d->fmt_ = fmt;
-    if (avformat_find_stream_info(fmt, nullptr) < 0)
-        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "no stream information"));
+    if (auto checked = d->readStreamInfo(); !checked)
+        return failure(checked.error());
     return d;
+}
+
+Result<void, MediaError> Demuxer::readStreamInfo() {
+    for (unsigned i = 0; i < fmt_->nb_streams; ++i) {
+        const AVCodecParameters* par = fmt_->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width || par->height) &&
+            !withinCanvas(par->width, par->height))
+            return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "the picture is too large"));
+    }
+    // The probing decoders are held to the canvas too.
+    std::vector<AVDictionary*> options(fmt_->nb_streams, nullptr);
+    for (auto& o : options)
+        av_dict_set_int(&o, "max_pixels", kMaxPicturePixels, 0);
+    const int rc = avformat_find_stream_info(fmt_, options.data());
+    for (auto& o : options)
+        av_dict_free(&o);
+    if (rc < 0)
+        return failure(
+            makeMediaError(AVErrorFileFailedToParse, "Cannot Open", overBudget() ? kTooLong : "no stream information"));
+    if (!indexFitsTheFile())
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "the index names more than the file"));
+    return {};
 }
 
 Demuxer::~Demuxer() {
@@ -273,6 +353,8 @@ Result<std::unique_ptr<StreamDecoder>, MediaError> StreamDecoder::open(Demuxer& 
     if (stream < 0 || stream >= static_cast<int>(demuxer.format()->nb_streams))
         return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "no such stream"));
     const AVCodecParameters* par = demuxer.format()->streams[stream]->codecpar;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO && !withinCanvas(par->width, par->height))
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "the picture is too large"));
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec)
         return failure(makeMediaError(AVErrorFileFormatNotRecognized, "Cannot Decode", "no decoder"));
@@ -288,13 +370,18 @@ Result<std::unique_ptr<StreamDecoder>, MediaError> StreamDecoder::open(Demuxer& 
     // single grab and a player's first picture would wait for.
     d->codec_->thread_count = 0;
     d->codec_->thread_type = FF_THREAD_SLICE;
+    // The decoder refuses larger pictures whatever the stream declared (its parameter sets may say otherwise).
+    d->codec_->max_pixels = kMaxPicturePixels;
     if (avcodec_open2(d->codec_.get(), codec, nullptr) < 0)
         return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Decode", "decoder does not open"));
     return d;
 }
 
 bool StreamDecoder::next(AVFrame* out) {
+    demuxer_->startBudget();
     for (;;) {
+        if (demuxer_->overBudget())
+            return false;
         int rc = avcodec_receive_frame(codec_.get(), out);
         if (rc == 0)
             return true;
@@ -324,6 +411,7 @@ bool StreamDecoder::next(AVFrame* out) {
 }
 
 bool StreamDecoder::seek(double secondsTo) {
+    demuxer_->startBudget();
     const AVStream* st = demuxer_->format()->streams[stream_];
     std::int64_t ts = static_cast<std::int64_t>(std::max(0.0, secondsTo) / av_q2d(st->time_base));
     if (st->start_time != AV_NOPTS_VALUE)
@@ -359,10 +447,46 @@ Box turnedSize(int w, int h, const CGAffineTransform* t) {
     return {std::max(1, static_cast<int>(std::lround(bw))), std::max(1, static_cast<int>(std::lround(bh)))};
 }
 
+// libswscale's vector code writes whole blocks, up to a block past the last pixel of a row and of the picture, so
+// it scales into FFmpeg's own padded, aligned frame and only the picture's rows are copied out.
+bool scalePlanes(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
+                 int width, int height, std::uint8_t* out, int outStride) {
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0 || outStride < width * 4)
+        return false;
+    FramePtr scaled(av_frame_alloc());
+    if (!scaled)
+        return false;
+    scaled->format = AV_PIX_FMT_BGR0;
+    scaled->width = width;
+    scaled->height = height;
+    if (av_frame_get_buffer(scaled.get(), 0) < 0)
+        return false;
+    SwsContext* sws =
+        sws_getContext(w, h, format, width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws)
+        return false;
+    int rows = sws_scale(sws, planes, strides, 0, h, scaled->data, scaled->linesize);
+    sws_freeContext(sws);
+    if (rows != height)
+        return false;
+    av_image_copy_plane(out, outStride, scaled->data[0], scaled->linesize[0], width * 4, height);
+    return true;
+}
+
+// Quarter turns and mirrors only: each entry 0 or +-1, one non-zero per row and per column.
+bool isQuarterTurn(const CGAffineTransform& t) {
+    auto unit = [](double v) { return v == 0 || v == 1 || v == -1; };
+    if (!unit(t.a) || !unit(t.b) || !unit(t.c) || !unit(t.d))
+        return false;
+    return (t.a != 0 && t.d != 0 && t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0 && t.b != 0 && t.c != 0);
+}
+
 UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
                    const CGAffineTransform* transform, int maxWidth, int maxHeight) {
-    if (w <= 0 || h <= 0)
+    if (!withinCanvas(w, h))
         return nullptr;
+    if (transform && !isQuarterTurn(*transform))
+        transform = nullptr;
     // Scale first (in the picture's own orientation) so that the turned result fits the limits.
     Box turned = turnedSize(w, h, transform);
     double scale = 1;
@@ -377,16 +501,12 @@ UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], in
         cairo_surface_destroy(flat);
         return nullptr;
     }
-    SwsContext* sws = sws_getContext(w, h, format, sw, sh, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws) {
+    cairo_surface_flush(flat);
+    if (!scalePlanes(planes, strides, w, h, format, sw, sh, cairo_image_surface_get_data(flat),
+                     cairo_image_surface_get_stride(flat))) {
         cairo_surface_destroy(flat);
         return nullptr;
     }
-    cairo_surface_flush(flat);
-    std::uint8_t* dst[4] = {cairo_image_surface_get_data(flat), nullptr, nullptr, nullptr};
-    int dstStride[4] = {cairo_image_surface_get_stride(flat), 0, 0, 0};
-    sws_scale(sws, planes, strides, 0, h, dst, dstStride);
-    sws_freeContext(sws);
     cairo_surface_mark_dirty(flat);
 
     cairo_surface_t* result = flat;
@@ -417,6 +537,11 @@ UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], in
 }
 
 } // namespace
+
+bool scaleFrame(const AVFrame* frame, int width, int height, std::uint8_t* out, int outStride) {
+    return frame && scalePlanes(frame->data, frame->linesize, frame->width, frame->height,
+                                static_cast<AVPixelFormat>(frame->format), width, height, out, outStride);
+}
 
 UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transform, int maxWidth, int maxHeight) {
     if (!frame)

@@ -10,6 +10,10 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ffmedia {
 
 namespace {
@@ -63,6 +67,12 @@ Result<std::unique_ptr<Mp4Writer>, MediaError> Mp4Writer::create(const std::stri
         return failure(encodeError("no MPEG-4 muxer", rc));
     // The file is ours: FFmpeg's file protocol writes it (and reads it back for the faststart pass), nothing else.
     av_opt_set(w->oc_, "protocol_whitelist", "file", 0);
+    // The movie is the app's alone (0600, as the rest of the sandbox): made here, FFmpeg then opens it as it is.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     rc = avio_open2(&w->oc_->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
     if (rc < 0)
         return failure(makeMediaError(rc == AVERROR(ENOSPC) ? AVErrorDiskFull : AVErrorFileNotFound, "Cannot Save",

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MD5.h"
+#include "foundation/NSFileManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,8 +45,11 @@ std::string VideoCacheFile::fileNameFor(const std::string& url) {
 
 Result<std::shared_ptr<VideoCacheFile>, VideoCacheError> VideoCacheFile::open(const std::string& folder,
                                                                               const std::string& url) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    // The folder and its files are the app's alone, as the rest of the sandbox.
+    auto& fm = NSFileManager::defaultManager();
+    if (!fm.createDirectoryAtPath(folder).ok())
+        return failure(VideoCacheError{"cannot make " + folder});
+    ::chmod(folder.c_str(), 0700);
     const std::string dataPath = (fs::path(folder) / fileNameFor(url)).string();
     std::lock_guard lock(registryMutex());
     auto& entries = registry();
@@ -59,6 +63,7 @@ Result<std::shared_ptr<VideoCacheFile>, VideoCacheError> VideoCacheFile::open(co
     file->fd_ = ::open(dataPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (file->fd_ < 0)
         return failure(VideoCacheError{"cannot open " + dataPath + ": " + std::strerror(errno)});
+    ::fchmod(file->fd_, 0600);
     if (!file->loadIndex()) {
         // Bytes the index does not vouch for are not trusted.
         if (::ftruncate(file->fd_, 0) != 0)
@@ -113,16 +118,7 @@ bool VideoCacheFile::saveIndex() const {
     out << kIndexHeader << "\nlength " << length_ << "\n";
     for (const auto& [start, end] : ranges_)
         out << start << " " << end << "\n";
-    const std::string text = out.str();
-    const std::string temporary = indexPath_ + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        if (!file || !(file << text) || !file.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, indexPath_, ec);
-    return !ec;
+    return NSFileManager::defaultManager().writeAtomically(indexPath_, out.str()).ok();
 }
 
 void VideoCacheFile::addRange(Range range) {

@@ -239,10 +239,15 @@ void VideoPlayer::Decoder::run() {
             if (!filling)
                 filling.emplace();
         }
+        demuxer.startBudget(); // each packet within the movie's time budget
         int rc = av_read_frame(demuxer.format(), packet.get());
         if (rc < 0) {
             if (source->error && !loader->isCancelled()) {
                 fail(*source->error);
+                return;
+            }
+            if (demuxer.overBudget() && !loader->isCancelled()) {
+                fail("the movie takes too long to read");
                 return;
             }
             if (loader->isCancelled())
@@ -252,6 +257,7 @@ void VideoPlayer::Decoder::run() {
             decodeAll(video.value()->codec(), takePicture, frame.get());
             if (loop && lastPicture > loopBase) {
                 loopBase = std::max(loopBase + duration, lastPicture + frameGap);
+                demuxer.startBudget();
                 if (av_seek_frame(demuxer.format(), -1, 0, AVSEEK_FLAG_BACKWARD) < 0) {
                     fail("cannot start again");
                     return;

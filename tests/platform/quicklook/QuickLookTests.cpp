@@ -315,6 +315,23 @@ TEST_F(QuickLook, PicturesDecodeThroughTheCodecAndBrokenHeifGivesNothing) {
     EXPECT_EQ(QLImageLoader::loadFile(write("empty.png", "")), nullptr);
 }
 
+// A 64 x 64 HEIC of ours and copies whose image-size box declares another size (tests/data/heic): the picture is
+// the decoded one, whatever the box says.
+TEST_F(QuickLook, HeicPicturesTakeTheirSizeFromTheDecodedImageNotTheDeclaredOne) {
+    const std::string folder = std::string(std::getenv("QUILLORY_TESTDATA_DIR")) + "/heic/";
+    for (const char* name :
+         {"plain-64x64.heic", "declares-64x16384.heic", "declares-64x128.heic", "declares-8x8.heic"}) {
+        SCOPED_TRACE(name);
+        auto picture = QLImageLoader::loadFile(folder + name);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), CGSizeMake(64, 64));
+        // Drawn as red = 4x, green = 4y, blue = 128: the far corner is read from the last decoded row.
+        const std::uint32_t corner = pixelAt(*picture, 63, 63);
+        EXPECT_NEAR(int(corner >> 24), 252, 24);
+        EXPECT_NEAR(int((corner >> 16) & 0xff), 252, 24);
+    }
+}
+
 TEST_F(QuickLook, TheOpenInMenuOffersInAppHandlersOnlyAndSavesIntoTheDeviceFolder) {
     const std::string file = write("报价单.pdf", quicklooktest::pdf(1));
     auto controller = UIDocumentInteractionController::interactionControllerWithURL(fileURLWithPath(file));

@@ -77,8 +77,12 @@ private:
         return p;
     }
     static void onFree(const volatile void* block) {
+#ifdef QUILLORY_HAS_MALLOC_HOOKS
         if (armed().load(std::memory_order_relaxed) && block)
             live().fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(block)));
+#else
+        (void)block; // a build without the hooks never installs this
+#endif
     }
     static void onMalloc(const volatile void*, std::size_t size) {
         if (!armed().load(std::memory_order_relaxed))

@@ -7,12 +7,16 @@
 #include "kits/crashreport/CrashReport.h"
 #include "kits/http/HttpSession.h"
 #include "media/audio/AACFileWriter.h"
+#include "packages/videoplayer/VideoCacheFile.h"
 #include "packages/webimage/SDImageCache.h"
+#include "photo-library/PhotoLibrarySeed.h"
 #include "support/ScopedUmask.h"
 #include "support/TestSandbox.h"
+#include "video-fixtures/VideoFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -64,6 +68,41 @@ TEST(FileModes, FilesTheKitsWriteAreTheAppsAlone) {
     const std::string voice = sandbox.path("Documents/v.aac");
     ASSERT_TRUE(AACFileWriter::writeFile(voice, pcm));
     EXPECT_EQ(modeOf(voice), 0600u) << "AAC recording";
+}
+
+// Every entry under `folder` and the folder itself, with a wrong mode each: empty when all are 0700 / 0600.
+std::vector<std::string> openToOthers(const std::string& folder) {
+    std::vector<std::string> wrong;
+    if (modeOf(folder) != 0700u)
+        wrong.push_back(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const unsigned want = entry.is_directory() ? 0700u : 0600u;
+        if (modeOf(entry.path().string()) != want)
+            wrong.push_back(entry.path().string());
+    }
+    return wrong;
+}
+
+TEST(FileModes, MoviesTheVideoCacheAndTheSeededLibraryAreTheAppsAlone) {
+    TestSandbox sandbox;
+    ScopedUmask openUmask(0);
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(sandbox.path("Documents")));
+
+    VideoClipSpec spec;
+    spec.width = 64;
+    spec.height = 64;
+    spec.seconds = 0.2;
+    const std::string movie = sandbox.path("Documents/clip.mp4");
+    ASSERT_TRUE(VideoFixtures::writeClip(movie, spec));
+    EXPECT_EQ(modeOf(movie), 0600u) << "written movie";
+
+    const std::string cacheFolder = sandbox.path("Library/Caches/modes-video");
+    ASSERT_TRUE(VideoCacheFile::open(cacheFolder, "http://video/a.mp4"));
+    EXPECT_EQ(openToOthers(cacheFolder), std::vector<std::string>{}) << "video cache";
+
+    const std::string library = sandbox.path("Library/modes-photos");
+    ASSERT_TRUE(PhotoLibrarySeed::write(library));
+    EXPECT_EQ(openToOthers(library), std::vector<std::string>{}) << "seeded photo library";
 }
 
 } // namespace

@@ -206,7 +206,8 @@ TEST_F(VideoLayer, ExportWithALengthLimitIsNeverLargerAndKeepsTheTurnedPicture) 
         return session;
     };
     auto ok = exportTo(path("small.mp4"), limit);
-    ASSERT_EQ(ok->status(), AVAssetExportSessionStatus::completed) << ok->error()->localizedFailureReason;
+    ASSERT_EQ(ok->status(), AVAssetExportSessionStatus::completed)
+        << (ok->error() ? ok->error()->localizedFailureReason : "not finished");
     EXPECT_LE(sizeOf(path("small.mp4")), limit);
     auto result = AVURLAsset::URLAssetWithURL(path("small.mp4"));
     EXPECT_NEAR(CMTimeGetSeconds(result->duration()), 10, 0.1);
