@@ -11,6 +11,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "MainMudule/MessageModule/Model/ATSyncTallyItem.h"
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
@@ -29,6 +30,7 @@ struct ATDatabaseManager::UserTables {
     TablePtr<ATMessageReadRecordItem> readRecord;
     TablePtr<ATChatListItem> chatList;
     TablePtr<IDEmoji> recentEmoji;
+    TablePtr<ATSyncTallyItem> syncTally;
 };
 
 namespace {
@@ -123,6 +125,8 @@ std::shared_ptr<ATDatabaseManager::UserTables> ATDatabaseManager::user() {
                 openTable<ATMessageReadRecordItem>(tables->db, "ReadRecordTable", "readRecordResult table ubs fail");
             tables->chatList = openTable<ATChatListItem>(tables->db, "ChatListTable", "chatListResult table ubs fail");
             tables->recentEmoji = openTable<IDEmoji>(tables->db, "RecentEmojiTable", "emojiResult table ubs fail");
+            tables->syncTally =
+                openTable<ATSyncTallyItem>(tables->db, "SyncTallyTable", "syncTallyResult table ubs fail");
             user_ = tables;
         }
         result = user_;
@@ -196,6 +200,11 @@ ATDatabaseManager::TablePtr<ATChatListItem> ATDatabaseManager::userTableOfChatLi
 ATDatabaseManager::TablePtr<IDEmoji> ATDatabaseManager::userTableOfRecentEmoji() {
     auto tables = sharedManager().user();
     return tables ? tables->recentEmoji : nullptr;
+}
+
+ATDatabaseManager::TablePtr<ATSyncTallyItem> ATDatabaseManager::userTableOfSyncTally() {
+    auto tables = sharedManager().user();
+    return tables ? tables->syncTally : nullptr;
 }
 
 std::shared_ptr<orm::Database> ATDatabaseManager::userDatabaseForTransactionUse() {

@@ -1,5 +1,5 @@
 // ATDatabaseManager: the single owner of the two database handles. The common database ("CommonDB" in Documents,
-// table "AccountTable") opens on first use and stays open; the per-user database ("UserDB" in Documents/<uid>, seven
+// table "AccountTable") opens on first use and stays open; the per-user database ("UserDB" in Documents/<uid>, eight
 // tables) opens on first use while somebody is signed in and closes at sign-out. Opening creates each table from its
 // record's binding, or adds the columns an older file lacks. The manager runs no query of its own.
 //
@@ -26,6 +26,7 @@ struct ATNoticeMessageItem;
 struct ATMessageReadRecordItem;
 struct ATChatListItem;
 struct IDEmoji;
+struct ATSyncTallyItem;
 
 class ATDatabaseManager {
 public:
@@ -44,6 +45,8 @@ public:
     static TablePtr<ATMessageReadRecordItem> userTableOfReadRecord();
     static TablePtr<ATChatListItem> userTableOfChatList();
     static TablePtr<IDEmoji> userTableOfRecentEmoji();
+    // The tally of an unfinished post-connect sync (ATMessagePreloadManager).
+    static TablePtr<ATSyncTallyItem> userTableOfSyncTally();
     // The per-user database itself, for running a batch in one transaction; null while nobody is signed in.
     static std::shared_ptr<orm::Database> userDatabaseForTransactionUse();
     // Closes the per-user database (sign-out). Closing twice is harmless.

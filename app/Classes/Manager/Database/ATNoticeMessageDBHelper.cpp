@@ -50,6 +50,10 @@ std::int64_t ATNoticeMessageDBHelper::selectMaxMessageIdWithMsgType(std::int64_t
     return n ? n->messageId : 0;
 }
 
+ATNoticeMessageDBHelper::Notices ATNoticeMessageDBHelper::selectMessagesWithMessageIds(const std::string& messageIds) {
+    return Store::select(Query().where(Column("messageId").in(ATDBIdList::ids(messageIds))));
+}
+
 ATNoticeMessageDBHelper::Notices ATNoticeMessageDBHelper::selectMessageItemsWithMsgtype(std::int64_t msgType,
                                                                                         std::int64_t offset) {
     auto t = Store::table();

@@ -25,6 +25,8 @@ public:
     static std::int64_t selectLocalMaxVersion();
     static std::int64_t selectLocalMaxMessageId();
     static std::int64_t selectMaxMessageIdWithMsgType(std::int64_t msgType);
+    // The stored notices with these ids (in any order); pieces that are not decimal ids match nothing.
+    static Notices selectMessagesWithMessageIds(const std::string& messageIds);
     // One page of 20 of the group, newest messageId first.
     static Notices selectMessageItemsWithMsgtype(std::int64_t msgType, std::int64_t offset);
 

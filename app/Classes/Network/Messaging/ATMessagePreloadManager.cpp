@@ -19,6 +19,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "MainMudule/MessageModule/Model/ATSyncTallyItem.h"
 #include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
@@ -26,12 +27,15 @@
 #include "uikit/UIApplication.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <unordered_set>
 
 // What the pages of an unfinished sync have brought so far: the accumulators of the chat-list rows, the messages
-// for the end's notification and what was counted. A run that breaks off hands it to its retry with the baseline.
+// for the end's notification and what was counted. A run that breaks off hands it to its retry with the baseline;
+// its rows in "SyncTallyTable" bring it back after a restart. Only the work queue changes it, after the page's
+// transaction has stored the same items.
 struct ATMessagePreloadManager::Tally {
     std::mutex chatLock;
     std::mutex noticeLock;
@@ -40,6 +44,13 @@ struct ATMessagePreloadManager::Tally {
     std::vector<std::shared_ptr<ATMessageItem>> syncAllChatMessages;
     std::unordered_set<std::string> seenGuids;
     std::unordered_set<std::int64_t> seenNotices;
+    std::int64_t nextSeq = 0; // page order of the next item
+};
+
+// The items of one page that the tally has not seen, each with whether it counts as unread.
+struct ATMessagePreloadManager::PageTally {
+    std::vector<std::pair<std::shared_ptr<ATMessageItem>, bool>> messages;
+    std::vector<std::pair<std::shared_ptr<ATNoticeMessageItem>, bool>> notices;
 };
 
 struct ATMessagePreloadManager::Run {
@@ -88,6 +99,105 @@ void keepLocalFields(const std::vector<std::shared_ptr<ATMessageItem>>& records,
             break;
         }
     }
+}
+
+// Adds `item` to the run's accumulator of its chat-list row (category and group), made on first use: the item
+// becomes the row's last one (`last`), and an unread one adds to its count.
+template <class Item>
+void accumulateLast(std::mutex& lock, std::vector<std::shared_ptr<ATPreloadChatlistItem>>& rows, std::uint64_t category,
+                    std::int64_t groupId, std::shared_ptr<Item> ATPreloadChatlistItem::*last,
+                    const std::shared_ptr<Item>& item, bool unread) {
+    std::lock_guard guard(lock);
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const auto& a) { return a->categoryType == category && a->groupId == groupId; });
+    std::shared_ptr<ATPreloadChatlistItem> row;
+    if (it == rows.end()) {
+        row = std::make_shared<ATPreloadChatlistItem>();
+        row->categoryType = category;
+        row->groupId = groupId;
+        rows.push_back(row);
+    } else {
+        row = *it;
+    }
+    (*row).*last = item;
+    if (unread)
+        row->insertUnReadCount++;
+}
+
+using orm::Column;
+using orm::Query;
+
+// The stored rows of a tally, read back for the member `uid`; nothing when there are none or they cannot be read as
+// one tally (no header, another member's header, an unknown kind or an id that is not a number).
+struct StoredTally {
+    ATSyncTallyItem header;
+    std::vector<std::shared_ptr<ATSyncTallyItem>> messages;
+    std::vector<std::shared_ptr<ATSyncTallyItem>> notices;
+    std::vector<std::string> guids;
+    std::vector<std::string> noticeIds;
+    std::int64_t nextSeq = 0;
+};
+
+std::optional<StoredTally> readStoredTally(std::int64_t uid) {
+    auto table = ATDatabaseManager::userTableOfSyncTally();
+    if (!table)
+        return std::nullopt;
+    auto rows = table->select(Query().orderBy({Column("seq").asc()}));
+    if (!rows.ok() || rows.value().empty())
+        return std::nullopt;
+    StoredTally stored;
+    bool header = false;
+    for (const auto& row : rows.value()) {
+        stored.nextSeq = std::max(stored.nextSeq, row->seq + 1);
+        if (row->kind == ATSyncTallyItem::kKindHeader && row->rowKey == "header") {
+            header = true;
+            stored.header = *row;
+        } else if (row->kind == ATSyncTallyItem::kKindMessage && !row->itemKey.empty()) {
+            stored.messages.push_back(row);
+            stored.guids.push_back(row->itemKey);
+        } else if (row->kind == ATSyncTallyItem::kKindNotice) {
+            std::int64_t id = 0;
+            const char* end = row->itemKey.data() + row->itemKey.size();
+            auto [at, ec] = std::from_chars(row->itemKey.data(), end, id);
+            if (ec != std::errc() || at != end || row->itemKey.empty())
+                return std::nullopt;
+            stored.notices.push_back(row);
+            stored.noticeIds.push_back(row->itemKey);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!header || stored.header.uid != uid)
+        return std::nullopt;
+    return stored;
+}
+
+// The stored copies of the tally's items, read in slices so no query binds too many values.
+template <class Item, class Select>
+std::map<std::string, std::shared_ptr<Item>> selectBySlices(const std::vector<std::string>& keys, Select select,
+                                                            std::string (*keyOf)(const Item&)) {
+    constexpr std::size_t kSlice = 500;
+    std::map<std::string, std::shared_ptr<Item>> found;
+    for (std::size_t at = 0; at < keys.size(); at += kSlice) {
+        std::vector<std::string> slice(keys.begin() + static_cast<std::ptrdiff_t>(at),
+                                       keys.begin() + static_cast<std::ptrdiff_t>(std::min(keys.size(), at + kSlice)));
+        for (const auto& item : select(joined(slice)))
+            found[keyOf(*item)] = item;
+    }
+    return found;
+}
+
+std::string guidOf(const ATMessageItem& m) {
+    return m.guid;
+}
+
+std::string noticeIdOf(const ATNoticeMessageItem& n) {
+    return std::to_string(n.messageId);
+}
+
+void clearStoredTally() {
+    if (auto table = ATDatabaseManager::userTableOfSyncTally())
+        (void)table->deleteAll();
 }
 
 } // namespace
@@ -201,6 +311,7 @@ void ATMessagePreloadManager::startPreloading() {
     auto stored = defaults.stringForKey(key);
     if (stored)
         point = ATMessageParserManager::integerValue(nlohmann::json(*stored));
+    bool carried = false;
     {
         // The baseline and the tallies of an unfinished sync (its point still stored) are kept for its retries.
         std::lock_guard lock(mutex_);
@@ -208,11 +319,18 @@ void ATMessagePreloadManager::startPreloading() {
             run->baseChat = baseline_->chat;
             run->baseNotice = baseline_->notice;
             run->tally = baseline_->tally;
-        } else {
+            carried = true;
+        }
+    }
+    if (!carried) {
+        // After a restart the tally comes back from the member's database; otherwise a sync starts a new one.
+        if (!restoreTally(*run)) {
+            clearStoredTally();
             run->baseChat = ATMessageDBHelper::selectLocalMaxMessageId();
             run->baseNotice = ATNoticeMessageDBHelper::selectLocalMaxMessageId();
-            baseline_ = Baseline{run->uid, run->baseChat, run->baseNotice, run->tally};
         }
+        std::lock_guard lock(mutex_);
+        baseline_ = Baseline{run->uid, run->baseChat, run->baseNotice, run->tally};
     }
     if (point == 0) {
         point = std::max(ATMessageDBHelper::selectLocalMaxVersion(), ATNoticeMessageDBHelper::selectLocalMaxVersion());
@@ -296,14 +414,13 @@ void ATMessagePreloadManager::handlePage(const std::shared_ptr<Run>& run, const 
     isParserSyncData_ = true;
     run->pages++;
     const Page page = readPage(data);
-    std::unordered_set<std::string> preexisting;
-    if (!storePage(run, page, preexisting)) {
+    PageTally tallied;
+    if (!storePage(run, page, tallied)) {
         LOG_WARN("sync page not stored ({} messages, {} notices)", page.records.size(), page.notices.size());
         return failRun(run);
     }
     advanceSyncPoint(*run, page.records, page.notices);
-    const std::unordered_set<std::string> countable = countableMessages(*run, page, preexisting);
-    const bool fresh = accumulatePage(*run, page, countable);
+    const bool fresh = accumulatePage(*run, tallied);
     syncRandomTime_ = 1;
     scheduleAfterPage(run, page, fresh);
 }
@@ -395,8 +512,7 @@ bool ATMessagePreloadManager::storeContacts(const Page& page, std::int64_t ownUi
     return true;
 }
 
-bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const Page& page,
-                                        std::unordered_set<std::string>& preexisting) {
+bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const Page& page, PageTally& tallied) {
     if (page.records.empty() && page.notices.empty() && page.contacts.empty())
         return true;
     std::vector<std::string> guids;
@@ -406,12 +522,14 @@ bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const P
     for (const auto& n : page.notices)
         noticeIds.push_back(std::to_string(n->messageId));
 
-    // The whole page in one transaction, written only for the run's own account. The stored copies are read inside
-    // it, so a live packet of the same message is either stored before (and counted by the parser) or refused after.
+    // The whole page in one transaction with its tally rows, written only for the run's own account. The stored
+    // copies are read inside it, so a live packet of the same message is either stored before (and counted by the
+    // parser) or refused after.
     return run->db
         ->runTransaction([&] {
             if (!isCurrent(*run) || !storeContacts(page, run->uid))
                 return false;
+            std::unordered_set<std::string> preexisting;
             if (!page.records.empty()) {
                 keepLocalFields(page.records, joined(guids), preexisting);
                 bool removed = page.clear >= 1 ? ATMessageDBHelper::deleteAllMessages()
@@ -426,9 +544,77 @@ bool ATMessagePreloadManager::storePage(const std::shared_ptr<Run>& run, const P
                 if (!removed || !ATNoticeMessageDBHelper::insertMessages(page.notices))
                     return false;
             }
-            return true;
+            tallied = tallyPage(*run, page, countableMessages(*run, page, preexisting));
+            return storeTally(*run, tallied);
         })
         .ok();
+}
+
+ATMessagePreloadManager::PageTally
+ATMessagePreloadManager::tallyPage(const Run& run, const Page& page, const std::unordered_set<std::string>& countable) {
+    // Only what this sync has not seen yet (in this run or in the runs that broke off before it).
+    const Tally& tally = *run.tally;
+    PageTally tallied;
+    for (const auto& m : page.records) {
+        if (!tally.seenGuids.count(m->guid))
+            tallied.messages.emplace_back(m, countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed &&
+                                                 !m->isMyMsg);
+    }
+    for (const auto& n : page.notices) {
+        if (!tally.seenNotices.count(n->messageId))
+            tallied.notices.emplace_back(n, n->messageId > run.baseNotice && !n->viewed);
+    }
+    return tallied;
+}
+
+bool ATMessagePreloadManager::storeTally(const Run& run, const PageTally& tallied) {
+    if (tallied.messages.empty() && tallied.notices.empty())
+        return true;
+    auto table = ATDatabaseManager::userTableOfSyncTally();
+    if (!table)
+        return false;
+    std::vector<std::shared_ptr<ATSyncTallyItem>> rows;
+    rows.push_back(std::make_shared<ATSyncTallyItem>(ATSyncTallyItem::header(run.uid, run.baseChat, run.baseNotice)));
+    std::int64_t seq = run.tally->nextSeq;
+    for (const auto& [m, counted] : tallied.messages)
+        rows.push_back(std::make_shared<ATSyncTallyItem>(ATSyncTallyItem::message(m->guid, seq++, counted)));
+    for (const auto& [n, counted] : tallied.notices)
+        rows.push_back(std::make_shared<ATSyncTallyItem>(ATSyncTallyItem::notice(n->messageId, seq++, counted)));
+    return table->insertOrReplace(rows).ok();
+}
+
+bool ATMessagePreloadManager::restoreTally(Run& run) {
+    auto stored = readStoredTally(run.uid);
+    if (!stored)
+        return false;
+    run.baseChat = stored->header.baseChat;
+    run.baseNotice = stored->header.baseNotice;
+    auto tally = std::make_shared<Tally>();
+    tally->nextSeq = stored->nextSeq;
+    auto messages =
+        selectBySlices<ATMessageItem>(stored->guids, ATMessageDBHelper::selectLocalMessagesWithGuids, guidOf);
+    auto notices = selectBySlices<ATNoticeMessageItem>(
+        stored->noticeIds, ATNoticeMessageDBHelper::selectMessagesWithMessageIds, noticeIdOf);
+    // The items in page order, as the pages added them; one deleted since adds nothing but stays seen.
+    for (const auto& row : stored->messages) {
+        tally->seenGuids.insert(row->itemKey);
+        auto m = messages.find(row->itemKey);
+        if (m == messages.end())
+            continue;
+        tally->syncAllChatMessages.push_back(m->second);
+        accumulateLast(tally->chatLock, tally->chatLastMsgList, 0, m->second->chatId,
+                       &ATPreloadChatlistItem::lastChatMessage, m->second, row->counted);
+    }
+    for (const auto& row : stored->notices) {
+        tally->seenNotices.insert(std::stoll(row->itemKey)); // a number: readStoredTally checked it
+        auto n = notices.find(row->itemKey);
+        if (n == notices.end())
+            continue;
+        accumulateLast(tally->noticeLock, tally->noticeLastMsgList, 1, n->second->msgType,
+                       &ATPreloadChatlistItem::lastNoticeMessage, n->second, row->counted);
+    }
+    run.tally = tally;
+    return true;
 }
 
 std::unordered_set<std::string>
@@ -451,54 +637,22 @@ ATMessagePreloadManager::countableMessages(const Run& run, const Page& page,
     return countable;
 }
 
-namespace {
-
-// Adds `item` to the run's accumulator of its chat-list row (category and group), made on first use: the item
-// becomes the row's last one (`last`), and an unread one adds to its count.
-template <class Item>
-void accumulateLast(std::mutex& lock, std::vector<std::shared_ptr<ATPreloadChatlistItem>>& rows, std::uint64_t category,
-                    std::int64_t groupId, std::shared_ptr<Item> ATPreloadChatlistItem::*last,
-                    const std::shared_ptr<Item>& item, bool unread) {
-    std::lock_guard guard(lock);
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const auto& a) { return a->categoryType == category && a->groupId == groupId; });
-    std::shared_ptr<ATPreloadChatlistItem> row;
-    if (it == rows.end()) {
-        row = std::make_shared<ATPreloadChatlistItem>();
-        row->categoryType = category;
-        row->groupId = groupId;
-        rows.push_back(row);
-    } else {
-        row = *it;
-    }
-    (*row).*last = item;
-    if (unread)
-        row->insertUnReadCount++;
-}
-
-} // namespace
-
-bool ATMessagePreloadManager::accumulatePage(Run& run, const Page& page,
-                                             const std::unordered_set<std::string>& countable) {
-    // Only what this sync has not seen yet (in this run or in the runs that broke off before it).
+bool ATMessagePreloadManager::accumulatePage(Run& run, const PageTally& tallied) {
     Tally& tally = *run.tally;
-    bool fresh = false;
-    for (const auto& m : page.records) {
-        if (!tally.seenGuids.insert(m->guid).second)
-            continue;
-        fresh = true;
+    for (const auto& [m, counted] : tallied.messages) {
+        tally.seenGuids.insert(m->guid);
+        tally.nextSeq++;
         tally.syncAllChatMessages.push_back(m);
         accumulateLast(tally.chatLock, tally.chatLastMsgList, 0, m->chatId, &ATPreloadChatlistItem::lastChatMessage, m,
-                       countable.count(m->guid) && m->msgid > run.baseChat && !m->viewed && !m->isMyMsg);
+                       counted);
     }
-    for (const auto& n : page.notices) {
-        if (!tally.seenNotices.insert(n->messageId).second)
-            continue;
-        fresh = true;
+    for (const auto& [n, counted] : tallied.notices) {
+        tally.seenNotices.insert(n->messageId);
+        tally.nextSeq++;
         accumulateLast(tally.noticeLock, tally.noticeLastMsgList, 1, n->msgType,
-                       &ATPreloadChatlistItem::lastNoticeMessage, n, n->messageId > run.baseNotice && !n->viewed);
+                       &ATPreloadChatlistItem::lastNoticeMessage, n, counted);
     }
-    return fresh;
+    return !tallied.messages.empty() || !tallied.notices.empty();
 }
 
 void ATMessagePreloadManager::scheduleAfterPage(const std::shared_ptr<Run>& run, const Page& page, bool fresh) {
@@ -602,7 +756,8 @@ void ATMessagePreloadManager::finishRun(const std::shared_ptr<Run>& run) {
                                return false;
                            if (!updates.empty() && !ATChatListDBHelper::updateChatListItems(updates))
                                return false;
-                           return true;
+                           auto tallyTable = ATDatabaseManager::userTableOfSyncTally();
+                           return tallyTable && tallyTable->deleteAll().ok();
                        })
                        .ok();
     if (!written)
@@ -677,6 +832,17 @@ void ATMessagePreloadManager::resetSyncChatlistStatus() {
 }
 
 void ATMessagePreloadManager::cancelForSignOut() {
+    forgetRuns();
+    // The member's database is still open here; a page of the cancelled run no longer writes to it.
+    clearStoredTally();
+}
+
+void ATMessagePreloadManager::resetForRelaunch() {
+    forgetRuns();
+    syncRandomTime_ = 0;
+}
+
+void ATMessagePreloadManager::forgetRuns() {
     runId_++;
     isSyncChatlist_ = false;
     isParserSyncData_ = false;

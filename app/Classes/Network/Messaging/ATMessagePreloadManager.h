@@ -12,7 +12,10 @@
 // database still the open one, so nothing of a run that failed or met a sign-out reaches the next user's database.
 // The unread baseline and the tallies (the chat-list rows' accumulators, the messages for the end's notification) of
 // a sync that has not finished yet are carried over to its retries, so the messages and rows of pages a failed run
-// stored still count and still get their chat-list rows at the end. Items are deduplicated within a page and across
+// stored still count and still get their chat-list rows at the end. The tally is also stored, row by row in
+// "SyncTallyTable" of the member's database, in the transaction of the page it counts, so an app killed mid-sync
+// brings it back at its next sync; the rows go in the transaction that writes the chat-list rows and at sign-out, and
+// rows that cannot be read as one tally of the member are dropped for a new one. Items are deduplicated within a page and across
 // the pages of a run (a page the server repeats adds nothing twice). The stored sync point moves to the newest version
 // of every page stored, so a run that breaks off (or an app killed mid-sync) starts again where it got to; a chat item without "promsgid" cannot be kept
 // apart from others and is not stored. A server that never says "end": pages that bring nothing new are requested
@@ -66,8 +69,11 @@ public:
     std::shared_ptr<ATChatListItem> backChatlistWithLastNoticeMessage(const ATNoticeMessageItem& notice,
                                                                       std::int64_t unReadCountAdd);
 
-    // Sign-out: the run in flight writes nothing more and schedules nothing; the carried baseline is dropped.
+    // Sign-out: the run in flight writes nothing more and schedules nothing; the carried baseline and the stored tally
+    // are dropped.
     void cancelForSignOut();
+    // Tests: forgets every run, as a new process starts, and keeps what is stored (a relaunch in the same sandbox).
+    void resetForRelaunch();
 
     bool isSyncChatlist() const { return isSyncChatlist_.load(); }
     std::int32_t syncRandomTime() const { return syncRandomTime_.load(); }
@@ -78,6 +84,7 @@ public:
 
     struct Run;
     struct Tally;
+    struct PageTally;
 
 private:
     ATMessagePreloadManager() = default;
@@ -98,18 +105,24 @@ private:
     // The page's contacts (never the member itself) and their names on the chat rows that exist; inside the page's
     // transaction.
     static bool storeContacts(const Page& page, std::int64_t ownUid);
-    // False when the page could not be stored for the run's account; `preexisting` gets the guids stored before.
-    bool storePage(const std::shared_ptr<Run>& run, const Page& page, std::unordered_set<std::string>& preexisting);
+    // False when the page could not be stored for the run's account; `tallied` gets what the page adds to the tally,
+    // stored in the same transaction.
+    bool storePage(const std::shared_ptr<Run>& run, const Page& page, PageTally& tallied);
     std::unordered_set<std::string> countableMessages(const Run& run, const Page& page,
                                                       const std::unordered_set<std::string>& preexisting);
-    // True when the page brought anything this run had not seen.
-    static bool accumulatePage(Run& run, const Page& page, const std::unordered_set<std::string>& countable);
+    static PageTally tallyPage(const Run& run, const Page& page, const std::unordered_set<std::string>& countable);
+    static bool storeTally(const Run& run, const PageTally& tallied);
+    // The baseline and tally a killed app left in the member's database; false (run unchanged) when there is none.
+    static bool restoreTally(Run& run);
+    // Adds a stored page's new items to the tally; true when there were any.
+    static bool accumulatePage(Run& run, const PageTally& tallied);
     void scheduleAfterPage(const std::shared_ptr<Run>& run, const Page& page, bool fresh);
     void advanceSyncPoint(const Run& run, const std::vector<std::shared_ptr<ATMessageItem>>& records,
                           const std::vector<std::shared_ptr<ATNoticeMessageItem>>& notices);
     void finishRun(const std::shared_ptr<Run>& run);
     void failRun(const std::shared_ptr<Run>& run);
     void acknowledgeThenSync(const std::shared_ptr<Run>& run);
+    void forgetRuns();
 
     std::atomic<std::int32_t> syncRandomTime_{0};
     std::atomic<bool> isSyncChatlist_{false};

@@ -56,8 +56,9 @@ TEST_F(ATDatabaseManagerTest, TablesCarryTheirDeclaredIndexNames) {
               (std::vector<std::string>{"MessageTablechatIdIndex", "MessageTablechatPageIndex", "MessageTableguidIndex",
                                         "MessageTablemultiIndex", "NoticeTable_multiIndexSubfix"}));
     auto tables = rawQuery(userDbPath(1234), "SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid");
-    EXPECT_EQ(tables, (std::vector<std::string>{"ContactBranchTable", "ContactListTable", "MessageTable", "NoticeTable",
-                                                "ReadRecordTable", "ChatListTable", "RecentEmojiTable"}));
+    EXPECT_EQ(tables,
+              (std::vector<std::string>{"ContactBranchTable", "ContactListTable", "MessageTable", "NoticeTable",
+                                        "ReadRecordTable", "ChatListTable", "RecentEmojiTable", "SyncTallyTable"}));
 }
 
 TEST_F(ATDatabaseManagerTest, OlderFileGainsMissingColumnsAndKeepsRows) {
@@ -93,8 +94,9 @@ TEST_F(ATDatabaseManagerTest, TableThatCannotBeCreatedLeavesTheOthersWorking) {
 
     ASSERT_NE(ATDatabaseManager::userTableOfNoticeMessage(), nullptr);
     auto tables = rawQuery(userDbPath(1234), "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
-    EXPECT_EQ(tables, (std::vector<std::string>{"ChatListTable", "ContactBranchTable", "ContactListTable",
-                                                "MessageTable", "ReadRecordTable", "RecentEmojiTable"}));
+    EXPECT_EQ(tables,
+              (std::vector<std::string>{"ChatListTable", "ContactBranchTable", "ContactListTable", "MessageTable",
+                                        "ReadRecordTable", "RecentEmojiTable", "SyncTallyTable"}));
     EXPECT_TRUE(ATMessageDBHelper::insertMessage(message("still-works")));
 }
 

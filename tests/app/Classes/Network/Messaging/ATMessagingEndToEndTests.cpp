@@ -1,6 +1,6 @@
 // The messaging core end to end against the fake service over real sockets: a burst of pushed packets with a
 // reconnect and a sync in the middle, stored and counted exactly once; sync paging, a server that never ends, a
-// page written for a member who signed out; the send line failing, retrying and succeeding; sign-out with queued
+// page written for a member who signed out; a sync cut off by a killed app; the send line failing, retrying and succeeding; sign-out with queued
 // sends; read receipts confirmed and replayed.
 #include "MessagingFixture.h"
 
@@ -16,6 +16,7 @@
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
+#include "MainMudule/MessageModule/Model/ATSyncTallyItem.h"
 #include "foundation/NSUserDefaults.h"
 
 #include <atomic>
@@ -60,6 +61,20 @@ nlohmann::json syncPage(std::int64_t gid, std::int64_t sender, const std::vector
     return data;
 }
 
+// The end of a sync whose first page brought chat 200 (versions 4 and 5) and whose last page chat 100 (7 to 9),
+// all unread: both chats have their rows and counts, and the end announced the messages of every page.
+void expectRowsOfBothChats(const std::vector<std::shared_ptr<ATMessageItem>>& announcedAtEnd) {
+    auto early = ATChatListDBHelper::selectChatListItemWithContactId(200);
+    ASSERT_TRUE(early) << "the first page's own chat has its row";
+    EXPECT_EQ(early->unReadCount, 2);
+    EXPECT_EQ(early->msgid, 5);
+    auto late = ATChatListDBHelper::selectChatListItemWithContactId(100);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->unReadCount, 3);
+    EXPECT_EQ(ATChatListDBHelper::selectUnReadMessageCount(), 5);
+    EXPECT_EQ(announcedAtEnd.size(), 5u) << "the end announces the messages of every page of the sync";
+}
+
 } // namespace
 
 class ATMessagingEndToEnd : public MessagingFixture {
@@ -68,12 +83,17 @@ protected:
         MessagingFixture::SetUp();
         NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterDidReceivedMessageNoti,
                                                           [this](const NSNotification&) { announced++; });
-        NSNotificationCenter::defaultCenter().addObserver(owner, ATMessageCenterSyncChatlistDataFinishNoti,
-                                                          [this](const NSNotification&) { syncsFinished++; });
+        NSNotificationCenter::defaultCenter().addObserver(
+            owner, ATMessageCenterSyncChatlistDataFinishNoti, [this](const NSNotification& n) {
+                if (auto list = n.object.as<std::vector<std::shared_ptr<ATMessageItem>>>())
+                    announcedAtEnd = *list; // before the count, which the tests wait for
+                syncsFinished++;
+            });
     }
     std::shared_ptr<int> owner = std::make_shared<int>(0);
     std::atomic<int> announced{0};
     std::atomic<int> syncsFinished{0};
+    std::vector<std::shared_ptr<ATMessageItem>> announcedAtEnd; // the last end's list (main thread)
 };
 
 TEST_F(ATMessagingEndToEnd, BurstWithReconnectAndSyncArrivesExactlyOnce) {
@@ -375,12 +395,6 @@ TEST_F(ATMessagingEndToEnd, ASyncThatBreaksOffStartsAgainWhereItGotTo) {
 // The conversations of pages stored before a sync broke off keep their tallies into the retry: a chat that came only
 // on the first page gets its chat-list row and its unread count when the retry ends the sync.
 TEST_F(ATMessagingEndToEnd, ARetriedSyncKeepsTheRowsOfPagesStoredBeforeItBrokeOff) {
-    std::vector<std::shared_ptr<ATMessageItem>> announcedAtEnd;
-    NSNotificationCenter::defaultCenter().addObserver(
-        owner, ATMessageCenterSyncChatlistDataFinishNoti, [&](const NSNotification& n) {
-            if (auto list = n.object.as<std::vector<std::shared_ptr<ATMessageItem>>>())
-                announcedAtEnd = *list;
-        });
     std::atomic<int> answered{0};
     service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest&) {
         switch (++answered) {
@@ -397,15 +411,140 @@ TEST_F(ATMessagingEndToEnd, ARetriedSyncKeepsTheRowsOfPagesStoredBeforeItBrokeOf
     clock.advance(1.0);
     ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == 1; }));
 
-    auto early = ATChatListDBHelper::selectChatListItemWithContactId(200);
-    ASSERT_TRUE(early) << "the first page's own chat has its row";
-    EXPECT_EQ(early->unReadCount, 2);
-    EXPECT_EQ(early->msgid, 5);
-    auto late = ATChatListDBHelper::selectChatListItemWithContactId(100);
-    ASSERT_TRUE(late);
-    EXPECT_EQ(late->unReadCount, 3);
-    EXPECT_EQ(ATChatListDBHelper::selectUnReadMessageCount(), 5);
-    EXPECT_EQ(announcedAtEnd.size(), 5u) << "the end announces the messages of every page of the sync";
+    expectRowsOfBothChats(announcedAtEnd);
+}
+
+namespace {
+
+std::int64_t storedTallyRows() {
+    auto table = ATDatabaseManager::userTableOfSyncTally();
+    return table ? table->count().valueOr(-1) : -1;
+}
+
+} // namespace
+
+// An app killed mid-sync: the first page (a chat of its own) is stored, then the process ends with nothing of the
+// sync in memory and every store reopened from the sandbox. The next start's sync ends with both chats' rows and
+// their unread counts, announces every message of the sync, and leaves no tally behind. With `repeatsStoredPage`
+// the server sends the stored page once more first (as for an app killed before its sync point moved), which adds
+// nothing twice.
+class ATMessagingKilledSync : public ATMessagingEndToEnd {
+protected:
+    void runKilledSync(bool repeatsStoredPage) {
+        std::atomic<int> answered{0};
+        std::mutex mutex;
+        std::vector<std::string> maxVersions;
+        service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest& r) {
+            {
+                std::lock_guard lock(mutex);
+                maxVersions.push_back(r.params().value("max_ver", ""));
+            }
+            int n = ++answered;
+            if (n == 1 || (n == 3 && repeatsStoredPage))
+                return fakeservice::FakeAnswer::ok(syncPage(200, 700, {4, 5}, false));
+            if (n == 2) // the app dies while this page is on its way
+                return fakeservice::FakeAnswer::envelope({{"code", 500}, {"msg", "busy"}});
+            return fakeservice::FakeAnswer::ok(syncPage(100, 500, {7, 8, 9}, true));
+        });
+        ATMessagePreloadManager::shared().syncChatlist();
+        ASSERT_TRUE(
+            waitFor([&] { return answered.load() >= 2 && !ATMessagePreloadManager::shared().isSyncChatlist(); }));
+        EXPECT_GT(storedTallyRows(), 0);
+
+        ATMessagePreloadManager::shared().resetForRelaunch();
+        ATDatabaseManager::closeUserTableDatabase();
+        TestSandbox::relaunch();
+        signIn(1234);
+        clock.advance(1.0); // the dead process's retry never runs
+        ATMessagePreloadManager::shared().syncChatlist();
+        ASSERT_TRUE(waitFor([&] {
+            clock.advance(1.0); // the pause after a page that brought nothing new
+            return syncsFinished.load() == 1;
+        }));
+
+        expectRowsOfBothChats(announcedAtEnd);
+        EXPECT_EQ(storedTallyRows(), 0) << "a finished sync leaves no tally";
+        std::lock_guard lock(mutex);
+        ASSERT_GE(maxVersions.size(), 3u);
+        EXPECT_EQ(maxVersions[2], "5") << "the next start goes on after the stored page";
+    }
+};
+
+TEST_F(ATMessagingKilledSync, TheNextStartBuildsTheRowsOfThePagesStoredBefore) {
+    runKilledSync(false);
+}
+
+TEST_F(ATMessagingKilledSync, APageStoredBeforeTheKillCountsOnceWhenItComesAgain) {
+    runKilledSync(true);
+}
+
+// Tally rows that cannot be one tally of the signed-in member are dropped: the next sync starts a new tally, counts
+// only its own pages and builds no row from the stale rows.
+TEST_F(ATMessagingEndToEnd, UnreadableStoredTallyStartsANewOne) {
+    using Row = ATSyncTallyItem;
+    const std::vector<std::pair<const char*, std::vector<Row>>> cases = {
+        {"another member's header", {Row::header(999, 0, 0), Row::message("stale", 0, true)}},
+        {"no header", {Row::message("stale", 0, true)}},
+        {"a notice id that is no number",
+         {Row::header(1234, 0, 0), Row::message("stale", 0, true),
+          [] {
+              Row r = Row::notice(1, 1, true);
+              r.itemKey = "x1";
+              return r;
+          }()}},
+        {"an unknown kind",
+         {Row::header(1234, 0, 0), Row::message("stale", 0, true),
+          [] {
+              Row r = Row::message("other", 1, true);
+              r.kind = 7;
+              return r;
+          }()}},
+    };
+    service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest&) {
+        return fakeservice::FakeAnswer::ok(syncPage(100, 500, {7, 8, 9}, true));
+    });
+    int finished = 0;
+    for (const auto& [name, rows] : cases) {
+        SCOPED_TRACE(name);
+        ATMessageItem stale;
+        stale.guid = "stale";
+        stale.chatId = 300;
+        stale.msgid = 1;
+        ASSERT_TRUE(ATMessageDBHelper::insertMessage(stale));
+        auto table = ATDatabaseManager::userTableOfSyncTally();
+        ASSERT_TRUE(table);
+        for (const auto& row : rows)
+            ASSERT_TRUE(table->insertOrReplace(row).ok());
+
+        ATMessagePreloadManager::shared().resetForRelaunch();
+        ATMessagePreloadManager::shared().syncChatlist();
+        ASSERT_TRUE(waitFor([&] { return syncsFinished.load() == finished + 1; }));
+        finished++;
+
+        EXPECT_FALSE(ATChatListDBHelper::selectChatListItemWithContactId(300));
+        auto row = ATChatListDBHelper::selectChatListItemWithContactId(100);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->unReadCount, 3);
+        EXPECT_EQ(storedTallyRows(), 0);
+        ASSERT_TRUE(ATDatabaseManager::userTableOfChatList()->deleteAll().ok());
+        ASSERT_TRUE(ATMessageDBHelper::deleteAllMessages());
+    }
+}
+
+// A sign-out drops the tally of the member's unfinished sync.
+TEST_F(ATMessagingEndToEnd, SignOutDropsTheStoredTally) {
+    std::atomic<int> answered{0};
+    service->answerWith("msg.member.msg.sync", [&](const fakeservice::FakeRequest&) {
+        if (++answered == 1)
+            return fakeservice::FakeAnswer::ok(syncPage(200, 700, {4, 5}, false));
+        return fakeservice::FakeAnswer::envelope({{"code", 500}, {"msg", "busy"}});
+    });
+    ATMessagePreloadManager::shared().syncChatlist();
+    ASSERT_TRUE(waitFor([&] { return answered.load() >= 2 && !ATMessagePreloadManager::shared().isSyncChatlist(); }));
+    ASSERT_GT(storedTallyRows(), 0);
+    signOut();
+    signIn(1234);
+    EXPECT_EQ(storedTallyRows(), 0);
 }
 
 // A chat between two members: the first sync names the peer (its "contacts"), so the chat's row carries the peer's
