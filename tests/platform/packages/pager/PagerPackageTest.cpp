@@ -97,6 +97,12 @@ TEST_F(Pager, TabBarWidthsIndicatorAndSelectionStyles) {
     EXPECT_DOUBLE_EQ(bar->cellFrames()[0].origin.x, 10);
     EXPECT_LT(bar->cellFrames()[0].size.width, 187.5);
     EXPECT_DOUBLE_EQ(bar->cellFrames()[1].origin.x, CGRectGetMaxX(bar->cellFrames()[0]) + 20);
+    // Without a left inset the row starts one spacing in, as the brand page's tabs do.
+    bar->contentEdgeInsetLeft.reset();
+    bar->reloadData();
+    EXPECT_DOUBLE_EQ(bar->cellFrames()[0].origin.x, 20);
+    bar->contentEdgeInsetLeft = 10;
+    bar->reloadData();
 
     // Half way through a swipe the colours blend and the indicator is between the cells.
     bar->titleColorGradientEnabled = true;
@@ -104,6 +110,23 @@ TEST_F(Pager, TabBarWidthsIndicatorAndSelectionStyles) {
     EXPECT_EQ(bar->titleLabels()[0]->textColor(), UIColor::colorWithWhite(0.5, 1));
     const double mid = (CGRectGetMidX(bar->cellFrames()[0]) + CGRectGetMidX(bar->cellFrames()[1])) / 2;
     EXPECT_DOUBLE_EQ(CGRectGetMidX(bar->indicatorView()->frame()), mid);
+}
+
+// A reload (the home tab's pull-down) starts on the first tab and shows it whole, however far the row was scrolled.
+TEST_F(Pager, AReloadShowsTheTabItStartsOnWhole) {
+    auto bar = TitleTabBar::create(CGRectMake(0, 0, 375, 48));
+    bar->averageCellSpacing = false;
+    bar->contentEdgeInsetLeft = 10;
+    bar->setTitles({"推荐品牌", "瓷砖", "地板", "橱柜", "卫浴", "门窗", "灯具", "涂料", "吊顶"});
+    bar->reloadData();
+    show(bar);
+    auto& scroll = *bar->collectionScrollView();
+    ASSERT_GT(scroll.contentSize().width, 375);
+    scroll.setContentOffset(CGPointMake(scroll.contentSize().width - 375, 0));
+    bar->setDefaultSelectedIndex(0);
+    bar->reloadData();
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    EXPECT_GE(bar->cellFrames()[0].origin.x - scroll.contentOffset().x, 0) << "the first tab is not cut";
 }
 
 TEST_F(Pager, TapsPageTheContainerSwipesMoveTheTabAndPagesAreMadeOnce) {
