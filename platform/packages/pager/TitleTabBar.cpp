@@ -113,10 +113,7 @@ void TitleTabBar::layoutCells() {
         widths.push_back(std::ceil(w) + cellWidthIncrement);
         natural += widths.back();
     }
-    // Unset insets: cells spread over the whole bar, or a row of own-width cells `cellSpacing` from its edges.
-    const double automatic = averageCellSpacing ? 0 : cellSpacing;
-    const double insetLeft = contentEdgeInsetLeft.value_or(automatic),
-                 insetRight = contentEdgeInsetRight.value_or(automatic);
+    const double insetLeft = contentEdgeInsetLeft, insetRight = contentEdgeInsetRight;
     double x = insetLeft;
     double spacing = cellSpacing;
     if (averageCellSpacing && n > 0) {

@@ -52,9 +52,8 @@ public:
     bool averageCellSpacing = true;
     double cellSpacing = 20;
     double cellWidthIncrement = 0;
-    // Unset: 0 with `averageCellSpacing`, else `cellSpacing` (the row starts and ends that far from the edges).
-    std::optional<double> contentEdgeInsetLeft;
-    std::optional<double> contentEdgeInsetRight;
+    double contentEdgeInsetLeft = 0;
+    double contentEdgeInsetRight = 0;
     LineIndicator indicator;
     bool touchesEnabled = true;
     std::function<bool(UIGestureRecognizer& own, UIGestureRecognizer& other)> simultaneousGestureHook;

@@ -97,12 +97,6 @@ TEST_F(Pager, TabBarWidthsIndicatorAndSelectionStyles) {
     EXPECT_DOUBLE_EQ(bar->cellFrames()[0].origin.x, 10);
     EXPECT_LT(bar->cellFrames()[0].size.width, 187.5);
     EXPECT_DOUBLE_EQ(bar->cellFrames()[1].origin.x, CGRectGetMaxX(bar->cellFrames()[0]) + 20);
-    // Without a left inset the row starts one spacing in, as the brand page's tabs do.
-    bar->contentEdgeInsetLeft.reset();
-    bar->reloadData();
-    EXPECT_DOUBLE_EQ(bar->cellFrames()[0].origin.x, 20);
-    bar->contentEdgeInsetLeft = 10;
-    bar->reloadData();
 
     // Half way through a swipe the colours blend and the indicator is between the cells.
     bar->titleColorGradientEnabled = true;
