@@ -143,6 +143,7 @@ double KeyboardManager::scrollInputClear(UIView& input, const UIView* movable, U
         restoreScrollInset();
         scrolled_ = std::static_pointer_cast<UIScrollView>(strongSelf(scroll));
         savedBottomInset_ = scroll->contentInset().bottom;
+        savedOffset_ = scroll->contentOffset();
     }
     UIEdgeInsets inset = scroll->contentInset();
     inset.bottom = savedBottomInset_ + covered;
@@ -162,10 +163,10 @@ void KeyboardManager::restoreScrollInset() {
         UIEdgeInsets inset = scroll->contentInset();
         inset.bottom = savedBottomInset_;
         scroll->setContentInset(inset);
-        // Back inside the content it has without the keyboard.
-        const CGPoint most = scroll->maximumContentOffset();
-        if (scroll->contentOffset().y > most.y)
-            scroll->setContentOffset(CGPointMake(scroll->contentOffset().x, most.y), true);
+        // Back where it was before the keyboard came, inside the content it has without it.
+        const CGPoint least = scroll->minimumContentOffset(), most = scroll->maximumContentOffset();
+        scroll->setContentOffset(CGPointMake(scroll->contentOffset().x, std::clamp(savedOffset_.y, least.y, most.y)),
+                                 true);
     }
     scrolled_.reset();
 }

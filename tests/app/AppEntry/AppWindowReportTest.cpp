@@ -26,8 +26,9 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     // The contact book: its one card fills name and phone.
     s.tap(326, 344, 1.5).shot("contacts");
     s.tap(187, 118, 1.5);
-    // The house number, typed; a tap on the header image (moved up with the form) closes the keyboard.
-    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(40, 150, 1);
+    // The house number, typed; a tap below the form (where the keyboard's panel is drawn) closes the keyboard,
+    // and the form scrolls back.
+    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(187, 790, 1);
     // The community: the location picker's first nearby place, confirmed.
     s.tap(200, 464, 5).shot("community").tap(329, 66, 2);
     // Brand and store: the first brand of "推荐品牌", then its first store.

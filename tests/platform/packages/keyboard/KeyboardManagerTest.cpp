@@ -108,7 +108,7 @@ TEST(KeyboardManager, AFieldInAScrollViewIsScrolledClearAndThePageStays) {
     window->endEditing(true);
     touch.wait(0.3);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
-    EXPECT_LE(scroll->contentOffset().y, scroll->maximumContentOffset().y);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << "scrolled back where it was";
     UIKeyboard::shared().reset();
     manager.keyboardDistanceFromTextField = 30;
 }
