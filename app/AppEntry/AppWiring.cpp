@@ -1,6 +1,7 @@
 // The composition root's installs, one function per area.
 #include "AppEntry/AppWiring.h"
 
+#include "AppEntry/BackCameraStill.h"
 #include "Classes/Network/Messaging/ATMessageCenter.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
@@ -154,6 +155,7 @@ void AppWiring::installPhotoPicker() {
     // A new sandbox starts with the library the build wrote: photos, albums, videos and cloud-only items.
     (void)PHPhotoLibrary::sharedPhotoLibrary().seedFromFolderIfMissing(QUILLORY_PHOTO_SEED_DIR);
 #endif
+    installFormCamera(); // a form's camera photographs the back camera's movie
     // The picker's and the preview's edit action open the doodle editor through this one hook.
     ATPhotoPickerServices::shared().makePaintEditor = [](UIImagePtr image, std::function<void(UIImagePtr)> send) {
         auto editor = std::make_shared<IDPaintMainController>();

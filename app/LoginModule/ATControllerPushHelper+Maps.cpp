@@ -2,6 +2,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 
 #include "foundation/Contract.h"
+#include "foundation/Dispatch.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSURL.h"
 #include "kits/location/CoordinateConversion.h"
@@ -86,6 +87,18 @@ void launchAppleMaps(const std::string& title, double latitude, double longitude
     MKMapItem::openMapsWithItems({MKMapItem::mapItemForCurrentLocation(), destination},
                                  {{MKLaunchOptionsDirectionsModeKey, MKLaunchOptionsDirectionsModeDriving},
                                   {MKLaunchOptionsShowsTrafficKey, true}});
+    // The desktop has no maps app to come to the front: the person is told where the route was handed, once the
+    // choice sheet has gone.
+    dispatch_async(dispatch_get_main_queue(), [title] {
+        auto top = ATControllerPushHelper::getTopDisplayCtl();
+        if (!top)
+            return;
+        auto told = UIAlertController::alertControllerWithTitle(
+            "苹果地图", "此设备上没有苹果地图，驾车路线（我的位置 → " + title + "）已交给系统地图。",
+            UIAlertControllerStyle::alert);
+        told->addAction(UIAlertAction::actionWithTitle("好", UIAlertActionStyle::cancel));
+        top->presentViewController(told, true);
+    });
 }
 
 } // namespace

@@ -22,6 +22,10 @@ std::atomic<AVAuthorizationStatus> authorization{AVAuthorizationStatus::authoriz
 std::mutex folderMutex;
 std::optional<std::string> folderOverride;
 std::size_t nextShot = 0; // main thread
+UIImagePickerController::LiveCamera& liveCamera() {
+    static UIImagePickerController::LiveCamera camera; // main thread
+    return camera;
+}
 
 bool isJpegName(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
@@ -62,6 +66,11 @@ std::vector<std::string> UIImagePickerController::cameraShots() {
             shots.push_back(entry.path().string());
     std::sort(shots.begin(), shots.end());
     return shots;
+}
+
+void UIImagePickerController::setLiveCamera(LiveCamera camera) {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    liveCamera() = std::move(camera);
 }
 
 UIImageOrientation UIImagePickerController::exifOrientation(const std::vector<std::uint8_t>& jpeg) {
@@ -124,14 +133,22 @@ void UIImagePickerController::viewDidLoad() {
     hint_->setTextColor(UIColor::whiteColor());
     hint_->setFont(UIFont::systemFontOfSize(14));
     hint_->setTextAlignment(NSTextAlignment::center);
-    hint_->setText(cameraShots().empty() ? "相机没有可用的画面" : "相机");
-    for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>>{hint_, shutter_, cancel_})
+    preview_ = std::make_shared<UIImageView>();
+    preview_->setContentMode(UIViewContentMode::scaleAspectFill);
+    preview_->setClipsToBounds(true);
+    UIImagePtr live = cameraShots().empty() && liveCamera() ? liveCamera()() : nullptr;
+    preview_->setImage(live);
+    hint_->setText(!cameraShots().empty() || live ? "相机" : "相机没有可用的画面");
+    hint_->setHidden(live != nullptr);
+    for (const std::shared_ptr<UIView>& v :
+         std::initializer_list<std::shared_ptr<UIView>>{preview_, hint_, shutter_, cancel_})
         view()->addSubview(v);
 }
 
 void UIImagePickerController::viewDidLayoutSubviews() {
     UIViewController::viewDidLayoutSubviews();
     const CGSize size = view()->bounds().size;
+    preview_->setFrame(CGRectMake(0, 0, size.width, size.height));
     hint_->setFrame(CGRectMake(20, size.height / 2 - 20, size.width - 40, 40));
     shutter_->setFrame(CGRectMake(size.width / 2 - 36, size.height - 140, 72, 72));
     cancel_->setFrame(CGRectMake(20, size.height - 122, 60, 36));
@@ -141,7 +158,7 @@ bool UIImagePickerController::takePicture() {
     QUILLORY_ASSERT_MAIN_THREAD();
     const auto shots = cameraShots();
     if (shots.empty())
-        return false;
+        return takeLivePicture();
     const std::string path = shots[nextShot++ % shots.size()];
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -149,6 +166,17 @@ bool UIImagePickerController::takePicture() {
     if (!decoded)
         return false;
     auto image = UIImage::imageWithCGImage(decoded->CGImage(), 1, exifOrientation(bytes));
+    auto keep = strongSelf(this);
+    if (auto d = delegate.lock())
+        d->imagePickerControllerDidFinishPickingMediaWithInfo(*this, {"public.image", image});
+    return true;
+}
+
+bool UIImagePickerController::takeLivePicture() {
+    UIImagePtr image = liveCamera() ? liveCamera()() : nullptr;
+    if (!image)
+        return false;
+    preview_->setImage(image);
     auto keep = strongSelf(this);
     if (auto d = delegate.lock())
         d->imagePickerControllerDidFinishPickingMediaWithInfo(*this, {"public.image", image});

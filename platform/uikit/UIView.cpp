@@ -171,6 +171,8 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
     auto keep = view;
     UIWindow* oldWindow = view->window();
     UIWindow* newWindow = window();
+    if (oldWindow && !newWindow)
+        keep->endEditing(true);
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         std::size_t old = std::size_t(it - subviews_.begin());
@@ -233,6 +235,9 @@ void UIView::removeFromSuperview() {
         return;
     auto self = strongSelf(this); // the parent's reference may be the last one
     UIWindow* oldWindow = window();
+    // A text input that leaves the window stops editing, so the keyboard does not stay up over what follows.
+    if (oldWindow)
+        endEditing(true);
     willMoveToSuperview(nullptr);
     parent->willRemoveSubview(this);
     auto& v = parent->subviews_;

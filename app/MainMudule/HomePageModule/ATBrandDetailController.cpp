@@ -112,6 +112,7 @@ void ATBrandDetailController::createPager() {
     categoryView_->titleSelectedColor = UIColor_textBlackColor();
     categoryView_->titleColorGradientEnabled = true;
     categoryView_->averageCellSpacing = false;
+    categoryView_->contentEdgeInsetLeft = 16; // in line with the page's text, never against the edge
     categoryView_->setClipsToBounds(true);
     categoryView_->indicator = {20, 4, 2, 2, UIColor_textBlackColor()};
     categoryView_->setTitles(titles_);

@@ -44,6 +44,14 @@ void ATBrandListController::viewDidLoad() {
     reqForData();
 }
 
+void ATBrandListController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    // The openers include pages with a bar of their own (the brand detail, the pickers): this page has the
+    // navigation bar with its title and back button.
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}
+
 void ATBrandListController::reqForData() {
     nlohmann::json params = {{"city_code", "340100"}};
     if (!brandId.empty())

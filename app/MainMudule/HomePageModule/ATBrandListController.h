@@ -45,6 +45,7 @@ public:
     }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     void reqForData();

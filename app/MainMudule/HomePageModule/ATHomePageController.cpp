@@ -63,6 +63,7 @@ void ATHomePageController::viewDidLoad() {
 
 void ATHomePageController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
+    refillRowsIfRoleChanged();
     if (auto* nav = navigationController()) {
         nav->setNavigationBarHidden(true, animated);
         nav->navigationBar()->setBarTintColor(UIColor::whiteColor());
@@ -273,7 +274,25 @@ void ATHomePageController::reqBrandCategory() {
 
 void ATHomePageController::refreshData() {
     reqForComplexInfo();
-    ATAccountManager::reqCurrentUserInfoComplicationBlock([](bool) {});
+    std::weak_ptr<ATHomePageController> weak = strongSelf(this);
+    ATAccountManager::reqCurrentUserInfoComplicationBlock([weak](bool) {
+        if (auto self = weak.lock())
+            self->refillRowsIfRoleChanged();
+    });
+}
+
+void ATHomePageController::refillRowsIfRoleChanged() {
+    // Rows show the bonus figures by the account's role state, which the profile answer and the role page change:
+    // the lists made so far fill their rows again when it differs from what they show.
+    const auto account = ATAccountManager::currentAccount();
+    const bool approved = account && account->professionStatus == 2;
+    if (approved == rowsApproved_)
+        return;
+    rowsApproved_ = approved;
+    for (const auto& [index, list] : pagerView_->listContainer()->validLists())
+        if (auto page = std::dynamic_pointer_cast<ATHomePageListController>(list))
+            if (auto table = std::dynamic_pointer_cast<UITableView>(page->listScrollView()))
+                table->reloadData();
 }
 
 double ATHomePageController::tableHeaderViewHeightInPagerView() {

@@ -98,4 +98,7 @@ private:
     std::shared_ptr<UIImageView> background_;
     std::shared_ptr<RefreshHeader> refresh_;
     std::size_t gridCount_ = 0, reportCount_ = 0;
+    // Whether the brand rows were filled for a member whose role is approved (they show the bonus figures then).
+    bool rowsApproved_ = false;
+    void refillRowsIfRoleChanged();
 };

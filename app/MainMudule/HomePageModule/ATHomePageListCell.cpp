@@ -102,7 +102,11 @@ ATHomePageListCell::ATHomePageListCell(UITableViewCellStyle style, const std::st
     commissionLabel_->setFont(UIFont::systemFontOfSize(23));
     commissionLabel_->setTextColor(bonusRed());
     content.addSubview(commissionLabel_);
-    height_ = contentView()->mas_makeConstraints([](ConstraintMaker& make) { make.height().equalTo(105.0); }).front();
+    // Just below required: a reused row takes its new record's height before the table gives it the new frame,
+    // and the frame the table sets meanwhile wins without a conflict.
+    height_ = contentView()
+                  ->mas_makeConstraints([](ConstraintMaker& make) { make.height().equalTo(105.0).priority(999); })
+                  .front();
 }
 
 double ATHomePageListCell::rowHeightFor(const ATHomePageBrandItem& item) {

@@ -20,6 +20,7 @@
 #include "uikit/UINavigationController.h"
 
 #include <algorithm>
+#include <cmath>
 
 void ATGrabOrderMapController::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -228,9 +229,27 @@ void ATGrabOrderMapController::mapViewFitAnnotations() {
         minLon = std::min(minLon, p.longitude);
         maxLon = std::max(maxLon, p.longitude);
     }
-    map->setRegion(BMKCoordinateRegionMake({(minLat + maxLat) / 2, (minLon + maxLon) / 2},
-                                           BMKCoordinateSpanMake(maxLat - minLat, maxLon - minLon)),
-                   true);
+    const BMKMapPoint a = BMKMapPointForCoordinate({minLat, minLon}), b = BMKMapPointForCoordinate({maxLat, maxLon});
+    const BMKMapRect rect{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}};
+    // 10 points around the pins, and room for what each pin shows: the pin itself and its label above it, so no
+    // pin sits under the bar or the card and no label is cut.
+    UIEdgeInsets padding = UIEdgeInsetsMake(10, 10, 10, 10);
+    for (const auto& annotation : map->annotations()) {
+        auto pin = map->viewForAnnotation(annotation);
+        if (!pin)
+            continue;
+        const CGSize own = pin->frame().size;
+        double above = own.height / 2, half = own.width / 2;
+        if (auto label = pin->paopaoView()) {
+            above += label->frame().size.height;
+            half = std::max(half, label->frame().size.width / 2);
+        }
+        padding.top = std::max(padding.top, 10 + above);
+        padding.bottom = std::max(padding.bottom, 10 + own.height / 2);
+        padding.left = std::max(padding.left, 10 + half);
+        padding.right = std::max(padding.right, 10 + half);
+    }
+    map->setVisibleMapRect(rect, padding, true);
 }
 
 void ATGrabOrderMapController::beginDrivingRoutePlan() {

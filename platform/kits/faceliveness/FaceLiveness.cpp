@@ -150,6 +150,10 @@ CGRect FaceLivenessAction::detectAreaInFrame(CGRect previewRect, CGRect detectRe
 }
 
 void FaceLivenessAction::checkFrame(UIImagePtr frame, CGRect previewRect, CGRect detectRect, Completion completion) {
+    if (checking_.exchange(true)) {
+        ++skipped_;
+        return;
+    }
     dispatch_async(queue_,
                    [this, frame = std::move(frame), previewRect, detectRect, completion = std::move(completion)] {
                        std::vector<FaceLivenessCrop> crops;
@@ -160,6 +164,8 @@ void FaceLivenessAction::checkFrame(UIImagePtr frame, CGRect previewRect, CGRect
                            code = checkLocked(*frame, area, crops);
                            speakLocked(code);
                        }
+                       // The next frame may come in now; the completion may hand one over itself.
+                       checking_ = false;
                        if (completion)
                            completion(code, crops);
                    });

@@ -155,8 +155,11 @@ public:
     void reset();
     // Actions as indexes 0-6 (others are left out); `byOrder` false shuffles them.
     void setActionList(const std::vector<int>& actions, bool byOrder, long long count);
-    // One frame: the completion runs on the kit's queue with the frame's code (and the crops on 0).
+    // One frame: the completion runs on the kit's queue with the frame's code (and the crops on 0). A frame that
+    // comes while another is still being checked is dropped unseen (its completion never runs), so a slow judge
+    // holds at most one frame in hand; skippedFrames() counts them.
     void checkFrame(UIImagePtr frame, CGRect previewRect, CGRect detectRect, Completion completion);
+    std::size_t skippedFrames() const { return skipped_.load(); }
     // Reports the sequence's state once, on the kit's queue.
     void reportProgress(Progress progress);
     void setSoundEnabled(bool on);
@@ -182,6 +185,8 @@ private:
     double conditionStart_ = 0;
     std::vector<std::string> spoken_;
     std::atomic<bool> sound_{true};
+    std::atomic<bool> checking_{false}; // a frame is queued or being judged
+    std::atomic<std::size_t> skipped_{0};
 };
 
 class FaceStillDetection {

@@ -37,10 +37,14 @@ bool IDCardCaptureController::setUpCamera() {
         status_->setText("无法使用相机，请在设置中允许访问相机");
         return false;
     }
+    // The side asked for is what the person holds up to the camera; this screen's input keeps that camera, and
+    // the back camera is its own again for every later input.
+    AVCaptureDevice::showSceneToBackCamera(cardType_ == 4 ? "idcard-emblem" : "idcard-portrait");
     auto device = AVCaptureDevice::defaultDeviceWithMediaType(AVMediaTypeVideo);
     auto input = device ? AVCaptureDeviceInput::deviceInputWithDevice(device)
                         : Result<std::shared_ptr<AVCaptureDeviceInput>, MediaError>(
                               failure(makeMediaError(AVErrorNoDataCaptured, "no camera")));
+    AVCaptureDevice::showSceneToBackCamera("");
     if (!input) {
         status_->setText("无法捕获图像");
         return false;

@@ -2,7 +2,8 @@
 // the side asked for (card type 3: the portrait side, 4: the national-emblem side) and a shutter button. A tap on
 // the shutter takes the camera's newest picture, turned upright, and hands it to the image handler on the kit's
 // still-image queue (off the main thread); the screen stays until its presenter dismisses it. A refused camera or a
-// camera without pictures shows a line saying so, and the shutter does nothing.
+// camera without pictures shows a line saying so, and the shutter does nothing. The screen's camera shows the
+// asked side's scene ("idcard-portrait" / "idcard-emblem", media/capture/AVCaptureDevice.h).
 //
 // Main thread only, except the image handler.
 #pragma once

@@ -144,6 +144,25 @@ void BMKMapView::setRegion(BMKCoordinateRegion r, bool animated) {
     regionDidChange(animated, BMKRegionChangeReasonAPIs);
 }
 
+void BMKMapView::setVisibleMapRect(BMKMapRect rect, UIEdgeInsets edge, bool animated) {
+    if (!(rect.size.width >= 0) || !(rect.size.height >= 0))
+        return;
+    const double w = std::max(1.0, bounds().size.width - padding_.left - padding_.right - edge.left - edge.right);
+    const double h = std::max(1.0, bounds().size.height - padding_.top - padding_.bottom - edge.top - edge.bottom);
+    const double perMetre = MapWorld::worldSize(0) / (2 * MapWorld::kEarthHalf);
+    // A single point (or a line) fits at any zoom: the largest is taken.
+    const double zx = rect.size.width > 0 ? std::log2(w / (rect.size.width * perMetre)) : maxZoom_;
+    const double zy = rect.size.height > 0 ? std::log2(h / (rect.size.height * perMetre)) : maxZoom_;
+    regionWillChange(animated, BMKRegionChangeReasonAPIs);
+    zoom_ = std::clamp(std::min(zx, zy), minZoom_, maxZoom_);
+    center_ = BMKCoordinateForMapPoint({rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2});
+    // The rectangle's centre goes to the middle of the area left by the edge padding.
+    const CGPoint f = focus();
+    center_ = convertPoint(CGPointMake(f.x - (edge.left - edge.right) / 2, f.y - (edge.top - edge.bottom) / 2));
+    cameraChanged();
+    regionDidChange(animated, BMKRegionChangeReasonAPIs);
+}
+
 void BMKMapView::setMapPadding(UIEdgeInsets padding) {
     padding_ = padding;
     cameraChanged();

@@ -81,6 +81,8 @@ public:
     BMKCoordinateRegion region() const;
     // Centres on the region and takes the largest zoom at which its span fits the padded bounds.
     void setRegion(BMKCoordinateRegion region, bool animated = false);
+    // Shows `rect` (map points) as large as it fits inside the padded bounds less `edgePadding`, centred there.
+    void setVisibleMapRect(BMKMapRect rect, UIEdgeInsets edgePadding, bool animated = false);
     UIEdgeInsets mapPadding() const { return padding_; }
     void setMapPadding(UIEdgeInsets padding);
 

@@ -65,6 +65,11 @@ CaptureDeviceSettings AVCaptureDevice::settingsFromEnvironment() {
     // The front camera shows the drawn face that turns, blinks and opens its mouth, so the face check can be passed
     // at a desk.
     s.frontCameraFile = envOr("QUILLORY_CAMERA_FRONT", folder + "/face_actions.mp4");
+    // The ID card's sides, so that real-name verification can be done at a desk; a movie named for the back camera
+    // serves every page alone.
+    if (envOr("QUILLORY_CAMERA_BACK", "").empty())
+        s.backCameraScenes = {{"idcard-portrait", folder + "/card_front.mp4"},
+                              {"idcard-emblem", folder + "/card_back.mp4"}};
     const std::string permission = envOr("QUILLORY_CAMERA_PERMISSION", "authorized");
     if (permission == "denied")
         s.cameraAuthorization = AVAuthorizationStatus::denied;
@@ -91,6 +96,26 @@ void AVCaptureDevice::configure(const CaptureDeviceSettings& settings) {
     current = settings;
     devices = std::move(made);
     configured = true;
+}
+
+void AVCaptureDevice::showSceneToBackCamera(const std::string& scene) {
+    devicesWithMediaType(AVMediaTypeVideo); // reads the settings on first use
+    CaptureDeviceSettings s = settings();
+    if (s.backCameraFile.empty())
+        return;
+    auto it = s.backCameraScenes.find(scene);
+    const std::string file = it == s.backCameraScenes.end() ? s.backCameraFile : it->second;
+    {
+        std::lock_guard lock(listMutex);
+        for (const auto& d : devices)
+            if (d->position_ == AVCaptureDevicePosition::back && d->file_ == file)
+                return;
+    }
+    auto camera = AVCaptureDeviceMaker::camera(AVCaptureDevicePosition::back, file, s.maxZoomFactor);
+    std::lock_guard lock(listMutex);
+    for (auto& d : devices)
+        if (d->position_ == AVCaptureDevicePosition::back)
+            d = camera;
 }
 
 CaptureDeviceSettings AVCaptureDevice::settings() {

@@ -8,6 +8,11 @@
 // face of face_actions.mp4 for the front one). A camera whose file holds no picture is still
 // listed, but no input can be made for it.
 //
+// Scenes: what a person would hold up to the back camera, each a movie by name (by default the ID card's two sides,
+// "idcard-portrait" card_front.mp4 and "idcard-emblem" card_back.mp4, unless QUILLORY_CAMERA_BACK names the one
+// movie for everything). A page that asks for one (showSceneToBackCamera) gets a back camera playing it from then
+// on; an empty or unknown name puts the back camera's own movie back.
+//
 // Threads: the device list and a device's configuration (zoom, focus, lock) are guarded by the device's own lock and
 // may be used from any thread; the zoom ramp moves on the clock.
 #pragma once
@@ -17,6 +22,7 @@
 #include "uikit/CGGeometry.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +45,7 @@ struct CaptureDeviceSettings {
     AVAuthorizationStatus cameraAuthorization = AVAuthorizationStatus::authorized;
     bool promptGrants = true;
     double promptDelaySeconds = 0;
+    std::map<std::string, std::string> backCameraScenes{}; // scene name -> movie
 };
 
 class AVCaptureDeviceFormat {
@@ -96,6 +103,9 @@ public:
     static void configure(const CaptureDeviceSettings& settings);
     static CaptureDeviceSettings settings();
     static CaptureDeviceSettings settingsFromEnvironment();
+    // The back camera from now on shows the scene's movie (its own movie for "" or an unknown scene). Inputs made
+    // before keep what they had.
+    static void showSceneToBackCamera(const std::string& scene);
 
 private:
     friend class AVCaptureDeviceMaker;

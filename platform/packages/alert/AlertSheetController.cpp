@@ -25,6 +25,9 @@ std::shared_ptr<AlertSheetController> AlertSheetController::alertControllerWithT
                                                                                      const std::string& message,
                                                                                      AlertSheetStyle style,
                                                                                      AlertSheetAnimation animation) {
+    // Without a title and a message there is no header: the actions start at the top.
+    if (title.empty() && message.empty())
+        return alertControllerWithCustomHeaderView(nullptr, style, animation);
     auto header = UIView::create();
     double y = 20;
     for (const auto* text : {&title, &message}) {
@@ -116,6 +119,13 @@ void AlertSheetController::viewDidLayoutSubviews() {
     double y = 0;
     if (header_) {
         CGSize hs = header_->frame().size;
+        if (style_ == AlertSheetStyle::actionSheet && hs.width < width) {
+            // A sheet's header is a white row across the sheet, its content centred in it.
+            const double dx = (width - hs.width) / 2;
+            for (const auto& sub : header_->subviews())
+                sub->setFrame(CGRectOffset(sub->frame(), dx, 0));
+            hs.width = width;
+        }
         header_->setFrame(CGRectMake((width - std::min(width, hs.width)) / 2, 0, std::min(width, hs.width), hs.height));
         y = hs.height;
     }

@@ -83,7 +83,7 @@ void WheelDatePicker::buildWheels() {
         sheet_->addSubview(wheel);
         wheels_[i] = wheel;
     }
-    for (double y : {50 + kRowHeight * 2, 50 + kRowHeight * 3}) {
+    for (double y : {50 + kRowHeight * kBandRows, 50 + kRowHeight * (kBandRows + 1)}) {
         auto line = std::make_shared<UIView>(CGRectMake(0, y, 0, 1));
         line->setBackgroundColor(lineColor);
         line->setTag(2);
@@ -124,7 +124,7 @@ void WheelDatePicker::fillRows() {
         }
         for (std::size_t r = 0; r < labels_[i].size(); ++r)
             labels_[i][r]->setTextColor(int(r) == row ? selectedRowColor : UIColor::colorWithWhite(0.4, 1));
-        wheels_[i]->setContentOffset(CGPointMake(0, row * kRowHeight));
+        wheels_[i]->setContentOffset(CGPointMake(0, row * kRowHeight - kBandRows * kRowHeight));
     }
     view()->setNeedsLayout();
 }
@@ -146,7 +146,7 @@ void WheelDatePicker::viewDidLayoutSubviews() {
     const double w = size.width / 3;
     for (int i = 0; i < 3; ++i) {
         wheels_[i]->setFrame(CGRectMake(i * w, 50, w, kRowHeight * kVisibleRows));
-        wheels_[i]->setContentInset(UIEdgeInsetsMake(kRowHeight * 2, 0, kRowHeight * 2, 0));
+        wheels_[i]->setContentInset(UIEdgeInsetsMake(kRowHeight * kBandRows, 0, kRowHeight * kBandRows, 0));
         wheels_[i]->setContentSize(CGSizeMake(w, kRowHeight * double(labels_[i].size())));
         for (std::size_t r = 0; r < labels_[i].size(); ++r)
             labels_[i][r]->setFrame(CGRectMake(0, double(r) * kRowHeight, w, kRowHeight));
@@ -173,7 +173,9 @@ void WheelDatePicker::snap(UIScrollView& scroll) {
     const int wheel = wheelIndex(scroll);
     if (wheel < 0)
         return;
-    selectRow(wheel, int(std::lround(scroll.contentOffset().y / kRowHeight)));
+    // The top inset of kBandRows rows lets row 0 come down into the band: the row in the band is the offset's
+    // row plus those.
+    selectRow(wheel, int(std::lround(scroll.contentOffset().y / kRowHeight)) + kBandRows);
 }
 
 void WheelDatePicker::selectRow(int wheel, int row) {

@@ -34,7 +34,8 @@ class WheelDatePicker : public UIViewController, public UIScrollViewDelegate {
 public:
     static constexpr double kRowHeight = 44;
     static constexpr int kVisibleRows = 5;
-    static constexpr int kYears = 10; // years offered from the earliest date's year
+    static constexpr int kBandRows = 2; // rows above the selection band (the chosen row is the middle one)
+    static constexpr int kYears = 10;   // years offered from the earliest date's year
 
     WheelDatePicker();
     const char* className() const override { return "WheelDatePicker"; }

@@ -3,11 +3,14 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "uikit/UIKeyboard.h"
+#include "uikit/UIScrollView.h"
 #include "uikit/UITextField.h"
 #include "uikit/UITextView.h"
 #include "uikit/UITouch.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
+
+#include <algorithm>
 
 namespace {
 UIView* editedInput() {
@@ -23,6 +26,14 @@ bool isTextInput(const UIView* v) {
         if (dynamic_cast<const UITextField*>(v) || dynamic_cast<const UITextView*>(v))
             return true;
     return false;
+}
+
+// The scroll view the input scrolls in, below the view that moves (nullptr when none scrolls vertically).
+UIScrollView* enclosingScrollView(UIView& input, const UIView* movable) {
+    for (UIView* v = input.superviewPointer(); v && v != movable; v = v->superviewPointer())
+        if (auto* scroll = dynamic_cast<UIScrollView*>(v); scroll && scroll->isScrollEnabled())
+            return scroll;
+    return nullptr;
 }
 
 // The view that moves: the topmost direct subview of the window holding the input.
@@ -109,6 +120,7 @@ void KeyboardManager::keyboardWillShow(CGRect keyboard) {
     double needed = bottom + keyboardDistanceFromTextField - keyboard.origin.y;
     if (auto old = moved_.lock(); old && old != movable)
         restore();
+    needed -= scrollInputClear(*input, movable.get(), *window, keyboard, current, needed);
     double distance = std::max(0.0, needed);
     CGRect f = movable->frame();
     f.origin.y += current - distance;
@@ -117,7 +129,50 @@ void KeyboardManager::keyboardWillShow(CGRect keyboard) {
     distance_ = distance;
 }
 
+double KeyboardManager::scrollInputClear(UIView& input, const UIView* movable, UIWindow& window, CGRect keyboard,
+                                         double moved, double needed) {
+    UIScrollView* scroll = enclosingScrollView(input, movable);
+    if (!scroll)
+        return 0;
+    // The part of the scroll view the keyboard covers, and the distance above it, become room to scroll into,
+    // until the keyboard goes.
+    const CGRect visible = scroll->convertRectToView(scroll->bounds(), &window);
+    const double covered =
+        std::max(0.0, CGRectGetMaxY(visible) + moved - keyboard.origin.y) + keyboardDistanceFromTextField;
+    if (scrolled_.lock().get() != scroll) {
+        restoreScrollInset();
+        scrolled_ = std::static_pointer_cast<UIScrollView>(strongSelf(scroll));
+        savedBottomInset_ = scroll->contentInset().bottom;
+        savedOffset_ = scroll->contentOffset();
+    }
+    UIEdgeInsets inset = scroll->contentInset();
+    inset.bottom = savedBottomInset_ + covered;
+    scroll->setContentInset(inset);
+    // Never further than the input's top reaching the scroll view's top.
+    const CGRect field = input.convertRectToView(input.bounds(), &window);
+    const double room = std::min(scroll->maximumContentOffset().y - scroll->contentOffset().y,
+                                 CGRectGetMinY(field) - CGRectGetMinY(visible));
+    const double by = std::clamp(needed, 0.0, std::max(0.0, room));
+    if (by > 0)
+        scroll->setContentOffset(CGPointMake(scroll->contentOffset().x, scroll->contentOffset().y + by), true);
+    return by;
+}
+
+void KeyboardManager::restoreScrollInset() {
+    if (auto scroll = scrolled_.lock()) {
+        UIEdgeInsets inset = scroll->contentInset();
+        inset.bottom = savedBottomInset_;
+        scroll->setContentInset(inset);
+        // Back where it was before the keyboard came, inside the content it has without it.
+        const CGPoint least = scroll->minimumContentOffset(), most = scroll->maximumContentOffset();
+        scroll->setContentOffset(CGPointMake(scroll->contentOffset().x, std::clamp(savedOffset_.y, least.y, most.y)),
+                                 true);
+    }
+    scrolled_.reset();
+}
+
 void KeyboardManager::keyboardWillHide() {
+    restoreScrollInset();
     restore();
 }
 

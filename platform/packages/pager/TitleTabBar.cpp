@@ -73,6 +73,13 @@ void TitleTabBar::reloadData(bool reloadContainer) {
     selectedIndex_ = count == 0 ? 0 : std::clamp(defaultSelectedIndex_, 0L, count - 1);
     laidOutWidth_ = -1;
     layoutCells();
+    // The row may be shorter now, or scrolled away from the tab it starts on: that tab is shown whole.
+    const double w = scroll_->bounds().size.width;
+    const double maxX = std::max(0.0, scroll_->contentSize().width - w);
+    const double x = selectedIndex_ < long(cellFrames_.size())
+                         ? std::clamp(CGRectGetMidX(cellFrames_[std::size_t(selectedIndex_)]) - w / 2, 0.0, maxX)
+                         : 0.0;
+    scroll_->setContentOffset(CGPointMake(x, 0));
     if (auto container = container_.lock()) {
         container->setDefaultSelectedIndex(selectedIndex_);
         if (reloadContainer)
@@ -106,10 +113,11 @@ void TitleTabBar::layoutCells() {
         widths.push_back(std::ceil(w) + cellWidthIncrement);
         natural += widths.back();
     }
-    double x = contentEdgeInsetLeft;
+    const double insetLeft = contentEdgeInsetLeft, insetRight = contentEdgeInsetRight;
+    double x = insetLeft;
     double spacing = cellSpacing;
     if (averageCellSpacing && n > 0) {
-        const double room = size.width - contentEdgeInsetLeft - contentEdgeInsetRight;
+        const double room = size.width - insetLeft - insetRight;
         if (natural + cellSpacing * double(n - 1) < room) {
             // Spread: every cell gets the same width.
             for (auto& w : widths)
@@ -122,7 +130,7 @@ void TitleTabBar::layoutCells() {
         labels_[i]->setFrame(cellFrames_.back());
         x += widths[i] + (i + 1 < n ? spacing : 0);
     }
-    scroll_->setContentSize(CGSizeMake(std::max(size.width, x + contentEdgeInsetRight), size.height));
+    scroll_->setContentSize(CGSizeMake(std::max(size.width, x + insetRight), size.height));
     applyStyles(double(selectedIndex_));
     placeIndicator(double(selectedIndex_));
 }

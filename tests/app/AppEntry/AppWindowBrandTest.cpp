@@ -79,3 +79,24 @@ TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
     EXPECT_GT(inkedPixels(favourites, 140, 180), 200) << "the favourites' total";
     EXPECT_FALSE(pixelNear(favourites, 56, 231, 0xFFFFFF, 24)) << "a favourite row";
 }
+
+// The seller store list from the brand page (whose own bar replaces the navigation bar): the navigation bar with
+// its title and back button is over the list, the header below it, and the back button returns to the brand page.
+TEST_F(AppWindow, TheSellerStoreListHasItsBarAndItsBackButtonReturnsToTheBrandPage) {
+    Script s = script();
+    toHome(s);
+    s.tap(62, 752).waitColour(10, 100, 0xFFD101, 10).wait(2);
+    s.tap(187, 620).waitColour(100, 200, 0x81CAB4, 10).wait(1).shot("brand");
+    s.tap(187, 400).waitColour(100, 66, 0xFFFFFF, 10).wait(2).shot("stores");
+    s.tap(18, 66).waitColour(100, 200, 0x81CAB4, 10).wait(1).shot("back");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    auto brand = readPNG(s.path("brand")), stores = readPNG(s.path("stores")), back = readPNG(s.path("back"));
+    ASSERT_TRUE(brand && stores && back) << app.output();
+    keep({s.path("stores")});
+    EXPECT_TRUE(pixelNear(*stores, 100, 30, 0xFFFFFF) && pixelNear(*stores, 100, 66, 0xFFFFFF))
+        << "a white bar under the status bar";
+    EXPECT_GT(inkedPixels(*stores, 50, 82), 100) << "the title and the back arrow";
+    EXPECT_GT(inkedPixels(*stores, 100, 130), 500) << "the seller's name below the bar";
+    EXPECT_LT(differingPixels(*brand, *back, 44, 812), 3000) << "back on the brand page";
+}

@@ -198,3 +198,34 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
         std::vector<std::string>{"0"})
         << "a refused submission does not wait for review";
 }
+
+// A person at a desk with the defaults: the card step's camera shows the card's portrait side, then its emblem side
+// when the page asks for it, Tesseract reads both, and the verification reaches its submission (the face check
+// scripted here; dlib's judge on the drawn face has its own case above).
+TEST_F(AppWindow, WithTheDefaultCameraAndRecogniserBothCardSidesAreReadAndTheVerificationIsSubmitted) {
+    Script s = script();
+    s.firstLaunchSignedInOnMessageTab();
+    s.tap(187, 395, 2).tap(60, 275, 2).shot("rn-card");
+    // Each side's slot, the kit's shutter, then time for the recogniser on a loaded machine.
+    s.tap(187, 303, 2).shot("rn-capture-portrait").tap(187, 716, 10).shot("rn-front");
+    s.tap(187, 574, 2).shot("rn-capture-emblem").tap(187, 716, 10).shot("rn-both");
+    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4).wait(12).shot("rn-submitted");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
+                    {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},
+                    {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
+    ASSERT_EQ(app.wait(240), 0) << app.output();
+    keepShots(s, {"rn-capture-portrait", "rn-capture-emblem", "rn-front", "rn-both", "rn-submitted"});
+    auto card = readPNG(s.path("rn-card")), portrait = readPNG(s.path("rn-capture-portrait")),
+         emblem = readPNG(s.path("rn-capture-emblem")), front = readPNG(s.path("rn-front")),
+         both = readPNG(s.path("rn-both"));
+    ASSERT_TRUE(card && portrait && emblem && front && both) << app.output();
+    EXPECT_GT(differingPixels(*portrait, *emblem, 250, 560), 5000) << "the camera showed the side each page asked for";
+    EXPECT_GT(differingPixels(*card, *front, 200, 420), 5000) << "the portrait side was read and fills its slot";
+    EXPECT_GT(differingPixels(*front, *both, 420, 700), 5000) << "the emblem side was read and fills its slot";
+    EXPECT_EQ(
+        queryRows(sandbox.home() + "/Documents/CommonDB", "SELECT authStatus FROM AccountTable WHERE uid = 10001"),
+        std::vector<std::string>{"2"})
+        << "submitted: waiting for review\n"
+        << app.output();
+}

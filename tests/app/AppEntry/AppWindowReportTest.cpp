@@ -26,8 +26,9 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     // The contact book: its one card fills name and phone.
     s.tap(326, 344, 1.5).shot("contacts");
     s.tap(187, 118, 1.5);
-    // The house number, typed; a tap on the header image (moved up with the form) closes the keyboard.
-    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(40, 150, 1);
+    // The house number, typed; a tap below the form (where the keyboard's panel is drawn) closes the keyboard,
+    // and the form scrolls back.
+    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(187, 790, 1);
     // The community: the location picker's first nearby place, confirmed.
     s.tap(200, 464, 5).shot("community").tap(329, 66, 2);
     // Brand and store: the first brand of "推荐品牌", then its first store.
@@ -58,4 +59,32 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     EXPECT_GT(differingPixels(*shots[2], *shots[7], 300, 700), 3000) << "the rows were not filled";
     EXPECT_TRUE(pixelNear(*shots[8], 187, 455, 0xFFC300)) << "no \"继续推荐\" on the result screen";
     EXPECT_TRUE(pixelNear(*shots[10], 300, 746, 0xFFC300)) << "no \"推荐至其他\" on the detail's bar";
+}
+
+// The form's keyboard handling: 楼栋 taken, and Return moving on to the remark, the form stays below the yellow
+// navigation bar and scrolls the field to just above the keyboard, which keeps the form's full height above it.
+TEST_F(AppWindow, TheReportFormKeepsTheTypedFieldAboveTheKeyboardAndBelowTheBar) {
+    Script s = script();
+    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.tap(62, 752).waitColour(10, 100, 0xFFD101, 10).wait(2);
+    // "报备", then "新增业主" on the owner list: the form's yellow bar.
+    s.tap(140, 130, 3).tap(187, 744).waitColour(300, 66, 0xFFD101, 10).wait(1);
+    s.shot("form");
+    // The keyboard's panel (grey) comes up at 477.
+    s.tap(200, 524).waitColour(187, 700, 0xD1D4D9, 5).wait(0.5).shot("house");
+    s.type("5号楼203室").key("return").wait(1).shot("return");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(240), 0) << app.output();
+    auto form = readPNG(s.path("form")), house = readPNG(s.path("house")), back = readPNG(s.path("return"));
+    ASSERT_TRUE(form && house && back) << app.output();
+    for (const auto* shot : {&house, &back}) {
+        EXPECT_TRUE(pixelNear(**shot, 300, 66, 0xFFD101)) << "the bar stays in place";
+        EXPECT_TRUE(pixelNear(**shot, 187, 700, 0xD1D4D9)) << "the keyboard is up";
+        // The submit button rides just above the keyboard; the form above it is not a strip.
+        EXPECT_GT(differingPixels(**shot, *form, 90, 400), 2000) << "the form scrolled";
+    }
+    if (const char* keep = std::getenv("QUILLORY_SCREENSHOT_DIR"))
+        for (const char* name : {"house", "return"})
+            std::filesystem::copy_file(s.path(name), std::string(keep) + "/window-report-keyboard-" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
 }

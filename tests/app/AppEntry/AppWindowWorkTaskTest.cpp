@@ -45,13 +45,18 @@ TEST_F(AppWindow, AnEmployerPostsATaskAndAWorkerGrabsOneOnTheListAndTheMap) {
         .shot("orders")
         .tap(187, 382, 6) // "抢单" on the first row: "抢单成功！", then the map
         .shot("map")
+        .tap(330, 700, 1.5) // "导航" on the card: the map apps
+        .tap(187, 713, 1.5) // "苹果地图": the desktop says where the route went
+        .shot("maps-told")
+        .tap(187, 452, 1) // "好"
         .tap(328, 752, 4) // "完工" on the detail card: the worker's detail
         .shot("detail");
     const std::string steps = s.write(sandbox.path("steps.txt"));
     AppProcess app(display->name(), sandbox.home(), {"--script", steps});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     std::vector<std::string> names;
-    for (const char* n : {"post", "picker", "places", "trades", "filled", "waiting", "orders", "map", "detail"})
+    for (const char* n :
+         {"post", "picker", "places", "trades", "filled", "waiting", "orders", "map", "detail", "maps-told"})
         names.push_back(s.path(n));
     keep(names);
     std::vector<UIImagePtr> shots;
@@ -70,4 +75,15 @@ TEST_F(AppWindow, AnEmployerPostsATaskAndAWorkerGrabsOneOnTheListAndTheMap) {
     EXPECT_GT(differingPixels(*orders, *map, 100, 700), 10000) << "no map after the grab";
     EXPECT_GT(differingPixels(*map, *detail, 100, 700), 10000) << "no worker detail after finishing";
     (void)trades;
+    // The map is framed to the route: the destination's orange pin lies between the bar and the card.
+    auto orangeRows = [&](int fromY, int toY) {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = 0; x < 375; ++x)
+                count += pixelNear(*map, x, y, 0xFF7800, 30);
+        return count;
+    };
+    EXPECT_GT(orangeRows(100, 450), 50) << "no destination pin between the bar and the card";
+    EXPECT_EQ(orangeRows(0, 90), 0) << "a pin under the status bar";
+    EXPECT_GT(differingPixels(*map, *shots[9], 250, 560), 3000) << "choosing 苹果地图 showed nothing";
 }

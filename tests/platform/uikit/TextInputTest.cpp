@@ -76,6 +76,35 @@ TEST_F(Inputs, KeyboardNotificationsFollowFocus) {
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
 }
 
+// An editing input that leaves the window, itself or with a page around it, stops editing (even when its
+// delegate would keep it), so the keyboard goes; one moved within the window keeps editing.
+TEST_F(Inputs, AnInputThatLeavesTheWindowEndsEditingAndTheKeyboardHides) {
+    struct Keeps : UITextFieldDelegate {
+        std::optional<bool> textFieldShouldEndEditing(UITextField&) override { return false; }
+    };
+    auto keeps = std::make_shared<Keeps>();
+    auto page = UIView::create(CGRectMake(0, 0, 375, 400));
+    window->addSubview(page);
+    page->addSubview(a);
+    a->delegate = keeps;
+    ASSERT_TRUE(a->becomeFirstResponder());
+    window->addSubview(page); // to the front: still in the window
+    EXPECT_TRUE(a->isFirstResponder());
+    settle();
+    ASSERT_TRUE(UIKeyboard::shared().isVisible());
+    page->removeFromSuperview();
+    EXPECT_FALSE(a->isEditing());
+    EXPECT_FALSE(UIResponder::currentFirstResponder());
+    settle();
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+
+    ASSERT_TRUE(b->becomeFirstResponder());
+    auto offWindow = UIView::create(CGRectMake(0, 0, 10, 10));
+    offWindow->addSubview(b); // moved out of the window into a view that is in none
+    EXPECT_FALSE(b->isEditing());
+    a->delegate.reset();
+}
+
 TEST_F(Inputs, ProposedTextMarkedTextAndKeys) {
     struct Limit : UITextFieldDelegate {
         std::vector<std::pair<NSRange, std::string>> asked;

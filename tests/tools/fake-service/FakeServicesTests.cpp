@@ -39,4 +39,29 @@ TEST(AssembledFakeService, TheReviewStateOfTheEnvironmentReachesTheBooksAccountA
     EXPECT_EQ((*profile)["data"]["user_info"]["brokerage"], "128.50") << profile->dump();
 }
 
+// The mine tab's counters are the lengths of the lists they open: the seed's 12 brands and 3 shops, its 25 visits,
+// and they follow a visit and a favourite given up.
+TEST(AssembledFakeService, TheProfilesCollectionCountersFollowTheMembersLists) {
+    const char* source = std::getenv("QUILLORY_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    FakeHttpServer http;
+    ASSERT_TRUE(http.start());
+    auto frames = fakeservice::FakeService::start();
+    ASSERT_TRUE(frames);
+    auto services = fakeservice::FakeServices::assemble(*frames, http, std::string(source) + "/resources/fake-service");
+    ASSERT_TRUE(services);
+    auto member = fakeservice::FakeMember::signIn(frames->port(), 10001);
+    ASSERT_TRUE(member);
+    auto counters = [&] {
+        const auto profile = member->call("qly.member.getUserInfo", nlohmann::json::object());
+        return profile ? std::pair((*profile)["data"]["user_info"].value("collect_total", ""),
+                                   (*profile)["data"]["user_info"].value("browsing_total", ""))
+                       : std::pair(std::string("no answer"), std::string());
+    };
+    EXPECT_EQ(counters(), std::pair(std::string("15"), std::string("25")));
+    ASSERT_TRUE(member->call("qly.brand.getBrandInfo", {{"brand_id", "102"}}));
+    ASSERT_TRUE(member->call("qly.brand.setUserCollect", {{"type", "1"}, {"brand_id", "107"}, {"state", "0"}}));
+    EXPECT_EQ(counters(), std::pair(std::string("14"), std::string("26")));
+}
+
 } // namespace

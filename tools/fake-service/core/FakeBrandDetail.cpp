@@ -372,4 +372,10 @@ std::vector<std::string> FakeBrandDetail::historyIds(std::int64_t member) {
     return out;
 }
 
+FakeBrandDetail::Tally FakeBrandDetail::tally(std::int64_t member) {
+    std::lock_guard lock(mutex_);
+    const Member& state = memberLocked(member);
+    return {state.brands.size() + state.shops.size(), state.history.size()};
+}
+
 } // namespace fakeservice

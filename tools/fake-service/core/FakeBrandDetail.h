@@ -61,6 +61,11 @@ public:
     // The member's state as the service holds it (brand ids of the favourites; history record ids).
     std::vector<std::string> favouriteBrands(std::int64_t member);
     std::vector<std::string> historyIds(std::int64_t member);
+    // How many favourites (brands and shops) and visits the member's lists hold now.
+    struct Tally {
+        std::size_t favourites = 0, visits = 0;
+    };
+    Tally tally(std::int64_t member);
 
 private:
     struct Favourite {

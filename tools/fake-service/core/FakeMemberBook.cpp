@@ -223,17 +223,27 @@ FakeAnswer FakeMemberBook::withBook(FakeAnswer answer, std::int64_t member) {
     nlohmann::json& info = envelope["data"]["user_info"];
     if (!info.is_object())
         info = nlohmann::json::object();
+    const std::optional<Counts> counts = counter_ ? std::optional<Counts>(counter_(member)) : std::nullopt;
     {
         std::lock_guard lock(mutex_);
         const Entry& entry = entryLocked(member);
         for (const auto& [key, value] : entry.overrides.items())
             if (value.is_null())
                 info.erase(key);
-        const nlohmann::json profile = profileLocked(entry);
+        nlohmann::json profile = profileLocked(entry);
+        // A scripted raw value stays as the test set it.
+        if (counts && !entry.overrides.contains("collect_total"))
+            profile["collect_total"] = std::to_string(counts->favourites);
+        if (counts && !entry.overrides.contains("browsing_total"))
+            profile["browsing_total"] = std::to_string(counts->visits);
         for (const auto& [key, value] : profile.items())
             info[key] = value;
     }
     return FakeAnswer::envelope(envelope);
+}
+
+void FakeMemberBook::setCollectionCounter(std::function<Counts(std::int64_t member)> counter) {
+    counter_ = std::move(counter);
 }
 
 std::optional<std::int64_t> FakeMemberBook::centsOf(const std::string& text) {

@@ -85,6 +85,12 @@ public:
     void answerNextWith(const std::string& method, const nlohmann::json& envelope);
     // The clock of the records and registrations, in seconds since 1970 (the system clock by default).
     void setClock(std::function<std::int64_t()> now);
+    // Where "collect_total" and "browsing_total" come from: the favourites and visits the member's lists hold
+    // (called without the book's lock); unset, the entries' own texts.
+    struct Counts {
+        std::size_t favourites = 0, visits = 0;
+    };
+    void setCollectionCounter(std::function<Counts(std::int64_t member)> counter);
 
     // --- a later service goes on from here -------------------------------------------------------------------
     // Every member's entry and the feedback kept; importState replaces them with what an exportState gave (a state
@@ -125,6 +131,7 @@ private:
     std::vector<std::pair<std::string, nlohmann::json>> scripted_;
     nlohmann::json version_;
     std::function<std::int64_t()> clock_;
+    std::function<Counts(std::int64_t)> counter_; // set before the service answers
     FakeMessaging& messaging_;
 };
 

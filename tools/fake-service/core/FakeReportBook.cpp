@@ -6,6 +6,7 @@
 #include "foundation/Json.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace fakeservice {
 
@@ -16,6 +17,8 @@ const char* const kProcessTexts[] = {"待门店确认", "门店已接单", "门�
                                      "推荐已过期", "奖金已结算", "异议处理中", "异议已处理"};
 const char* const kStoreNames[] = {"包河店", "蜀山店", "政务区店"};
 const char* const kSurnames[] = {"陈", "李", "王", "张", "刘", "杨", "赵", "黄", "周"};
+// With nine surnames, owner i (1 to 45) takes surname i % 9 and given name i % 5: every name differs.
+const char* const kGivenNames[] = {"丽华", "建国", "秀英", "志强", "静怡"};
 const char* const kPlaces[] = {"滨湖世纪城", "万科森林公园", "绿地蓝海", "保利香槟国际", "融创玖樟台"};
 
 std::string textOf(const nlohmann::json& object, const char* key) {
@@ -122,6 +125,13 @@ nlohmann::json FakeReportBook::storesOf(const std::string& brandId) const {
     return stores;
 }
 
+std::int64_t FakeReportBook::stampLocked() {
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    clock_ = std::max<std::int64_t>(clock_ + 1, wall);
+    return clock_;
+}
+
 nlohmann::json FakeReportBook::stepPictures(int count) const {
     nlohmann::json pics = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
@@ -140,7 +150,7 @@ void FakeReportBook::seed() {
         char phone[16];
         std::snprintf(phone, sizeof phone, "139%08d", 55000000 + i);
         owners.push_back({{"owner_id", std::to_string(4000 + i)},
-                          {"name", std::string(kSurnames[i % 9]) + (i % 2 ? "女士" : "先生") + std::to_string(i)},
+                          {"name", std::string(kSurnames[i % 9]) + kGivenNames[i % 5]},
                           {"phone", phone},
                           {"address", kPlaces[i % 5]},
                           {"floor", std::to_string(1 + i % 12) + "栋" + std::to_string(100 + i) + "室"},
@@ -270,7 +280,7 @@ nlohmann::json FakeReportBook::saveReport(std::int64_t member, const nlohmann::j
                 textOf(r.object, "seller_id") == sellerId)
                 return {{"code", 505}, {"msg", "该业主已推荐至该门店"}};
         const std::int64_t id = nextId_++;
-        const std::int64_t now = ++clock_ + 86400 * 30;
+        const std::int64_t now = stampLocked();
         nlohmann::json fields = {{"name", name},
                                  {"phone", phone},
                                  {"address", textOf(params, "address")},
@@ -346,7 +356,7 @@ nlohmann::json FakeReportBook::confirm(std::int64_t member, const nlohmann::json
             return {{"code", 506}, {"msg", "当前状态不可确认"}};
         r.object["process"] = 4;
         r.object["process_str"] = processText(4);
-        r.steps.push_back(step("已确认成交金额", "#2BAE66", ++clock_ + 86400 * 30));
+        r.steps.push_back(step("已确认成交金额", "#2BAE66", stampLocked()));
         return nlohmann::json::object();
     }
     return {{"code", 404}, {"msg", "推荐不存在"}};
@@ -384,7 +394,7 @@ nlohmann::json FakeReportBook::objection(std::int64_t member, const nlohmann::js
             return {{"code", 403}, {"msg", "无权操作该推荐"}};
         r.object["process"] = 7;
         r.object["process_str"] = processText(7);
-        nlohmann::json s = step("提出异议", "#FF7800", ++clock_ + 86400 * 30);
+        nlohmann::json s = step("提出异议", "#FF7800", stampLocked());
         s["tag"] = type == "3" ? "其他" : "金额";
         if (type != "3")
             s["info"] = {{"title", "实际成交金额" + textOf(params, "amount") + "元"}, {"color", "#5B6A91"}};

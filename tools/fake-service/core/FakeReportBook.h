@@ -16,6 +16,7 @@
 //   "qly.report.saveReportObjection"      type "1"/"2" (with an amount above 0) or "3", a remark; moves the report
 //                                         to 7 and adds a record carrying "remark" and the "pic" addresses
 //   "qly.brand.getReportBrandStore"       the reportable stores of "brand_id" (catalogue brands; one brand has none)
+// A saved report, a confirmation and an objection carry the time they were stored ("ctime", the record's "time").
 // Every failure is an envelope {"code": 500.., "msg": ...}. A saved report also reaches the home content's report
 // strip (FakeCatalogue::addReport).
 //
@@ -80,6 +81,9 @@ private:
     nlohmann::json objection(std::int64_t member, const nlohmann::json& params);
     nlohmann::json ownerList(std::int64_t member, const nlohmann::json& params) const;
     nlohmann::json stepPictures(int count) const;
+    // The time of an action stored now: the wall clock in seconds, later than every stamp given before (so the
+    // progress records' ids stay distinct). Under mutex_.
+    std::int64_t stampLocked();
 
     FakeCatalogue* catalogue_;
     std::string baseUrl_;

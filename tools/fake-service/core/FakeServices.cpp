@@ -39,6 +39,10 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     // The member book answers the sign-in and the profile; the real-name review wraps those answers with the
     // member's review state, so it comes after the book (installed later, the book's answers would hide the state).
     services->members = std::make_unique<FakeMemberBook>(frames, *services->messaging);
+    services->members->setCollectionCounter([detail = services->brandDetail.get()](std::int64_t member) {
+        const auto tally = detail->tally(member);
+        return FakeMemberBook::Counts{tally.favourites, tally.visits};
+    });
     services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     services->shortVideos = std::make_unique<FakeShortVideos>(frames);
     services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);

@@ -11,6 +11,7 @@
 #include "uikit/UIImage.h"
 #include "uikit/UIScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 ATRecommendDetailHeader::ATRecommendDetailHeader() {
@@ -107,9 +108,13 @@ void ATRecommendDetailHeader::layoutSubviews() {
     lineView_->setFrame(CGRectMake(15, y, std::max(0.0, width - 30), pixel));
     y += pixel + 15;
     brandView_->setFrame(CGRectMake(15, y, 46, 46));
-    allBtn_->setFrame(CGRectMake(width - 15 - 85, y + 8.5 - 20, 85, 40));
+    // 85 wide, or as wide as the title, the 1-point gap and the arrow need where the font runs wider.
+    const auto arrow = allBtn_->imageForState(UIControlStateNormal);
+    const double allWidth = std::max(85.0, std::ceil(allBtn_->titleLabel()->intrinsicContentSize().width) + 1 +
+                                               (arrow ? arrow->size().width : 0));
+    allBtn_->setFrame(CGRectMake(width - 15 - allWidth, y + 8.5 - 20, allWidth, 40));
     setImagePositionWithType(*allBtn_, 1, 1);
-    brandNameLabel_->setFrame(CGRectMake(66, y, std::max(0.0, width - 15 - 85 - 5 - 66), 17));
+    brandNameLabel_->setFrame(CGRectMake(66, y, std::max(0.0, width - 15 - allWidth - 5 - 66), 17));
     const CGSize earn = earnTagView_->intrinsicContentSize(), keep = keepTagView_->intrinsicContentSize();
     earnTagView_->setFrame(CGRectMake(66, y + 17 + 8, earn.width, 20));
     keepTagView_->setFrame(CGRectMake(66 + earn.width + 5, y + 17 + 8, keep.width, 20));

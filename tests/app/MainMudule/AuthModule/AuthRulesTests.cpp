@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct ShanghaiTime {
@@ -158,6 +161,48 @@ TEST(FaceLivenessKit, TheActionPartAsksEachActionReportsProgressAndPassesWithACr
     while (last == 99)
         std::this_thread::yield();
     EXPECT_EQ(last, 36u) << "15 s without the action";
+    FaceLivenessConfig::shared().setJudge(nullptr);
+}
+
+// A judge that holds its first frame until released: the camera's frames that come meanwhile are dropped, not
+// queued, and once it is done the next frame is judged again.
+TEST(FaceLivenessKit, FramesThatComeWhileOneIsJudgedAreDropped) {
+    struct HeldJudge : FaceLivenessJudge {
+        std::atomic<bool> release{false};
+        std::atomic<int> judged{0};
+        FaceJudgement judge(const UIImage&, CGRect, int) override {
+            while (!release)
+                std::this_thread::yield();
+            ++judged;
+            return {FaceLivenessCodeActionPassed, 1};
+        }
+    };
+    auto judge = std::make_shared<HeldJudge>();
+    FaceLivenessConfig::shared().setJudge(judge);
+    ASSERT_EQ(FaceLivenessConfig::shared().loadModels(), 0);
+    auto& kit = FaceLivenessAction::shared();
+    kit.setActionList({0, 1}, true, 2);
+    kit.start();
+    auto frame = UIImage::imageWithCGImage(CGImage::create(480, 640));
+    std::atomic<int> answered{0};
+    auto count = [&](unsigned, const auto&) { ++answered; };
+    // The first frame announces the action (38) without the judge; the second is held by it.
+    kit.checkFrame(frame, CGRectZero, CGRectZero, count);
+    while (answered < 1)
+        std::this_thread::yield();
+    const std::size_t skippedBefore = kit.skippedFrames();
+    kit.checkFrame(frame, CGRectZero, CGRectZero, count);
+    for (int i = 0; i < 30; ++i)
+        kit.checkFrame(frame, CGRectZero, CGRectZero, count);
+    EXPECT_EQ(kit.skippedFrames() - skippedBefore, 30u);
+    judge->release = true;
+    while (answered < 2)
+        std::this_thread::yield();
+    kit.checkFrame(frame, CGRectZero, CGRectZero, count);
+    while (answered < 3)
+        std::this_thread::yield();
+    EXPECT_EQ(judge->judged, 1) << "the third frame announced the next action";
+    EXPECT_EQ(answered, 3);
     FaceLivenessConfig::shared().setJudge(nullptr);
 }
 

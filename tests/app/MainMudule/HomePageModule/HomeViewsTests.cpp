@@ -13,6 +13,8 @@
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "LoginModule/ATAccountManager.h"
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
@@ -20,6 +22,9 @@
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -239,6 +244,34 @@ TEST_F(HomeViews, BrandRowLinesHeightsAndTheApprovedFigures) {
     chooser.configList(brand({{"keep_min_ratio", "3"}, {"keep_max_ratio", "3"}, {"keep_ratio", "98"}}));
     EXPECT_EQ(chooser.earnLabel()->attributedText().string(), "奖金:3%");
     EXPECT_EQ(chooser.scoreLabel()->attributedText().string(), "守约率:98%");
+}
+
+// A row reused for a brand of another height is laid out in the frame the table gave it for the last one, before
+// the table resizes it: no constraint of the row conflicts then, whatever the width and the lines.
+TEST_F(HomeViews, ABrandRowReusedForAnotherHeightHasNoConflictingConstraint) {
+    struct Lines : Logger {
+        std::mutex mutex;
+        std::string text;
+        void writeLines(std::string_view lines) override {
+            std::lock_guard lock(mutex);
+            text += lines;
+        }
+    };
+    auto lines = std::make_shared<Lines>();
+    Log::addLogger(lines);
+    auto cell = std::make_shared<ATHomePageListCell>(UITableViewCellStyle::defaultStyle, "ATHomePageListCell");
+    const auto tall = brand({{"info", {"环保"}}, {"pro_label", "a"}, {"style_label", "b"}}), plain = brand();
+    for (double width : {320.0, 375.0, 414.0})
+        for (const auto* record : {&tall, &plain, &tall}) {
+            cell->configList(*record);
+            cell->layoutIfNeeded();
+            cell->setFrame(CGRectMake(0, 0, width, ATHomePageListCell::rowHeightFor(*record)));
+            cell->layoutIfNeeded();
+        }
+    Log::flush();
+    Log::removeLogger(lines);
+    std::lock_guard lock(lines->mutex);
+    EXPECT_EQ(lines->text.find("unsatisfiable"), std::string::npos) << lines->text;
 }
 
 TEST_F(HomeViews, SortMenuCyclesAndResetsAndGivesTheRequestKeys) {

@@ -42,7 +42,8 @@ TEST_F(MineTab, TheVerifiedMembersStandingFromTheBook) {
     EXPECT_EQ(mine->earnView()->notWithdrawnLabel()->attributedText().string(), "123.45元");
     EXPECT_TRUE(mine->earnView()->withdrawBtn()->isEnabled());
     EXPECT_EQ(mine->statisticsView()->nameLabel()->text(), "王师傅");
-    EXPECT_EQ(mine->statisticsView()->historyLabel()->text(), "20");
+    EXPECT_EQ(mine->statisticsView()->historyLabel()->text(), "25") << "the visits the history lists";
+    EXPECT_EQ(mine->statisticsView()->collectLabel()->text(), "15") << "12 brands and 3 shops";
     EXPECT_EQ(gridTitles(),
               (std::vector<std::string>{"我的浏览", "我的推荐", "发单记录", "接单记录", "我的收藏", "推荐有奖"}));
     EXPECT_TRUE(mine->navView()->isClear());

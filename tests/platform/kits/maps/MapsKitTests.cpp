@@ -251,6 +251,33 @@ TEST_F(MapViewTest, ZoomStaysWithinItsLimitsAndRegionsChooseTheZoom) {
     EXPECT_EQ(map->centerCoordinate(), kCentre);
 }
 
+// A map rectangle shown with edge padding lands inside the bounds less the padding (and the map's own padding),
+// its sides touching that area's sides in one direction; one point goes to the middle of that area.
+TEST_F(MapViewTest, AVisibleMapRectFitsInsideItsEdgePadding) {
+    map->setMapPadding({0, 0, 15, 0});
+    const CLLocationCoordinate2D sw{31.80, 117.20}, ne{31.83, 117.26};
+    const BMKMapPoint a = BMKMapPointForCoordinate(sw), b = BMKMapPointForCoordinate(ne);
+    const UIEdgeInsets edge{85, 150, 26, 150};
+    map->setVisibleMapRect({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}},
+                           edge);
+    const CGPoint p = map->convertCoordinate(sw), q = map->convertCoordinate(ne);
+    const CGRect area = CGRectMake(edge.left, edge.top, map->bounds().size.width - edge.left - edge.right,
+                                   map->bounds().size.height - 15 - edge.top - edge.bottom);
+    for (const CGPoint& corner : {p, q}) {
+        EXPECT_GE(corner.x, CGRectGetMinX(area) - 1e-6);
+        EXPECT_LE(corner.x, CGRectGetMaxX(area) + 1e-6);
+        EXPECT_GE(corner.y, CGRectGetMinY(area) - 1e-6);
+        EXPECT_LE(corner.y, CGRectGetMaxY(area) + 1e-6);
+    }
+    const bool widthFits = std::fabs(std::fabs(q.x - p.x) - area.size.width) < 1e-3,
+               heightFits = std::fabs(std::fabs(q.y - p.y) - area.size.height) < 1e-3;
+    EXPECT_TRUE(widthFits || heightFits || map->zoomLevel() == map->maxZoomLevel()) << "as large as it fits";
+    map->setVisibleMapRect({a, {0, 0}}, edge);
+    const CGPoint one = map->convertCoordinate(sw);
+    EXPECT_NEAR(one.x, CGRectGetMidX(area), 1e-6);
+    EXPECT_NEAR(one.y, CGRectGetMidY(area), 1e-6);
+}
+
 TEST_F(MapViewTest, DragsPinchesAndTheWheelMoveTheCameraAndReportGestures) {
     TouchDriver touch(window);
     answers->changes.clear();

@@ -37,6 +37,19 @@ protected:
         host->presentViewController(picker, false);
         window->layoutIfNeeded();
     }
+    // The text of the wheel's row drawn in the selection band between the two lines ("" when none is).
+    std::string rowInBand(int wheel) const {
+        auto scroll = picker->wheel(wheel);
+        const double bandMid = (WheelDatePicker::kBandRows + 0.5) * WheelDatePicker::kRowHeight;
+        for (const auto& sub : scroll->subviews()) {
+            auto* label = dynamic_cast<UILabel*>(sub.get());
+            const CGRect r = sub->frame(); // in the wheel's content
+            const double top = r.origin.y - scroll->contentOffset().y;
+            if (label && top <= bandMid && bandMid < top + r.size.height)
+                return label->text();
+        }
+        return "";
+    }
     TestClock clock;
     ScopedScreen screen{ScreenProfile{}};
     std::shared_ptr<UIWindow> window = UIWindow::create();
@@ -69,7 +82,9 @@ TEST_F(Picker, EarliestDateBoundsTheWheelsAndAPresetStartsThem) {
     host.reset();
     show();
     EXPECT_EQ(picker->currentDate(), (WheelDate{2027, 5, 7}));
-    EXPECT_DOUBLE_EQ(picker->wheel(1)->contentOffset().y, 4 * WheelDatePicker::kRowHeight);
+    EXPECT_EQ(rowInBand(0), "2027年");
+    EXPECT_EQ(rowInBand(1), "5月");
+    EXPECT_EQ(rowInBand(2), "7日");
 }
 
 TEST_F(Picker, ADragSnapsToARowAndConfirmCallsBackOnce) {
@@ -86,6 +101,7 @@ TEST_F(Picker, ADragSnapsToARowAndConfirmCallsBackOnce) {
     const int day0 = picker->currentDate().day;
     EXPECT_GT(day0, 1);
     EXPECT_DOUBLE_EQ(std::fmod(day->contentOffset().y, WheelDatePicker::kRowHeight), 0.0);
+    EXPECT_EQ(rowInBand(2), std::to_string(day0) + "日") << "the band shows the chosen day";
 
     auto confirm = picker->confirmButton();
     touch.tap(confirm->convertPointToView(CGPointMake(20, 20), nullptr));

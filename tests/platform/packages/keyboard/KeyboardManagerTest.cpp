@@ -8,6 +8,7 @@
 #include "uikit/TouchDriver.h"
 #include "uikit/UIKeyboard.h"
 #include "uikit/UIScreen.h"
+#include "uikit/UIScrollView.h"
 #include "uikit/UITextField.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
@@ -66,4 +67,48 @@ TEST(KeyboardManager, MovesTheFieldClearAndTapOutsideEndsEditing) {
     manager.setEnable(true);
     manager.setShouldResignOnTouchOutside(false);
     UIKeyboard::shared().reset();
+}
+
+// A field in a scroll view is scrolled clear, with the covered part of the scroll view added below the content so
+// even the last field can rise, and the page itself stays where it is (below the bars); the inset goes back with
+// the keyboard.
+TEST(KeyboardManager, AFieldInAScrollViewIsScrolledClearAndThePageStays) {
+    ScopedTextEngine engine{TextEngine::fixed()};
+    ScopedScreen screen{ScreenProfile{}};
+    TestClock clock;
+    UIKeyboard::shared().reset();
+    auto& manager = KeyboardManager::shared();
+    manager.keyboardDistanceFromTextField = 90;
+    auto window = UIWindow::create();
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto scroll = UIScrollView::create();
+    scroll->setFrame(CGRectMake(0, 88, 375, 660));
+    scroll->setContentSize(CGSizeMake(375, 700));
+    root->view()->addSubview(scroll);
+    auto middle = std::make_shared<UITextField>(CGRectMake(20, 430, 300, 30));
+    auto last = std::make_shared<UITextField>(CGRectMake(20, 660, 300, 30));
+    scroll->addSubview(middle);
+    scroll->addSubview(last);
+    TouchDriver touch(window);
+
+    ASSERT_TRUE(middle->becomeFirstResponder());
+    touch.wait(0.3);
+    // Bottom 88 + 460 = 548, 90 above the keyboard's top 477: 161 points.
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 548 + 90 - 477);
+    EXPECT_EQ(root->view()->frame().origin.y, 0) << "the page stays below the bars";
+    ASSERT_TRUE(last->becomeFirstResponder()); // the return key's next field
+    touch.wait(0.3);
+    const CGRect field = last->convertRectToView(last->bounds(), window.get());
+    EXPECT_DOUBLE_EQ(CGRectGetMaxY(field), 477 - 90);
+    EXPECT_EQ(root->view()->frame().origin.y, 0);
+    EXPECT_GT(scroll->contentInset().bottom, 0);
+
+    window->endEditing(true);
+    touch.wait(0.3);
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0) << "scrolled back where it was";
+    UIKeyboard::shared().reset();
+    manager.keyboardDistanceFromTextField = 30;
 }

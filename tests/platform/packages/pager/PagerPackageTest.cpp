@@ -106,6 +106,23 @@ TEST_F(Pager, TabBarWidthsIndicatorAndSelectionStyles) {
     EXPECT_DOUBLE_EQ(CGRectGetMidX(bar->indicatorView()->frame()), mid);
 }
 
+// A reload (the home tab's pull-down) starts on the first tab and shows it whole, however far the row was scrolled.
+TEST_F(Pager, AReloadShowsTheTabItStartsOnWhole) {
+    auto bar = TitleTabBar::create(CGRectMake(0, 0, 375, 48));
+    bar->averageCellSpacing = false;
+    bar->contentEdgeInsetLeft = 10;
+    bar->setTitles({"推荐品牌", "瓷砖", "地板", "橱柜", "卫浴", "门窗", "灯具", "涂料", "吊顶"});
+    bar->reloadData();
+    show(bar);
+    auto& scroll = *bar->collectionScrollView();
+    ASSERT_GT(scroll.contentSize().width, 375);
+    scroll.setContentOffset(CGPointMake(scroll.contentSize().width - 375, 0));
+    bar->setDefaultSelectedIndex(0);
+    bar->reloadData();
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    EXPECT_GE(bar->cellFrames()[0].origin.x - scroll.contentOffset().x, 0) << "the first tab is not cut";
+}
+
 TEST_F(Pager, TapsPageTheContainerSwipesMoveTheTabAndPagesAreMadeOnce) {
     auto pages = std::make_shared<Pages>();
     auto container = PagingListContainer::create(pages);

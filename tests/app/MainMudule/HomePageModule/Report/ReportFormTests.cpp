@@ -12,6 +12,7 @@
 #include "uikit/UIKeyboard.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -143,11 +144,16 @@ TEST_F(ReportForm, ANewOwnerIsReportedThroughEveryPickerAndTheListReloads) {
     // "提交": the report lands in the book, the broadcast goes before the result screen.
     PostCounter created(ATPageRefreshOfRecommandCreateNoti);
     const auto ownerLoads = frames().requestCount("qly.report.getOwnerList");
+    const auto sentAt = std::time(nullptr);
     tap(*form->createBtn());
     ASSERT_TRUE(runUntil([&] { return top<ATOwnerCreateDoneController>() != nullptr; }));
     EXPECT_TRUE(runUntil([&] { return created.count == 1; }, 2)) << created.count;
     const nlohmann::json report = book().reports(10001).back();
     EXPECT_EQ(report["owner_name"], "王先生");
+    // Stamped with the time it was stored (the service's wall clock, not the virtual clock of the app's run loop).
+    const auto stored = std::stoll(report["ctime"].get<std::string>());
+    EXPECT_GE(stored, sentAt);
+    EXPECT_LE(stored, std::time(nullptr) + 1);
     EXPECT_EQ(report["owner_phone"], "13800001234");
     EXPECT_EQ(report["brand_id"], brandB);
     EXPECT_EQ(report["lat"], "31.820000");
