@@ -6,6 +6,9 @@
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
+#include "media/audio/AVAudioSession.h"
+#include "media/audio/AudioDevices.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIMenuController.h"
 
@@ -222,4 +225,54 @@ TEST_F(ConversationInputStates, OnlyADragLetsTheFirstPageLoadOlderRows) {
     touch.pan(CGPointMake(centre.x, centre.y - 60), CGPointMake(centre.x, centre.y), 0.3, 6);
     wait(3);
     EXPECT_GT(chat->messageArraySnapshot().size(), rows);
+}
+
+TEST_F(ConversationInputStates, AForcedSignOutTheOperationBroadcastOrANotificationAlertEndsARecordingUnsent) {
+    AudioDevices::useFileBackend();
+    AVAudioSession::sharedInstance().reset();
+    AVAudioSession::sharedInstance().setRecordPermission(AVAudioSessionRecordPermission::granted);
+    PcmAudio tone;
+    tone.sampleRate = 16000;
+    tone.samples.assign(16000 * 20, 8000);
+    FileMicrophone::shared().setInput(tone);
+    open(77);
+    chat->didSendVoiceAction(true);
+    wait(0.4);
+    auto recorder = chat->voiceRecordView();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"broadcast", [] { NSNotificationCenter::defaultCenter().postNotificationName("kIDOperatiPinxianMessage"); }},
+        {"forced sign-out", [this] { chat->forcedExistCurrentUser(); }},
+        {"notification alert", [this] { chat->didClickNotificationAlert(); }}};
+    for (const auto& [name, end] : ways) {
+        SCOPED_TRACE(name);
+        // Tap to record.
+        TouchDriver(window).tap(centerInWindow(*recorder->recordView()));
+        wait(1.5);
+        ASSERT_EQ(recorder->voiceRecordState(), 2);
+        ASSERT_TRUE(chat->recordingVoiceMsg());
+        end();
+        wait(0.5);
+        EXPECT_EQ(recorder->voiceRecordState(), 0);
+        EXPECT_FALSE(chat->recordingVoiceMsg());
+        EXPECT_TRUE(chat->messageArraySnapshot().empty()) << "the placeholder row went";
+        EXPECT_TRUE(queued.empty());
+        wait(1.2);
+    }
+    AVAudioSession::sharedInstance().reset();
+    FileMicrophone::shared().reset();
+}
+
+TEST_F(ConversationInputStates, TheWorkPlatformBroadcastClosesThePresentedConversation) {
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    chat = IDMT_BaseChatController::create(context);
+    chat->configCurrentChatViewController(contact(77), 1);
+    nav = UINavigationController::create(chat);
+    root->presentViewController(nav, false);
+    settle();
+    ASSERT_EQ(root->presentedViewController(), nav);
+    NSNotificationCenter::defaultCenter().postNotificationName("backWorkPlatform");
+    wait(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
 }
