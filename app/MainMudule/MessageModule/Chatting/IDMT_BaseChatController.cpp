@@ -429,7 +429,8 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool isBackgroun
     const ATContactItem contact = *chatUser();
     const bool audioChat = textViewInputViewType() == 4;
     const auto rows = messageArraySnapshot();
-    const std::shared_ptr<ATMessageItem> last = rows.empty() ? nullptr : rows.back();
+    // A copy: the row itself goes on changing on the main thread (send progress, read state).
+    const auto last = rows.empty() ? nullptr : std::make_shared<const ATMessageItem>(*rows.back());
     auto weak = weakSelf(this);
     dispatch_async(draftQueue(), [weak, text, contact, audioChat, last, clearInput, isBackground] {
         updateChatlistLastMessage(text, contact, audioChat, last);
@@ -445,14 +446,16 @@ void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool isBackgroun
 }
 
 void IDMT_BaseChatController::updateChatlistLastMessage(const std::string& text, const ATContactItem& contact,
-                                                        bool audioChat, const std::shared_ptr<ATMessageItem>& last) {
+                                                        bool audioChat,
+                                                        const std::shared_ptr<const ATMessageItem>& last) {
     const bool draft = isDraftText(text);
-    std::shared_ptr<ATMessageItem> message = draft ? nullptr : last;
+    std::shared_ptr<const ATMessageItem> message = draft ? nullptr : last;
     if (!message) {
-        message = std::make_shared<ATMessageItem>();
-        message->msgType = 0;
-        message->content = draft ? text : std::string();
-        message->msgTime = std::int64_t(Clock::wallTimeNow());
+        auto made = std::make_shared<ATMessageItem>();
+        made->msgType = 0;
+        made->content = draft ? text : std::string();
+        made->msgTime = std::int64_t(Clock::wallTimeNow());
+        message = made;
     }
     ATChatListDBHelper::exitChatCtlWithInsertOrUpdateChatlistRemindState(draft ? 1 : 0, audioChat,
                                                                          ATContactProtocol(contact), *message);

@@ -83,7 +83,7 @@ public:
     // text message of now when there is none) with remind state 0; a chat without a row gets one only for a
     // message with content. Any thread.
     static void updateChatlistLastMessage(const std::string& text, const ATContactItem& contact, bool audioChat,
-                                          const std::shared_ptr<ATMessageItem>& last);
+                                          const std::shared_ptr<const ATMessageItem>& last);
     void restoreDraft();
 
     // Live updates.
