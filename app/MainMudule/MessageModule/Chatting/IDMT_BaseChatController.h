@@ -74,10 +74,10 @@ public:
     void initChatlistData();
     bool didSelectChatlist(NSIndexPath) override { return true; }
 
-    // Draft: the input's text is kept on the chat's chat-list row.
-    // The text, the contact, the voice mode and the last row are taken at once; the chat-list row is written on a
-    // background queue (the drafts' own serial queue), then its broadcast is posted on the main queue. The input is emptied at once, or, in
-    // background mode, on the main queue once the row is written.
+    // Draft: the input's text is kept on the chat's chat-list row. The text, the contact, the voice mode and the
+    // last row are taken at once; the row is written on a background queue (the drafts' own serial queue), then
+    // its broadcast is posted on the main queue. The input is emptied at once, or, in background mode, on the main
+    // queue once the row is written.
     void saveDraftMessage(bool clearInput, bool isBackground);
     // The chat's row takes the draft (remind state 1, the text, now) or, for no draft, the last row (or an empty
     // text message of now when there is none) with remind state 0; a chat without a row gets one only for a
