@@ -11,6 +11,7 @@
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
+#include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/Clock.h"
 #include "foundation/Dispatch.h"
@@ -19,6 +20,7 @@
 #include "foundation/WeakSelf.h"
 #include "uikit/UIAlertController.h"
 #include "uikit/UIApplicationNotifications.h"
+#include "uikit/UIMenuController.h"
 #include "uikit/UINavigationController.h"
 
 #include <algorithm>
@@ -31,6 +33,12 @@ constexpr std::int64_t kRevokeSeconds = 300;
 bool isDraftText(const std::string& text) {
     auto trimmedEmpty = [&](const char* set) { return text.find_first_not_of(set) == std::string::npos; };
     return !text.empty() && !trimmedEmpty(" \t") && !trimmedEmpty("\r\n");
+}
+// The drafts' writes, one after another in the order they were asked for: two saves of one chat's row never land
+// the wrong way round.
+const dispatch_queue_t& draftQueue() {
+    static const auto* queue = new dispatch_queue_t(dispatch_queue_create("IDMT_BaseChatController.draft"));
+    return *queue;
 }
 } // namespace
 
@@ -79,6 +87,40 @@ void IDMT_BaseChatController::viewDidLoad() {
     configData();
     readMessageWithUid(false);
     loadEmojiGroups();
+    configMenuCtlItems();
+}
+
+void IDMT_BaseChatController::configMenuCtlItems() {
+    // The items reach the input bar, which performs them when it answers to the action.
+    auto weak = weakSelf(this);
+    auto item = [weak](const char* title, std::string action, void (IDMessageInputView::*operation)()) {
+        return UIMenuItem{title, [weak, action, operation] {
+                              auto self = weak.lock();
+                              auto bar = self ? self->messageInputViewIfMade() : nullptr;
+                              if (bar && bar->canPerformAction(action))
+                                  ((*bar).*operation)();
+                          }};
+    };
+    UIMenuController::sharedMenuController().menuItems = {
+        item("换行", "operationLineFeed:", &IDMessageInputView::operationLineFeed),
+        item("全屏输入", "operationFullScreenItem:", &IDMessageInputView::operationFullScreenItem)};
+}
+
+bool IDMT_BaseChatController::chatCtlShouldReconfigMenuItems() {
+    configMenuCtlItems();
+    return true;
+}
+
+void IDMT_BaseChatController::cancelRecordingVoice() {
+    if (auto recorder = voiceRecordViewIfMade())
+        recorder->cancelRecordVoice();
+}
+
+void IDMT_BaseChatController::didReceivedConfigUpdateNoti() {
+    auto& emoji = IDEmojiDataManager::sharedEmojiManager();
+    emoji.configMoreMenuViewDataSource(chatType(), false);
+    if (moreMenuView())
+        moreMenuView()->setDataSource(emoji.moreMenuDataSource());
 }
 
 void IDMT_BaseChatController::loadEmojiGroups() {
@@ -191,7 +233,7 @@ void IDMT_BaseChatController::initMessageData() {
         messageTableView()->layoutIfNeeded();
         scrollToBottomAnimated(false);
     }
-    setIsFirstLoadData(false);
+    // The first page stays "first" until the member drags the table: no older page is loaded before that.
 }
 
 bool IDMT_BaseChatController::freshMoreMessages() {
@@ -366,6 +408,7 @@ void IDMT_BaseChatController::removeOldData() {
     dropVoiceTranslateManager();
     configCouldPullDown(true);
     resetInputView();
+    removeRemindViews();
     for (auto t : observers_)
         NSNotificationCenter::defaultCenter().removeObserver(t);
     observers_.clear();
@@ -379,43 +422,45 @@ void IDMT_BaseChatController::initChatlistData() {
     chatlistTableView()->reloadData();
 }
 
-void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool) {
+void IDMT_BaseChatController::saveDraftMessage(bool clearInput, bool isBackground) {
     auto bar = messageInputView();
     if (!bar || !chatUser())
         return;
+    // The values of this moment: a re-target changes the contact and the rows right after the save starts.
     const std::string text = inputText();
-    const bool draft = isDraftText(text);
-    const std::int64_t chatId = chatUser()->groupId;
-    auto row = ATChatListDBHelper::selectChatListItemWithContactId(chatId);
-    bool changed = false;
-    if (row) {
-        if (draft && (row->remindState != 1 || row->content != text)) {
-            row->remindState = 1;
-            row->content = text;
-            changed = true;
-        } else if (!draft && row->remindState == 1) {
-            row->remindState = 0;
-            auto latest = ATMessageDBHelper::selectMessageListWithChatId(chatId, 0);
-            row->content = latest.empty() ? std::string() : ATChatListDBHelper::messageDigest(*latest.front());
-            changed = true;
-        }
-        if (changed)
-            (void)ATChatListDBHelper::insertOrUpdateChatListItem(*row);
-    } else if (draft) {
-        ATChatListItem fresh;
-        fresh.groupId = chatId;
-        fresh.contactId = chatUser()->contactId;
-        fresh.nickname = chatUser()->nickname();
-        fresh.avatarUrl = chatUser()->avatarUrl;
-        fresh.remindState = 1;
-        fresh.content = text;
-        fresh.lastMsgTime = std::int64_t(Clock::wallTimeNow());
-        changed = ATChatListDBHelper::insertOrUpdateChatListItem(fresh);
-    }
-    if (clearInput)
+    const ATContactItem contact = *chatUser();
+    const bool audioChat = textViewInputViewType() == 4;
+    const auto rows = messageArraySnapshot();
+    // A copy: the row itself goes on changing on the main thread (send progress, read state).
+    const auto last = rows.empty() ? nullptr : std::make_shared<const ATMessageItem>(*rows.back());
+    auto weak = weakSelf(this);
+    dispatch_async(draftQueue(), [weak, text, contact, audioChat, last, clearInput, isBackground] {
+        updateChatlistLastMessage(text, contact, audioChat, last);
+        dispatch_async(dispatch_get_main_queue(), [weak, clearInput, isBackground] {
+            NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterUpdateChatlistDataNoti);
+            if (clearInput && isBackground)
+                if (auto self = weak.lock())
+                    self->setInputText("");
+        });
+    });
+    if (clearInput && !isBackground)
         setInputText("");
-    if (changed)
-        NSNotificationCenter::defaultCenter().postNotificationName(ATMessageCenterUpdateChatlistDataNoti);
+}
+
+void IDMT_BaseChatController::updateChatlistLastMessage(const std::string& text, const ATContactItem& contact,
+                                                        bool audioChat,
+                                                        const std::shared_ptr<const ATMessageItem>& last) {
+    const bool draft = isDraftText(text);
+    std::shared_ptr<const ATMessageItem> message = draft ? nullptr : last;
+    if (!message) {
+        auto made = std::make_shared<ATMessageItem>();
+        made->msgType = 0;
+        made->content = draft ? text : std::string();
+        made->msgTime = std::int64_t(Clock::wallTimeNow());
+        message = made;
+    }
+    ATChatListDBHelper::exitChatCtlWithInsertOrUpdateChatlistRemindState(draft ? 1 : 0, audioChat,
+                                                                         ATContactProtocol(contact), *message);
 }
 
 void IDMT_BaseChatController::restoreDraft() {
@@ -459,6 +504,11 @@ void IDMT_BaseChatController::registerNotificationCenter() {
        [](IDMT_BaseChatController& s, const NSNotification&) { s.didMessageUnReadCountChanged(); });
     on(ATMessageCenterMessageIsReadNoti,
        [](IDMT_BaseChatController& s, const NSNotification& n) { s.messageIsReadNotice(n.userInfo); });
+    on("backWorkPlatform", [](IDMT_BaseChatController& s, const NSNotification&) { s.backToRootViewController(); });
+    on("kIDOperatiPinxianMessage",
+       [](IDMT_BaseChatController& s, const NSNotification&) { s.removeVoiceViewWhenOperatePinxian(); });
+    on("ATCommonOfConfigUpdateNoti",
+       [](IDMT_BaseChatController& s, const NSNotification&) { s.didReceivedConfigUpdateNoti(); });
     on("updateUserHeadrInfo", [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });
     on("kIDFinishDownloadToReloadDataNotification",
        [](IDMT_BaseChatController& s, const NSNotification&) { s.reloadMyTabel(); });

@@ -49,6 +49,18 @@ public:
     void viewDidDisappear(bool animated) override;
     void back();
 
+    // The shared edit menu's items "换行" and "全屏输入", performed by the input bar; put back whenever the text box
+    // is about to edit (it clears the menu's items then).
+    void configMenuCtlItems();
+    bool chatCtlShouldReconfigMenuItems() override;
+    // Each ends a running voice recording without sending it: a forced sign-out, the broadcast
+    // "kIDOperatiPinxianMessage", a tap on a notification alert.
+    void forcedExistCurrentUser() { cancelRecordingVoice(); }
+    void removeVoiceViewWhenOperatePinxian() { cancelRecordingVoice(); }
+    void didClickNotificationAlert() { cancelRecordingVoice(); }
+    // The plus panel takes the emoji data manager's items again ("ATCommonOfConfigUpdateNoti").
+    void didReceivedConfigUpdateNoti();
+
     void configData();
     void configNavigationItem();
     void initMessageData();
@@ -62,8 +74,16 @@ public:
     void initChatlistData();
     bool didSelectChatlist(NSIndexPath) override { return true; }
 
-    // Draft: the input's text is kept on the chat's chat-list row.
+    // Draft: the input's text is kept on the chat's chat-list row. The text, the contact, the voice mode and the
+    // last row are taken at once; the row is written on a background queue (the drafts' own serial queue), then
+    // its broadcast is posted on the main queue. The input is emptied at once, or, in background mode, on the main
+    // queue once the row is written.
     void saveDraftMessage(bool clearInput, bool isBackground);
+    // The chat's row takes the draft (remind state 1, the text, now) or, for no draft, the last row (or an empty
+    // text message of now when there is none) with remind state 0; a chat without a row gets one only for a
+    // message with content. Any thread.
+    static void updateChatlistLastMessage(const std::string& text, const ATContactItem& contact, bool audioChat,
+                                          const std::shared_ptr<const ATMessageItem>& last);
     void restoreDraft();
 
     // Live updates.
@@ -212,6 +232,7 @@ private:
     bool unreadRefreshPending_ = false;
     double unreadRefreshDue_ = 0; // monotonic time of the pending rebuild
     void scheduleUnreadCountRefresh(double delaySeconds);
+    void cancelRecordingVoice();
     void showNavigationItemNow();
     void setupFirstLoad();
     std::vector<NSNotificationToken> observers_;

@@ -6,9 +6,12 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationPlaceholderPages.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
+#include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/WeakSelf.h"
 #include "uikit/UIKeyboard.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UIViewAnimation.h"
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
@@ -103,9 +106,11 @@ void IDMT_InputBarController::growWithInputText() {
     const double content = text->sizeThatFits({text->bounds().size.width, 1e6}).height;
     const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint();
     const double tallest = std::max(kMinimumInputBarHeight, barBottom - kInputBarTopLimit);
-    const double wanted = std::min(tallest, kMinimumInputBarHeight + std::max(0.0, content - oneLine));
+    // The reply row, while open, sits above the text and adds its height to the bar's least height.
+    const double least = kMinimumInputBarHeight + (bar->isReplyMessageState() ? kReplyRowHeight : 0);
+    const double wanted = std::min(std::max(least, tallest), least + std::max(0.0, content - oneLine));
     if (std::abs(wanted - inputTextViewConstraintHeight()) <= 5 &&
-        !(wanted == kMinimumInputBarHeight && inputTextViewConstraintHeight() != wanted))
+        !(wanted == least && inputTextViewConstraintHeight() != wanted))
         return;
     setInputTextViewConstraintHeight(wanted);
     layoutBottomViews();
@@ -209,27 +214,91 @@ void IDMT_InputBarController::resetInputView() {
         animateToMode(0);
 }
 
+bool IDMT_InputBarController::isReplyMessageState() const {
+    const auto& bar = messageInputViewIfMade();
+    return bar && bar->isReplyMessageState();
+}
+
 void IDMT_InputBarController::enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message) {
-    replyMessage_ = message;
+    auto bar = messageInputView();
+    if (!bar || !message)
+        return;
+    const bool wasOpen = bar->isReplyMessageState();
+    bar->configComposeApplyMessageState(true, inputTextViewConstraintHeight());
+    if (!wasOpen)
+        setInputTextViewConstraintHeight(inputTextViewConstraintHeight() + kReplyRowHeight);
+    bar->replyMessageLabel()->setMessage(message);
+    layoutBottomViews();
 }
 
 void IDMT_InputBarController::didTextViewRemoveReplyMessageState() {
-    replyMessage_ = nullptr;
+    auto bar = messageInputViewIfMade();
+    if (!bar || !bar->isReplyMessageState())
+        return;
+    bar->configComposeApplyMessageState(false, inputTextViewConstraintHeight());
+    setInputTextViewConstraintHeight(
+        std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight() - kReplyRowHeight));
+    layoutBottomViews();
+}
+
+void IDMT_InputBarController::inputTextViewDidFullScreenInputChanged(bool fullScreen) {
+    auto root = viewIfLoaded();
+    auto bar = messageInputViewIfMade();
+    if (!root || !bar)
+        return;
+    auto* nav = navigationController();
+    auto& app = UIApplication::sharedApplication();
+    if (nav) {
+        nav->interactivePopGestureRecognizer()->setEnabled(!fullScreen);
+        nav->setNavigationBarHidden(fullScreen, true);
+    }
+    if (fullScreen) {
+        setFullScreenInputViewTopConstraint(ATHasHomeIndicatorInset() ? 44 : 20);
+        if (!statusBarStyleBeforeFullScreen_)
+            statusBarStyleBeforeFullScreen_ = app.statusBarStyle();
+        app.setStatusBarStyle(UIStatusBarStyle::defaultStyle);
+    } else {
+        setFullScreenInputViewTopConstraint(std::nullopt);
+        if (statusBarStyleBeforeFullScreen_)
+            app.setStatusBarStyle(*statusBarStyleBeforeFullScreen_);
+        statusBarStyleBeforeFullScreen_.reset();
+    }
+    // The screen takes the navigation bar's room (or gives it back) before the bar is placed on it.
+    if (nav)
+        nav->view()->layoutIfNeeded();
+    root->layoutIfNeeded();
+    layoutBottomViews();
+    auto status = fullScreenStatusView();
+    status->setHidden(!fullScreen);
+    if (fullScreen) {
+        root->bringSubviewToFront(status);
+        return;
+    }
+    growWithInputText();
+    auto self = strongSelf(this);
+    UIView::animateWithDuration(0.3, [self, bar] {
+        bar->layoutIfNeeded();
+        bar->inputTextView()->scrollRangeToVisible(bar->inputTextView()->selectedRange());
+        self->layoutBottomViews();
+        if (auto up = self->mt_InputBarControllerDelegate())
+            up->scrollToBottomAnimated(false);
+    });
 }
 
 void IDMT_InputBarController::sendNormalMessage(const std::string& text) {
     if (text.empty() || !chatUser())
         return;
     std::optional<IDMessageContentPiece> quote;
-    if (replyMessage_) {
+    auto bar = messageInputViewIfMade();
+    if (auto replied = isReplyMessageState() ? bar->replyMessageLabel()->message() : nullptr) {
         IDMessageContentPiece q;
         q.messageSplitType = 9;
-        q.atUid = std::to_string(replyMessage_->fromId);
-        q.applyMsgid = std::to_string(replyMessage_->msgid);
-        q.applyTime = std::to_string(replyMessage_->msgTime);
+        q.atUid = std::to_string(replied->fromId);
+        q.applyMsgid = std::to_string(replied->msgid);
+        q.applyTime = std::to_string(replied->msgTime);
         // What the member read of the quoted message (faces as tokens, never piece JSON), without the opening
         // quotation mark of a place or file introduction.
-        std::string quoted = IDReplayMessageLabel::introductionOf(*replyMessage_);
+        std::string quoted = IDReplayMessageLabel::introductionOf(*replied);
         if (quoted.rfind("\u201C", 0) == 0)
             quoted = quoted.substr(std::string("\u201C").size());
         q.content = quoted;

@@ -12,6 +12,7 @@
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 
 #include "foundation/NSNotificationCenter.h"
+#include "uikit/UIApplication.h"
 
 // Set by the concrete controller; every operation optional (false: not answered).
 class IDMT_InputBarControllerDelegate {
@@ -58,9 +59,15 @@ public:
     void resetInputView() override;
     // No quick-menu items; the plus panel gets the emoji data manager's items for the chat type.
     void refreshInputMenuViewStatus();
+    // Reply state: the bar's reply row shows the quoted message above the text, and the bar is 34 pt taller while
+    // it is open. Leaving it takes the 34 pt back.
     void didTextViewRemoveReplyMessageState() override;
-    bool isReplyMessageState() const { return replyMessage_ != nullptr; }
+    bool isReplyMessageState() const;
     void enterReplyStateWithMessage(const std::shared_ptr<ATMessageItem>& message);
+    static constexpr double kReplyRowHeight = 34;
+    // Full-screen input: the navigation bar hides, the back swipe is off and the bar reaches up to the status
+    // strip; off, all of that comes back and the last row is brought into view.
+    void inputTextViewDidFullScreenInputChanged(bool fullScreen) override;
     // Height of the keyboard above the bar's resting bottom while it is up.
     double keyboardHeight() const { return keyboardHeight_; }
 
@@ -149,7 +156,8 @@ private:
     bool queueOutgoing(const std::shared_ptr<ATMessageItem>& message);
     bool isObserving_ = false;
     double keyboardHeight_ = 0;
-    std::shared_ptr<ATMessageItem> replyMessage_;
+    // The status bar's style before full-screen input, put back when it ends.
+    std::optional<UIStatusBarStyle> statusBarStyleBeforeFullScreen_;
 
     // The member's own keyboard operation and the application's state. Keyboard reports move the bar only after
     // the member acted on the input (began editing, opened or closed a panel, long-pressed a bubble); each

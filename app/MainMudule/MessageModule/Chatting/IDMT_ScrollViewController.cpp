@@ -486,8 +486,10 @@ void IDMT_ScrollViewController::layoutBottomViews() {
     if (!root || !messageInputView_)
         return;
     CGRect b = root->bounds();
-    const double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight_);
     const double barBottom = inputBarRestingBottom() - inputViewBottomLayoutConstraint_;
+    double barHeight = std::max(kMinimumInputBarHeight, inputTextViewConstraintHeight_);
+    if (fullScreenInputViewTopConstraint_)
+        barHeight = std::max(kMinimumInputBarHeight, barBottom - *fullScreenInputViewTopConstraint_);
     messageInputView_->setFrame(CGRectMake(0, barBottom - barHeight, b.size.width, barHeight));
     bottomFillerView_->setFrame(CGRectMake(0, barBottom, b.size.width, std::max(0.0, b.size.height - barBottom)));
     const double strip = ATHasHomeIndicatorInset() ? kHomeIndicator : 0;

@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ public:
     bool isEditingState() const { return isEditingState_; }
     bool isViewWillDisappear() const { return isViewWillDisappear_; }
     double inputViewBottomLayoutConstraint() const { return inputViewBottomLayoutConstraint_; }
+    // The member has dragged the message table at least once.
+    bool isUserDidDragged() const { return isUserDidDragged_; }
+    // The input bar's top while full-screen input is on (the bar then reaches from there down to its bottom);
+    // empty while it is off.
+    const std::optional<double>& fullScreenInputViewTopConstraint() const { return fullScreenInputViewTopConstraint_; }
     bool allowsSendVoice() const { return allowsSendVoice_; }
     void setAllowsSendVoice(bool value) { allowsSendVoice_ = value; }
     const std::shared_ptr<ATMessageItem>& recordingVoiceMsg() const { return recordingVoiceMsg_; }
@@ -106,7 +112,10 @@ public:
     // The side list's toggle at the message table's left edge.
     const std::shared_ptr<UIButton>& mSlidingBtn() const { return mSlidingBtn_; }
     std::shared_ptr<IDMessageInputView> messageInputView();
+    // The input bar when it was made (empty before viewDidLoad).
+    const std::shared_ptr<IDMessageInputView>& messageInputViewIfMade() const { return messageInputView_; }
     std::shared_ptr<ATVoiceRecorderView> voiceRecordView();
+    const std::shared_ptr<ATVoiceRecorderView>& voiceRecordViewIfMade() const { return voiceRecordView_; }
     std::shared_ptr<IDEmojiMenuView> emojiMenuView();
     std::shared_ptr<IDEmojiMenuView> emojiMenuViewIfLoaded() const { return emojiMenuView_; }
     const std::shared_ptr<IDMoreMenuView>& moreMenuView() const { return moreMenuView_; }
@@ -198,6 +207,8 @@ protected:
     void setIsViewWillDisappear(bool value) { isViewWillDisappear_ = value; }
     bool isViewDidAppear() const { return isViewDidAppear_; }
     void setInputViewBottomLayoutConstraint(double value) { inputViewBottomLayoutConstraint_ = value; }
+    void setIsUserDidDragged(bool value) { isUserDidDragged_ = value; }
+    void setFullScreenInputViewTopConstraint(std::optional<double> value) { fullScreenInputViewTopConstraint_ = value; }
     double inputTextViewConstraintHeight() const { return inputTextViewConstraintHeight_; }
     void setInputTextViewConstraintHeight(double value) { inputTextViewConstraintHeight_ = value; }
     bool isChatBackgroundSkinEnable() const { return isChatBackgroundSkinEnable_; }
@@ -244,6 +255,8 @@ private:
     bool isViewWillDisappear_ = false;
     bool isViewDidAppear_ = false;
     double inputViewBottomLayoutConstraint_ = 0;
+    bool isUserDidDragged_ = false;
+    std::optional<double> fullScreenInputViewTopConstraint_;
     double inputTextViewConstraintHeight_ = kMinimumInputBarHeight;
     bool allowsSendVoice_ = true;
     bool allowsSendMultiMedia_ = true;

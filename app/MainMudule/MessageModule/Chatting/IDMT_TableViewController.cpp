@@ -78,7 +78,7 @@ public:
     }
     bool cellGestureResetInputStatus() override {
         if (auto o = owner_.lock())
-            o->resetInputView();
+            o->cellGestureResetInputStatus();
         return true;
     }
     std::int64_t chatType() override {
@@ -101,6 +101,24 @@ IDMT_TableViewController::~IDMT_TableViewController() {
         messageTableView()->dataSource.reset();
         messageTableView()->setDelegate(nullptr);
     }
+}
+
+void IDMT_TableViewController::cellGestureResetInputStatus() {
+    didUserTouchScreenForReCountTime();
+    // Only the keyboard is closed: an open panel stays for the member's return from the page.
+    auto bar = messageInputViewIfMade();
+    if (bar && bar->inputTextView()->isFirstResponder())
+        resetInputView();
+}
+
+void IDMT_TableViewController::removeRemindViews() {
+    for (const auto& banner : atRemindViewArray_)
+        if (banner)
+            banner->removeFromSuperview();
+    atRemindViewArray_.clear();
+    if (messageRemindView_)
+        messageRemindView_->removeFromSuperview();
+    messageRemindView_ = nullptr;
 }
 
 std::shared_ptr<IDMessageCellGestureManagerDelegate> IDMT_TableViewController::cellGestureBridge() {
@@ -556,6 +574,8 @@ void IDMT_TableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
 
 void IDMT_TableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
     if (&scrollView == messageTableView().get()) {
+        setIsUserDidDragged(true);
+        isFirstLoadData_ = false;
         start_y_ = scrollView.contentOffset().y;
         isUserScrolling_ = true;
         isShouldScrollToFirstResponder_ = false;
@@ -571,7 +591,10 @@ void IDMT_TableViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint,
 void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) {
     if (&scrollView != messageTableView().get())
         return;
+    isUserScrolling_ = false;
+    isFirstLoadData_ = false;
     isShouldScrollToFirstResponder_ = scrollView.contentOffset().y > start_y_;
+    // A release without momentum ends the scroll here.
     if (!decelerate)
         scrollViewDidEndDecelerating(scrollView);
 }
@@ -579,11 +602,11 @@ void IDMT_TableViewController::scrollViewDidEndDragging(UIScrollView& scrollView
 void IDMT_TableViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
     if (&scrollView != messageTableView().get())
         return;
-    isUserScrolling_ = false;
+    isFirstLoadData_ = false;
     isUserDragging_ = false;
     isShouldScrollToFirstResponder_ = false;
     isMeetScrollToFirstResponderState_ = false;
-    if (isMeetFreshRequire_ && isNeedFreshNow_ && !isLoading_) {
+    if (isNeedFreshNow_ && !isLoading_) {
         isLoading_ = true;
         freshMoreMessage();
     }

@@ -6,6 +6,7 @@
 // Main thread only. Rows change only through the rows' own operations; a background scan takes a snapshot.
 #pragma once
 
+#include "MainMudule/MessageModule/Chatting/IDATRemindView.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_InputBarController.h"
 
 class IDMT_TableViewController;
@@ -100,6 +101,14 @@ public:
 
     // The router's view of this screen (the gesture manager's delegate).
     std::shared_ptr<IDMessageCellGestureManagerDelegate> cellGestureBridge();
+    // Before the router opens a page for a row: the keyboard closes when the text box has it.
+    void cellGestureResetInputStatus();
+
+    // Jump banners (none is made in this app): the new-message banner and the mention and reply banners.
+    const std::shared_ptr<IDATRemindView>& messageRemindView() const { return messageRemindView_; }
+    const std::vector<std::shared_ptr<IDATRemindView>>& atRemindViewArray() const { return atRemindViewArray_; }
+    // Takes every banner off the screen and forgets them.
+    void removeRemindViews();
 
     // The to-text hint on the topmost wholly visible unread received voice (none while a voice plays or converts);
     // scrolling runs it again 0.15 s after the last scroll. Scrolling also hides a shown long-press menu.
@@ -161,5 +170,7 @@ private:
     // A synced copy of an own message that is shown: its row takes the read state (once it is read).
     void takeReadStateOfOwnMessage(const ATMessageItem& message);
     std::shared_ptr<IDMessageCellGestureManagerDelegate> bridge_;
+    std::shared_ptr<IDATRemindView> messageRemindView_;
+    std::vector<std::shared_ptr<IDATRemindView>> atRemindViewArray_;
     std::weak_ptr<IDMT_TableViewControllerDelegte> mt_TableViewControllerDelegate_;
 };

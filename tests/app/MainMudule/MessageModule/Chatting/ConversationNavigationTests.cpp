@@ -467,9 +467,41 @@ TEST_F(ConversationNavigation, OnlyBlanksOrOnlyLineBreaksAreNoDraft) {
         chat->saveDraftMessage(false, false);
         chat->setInputText(c.input);
         chat->saveDraftMessage(false, false);
+        settle();
         auto row = ATChatListDBHelper::selectChatListItemWithContactId(77);
         ASSERT_TRUE(row);
         EXPECT_EQ(row->remindState, c.draft ? 1u : 0u);
         EXPECT_EQ(row->content, c.draft ? std::string(c.input) : std::string("上一条消息"));
     }
+}
+
+TEST_F(ConversationNavigation, TheChatRowTakesTheDraftsTimeAndTheVoiceModeAndAClearedInputGivesTheLastMessageBack) {
+    store(77, 1699999000, false, 0, "上一条消息");
+    open(77);
+    chat->setInputText("草稿");
+    chat->saveDraftMessage(false, true);
+    settle();
+    clock.advance(100);
+    // A second draft rewrites the row that the first one made, time included.
+    chat->setInputText("改过的草稿");
+    chat->saveDraftMessage(false, true);
+    settle();
+    auto row = ATChatListDBHelper::selectChatListItemWithContactId(77);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->content, "改过的草稿");
+    EXPECT_EQ(row->lastMsgTime, 1700000100);
+    EXPECT_FALSE(row->audioChat);
+
+    // Left in voice mode with the text cleared (clearing in background mode waits for the write).
+    chat->didSendVoiceAction(true);
+    ASSERT_EQ(chat->textViewInputViewType(), 4u);
+    chat->setInputText("");
+    chat->saveDraftMessage(true, true);
+    settle();
+    row = ATChatListDBHelper::selectChatListItemWithContactId(77);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->remindState, 0u);
+    EXPECT_EQ(row->content, "上一条消息");
+    EXPECT_EQ(row->lastMsgTime, 1699999000);
+    EXPECT_TRUE(row->audioChat);
 }
