@@ -2,9 +2,13 @@
 // truncation, link rectangles, point to index), drawing without a redraw loop, touches through the touch driver,
 // accessibility elements, the emoji label's detection table and faces, and a Pango layout of CJK and emoji.
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
+#include "MainMudule/MessageModule/RichLabel/MLEmojiLabelRegexPlistManager.h"
+#include "foundation/NSBundle.h"
+#include "foundation/NSPropertyListSerialization.h"
 #include "packages/animatedimage/AnimatedImageView.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
+#include "support/TestSandbox.h"
 #include "uikit/CATransaction.h"
 #include "uikit/TouchDriver.h"
 #include "uikit/UIGraphics.h"
@@ -12,6 +16,10 @@
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -361,6 +369,45 @@ TEST(EmojiLabel, FacesBecomePlaceholdersWithImagesAndUnknownNamesStayText) {
     EXPECT_NEAR(label->attributedText()->attributesAtIndex(2).attachment->bounds.size.width, 1.15 * 38.4, 1e-9);
     MLEmojiLabel::setFaceImageProvider(nullptr);
     MLEmojiLabel::setEmojiDictionary({});
+}
+
+TEST(EmojiLabel, CustomPatternsAndListsComeFromTheSharedCaches) {
+    FixedTextScope scope;
+    TestSandbox sandbox;
+    const std::string resources = sandbox.path("resources");
+    std::filesystem::create_directories(resources);
+    const char* previous = std::getenv("QUILLORY_RESOURCES");
+    const std::string restore = previous ? previous : "";
+    setenv("QUILLORY_RESOURCES", resources.c_str(), 1);
+    NSBundle::mainBundle().reload();
+    auto label = MLEmojiLabel::create(CGRectMake(0, 0, 300, 60));
+    label->setCustomEmojiRegex(R"(\{[a-z]+\})");
+    label->setCustomEmojiPlistName("Tools");
+    EXPECT_EQ(label->customEmojiPlistName(), "Tools.plist");
+    label->setText("拧{wrench}");
+    EXPECT_EQ(label->attributedText()->string(), "拧{wrench}") << "no list yet: the token stays text";
+
+    auto bytes = NSPropertyListSerialization::dataWithPropertyList(nlohmann::json{{"{wrench}", "扳手"}},
+                                                                   NSPropertyListFormat::xml);
+    ASSERT_TRUE(bytes.ok());
+    std::ofstream(resources + "/Tools.PLIST", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.value().data()), std::streamsize(bytes.value().size()));
+    label->setCustomEmojiPlistName("Tools.PLIST"); // the missing list was not cached; the name keeps its ending
+    EXPECT_EQ(label->customEmojiPlistName(), "Tools.PLIST");
+    const auto& shown = *label->attributedText();
+    ASSERT_EQ(shown.utf16()[1], NSAttachmentCharacter);
+    EXPECT_EQ(shown.attributesAtIndex(1).custom.at(MLEmojiLabel::kImageNameAttribute), "扳手");
+    auto& manager = MLEmojiLabelRegexPlistManager::sharedInstance();
+    EXPECT_EQ(manager.emojiDictForKey("Tools.PLIST"), manager.emojiDictForKey("Tools.PLIST"));
+    EXPECT_EQ(manager.regularExpressionForRegex("a+"), manager.regularExpressionForRegex("a+"));
+    EXPECT_EQ(manager.regularExpressionForRegex("(unclosed"), nullptr);
+    EXPECT_EQ(manager.emojiDictForKey("../Tools.PLIST"), nullptr);
+
+    if (previous)
+        setenv("QUILLORY_RESOURCES", restore.c_str(), 1);
+    else
+        unsetenv("QUILLORY_RESOURCES");
+    NSBundle::mainBundle().reload();
 }
 
 TEST(EmojiLabel, TapsReportTheKindAndSizeAddsAPoint) {
