@@ -9,6 +9,7 @@
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
 #include "packages/navbar/BarButtonFactory.h"
@@ -28,17 +29,33 @@ std::string digitsOf(const std::string& text) {
 
 } // namespace
 
-std::optional<std::string> ATLoginAccountController::formatPhoneNumber(const std::string& typed) {
-    const std::string digits = digitsOf(typed);
+std::optional<ATLoginAccountController::PhoneEdit> ATLoginAccountController::formatPhoneNumber(const std::string& typed,
+                                                                                               std::size_t cursor) {
+    // The cursor counts UTF-16 units, as the field's selection does; a pasted text may hold any characters.
+    const std::u16string units = Utf16::fromUtf8(typed);
+    cursor = std::min(cursor, units.size());
+    std::string digits;
+    std::size_t at = cursor;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] >= u'0' && units[i] <= u'9')
+            digits += char(units[i]);
+        else if (i < cursor)
+            --at;
+    }
     if (digits.size() >= 12)
         return std::nullopt;
-    std::string out;
+    PhoneEdit edit;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i == 3 || i == 7)
-            out += ' ';
-        out += digits[i];
+        if (i == 3 || i == 7) {
+            // A blank that lands before the cursor moves it one place on.
+            if (edit.text.size() < at)
+                ++at;
+            edit.text += ' ';
+        }
+        edit.text += digits[i];
     }
-    return out;
+    edit.cursor = at;
+    return edit;
 }
 
 void ATLoginAccountController::viewDidLoad() {
@@ -100,7 +117,11 @@ void ATLoginAccountController::viewDidLoad() {
     phoneField_ = std::make_shared<UITextField>(CGRectMake(30, phoneTop, width - 30 - 85 - 30 - 20, 47));
     phoneField_->keyboardType = UIKeyboardType::numberPad;
     phoneField_->setFont(UIFont::systemFontOfSize(20));
-    phoneField_->setPlaceholder("输入手机号");
+    NSAttributes placeholder;
+    placeholder.font = UIFont::systemFontOfSize(17);
+    placeholder.foregroundColor = UIColor_textPlaceholderColor();
+    phoneField_->setAttributedPlaceholder(NSAttributedString("输入手机号", placeholder));
+    phoneField_->clearButtonMode = UITextFieldViewMode::whileEditing;
     phoneField_->addAction(
         [weak](UIControl&) {
             if (auto self = weak.lock())
@@ -224,17 +245,20 @@ std::string ATLoginAccountController::phoneDigits() const {
 }
 
 void ATLoginAccountController::phoneNumberFormat() {
-    auto formatted = formatPhoneNumber(phoneField_->text());
-    if (!formatted) {
+    auto edit = formatPhoneNumber(phoneField_->text(), phoneField_->selectedRange().location);
+    if (!edit) {
         phoneField_->setText(previousTextFieldContent_);
+        phoneField_->setSelectedRange(previousSelection_);
         return;
     }
-    const std::size_t digits = digitsOf(*formatted).size();
+    const std::size_t digits = digitsOf(edit->text).size();
     if (digits == 11)
         phoneField_->resignFirstResponder();
     countBtn_->setEnabled(digits == 11);
-    phoneField_->setText(*formatted);
-    previousTextFieldContent_ = *formatted;
+    phoneField_->setText(edit->text);
+    phoneField_->setSelectedRange(NSMakeRange(edit->cursor, 0));
+    previousTextFieldContent_ = edit->text;
+    previousSelection_ = NSMakeRange(edit->cursor, 0);
 }
 
 void ATLoginAccountController::getSmsCode() {

@@ -45,8 +45,14 @@ public:
     // The agreement's links open their page on the navigation stack, with a back button that runs navGoBack.
     std::optional<bool> shouldInteractWithURL(UITextView&, const std::string& url, NSRange range) override;
 
-    // The phone field's digits grouped 3-4-4 with blanks; nullopt when there are 12 digits or more.
-    static std::optional<std::string> formatPhoneNumber(const std::string& typed);
+    // The phone field's digits grouped 3-4-4 with blanks, and the cursor (UTF-16 units, as the field counts them)
+    // moved to stay after the same digit; nullopt when there are 12 digits or more.
+    struct PhoneEdit {
+        std::string text;
+        std::size_t cursor = 0;
+        bool operator==(const PhoneEdit&) const = default;
+    };
+    static std::optional<PhoneEdit> formatPhoneNumber(const std::string& typed, std::size_t cursor);
 
     const std::shared_ptr<UITextField>& phoneField() const { return phoneField_; }
     const std::shared_ptr<CountDownButton>& countBtn() const { return countBtn_; }
@@ -64,6 +70,7 @@ private:
     bool codeRequested_ = false;
     bool startLogining_ = false;
     std::string previousTextFieldContent_;
+    NSRange previousSelection_{0, 0};
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UITextField> phoneField_;
     std::shared_ptr<CountDownButton> countBtn_;

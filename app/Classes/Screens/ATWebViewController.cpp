@@ -6,12 +6,14 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Network/ATInterfaceConfig.h"
 #include "Classes/Network/ATLoginHelper.h"
+#include "Shared/ATShareManager.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/Contract.h"
 #include "foundation/Dispatch.h"
 #include "foundation/WeakSelf.h"
+#include "packages/navbar/BarButtonFactory.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIPasteboard.h"
@@ -97,6 +99,13 @@ const std::shared_ptr<UIProgressView>& ATWebViewController::topProgressView() {
 void ATWebViewController::viewDidLoad() {
     QUILLORY_ASSERT_MAIN_THREAD();
     view()->setBackgroundColor(UIColor::whiteColor());
+    std::weak_ptr<ATWebViewController> weakPage = weakSelf(this);
+    if (shareEnabled_)
+        navigationItem().setRightBarButtonItem(BarButtonFactory::itemWithImage(UIImage::imageNamed("icon_nav_share"),
+                                                                               nullptr, UIEdgeInsetsZero, [weakPage] {
+                                                                                   if (auto self = weakPage.lock())
+                                                                                       self->showShareSheet();
+                                                                               }));
     view()->addSubview(webView());
     view()->addSubview(topProgressView());
     viewDidLayoutSubviews();
@@ -206,6 +215,51 @@ void ATWebViewController::didFailNavigation(WKWebView&, const std::string&) {
         self->webView_->loadRequest(self->request_);
         self->topProgressView_->setProgress(0.1f, true);
     });
+}
+
+void ATWebViewController::showShareSheet() {
+    if (shareSheetView_) {
+        shareSheetView_->show();
+        return;
+    }
+    std::weak_ptr<ATWebViewController> weak = weakSelf(this);
+    auto item = [&](const char* title, const std::string& icon, std::function<void(ATWebViewController&)> action) {
+        return IDShareSheetItem::itemWithTitle(title, icon, icon + "_pressed", [weak, action] {
+            if (auto self = weak.lock())
+                action(*self);
+        });
+    };
+    std::vector<std::shared_ptr<IDShareSheetItem>> targets;
+    if (!webView()->isLoading()) {
+        if (ATShareManager::checkAppInstalled(0)) {
+            targets.push_back(item("微信好友", "btn_share_wechat", [](ATWebViewController& p) { p.sharePage(1); }));
+            targets.push_back(
+                item("朋友圈", "btn_share_wechat_timeline", [](ATWebViewController& p) { p.sharePage(0); }));
+        }
+        if (ATShareManager::checkAppInstalled(1)) {
+            targets.push_back(item("QQ好友", "btn_share_qq", [](ATWebViewController& p) { p.sharePage(3); }));
+            targets.push_back(item("QQ空间", "btn_share_qqzone", [](ATWebViewController& p) { p.sharePage(4); }));
+        }
+        if (ATShareManager::checkAppInstalled(2))
+            targets.push_back(item("微博", "btn_share_weibo", [](ATWebViewController& p) { p.sharePage(2); }));
+    }
+    targets.push_back(item("在Safari中打开", "btn_share_safri", [](ATWebViewController& p) {
+        const std::string& current = p.webView()->URL();
+        UIApplication::sharedApplication().openURL(current.empty() ? p.url : current);
+    }));
+    shareSheetView_ = IDShareSheetView::shareViewWithShareItems(
+        std::move(targets), {item("复制链接", "btn_share_copylink", [](ATWebViewController& p) { p.copyLink(); })},
+        "分享至");
+    shareSheetView_->show();
+}
+
+void ATWebViewController::sharePage(int shareType) {
+    ATShareContentItem content;
+    content.contentType = 4;
+    content.shareTitle = webView()->title();
+    content.shareUrl = url;
+    content.thumbImage = UIImage::imageNamed("icon_about_logo");
+    ATShareManager::shareWithContent(content, shareType);
 }
 
 bool ATWebViewController::copyLink() {

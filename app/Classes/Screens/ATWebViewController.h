@@ -1,6 +1,6 @@
 // ATWebViewController: one web page of the service in a full-size web view under the navigation bar.
 //
-// The caller sets `url` (and `setIsShareEnable`, NO by default) and pushes the screen. The page title becomes the
+// The caller sets `url` (and `setIsShareEnable`, NO by default: YES adds a share button) and pushes the screen. The page title becomes the
 // screen title; a thin bar shows the loading progress; the page may close the screen through the bridge handler
 // "atWebJSMethodOfNavBack"; "tel:" links go to the phone; a failed load is covered by the "暂无网络" placeholder
 // whose button loads the page again.
@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include "kits/sharesheet/IDShareSheetView.h"
 #include "uikit/UIProgressView.h"
 #include "uikit/UIViewController.h"
 #include "web/WKWebView.h"
@@ -41,6 +42,11 @@ public:
 
     // "复制链接": puts `url` on the general pasteboard and says "已复制"; says nothing when there was nothing to copy.
     bool copyLink();
+    // With sharing allowed: the share button's sheet "分享至", made at the first tap and kept. Its top row holds the
+    // WeChat chat and moments when WeChat is installed and the page had loaded at that tap, then "在Safari中打开";
+    // its bottom row "复制链接".
+    void showShareSheet();
+    const std::shared_ptr<IDShareSheetView>& shareSheetView() const { return shareSheetView_; }
 
     // The hosts that get the session; by default the host of the web host setting.
     static std::set<std::string>& serviceWebHosts();
@@ -60,7 +66,10 @@ private:
     void applyAgentFor(const std::string& address);
     std::optional<std::string> sessionToken() const;
 
+    void sharePage(int shareType);
+
     bool shareEnabled_ = false;
+    std::shared_ptr<IDShareSheetView> shareSheetView_;
     std::shared_ptr<WKWebView> webView_;
     std::shared_ptr<UIProgressView> topProgressView_;
     std::optional<std::string> userAgent_;

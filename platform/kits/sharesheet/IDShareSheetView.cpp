@@ -7,6 +7,7 @@
 #include "uikit/UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,7 +41,10 @@ public:
         UIButton::layoutSubviews();
         double w = bounds().size.width;
         icon_->setFrame(CGRectMake((w - kIconSize) / 2, kIconTop, kIconSize, kIconSize));
-        label_->setFrame(CGRectMake(0, kIconTop + kIconSize + 6, w, 30));
+        // Two lines of the title fit under the icon ("保存到" over "手机").
+        const double top = kIconTop + kIconSize + 4;
+        label_->setFrame(
+            CGRectMake(0, top, w, std::max(2 * std::ceil(label_->font().lineHeight()), bounds().size.height - top)));
     }
 
 protected:

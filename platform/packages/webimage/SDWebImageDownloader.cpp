@@ -10,6 +10,7 @@ struct SDWebImageDownloader::State : std::enable_shared_from_this<State> {
         std::uint64_t generation{0};
         std::uint64_t fetchId{0};
         std::map<std::uint64_t, Completion> callers;
+        std::map<std::uint64_t, Progress> listeners;
     };
 
     mutable std::mutex mutex;
@@ -77,6 +78,21 @@ struct SDWebImageDownloader::State : std::enable_shared_from_this<State> {
         });
     }
 
+    // The listeners are called outside the lock, so one may cancel or start a download from its report.
+    void progressed(const std::string& url, std::uint64_t generation, std::int64_t received, std::int64_t expected) {
+        std::vector<Progress> listeners;
+        {
+            std::lock_guard lock(mutex);
+            auto it = operations.find(url);
+            if (it == operations.end() || it->second.generation != generation)
+                return;
+            for (auto& [id, listener] : it->second.listeners)
+                listeners.push_back(listener);
+        }
+        for (auto& listener : listeners)
+            listener(received, expected);
+    }
+
     void timedOut(const std::string& url, std::uint64_t generation) {
         std::shared_ptr<SDWebImageFetcher> f;
         std::uint64_t fetchId = 0;
@@ -141,7 +157,8 @@ bool SDWebImageDownloader::isFetchableURL(const std::string& url) {
     return false;
 }
 
-SDWebImageDownloadToken SDWebImageDownloader::downloadImageWithURL(const std::string& url, Completion completion) {
+SDWebImageDownloadToken SDWebImageDownloader::downloadImageWithURL(const std::string& url, Completion completion,
+                                                                   Progress progress) {
     auto refuse = [&](SDWebImageErrorCode code, const char* text) {
         if (completion) {
             dispatch_async(dispatch_get_main_queue(), [completion, error = SDWebImageError{code, text, 0}] {
@@ -168,12 +185,16 @@ SDWebImageDownloadToken SDWebImageDownloader::downloadImageWithURL(const std::st
         auto it = state->operations.find(url);
         if (it != state->operations.end()) {
             it->second.callers.emplace(token.id, std::move(completion));
+            if (progress)
+                it->second.listeners.emplace(token.id, std::move(progress));
             return token;
         }
         generation = state->nextGeneration++;
         auto& op = state->operations[url];
         op.generation = generation;
         op.callers.emplace(token.id, std::move(completion));
+        if (progress)
+            op.listeners.emplace(token.id, std::move(progress));
         request.url = url;
         request.idleTimeout = std::min(15.0, state->timeout);
         request.maxBytes = state->maxBytes;
@@ -181,6 +202,10 @@ SDWebImageDownloadToken SDWebImageDownloader::downloadImageWithURL(const std::st
     }
     state->fetchCount++;
     std::weak_ptr<State> weak = state;
+    request.progress = [weak, url, generation](std::int64_t received, std::int64_t expected) {
+        if (auto s = weak.lock())
+            s->progressed(url, generation, received, expected);
+    };
     std::uint64_t fetchId = fetcher->fetch(request, [weak, url, generation](SDWebImageFetchResult result) {
         if (auto s = weak.lock())
             s->finished(url, generation, std::move(result));
@@ -209,6 +234,7 @@ void SDWebImageDownloader::cancel(const SDWebImageDownloadToken& token) {
         if (it == state_->operations.end())
             return;
         it->second.callers.erase(token.id);
+        it->second.listeners.erase(token.id);
         if (!it->second.callers.empty())
             return;
         fetchId = it->second.fetchId;

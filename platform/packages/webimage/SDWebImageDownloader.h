@@ -36,6 +36,9 @@ public:
     using Completion = std::function<void(UIImagePtr image, std::shared_ptr<const std::vector<std::uint8_t>> data,
                                           std::optional<SDWebImageError> error)>;
 
+    // (bytes received, expected total: below 1 when the answer does not say), on the transfer's thread.
+    using Progress = std::function<void(std::int64_t receivedSize, std::int64_t expectedSize)>;
+
     static SDWebImageDownloader& sharedDownloader();
     SDWebImageDownloader();
     ~SDWebImageDownloader();
@@ -49,7 +52,10 @@ public:
     void setMaxResponseBytes(std::size_t bytes);
 
     // An empty token (and the completion on the main queue with invalidURL or noFetcher) when nothing can start.
-    SDWebImageDownloadToken downloadImageWithURL(const std::string& url, Completion completion);
+    // `progress` hears of the shared exchange's bytes while this caller waits (a report already under way when the
+    // caller cancels may still arrive).
+    SDWebImageDownloadToken downloadImageWithURL(const std::string& url, Completion completion,
+                                                 Progress progress = nullptr);
     void cancel(const SDWebImageDownloadToken& token);
     void cancelAllDownloads();
 

@@ -16,6 +16,9 @@ struct SDWebImageFetchRequest {
     std::string url;
     double idleTimeout{15};          // seconds without a byte before the exchange counts as failed
     std::size_t maxBytes{20u << 20}; // body size limit
+    // Bytes received so far and the expected total (below 1 when unknown), as the body arrives, on any thread. A
+    // fetcher that cannot tell may never call it.
+    std::function<void(std::int64_t received, std::int64_t expected)> progress;
 };
 
 struct SDWebImageFetchResult {

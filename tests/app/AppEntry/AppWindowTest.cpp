@@ -263,3 +263,28 @@ TEST_F(AppWindow, TheCameraEntryOfAConversationShowsTheLivePictureOfTheFileCamer
         std::abs(channel(picture, 16) - channel(picture, 8)) + std::abs(channel(picture, 8) - channel(picture, 0)), 40)
         << "the file camera's picture shows";
 }
+
+// A short video recorded with 拍摄 and sent: its row shows the recording's own frame at once, taken from the file
+// on the device, not the grey frame of a thumbnail the image service does not have yet.
+TEST_F(AppWindow, ARecordedVideoRowShowsItsOwnFrame) {
+    Script s = script();
+    // the service chat, its plus button, 拍摄; hold the record button, then the preview's confirm button
+    s.firstLaunchSignedInOnMessageTab().tap(187, 323, 2).tap(351, 752, 1).tap(144, 615, 3);
+    s.line("longpress 187 724 4").wait(3).tap(299, 724, 4).wait(4).shot("sent");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
+    ASSERT_EQ(app.wait(200), 0) << app.output();
+    EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
+    auto chat = readPNG(s.path("sent"));
+    ASSERT_TRUE(chat) << app.output();
+    // The own video row stands on the right, above the answer; its frame holds the file camera's colours where an
+    // empty row would be #DEDFE1 all over.
+    int coloured = 0, grey = 0;
+    for (int y = 200; y < 440; y += 4)
+        for (int x = 200; x < 310; x += 4) {
+            coloured += !pixelNear(*chat, x, y, 0xDEDFE1, 10) && !pixelNear(*chat, x, y, 0xF6F6F6, 10) &&
+                        !pixelNear(*chat, x, y, 0xFFFFFF, 10);
+            grey += pixelNear(*chat, x, y, 0xDEDFE1, 10);
+        }
+    EXPECT_GT(coloured, 600) << "the row shows the recording's frame";
+    EXPECT_LT(grey, 200) << "the row is the empty thumbnail frame";
+}

@@ -267,18 +267,28 @@ TEST(RoleChoice, RoleParameterAndReviewOutcome) {
         EXPECT_EQ(ATRoleChooseController::subCodeOf(c.data), c.code) << (c.data ? c.data->dump() : "none");
 }
 
-TEST(CodeSignIn, PhoneNumberFormatting) {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"", ""},
-        {"138", "138"},
-        {"1380", "138 0"},
-        {"13800000000", "138 0000 0000"},
-        {"138-0000-0000", "138 0000 0000"},
-        {"138 0000 00001", std::nullopt},
-        {"a1b2", "12"},
+TEST(CodeSignIn, PhoneNumberFormattingKeepsTheCursorAfterTheSameDigit) {
+    using Edit = ATLoginAccountController::PhoneEdit;
+    struct Case {
+        const char* typed;
+        std::size_t cursor;
+        std::optional<Edit> expected;
+    } cases[] = {
+        {"", 0, Edit{"", 0}},
+        {"138", 3, Edit{"138", 3}},
+        {"1380", 4, Edit{"138 0", 5}}, // the blank before the 4th digit moves the cursor on
+        {"13800000000", 11, Edit{"138 0000 0000", 13}},
+        {"138-0000-0000", 13, Edit{"138 0000 0000", 13}}, // hyphens out, blanks in: still after the last digit
+        {"138-0000-0000", 4, Edit{"138 0000 0000", 3}},   // after the first hyphen: after the 3rd digit
+        {"138 90000 000", 5, Edit{"138 9000 0000", 5}},   // a digit typed in the middle: the cursor after it
+        {"13 0000 0000", 2, Edit{"130 0000 000", 2}},     // a digit deleted in the middle: the cursor stays
+        {"138 0000 00001", 14, std::nullopt},
+        {"a1b2", 4, Edit{"12", 2}},
+        {"号1", 99, Edit{"1", 1}}, // past the end: at the end
     };
-    for (const auto& [typed, expected] : cases)
-        EXPECT_EQ(ATLoginAccountController::formatPhoneNumber(typed), expected) << typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(ATLoginAccountController::formatPhoneNumber(c.typed, c.cursor), c.expected)
+            << c.typed << " @" << c.cursor;
 }
 
 TEST(Shell, BadgeText) {

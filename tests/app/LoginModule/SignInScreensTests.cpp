@@ -92,6 +92,45 @@ TEST_F(SignInScreens, EveryCodeBoxTakesFocusWithTheCursorAndTheAgreementLinksOpe
     EXPECT_TRUE(pointOfLinkInWindow(*login->agreementView(), "privateProtocol"));
 }
 
+TEST_F(SignInScreens, ThePhoneFieldKeepsTheCursorWhereTheMemberTypesAndClears) {
+    auto login = openSignIn();
+    ASSERT_TRUE(login);
+    auto field = login->phoneField();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->isClearButtonShown()) << "nothing to clear yet";
+    field->insertText("1380000000");
+    EXPECT_EQ(field->text(), "138 0000 000");
+    EXPECT_TRUE(field->isClearButtonShown());
+    // A digit typed after the "8": it lands there and the cursor stays behind it, across the moved blank.
+    field->setSelectedRange(NSMakeRange(3, 0));
+    field->insertText("9");
+    EXPECT_EQ(field->text(), "138 9000 0000");
+    EXPECT_EQ(field->selectedRange().location, 5u);
+    EXPECT_TRUE(login->countBtn()->isEnabled());
+    // A 12th digit puts back the number and the cursor as they were.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setSelectedRange(NSMakeRange(5, 0));
+    field->insertText("7");
+    EXPECT_EQ(field->text(), "138 9000 0000");
+    EXPECT_EQ(field->selectedRange().location, 5u);
+    // The "3" deleted: the cursor stays where it was, after the "1".
+    field->setSelectedRange(NSMakeRange(2, 0));
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "189 0000 000");
+    EXPECT_EQ(field->selectedRange().location, 1u);
+    EXPECT_FALSE(login->countBtn()->isEnabled());
+    // The clear button empties the field and turns the code button off.
+    EXPECT_TRUE(field->pressClearButton());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(login->countBtn()->isEnabled());
+    // The placeholder: 17-point text in the placeholder colour, the typed text 20.
+    const NSAttributedString& shown = field->textLabel()->attributedText();
+    EXPECT_EQ(shown.string(), "输入手机号");
+    ASSERT_TRUE(shown.attributesAtIndex(0).font);
+    EXPECT_EQ(shown.attributesAtIndex(0).font->pointSize(), 17);
+    EXPECT_EQ(field->font().pointSize(), 20);
+}
+
 TEST_F(SignInScreens, RolePageWrapsScrollsShowsCellsAndTagsAndLoadsAgainAfterAFailure) {
     ScopedScreen small{ScreenProfile::phone(320, false)};
     signIn(10001, 0);

@@ -37,11 +37,14 @@ std::uint64_t ATWebImageFetcher::fetch(const SDWebImageFetchRequest& request, Co
     std::weak_ptr<ATWebImageFetcher> weak = weak_from_this();
     auto fetchIdHolder = std::make_shared<std::atomic<std::uint64_t>>(0);
     const std::size_t maxBytes = request.maxBytes;
-    spec.downloadProgress = [weak, fetchIdHolder, maxBytes](HttpProgress progress) {
+    spec.downloadProgress = [weak, fetchIdHolder, maxBytes, report = request.progress](HttpProgress progress) {
         bool over = static_cast<std::uint64_t>(progress.completedUnitCount) > maxBytes ||
                     static_cast<std::uint64_t>(progress.totalUnitCount) > maxBytes;
-        if (!over)
+        if (!over) {
+            if (report)
+                report(progress.completedUnitCount, progress.totalUnitCount);
             return;
+        }
         auto self = weak.lock();
         if (!self)
             return;

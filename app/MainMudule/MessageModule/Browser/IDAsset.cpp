@@ -363,9 +363,10 @@ void IDAsset::performDownloadUnderlyingImageAndNotifyWithWebURL(const std::strin
     auto token = std::make_shared<SDWebImageDownloadToken>();
     imageDownload_ = token;
     *token = SDWebImageDownloader::sharedDownloader().downloadImageWithURL(
-        url, [weak, url, downloadOriginImage, generation](UIImagePtr image,
-                                                          std::shared_ptr<const std::vector<std::uint8_t>> data,
-                                                          std::optional<SDWebImageError> error) {
+        url,
+        [weak, url, downloadOriginImage, generation](UIImagePtr image,
+                                                     std::shared_ptr<const std::vector<std::uint8_t>> data,
+                                                     std::optional<SDWebImageError> error) {
             auto self = weak.lock();
             if (!self || self->loadGeneration_ != generation || !self->loadingInProgress_)
                 return;
@@ -373,10 +374,14 @@ void IDAsset::performDownloadUnderlyingImageAndNotifyWithWebURL(const std::strin
             if (!error && image) {
                 std::vector<std::uint8_t> bytes = data ? *data : std::vector<std::uint8_t>{};
                 SDImageCache::sharedImageCache().storeImage(image, data ? data.get() : nullptr, url, true);
-                self->postProgress(1);
+                postProgress(weak, 1);
                 self->takeImage(image, std::move(bytes), downloadOriginImage);
             }
             self->assetLoadingComplete();
+        },
+        [weak](std::int64_t receivedSize, std::int64_t expectedSize) {
+            if (expectedSize >= 1)
+                postProgress(weak, float(receivedSize) / float(expectedSize));
         });
 }
 
@@ -410,8 +415,7 @@ void IDAsset::downloadVideo(const std::string& url) {
         url, savePath,
         [weak](const ATHttpProgress& progress) {
             if (progress.totalUnitCount >= 1)
-                if (auto self = weak.lock())
-                    self->postProgress(double(progress.completedUnitCount) / double(progress.totalUnitCount));
+                postProgress(weak, float(progress.completedUnitCount) / float(progress.totalUnitCount));
         },
         [weak, savePath, generation](bool ok, const std::optional<std::vector<std::uint8_t>>&,
                                      const std::optional<ATNetworkError>&) {
@@ -429,9 +433,9 @@ void IDAsset::downloadVideo(const std::string& url) {
         kMaxVideoBytes);
 }
 
-void IDAsset::postProgress(double fraction) {
+void IDAsset::postProgress(const std::weak_ptr<IDAsset>& asset, double fraction) {
     auto progress = std::make_shared<IDAssetLoadingProgress>();
-    progress->asset = weak_from_this();
+    progress->asset = asset;
     progress->progress = fraction;
     NSNotificationCenter::defaultCenter().postNotificationName(IDAssetLoadingPregressNotification, progress);
 }

@@ -131,7 +131,9 @@ public:
 private:
     IDAsset() = default;
     void assetLoadingComplete();
-    void postProgress(double fraction);
+    // Posts the progress broadcast from any thread. It takes the asset weakly: a transfer thread never holds the
+    // last reference, so the asset is never destroyed (and its loads cancelled) there.
+    static void postProgress(const std::weak_ptr<IDAsset>& asset, double fraction);
     void loadWebImage(const std::string& url);
     void loadLocalImage(const std::string& path);
     void loadLocalVideo(const std::string& path);

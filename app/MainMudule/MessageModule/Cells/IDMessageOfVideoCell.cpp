@@ -5,6 +5,7 @@
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
+#include "media/video/AVAsset.h"
 #include "uikit/ConstraintMaker.h"
 
 void IDMessageOfVideoCell::commonInit() {
@@ -35,6 +36,24 @@ std::string IDMessageOfVideoCell::thumbnailAddress(const ATMessageItem& m, CGSiz
     return m.fileurl + "_" + std::to_string(int(d.width)) + "x" + std::to_string(int(d.height)) + ".jpg";
 }
 
+std::optional<UIImagePtr> IDMessageOfVideoCell::localThumbnail(const ATMessageItem& m) {
+    std::string thumb = m.filename;
+    for (std::size_t at = thumb.find(".mp4"); at != std::string::npos; at = thumb.find(".mp4", at + 4))
+        thumb.replace(at, 4, ".PNG");
+    if (!thumb.empty())
+        if (UIImagePtr cached = ATFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(thumb))
+            return cached;
+    const std::string path = m.filepath();
+    if (path.empty() || !ATFileManagerHelper::existsItemAtPath(path))
+        return std::nullopt;
+    auto generator = AVAssetImageGenerator::assetImageGeneratorWithAsset(AVURLAsset::URLAssetWithURL(path));
+    generator->appliesPreferredTrackTransform = true;
+    generator->requestedTimeToleranceBefore = kCMTimeZero;
+    generator->requestedTimeToleranceAfter = kCMTimeZero;
+    auto frame = generator->copyCGImageAtTime(CMTimeMake(60, 600));
+    return frame ? frame.value() : nullptr;
+}
+
 void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, NSIndexPath indexPath, std::int64_t type,
                                                   bool editing) {
     IDBaseMessageCell::configChateMessageCell(msg, indexPath, type, editing);
@@ -44,14 +63,10 @@ void IDMessageOfVideoCell::configChateMessageCell(const ATMessageItemPtr& msg, N
         return;
     CGSize d = IDTableViewCellUtility::displaySize(*msg);
     const auto& services = context();
-    std::string thumb = msg->filename;
-    for (std::size_t at = thumb.find(".mp4"); at != std::string::npos; at = thumb.find(".mp4", at + 4))
-        thumb.replace(at, 4, ".PNG");
-    UIImagePtr cached = thumb.empty() ? nullptr : ATFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(thumb);
-    if (cached) {
-        video_->setImage(cached);
+    if (auto local = localThumbnail(*msg)) {
+        video_->setImage(*local);
         if (services.setThumbnail)
-            services.setThumbnail(*msg, cached);
+            services.setThumbnail(*msg, *local);
     } else if (services.loadImage) {
         auto w =
             std::weak_ptr<IDMessageOfVideoCell>(std::static_pointer_cast<IDMessageOfVideoCell>(shared_from_this()));

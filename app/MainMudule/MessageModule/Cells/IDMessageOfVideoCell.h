@@ -7,6 +7,8 @@
 #include "Shared/ATRoundAnimationView.h"
 #include "Shared/SBPieChartView.h"
 
+#include <optional>
+
 class IDMessageOfVideoCell : public IDBaseMessageCell {
 public:
     using IDBaseMessageCell::IDBaseMessageCell;
@@ -20,6 +22,10 @@ public:
     const std::shared_ptr<UIImageView>& messageOfImageCellImageView() const { return video_; }
     // The address of the server thumbnail: fileurl + "_<w>x<h>.jpg".
     static std::string thumbnailAddress(const ATMessageItem& message, CGSize display);
+    // The picture the device itself holds for the video: the cached still named like the file with ".PNG" for
+    // ".mp4", else the frame at 0.1 s of the local file (nullptr when that frame cannot be made). None when neither
+    // exists, so the server thumbnail is loaded. Decodes on the calling thread.
+    static std::optional<UIImagePtr> localThumbnail(const ATMessageItem& message);
 
     double progress = 0;
     std::shared_ptr<SBPieChartView> indicatorViewIfAny() const { return pie_; }

@@ -18,6 +18,15 @@ std::shared_ptr<IDPaintScrollView> IDPaintScrollView::create(CGRect frame) {
     view->delegate = std::static_pointer_cast<UIScrollViewDelegate>(view);
     view->paintingView_ = IDPaintView::create(CGRectMake(0, 0, frame.size.width, frame.size.height));
     view->addSubview(view->paintingView_);
+    view->pinch_ = std::make_shared<UIPinchGestureRecognizer>();
+    view->pinch_->addTarget(view, [weak = std::weak_ptr<IDPaintScrollView>(view)](UIGestureRecognizer& g) {
+        if (auto self = weak.lock())
+            self->didRecognizedPinchGes(static_cast<UIPinchGestureRecognizer&>(g));
+    });
+    // The container's own zoom has the gesture (it keeps to the zoom limits and re-centres the canvas); the second
+    // pinch acts only when that one fails.
+    view->pinch_->requireGestureRecognizerToFail(view->pinchGestureRecognizer());
+    view->addGestureRecognizer(view->pinch_);
     view->maximumZoomScale = 2;
     view->minimumZoomScale = 0.5;
     return view;
@@ -67,6 +76,13 @@ void IDPaintScrollView::changeImageViewSizeWithImage(const UIImagePtr& image) {
     setContentSize(CGSize{w, h});
     if (h <= m)
         paintingView_->setCenter(CGPointMake(bounds().size.width / 2, bounds().size.height / 2));
+}
+
+void IDPaintScrollView::didRecognizedPinchGes(UIPinchGestureRecognizer& pinch) {
+    if (pinch.scale() != 0)
+        if (auto v = pinch.view())
+            v->setTransform(CGAffineTransformMakeScale(pinch.scale(), pinch.scale()));
+    setContentSize(paintingView_->frame().size);
 }
 
 void IDPaintScrollView::scrollViewDidZoom(UIScrollView&) {

@@ -7,6 +7,7 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintView.h"
 #include "uikit/UIImageView.h"
+#include "uikit/UIPinchGestureRecognizer.h"
 #include "uikit/UIScrollView.h"
 
 class IDPaintScrollView : public UIScrollView, public UIScrollViewDelegate {
@@ -21,6 +22,12 @@ public:
     static double maximumZoomForImageSize(CGSize imageSize);
     void changeImageViewSizeWithImage(const UIImagePtr& image);
 
+    // A second pinch beside the container's own zoom: it scales the container itself by the pinch's scale and
+    // gives it the canvas's frame size as content. It waits for the container's own zoom pinch to fail, so a pinch
+    // zooms within the limits above and leaves the toolbar uncovered.
+    void didRecognizedPinchGes(UIPinchGestureRecognizer& pinch);
+    const std::shared_ptr<UIPinchGestureRecognizer>& secondPinch() const { return pinch_; }
+
     std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return paintingView_; }
     void scrollViewDidZoom(UIScrollView&) override;
 
@@ -30,4 +37,5 @@ private:
     std::shared_ptr<IDPaintView> paintingView_;
     std::shared_ptr<UIImageView> originalView_, mosaicView_;
     UIImagePtr contentImage_;
+    std::shared_ptr<UIPinchGestureRecognizer> pinch_;
 };

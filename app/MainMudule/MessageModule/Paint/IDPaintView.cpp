@@ -2,7 +2,9 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintImageManager.h"
 #include "foundation/Contract.h"
+#include "foundation/Dispatch.h"
 #include "foundation/WeakSelf.h"
+#include "media/photos/ALAssetsLibrary.h"
 #include "uikit/CGImage.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/UIPanGestureRecognizer.h"
@@ -121,6 +123,16 @@ UIImagePtr IDPaintView::getPaintedImage() {
         return nullptr;
     LayerRenderer::renderContent(source, *ctx);
     return ctx->makeImage();
+}
+
+void IDPaintView::saveToPhotosAlbum() {
+    QUILLORY_ASSERT_MAIN_THREAD();
+    UIImagePtr image = getPaintedImage();
+    if (!image)
+        return;
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT), [image] {
+        ALAssetsLibrary::writeImageDataToSavedPhotosAlbum(UIImagePNGRepresentation(image), nullptr);
+    });
 }
 
 void IDPaintView::panGestureDidResponse(UIPanGestureRecognizer& pan) {

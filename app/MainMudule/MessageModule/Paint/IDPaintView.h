@@ -25,6 +25,9 @@ public:
     void setBackgroundImage(const UIImagePtr& image);
     UIImagePtr backgroundImage() const;
     UIImagePtr getPaintedImage();
+    // Flattens the canvas as getPaintedImage does and writes the PNG to the photo album from a background queue;
+    // the outcome is not reported.
+    void saveToPhotosAlbum();
     std::shared_ptr<IDPaintBrustProtocal> paintBrush() const { return paintingLayer_->paintBrush(); }
     void setPaintBrush(std::shared_ptr<IDPaintBrustProtocal> brush) { paintingLayer_->setPaintBrush(std::move(brush)); }
     bool canUndo() const { return canUndo_; }

@@ -24,6 +24,8 @@
 #include <variant>
 
 class UILongPressGestureRecognizer;
+class KeyedArchiver;
+class KeyedUnarchiver;
 
 inline const std::string kTTTStrikeOutAttributeName = "TTTStrikeOutAttribute";
 inline const std::string kTTTBackgroundFillColorAttributeName = "TTTBackgroundFillColor";
@@ -162,6 +164,13 @@ public:
     UIAccessibilityTraits accessibilityTraits = UIAccessibilityTraitStaticText;
     const std::vector<std::shared_ptr<TTTAccessibilityElement>>& accessibilityElements() const;
     std::size_t accessibilityElementCount() const { return accessibilityElements().size(); }
+
+    // --- Archive ---
+    // Writes the label's text, links, link styling and paragraph, shadow and inset settings under their property
+    // names. initWithCoder applies an archive to a label made with create(): each key it holds and can read, the
+    // attributed text (else the plain "text") last; links outside the text are dropped.
+    void encodeWithCoder(KeyedArchiver& coder) const;
+    void initWithCoder(const KeyedUnarchiver& coder);
 
     // Colour and number forms of the label's attribute keys.
     static std::string colorValue(const UIColor& c);

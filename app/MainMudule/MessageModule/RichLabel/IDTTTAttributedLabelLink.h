@@ -13,6 +13,8 @@
 
 class IDTTTAttributedLabel;
 class IDTTTAttributedLabelLink;
+class KeyedArchiver;
+class KeyedUnarchiver;
 using IDTTTAttributedLabelLinkPtr = std::shared_ptr<IDTTTAttributedLabelLink>;
 
 class IDTTTAttributedLabelLink {
@@ -36,6 +38,11 @@ public:
     // number, the URL) and stored; other kinds answer the stored value.
     const std::string& accessibilityValue();
     void setAccessibilityValue(std::string v) { accessibilityValue_ = std::move(v); }
+
+    // Keyed archiving under "result", "attributes", "activeAttributes", "inactiveAttributes" and
+    // "accessibilityValue"; the callbacks are not archived. An archive without a readable result gives nothing.
+    void encodeWithCoder(KeyedArchiver& coder) const;
+    static std::optional<IDTTTAttributedLabelLink> initWithCoder(const KeyedUnarchiver& coder);
 
     Block linkTapBlock;
     Block linkLongPressBlock;

@@ -1,6 +1,8 @@
 // The emoji and link label: face placeholders, its link patterns, the face images and the link taps.
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 
+#include "MainMudule/MessageModule/RichLabel/MLEmojiLabelRegexPlistManager.h"
+
 #include "foundation/NSBundle.h"
 #include "foundation/NSPropertyListSerialization.h"
 #include "foundation/Utf16.h"
@@ -9,6 +11,7 @@
 #include "uikit/UIPasteboard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -119,7 +122,8 @@ UIImagePtr MLEmojiLabel::faceImageNamed(const std::string& name) {
 
 NSAttributedString MLEmojiLabel::mutableAttributeStringWithEmojiText(const NSAttributedString& text) const {
     const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : tokenPattern();
-    const auto& table = customRegex_ && customDictionary_ ? *customDictionary_ : emojiDictionary();
+    static const std::map<std::string, std::string> kNoFaces;
+    const auto& table = customRegex_ ? (customDictionary_ ? *customDictionary_ : kNoFaces) : emojiDictionary();
     const std::string plain = text.string();
     const double L = font().lineHeight();
     auto placeholder = [&](const std::string& name, const NSAttributes& around) {
@@ -248,11 +252,18 @@ void MLEmojiLabel::setDisableThreeCommon(bool on) {
     rebuild();
 }
 void MLEmojiLabel::setCustomEmojiRegex(const std::string& pattern) {
-    customRegex_ = NSRegularExpression::regularExpressionWithPattern(pattern, NSRegularExpressionCaseInsensitive);
+    customEmojiRegex_ = pattern;
+    customRegex_ = MLEmojiLabelRegexPlistManager::sharedInstance().regularExpressionForRegex(pattern);
     rebuild();
 }
-void MLEmojiLabel::setCustomEmojiDictionary(std::map<std::string, std::string> tokensToNames) {
-    customDictionary_ = std::move(tokensToNames);
+void MLEmojiLabel::setCustomEmojiPlistName(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string suffix = ".plist";
+    const bool hasSuffix =
+        lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    customEmojiPlistName_ = hasSuffix ? name : name + suffix;
+    customDictionary_ = MLEmojiLabelRegexPlistManager::sharedInstance().emojiDictForKey(customEmojiPlistName_);
     rebuild();
 }
 void MLEmojiLabel::setFont(const UIFont& f) {

@@ -44,8 +44,12 @@ public:
     bool isNeedAtAndPoundSign() const { return needAtAndPound_; }
     void setDisableEmoji(bool on);
     void setDisableThreeCommon(bool on);
+    // A pattern that does not compile leaves the built-in token pattern in use.
     void setCustomEmojiRegex(const std::string& pattern);
-    void setCustomEmojiDictionary(std::map<std::string, std::string> tokensToNames);
+    // A bundle property list of token to image name, used with a custom pattern; ".plist" is added when the name
+    // does not end with it (in any case).
+    void setCustomEmojiPlistName(const std::string& name);
+    const std::string& customEmojiPlistName() const { return customEmojiPlistName_; }
     void setFont(const UIFont& f);
     void setLineBreakMode(NSLineBreakMode m);
 
@@ -85,6 +89,8 @@ private:
 
     IDTTTText emojiText_;
     bool disableEmoji_ = false, disableThreeCommon_ = false, needAtAndPound_ = false, ignoreSetText_ = false;
-    std::optional<NSRegularExpression> customRegex_;
-    std::optional<std::map<std::string, std::string>> customDictionary_;
+    // Both point into MLEmojiLabelRegexPlistManager's caches, which live for the process.
+    const NSRegularExpression* customRegex_ = nullptr;
+    const std::map<std::string, std::string>* customDictionary_ = nullptr;
+    std::string customEmojiRegex_, customEmojiPlistName_;
 };

@@ -7,6 +7,7 @@
 #include "Classes/Network/ATLoginHelper.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/RunLoop.h"
+#include "kits/wechat/WeChatKit.h"
 #include "uikit/LayerRenderer.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
@@ -119,6 +120,43 @@ TEST_F(WebScreen, TitleLinksBridgeAndCopy) {
     EXPECT_TRUE(web->webView()->invokeHandler("atWebJSMethodOfNavBack", "{}"));
     RunLoop::main().runUntil([&] { return nav->topViewController() != web; }, 2);
     EXPECT_NE(nav->topViewController(), web);
+}
+
+TEST_F(WebScreen, SharingIsOfferedOnlyWhenAllowedAndSendsThePageToWeChat) {
+    const std::string address = server.baseUrl() + "/mobile/embedded/index.html#/pages/other/agreement";
+    EXPECT_FALSE(open(address)->navigationItem().rightBarButtonItem()) << "no share button by default";
+
+    wechat::WeChatKit::reset();
+    wechat::WeChatKit::setInstalled(true);
+    auto web = std::make_shared<ATWebViewController>();
+    web->url = address;
+    web->setIsShareEnable(true);
+    nav->pushViewController(web, false);
+    web->view();
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return !web->webView()->isLoading() && !web->webView()->URL().empty(); }, 20));
+    ASSERT_TRUE(web->navigationItem().rightBarButtonItem());
+    web->showShareSheet();
+    auto sheet = web->shareSheetView();
+    ASSERT_TRUE(sheet && sheet->isShowing());
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; auto button = sheet->buttonAtIndex(i); ++i)
+        for (const auto& v : button->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->text().empty())
+                titles.push_back(label->text()); // the item's title, beside the button's own empty title
+    EXPECT_EQ(titles, (std::vector<std::string>{"微信好友", "朋友圈", "在Safari中打开", "复制链接"}));
+    sheet->buttonAtIndex(1)->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !wechat::WeChatKit::sentRequests().empty(); }, 5));
+    const auto& sent = wechat::WeChatKit::sentRequests().back();
+    EXPECT_EQ(sent.scene, wechat::Scene::timeline);
+    EXPECT_EQ(sent.message.kind, wechat::MediaMessage::Kind::webpage);
+    EXPECT_EQ(sent.message.webpageUrl, address);
+    EXPECT_EQ(sent.message.title, "用户服务协议");
+    RunLoop::main().runUntil([&] { return !sheet->isShowing(); }, 2);
+    web->showShareSheet();
+    EXPECT_EQ(web->shareSheetView(), sheet) << "the same sheet again";
+    wechat::WeChatKit::setInstalled(std::nullopt);
+    wechat::WeChatKit::reset();
 }
 
 TEST_F(WebScreen, AnAgreementPagePicture) {

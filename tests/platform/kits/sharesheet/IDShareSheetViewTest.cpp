@@ -89,3 +89,25 @@ TEST_F(Sheet, EmptyRowsAreLeftOutAndTranslucencyShowsThrough) {
     TouchDriver(window).wait(0.3);
     EXPECT_FALSE(bare->isShowing());
 }
+
+TEST(SheetTitles, ATwoLineTitleShowsBothLinesInTheSystemFont) {
+    ScopedTextEngine engine{TextEngine::pango()};
+    auto window = UIWindow::create();
+    window->makeKeyAndVisible();
+    auto sheet = IDShareSheetView::shareViewWithShareItems(
+        {}, {IDShareSheetItem::itemWithTitle("保存到\n手机", "btn_share_save", "btn_share_save_pressed", [] {})},
+        "分享");
+    sheet->show();
+    window->layoutIfNeeded();
+    auto button = sheet->buttonAtIndex(0);
+    ASSERT_TRUE(button);
+    std::shared_ptr<UILabel> title;
+    for (const auto& v : button->subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && !label->text().empty())
+            title = label;
+    ASSERT_TRUE(title);
+    const CGRect used = title->textRectForBounds(CGRect{{0, 0}, {title->bounds().size.width, 1000}}, 2);
+    EXPECT_LE(used.size.height, title->bounds().size.height) << "the second line is cut off";
+    EXPECT_LE(CGRectGetMaxY(title->frame()), button->bounds().size.height);
+    sheet->hide();
+}

@@ -7,6 +7,9 @@
 #include "photo-library/PhotoLibrarySeed.h"
 #include "video-fixtures/VideoFixtures.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace {
 
 struct AssetTest : BrowserFixture {
@@ -158,6 +161,47 @@ TEST_F(AssetTest, OneLoadOneEndEvenWhenAskedTwice) {
     a->loadUnderlyingAssetAndNotify(); // already loaded: ends again at once, no fetch
     ASSERT_TRUE(until([&] { return didEnd == 2; }));
     EXPECT_EQ(http.requestCount("/d.png"), 1u);
+}
+
+TEST_F(AssetTest, TheOriginalReportsItsProgressWhileItArrives) {
+    const std::string body = pictureBytes(600, 600);
+    ASSERT_GT(body.size(), 1000u);
+    http.serveFile("/big.png", body);
+    http.stallAfter("/big.png", body.size() / 2);
+    std::mutex heard;
+    std::vector<double> fractions;
+    auto a = IDAsset::assetWithMessage(*imageMessage(url("/big.png"), 1000, 1001));
+    NSNotificationCenter::defaultCenter().addObserver(observer, IDAssetLoadingPregressNotification,
+                                                      [&](const NSNotification& note) {
+                                                          auto p = note.object.as<IDAssetLoadingProgress>();
+                                                          if (p && p->asset.lock() == a) {
+                                                              std::lock_guard lock(heard);
+                                                              fractions.push_back(p->progress);
+                                                          }
+                                                      });
+    auto partway = [&] {
+        std::lock_guard lock(heard);
+        return std::any_of(fractions.begin(), fractions.end(), [](double f) { return f > 0 && f < 1; });
+    };
+    a->performDownloadUnderlyingOriginImageAndNotifyIfNeed();
+    EXPECT_TRUE(until(partway)) << "half the body is there, the end is not";
+    EXPECT_EQ(didEnd, 0);
+    http.release("/big.png");
+    ASSERT_TRUE(until([&] { return didEnd == 1; }));
+    EXPECT_FALSE(a->originImage()) << "a broken-off original loads nothing";
+
+    // The whole body: the reports only grow and end at 1.
+    {
+        std::lock_guard lock(heard);
+        fractions.clear();
+    }
+    a->performDownloadUnderlyingOriginImageAndNotifyIfNeed();
+    ASSERT_TRUE(until([&] { return didEnd == 2; }));
+    ASSERT_TRUE(a->originImage());
+    std::lock_guard lock(heard);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_EQ(fractions.back(), 1.0);
 }
 
 TEST_F(AssetTest, BadAnswersAndForeignSchemesLeaveNothingLoaded) {

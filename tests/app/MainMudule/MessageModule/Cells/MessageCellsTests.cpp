@@ -20,13 +20,19 @@
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
+#include "support/TestSandbox.h"
 #include "uikit/TouchDriver.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
+
+const std::string kVideoFixtures = QUILLORY_VIDEO_FIXTURE_DIR;
 
 ATMessageItemPtr msg(std::uint64_t type, bool mine, std::string content = "", std::uint64_t status = 0) {
     auto m = std::make_shared<ATMessageItem>();
@@ -356,6 +362,46 @@ TEST(MessageRows, MapAddressAndVideoThumbnail) {
     ATMessageItem v;
     v.fileurl = "http://h/v.mp4";
     EXPECT_EQ(IDMessageOfVideoCell::thumbnailAddress(v, {255, 191}), "http://h/v.mp4_255x191.jpg");
+}
+
+TEST(MessageRows, VideoThumbnailComesFromTheDeviceBeforeTheServer) {
+    FixedTextScope scope;
+    TestSandbox sandbox;
+    Hooks hooks;
+    const std::string garbage = sandbox.path("Documents/not-a-movie.mp4");
+    std::filesystem::create_directories(sandbox.path("Documents"));
+    std::ofstream(garbage) << "no movie here";
+    struct Case {
+        std::string path;
+        bool picture;   // the row shows a frame
+        bool askServer; // the row asks the image service for the server thumbnail
+    } cases[] = {{kVideoFixtures + "/portrait_720x1280.mp4", true, false},
+                 {garbage, false, false},
+                 {sandbox.path("Documents/gone.mp4"), false, true},
+                 {"", false, true}};
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        hooks.context->loadImage = [&](auto, const std::string& address, UIImagePtr, auto done) {
+            if (done)
+                asked.push_back(address);
+        };
+        UIImagePtr kept;
+        hooks.context->setThumbnail = [&](ATMessageItem&, UIImagePtr image) { kept = image; };
+        auto video = msg(8, true);
+        video->fileurl = "http://h/v.mp4";
+        video->setFilepath(c.path);
+        auto cell = std::static_pointer_cast<IDMessageOfVideoCell>(layOut(video, 1, hooks.context));
+        UIImagePtr shown = cell->messageOfImageCellImageView()->image();
+        EXPECT_EQ(bool(shown), c.picture) << c.path;
+        EXPECT_EQ(kept, shown) << c.path;
+        if (c.picture) { // the frame stands upright, as the recording is shown
+            EXPECT_EQ(shown->size(), CGSizeMake(720, 1280));
+        }
+        EXPECT_EQ(asked.size(), c.askServer ? 1u : 0u) << c.path;
+        if (c.askServer && !asked.empty()) {
+            EXPECT_EQ(asked[0].rfind("http://h/v.mp4_", 0), 0u) << asked[0];
+        }
+    }
 }
 
 TEST(MessageRows, VoiceStates) {

@@ -9,6 +9,7 @@
 #include "MainMudule/MessageModule/Paint/IDPaintMainController.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/RunLoop.h"
+#include "media/photos/PHPhotoLibrary.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
@@ -231,6 +232,46 @@ struct PaintEditor : PaintFixture {
         return std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
     }
 };
+
+TEST_F(PaintEditor, APinchZoomsWithinTheLimitAndTheSecondPinchScalesTheContainer) {
+    open();
+    auto container = ui->paintingScrollView();
+    TouchDriver(window).pinch(centre(*canvas), 60, 150);
+    window->layoutIfNeeded();
+    EXPECT_EQ(container->zoomScale(), container->maximumZoomScale) << "the container's zoom, within its limit";
+    EXPECT_EQ(container->transform().a, 1) << "the second pinch waits for the zoom to fail";
+    EXPECT_EQ(store().imageIndex(), -1) << "two fingers paint nothing";
+
+    // The second pinch's own step: the container scaled by the pinch, the canvas's size as content; a scale of 0
+    // leaves the transform alone.
+    auto& pinch = *container->secondPinch();
+    pinch.setScale(1.5);
+    container->didRecognizedPinchGes(pinch);
+    EXPECT_EQ(container->transform().a, 1.5);
+    EXPECT_EQ(container->transform().d, 1.5);
+    EXPECT_EQ(container->contentSize(), canvas->frame().size);
+    pinch.setScale(0);
+    container->didRecognizedPinchGes(pinch);
+    EXPECT_EQ(container->transform().a, 1.5);
+}
+
+TEST_F(PaintEditor, SaveToPhotosAlbumWritesTheFlattenedPicture) {
+    open();
+    drawLine(100);
+    auto& library = PHPhotoLibrary::sharedPhotoLibrary();
+    const auto before = library.allAssets();
+    canvas->saveToPhotosAlbum();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return library.allAssets().size() == before.size() + 1; }, 10));
+    for (const auto& asset : library.allAssets()) {
+        if (std::find(before.begin(), before.end(), asset) != before.end())
+            continue;
+        auto bytes = NSFileManager::defaultManager().contentsAtPath(asset.path);
+        ASSERT_TRUE(bytes.ok()) << asset.path;
+        auto picture = UIImage::imageWithData(bytes.value());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->CGImage()->width(), canvas->getPaintedImage()->CGImage()->width());
+    }
+}
 
 TEST_F(PaintEditor, StartsWithTheRedPencilAtWidthSix) {
     open();

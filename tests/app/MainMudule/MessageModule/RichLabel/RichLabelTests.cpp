@@ -2,9 +2,14 @@
 // truncation, link rectangles, point to index), drawing without a redraw loop, touches through the touch driver,
 // accessibility elements, the emoji label's detection table and faces, and a Pango layout of CJK and emoji.
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
+#include "MainMudule/MessageModule/RichLabel/MLEmojiLabelRegexPlistManager.h"
+#include "foundation/KeyedArchive.h"
+#include "foundation/NSBundle.h"
+#include "foundation/NSPropertyListSerialization.h"
 #include "packages/animatedimage/AnimatedImageView.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
+#include "support/TestSandbox.h"
 #include "uikit/CATransaction.h"
 #include "uikit/TouchDriver.h"
 #include "uikit/UIGraphics.h"
@@ -12,6 +17,10 @@
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -124,6 +133,71 @@ TEST(RichLabelText, DetectedLinksArriveLaterAndAreDroppedForAReplacedText) {
     label->setText("nothing here");
     RunLoop::main().runUntil([] { return false; }, 0.5);
     EXPECT_TRUE(label->links().empty());
+}
+
+TEST(RichLabelArchive, TextLinksAndSettingsComeBackAndBadValuesAreSkipped) {
+    FixedTextScope scope;
+    auto label = IDTTTAttributedLabel::create(CGRectMake(0, 0, 200, 40));
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->lineSpacing = 4;
+    label->kern = 0.5;
+    label->textInsets = {1, 2, 3, 4};
+    label->verticalAlignment = TTTAttributedLabelVerticalAlignment::top;
+    label->truncationTokenString = "…更多";
+    label->linkBackgroundEdgeInset = {0, -3, 0, -3};
+    label->highlightedShadowColor = UIColor::redColor();
+    label->setText("call 400 or see http://q.test");
+    auto phone = label->addLinkToPhoneNumber("400", NSMakeRange(5, 3));
+    phone->setAccessibilityValue("客服电话");
+    label->addLinkToURL("http://q.test", NSMakeRange(15, 13));
+    label->activeLinkAttributes.custom[kTTTBackgroundFillColorAttributeName] =
+        IDTTTAttributedLabel::colorValue(UIColor::colorWithWhite(0.631, 1));
+
+    KeyedArchiver coder;
+    label->encodeWithCoder(coder);
+    // Through the bytes of an archive, as a stored label would travel.
+    auto bytes = KeyedArchive::wrap(nlohmann::json{{"record", coder.values()}});
+    auto root = KeyedArchive::unwrap(bytes);
+    ASSERT_TRUE(root.ok());
+    auto back = IDTTTAttributedLabel::create(CGRectMake(0, 0, 200, 40));
+    back->initWithCoder(KeyedUnarchiver(*KeyedUnarchiver::payload(root.value(), "record")));
+    ASSERT_TRUE(back->attributedText());
+    EXPECT_EQ(*back->attributedText(), *label->attributedText());
+    ASSERT_EQ(back->linkModels().size(), 2u);
+    EXPECT_EQ(back->linkModels()[0]->result().phoneNumber, "400");
+    EXPECT_EQ(back->linkModels()[0]->accessibilityValue(), "客服电话");
+    EXPECT_EQ(back->linkModels()[1]->result().URL, "http://q.test");
+    EXPECT_EQ(back->linkModels()[1]->range(), NSMakeRange(15, 13));
+    EXPECT_EQ(back->activeLinkAttributes, label->activeLinkAttributes);
+    EXPECT_EQ(back->linkAttributes, label->linkAttributes);
+    EXPECT_EQ(back->lineSpacing, 4);
+    EXPECT_EQ(back->kern, 0.5);
+    EXPECT_EQ(back->textInsets, label->textInsets);
+    EXPECT_EQ(back->verticalAlignment, TTTAttributedLabelVerticalAlignment::top);
+    EXPECT_EQ(back->truncationTokenString, "…更多");
+    EXPECT_EQ(back->linkBackgroundEdgeInset, label->linkBackgroundEdgeInset);
+    ASSERT_TRUE(back->highlightedShadowColor);
+    EXPECT_EQ(IDTTTAttributedLabel::colorValue(*back->highlightedShadowColor),
+              IDTTTAttributedLabel::colorValue(UIColor::redColor()));
+
+    // Values of the wrong shape, a link past the end and no attributed text: the defaults stay, the plain text
+    // comes in, and nothing breaks.
+    nlohmann::json bad = coder.values();
+    bad.erase("attributedText");
+    KeyedArchiver odd;
+    odd.encodeJson("textInsets", nlohmann::json::array({1, "x"}));
+    odd.encode("linkBackgroundEdgeInset", "{nonsense}");
+    odd.encode("verticalAlignment", std::int64_t(9));
+    odd.encode("text", "短");
+    for (auto& [key, value] : odd.values().items())
+        bad[key] = value;
+    auto damaged = IDTTTAttributedLabel::create(CGRectMake(0, 0, 200, 40));
+    damaged->initWithCoder(KeyedUnarchiver(bad));
+    EXPECT_EQ(damaged->text(), "短");
+    EXPECT_TRUE(damaged->linkModels().empty()) << "links outside the short text are dropped";
+    EXPECT_EQ(damaged->textInsets, (UIEdgeInsets{0, 0, 0, 0}));
+    EXPECT_EQ(damaged->linkBackgroundEdgeInset, (UIEdgeInsets{0, -1, 0, -1}));
+    EXPECT_EQ(damaged->verticalAlignment, TTTAttributedLabelVerticalAlignment::center);
 }
 
 TEST(RichLabelLayout, LinesTruncationAndAlignmentWithFixedMetrics) {
@@ -361,6 +435,45 @@ TEST(EmojiLabel, FacesBecomePlaceholdersWithImagesAndUnknownNamesStayText) {
     EXPECT_NEAR(label->attributedText()->attributesAtIndex(2).attachment->bounds.size.width, 1.15 * 38.4, 1e-9);
     MLEmojiLabel::setFaceImageProvider(nullptr);
     MLEmojiLabel::setEmojiDictionary({});
+}
+
+TEST(EmojiLabel, CustomPatternsAndListsComeFromTheSharedCaches) {
+    FixedTextScope scope;
+    TestSandbox sandbox;
+    const std::string resources = sandbox.path("resources");
+    std::filesystem::create_directories(resources);
+    const char* previous = std::getenv("QUILLORY_RESOURCES");
+    const std::string restore = previous ? previous : "";
+    setenv("QUILLORY_RESOURCES", resources.c_str(), 1);
+    NSBundle::mainBundle().reload();
+    auto label = MLEmojiLabel::create(CGRectMake(0, 0, 300, 60));
+    label->setCustomEmojiRegex(R"(\{[a-z]+\})");
+    label->setCustomEmojiPlistName("Tools");
+    EXPECT_EQ(label->customEmojiPlistName(), "Tools.plist");
+    label->setText("拧{wrench}");
+    EXPECT_EQ(label->attributedText()->string(), "拧{wrench}") << "no list yet: the token stays text";
+
+    auto bytes = NSPropertyListSerialization::dataWithPropertyList(nlohmann::json{{"{wrench}", "扳手"}},
+                                                                   NSPropertyListFormat::xml);
+    ASSERT_TRUE(bytes.ok());
+    std::ofstream(resources + "/Tools.PLIST", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.value().data()), std::streamsize(bytes.value().size()));
+    label->setCustomEmojiPlistName("Tools.PLIST"); // the missing list was not cached; the name keeps its ending
+    EXPECT_EQ(label->customEmojiPlistName(), "Tools.PLIST");
+    const auto& shown = *label->attributedText();
+    ASSERT_EQ(shown.utf16()[1], NSAttachmentCharacter);
+    EXPECT_EQ(shown.attributesAtIndex(1).custom.at(MLEmojiLabel::kImageNameAttribute), "扳手");
+    auto& manager = MLEmojiLabelRegexPlistManager::sharedInstance();
+    EXPECT_EQ(manager.emojiDictForKey("Tools.PLIST"), manager.emojiDictForKey("Tools.PLIST"));
+    EXPECT_EQ(manager.regularExpressionForRegex("a+"), manager.regularExpressionForRegex("a+"));
+    EXPECT_EQ(manager.regularExpressionForRegex("(unclosed"), nullptr);
+    EXPECT_EQ(manager.emojiDictForKey("../Tools.PLIST"), nullptr);
+
+    if (previous)
+        setenv("QUILLORY_RESOURCES", restore.c_str(), 1);
+    else
+        unsetenv("QUILLORY_RESOURCES");
+    NSBundle::mainBundle().reload();
 }
 
 TEST(EmojiLabel, TapsReportTheKindAndSizeAddsAPoint) {
