@@ -9,7 +9,6 @@
 #include "foundation/Contract.h"
 #include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
-#include "foundation/RunLoopSources.h"
 
 #include <asio.hpp>
 
@@ -21,7 +20,6 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
@@ -94,11 +92,6 @@ struct ServiceLink::Core {
         }
     }
 
-    ~Core() {
-        if (mainSource)
-            RunLoopSources::removeSource(RunLoop::main(), mainSource);
-    }
-
     // --- called through asio::post from the public operations -------------------------------------------------
 
     // `frame` is the request already encoded by the caller (empty for an empty method name), handed over at
@@ -163,7 +156,7 @@ struct ServiceLink::Core {
             // unwritten and keeps it off the wire.
             RunLoop::main().post([self] {
                 if (auto core = self.lock())
-                    core->flushHanded(self);
+                    core->flushHanded();
             });
         }
         return true;
@@ -177,30 +170,23 @@ struct ServiceLink::Core {
     // Main thread, at its loop's turn after the hand-over: writes the handed frames straight to the socket while
     // the gate is open. What cannot be written now (the gate closed, a new identity or address, a full socket, an
     // error) is left to the I/O thread, which is woken for it.
-    void flushHanded(const std::weak_ptr<Core>& self) {
+    void flushHanded() {
         QUILLORY_ASSERT_MAIN_THREAD();
         // Read before the lock: ConfigApi's mutex is never taken under handMutex.
         const std::uint64_t identity = ConfigApi::identityGeneration();
         const std::uint64_t server = followConfig ? ConfigApi::serverGeneration() : 0;
-        {
-            std::lock_guard lock(handMutex);
-            callerFlushPosted = false;
-            if (gate.fd >= 0 && (identity != gate.identity || server != gate.server))
-                gate.fd = -1; // the I/O thread sends the new identity or reconnects first
-            bool wrote = false;
-            for (Handed& h : handed) {
-                if (h.started)
-                    continue;
-                if (gate.fd < 0 || !fitsGateLocked(h.frame) || !writeDirectLocked(h)) {
-                    wakeIOThread();
-                    break;
-                }
-                wrote = true;
+        std::lock_guard lock(handMutex);
+        callerFlushPosted = false;
+        if (gate.fd >= 0 && (identity != gate.identity || server != gate.server))
+            gate.fd = -1; // the I/O thread sends the new identity or reconnects first
+        for (Handed& h : handed) {
+            if (h.started)
+                continue;
+            if (gate.fd < 0 || !fitsGateLocked(h.frame) || !writeDirectLocked(h)) {
+                wakeIOThread();
+                return;
             }
-            if (wrote)
-                takeReadingLocked();
         }
-        watchOnMain(self);
     }
 
     // Writes `h` without waiting. False when nothing or only part of it went out: the gate is then closed, and the
@@ -253,29 +239,14 @@ struct ServiceLink::Core {
 
     // I/O thread. Takes every handed request in: unwritten ones as if their post had just run, written ones as
     // pending requests already on the wire. Runs before anything reads `pending` or writes to the socket.
-    void adoptHanded(bool leaveMainReads = false) {
+    void adoptHanded() {
         QUILLORY_ASSERT_THREAD(isIOThread());
         std::deque<Handed> taken;
         {
             std::lock_guard lock(handMutex);
             if (handed.empty())
                 return;
-            if (leaveMainReads && mainReads) {
-                // Requests the main thread wrote whole on the connection it reads wait there for their answers,
-                // unless their time is up.
-                const double now = clockNow();
-                std::deque<Handed> left;
-                for (Handed& h : handed) {
-                    const bool mainAwaits = h.started && h.frame.empty() && h.epoch == readEpoch &&
-                                            h.handedAt + settings.requestTimeout > now;
-                    (mainAwaits ? left : taken).push_back(std::move(h));
-                }
-                handed.swap(left);
-                if (taken.empty())
-                    return;
-            } else {
-                taken.swap(handed);
-            }
+            taken.swap(handed);
         }
         for (Handed& h : taken) {
             if (!h.started)
@@ -314,15 +285,6 @@ struct ServiceLink::Core {
         gate.fd = -1;
     }
 
-    // Before the socket closes: neither thread writes to or reads from it again, and the reader starts afresh.
-    void closeSocketForCallers() {
-        std::lock_guard lock(handMutex);
-        gate.fd = -1;
-        mainReads = false;
-        readFd = -1;
-        reader.reset();
-    }
-
     // I/O thread, after every handler: opens the gate while the connection is up and this thread has nothing to
     // write, closes it otherwise.
     void updateGate() {
@@ -333,10 +295,8 @@ struct ServiceLink::Core {
             gate.fd = -1;
             return;
         }
-        // Not while a handed request waits to be taken in unwritten or with the rest of a short write (requests the
-        // main thread wrote whole wait in the list for their answers).
-        if (gate.fd >= 0 ||
-            std::any_of(handed.begin(), handed.end(), [](const Handed& h) { return !h.started || !h.frame.empty(); }))
+        // Not while a handed request waits to be taken in: it may be the rest of a short write.
+        if (gate.fd >= 0 || !handed.empty())
             return;
         gate.fd = socket->native_handle();
         gate.epoch = epoch;
@@ -455,10 +415,7 @@ struct ServiceLink::Core {
         lastHeard = clockNow();
         pingSentAt.reset();
         identitySent.reset();
-        {
-            std::lock_guard lock(handMutex);
-            reader = FrameReader(settings.maxFrameBytes);
-        }
+        reader = FrameReader(settings.maxFrameBytes);
         asio::error_code ignored;
         socket->set_option(asio::ip::tcp::no_delay(true), ignored);
         kitLog(kLogInfo, "connected");
@@ -514,9 +471,8 @@ struct ServiceLink::Core {
     }
 
     void dropSocket() {
-        closeSocketForCallers(); // no caller writes to or reads a closed (or reused) descriptor
-        ++epoch;                 // every callback of the old socket sees a stale epoch and returns
-        readArmed = false;
+        closeGate(); // before the socket closes: no caller writes to a closed (or reused) descriptor
+        ++epoch;     // every callback of the old socket sees a stale epoch and returns
         state = State::Idle;
         if (socket) {
             asio::error_code ignored;
@@ -532,6 +488,7 @@ struct ServiceLink::Core {
         logoutSent = false;
         pingSentAt.reset();
         identitySent.reset();
+        reader.reset();
     }
 
     void scheduleReconnect(bool atOnce) {
@@ -648,267 +605,44 @@ struct ServiceLink::Core {
 
     // --- reading ------------------------------------------------------------------------------------------------
 
-    // The I/O thread waits for the socket to be readable and then reads all it holds without waiting, under
-    // handMutex, so that the main thread can take the reading over (readOnMain) without the two ever splitting a
-    // frame. While the main thread reads, this thread does not wait on the socket at all.
     void startRead() {
-        if (readArmed || !socket)
-            return;
-        {
-            std::lock_guard lock(handMutex);
-            if (mainReads)
-                return;
-        }
-        readArmed = true;
-        // A peek of one byte rather than a wait: the reactor is edge-triggered, and only a read operation looks at
-        // the socket at once, so data that came while nobody waited (the main thread read before) is not missed.
-        socket->async_receive(asio::buffer(peekByte), asio::socket_base::message_peek,
-                              [this, e = epoch](const asio::error_code& ec, std::size_t) {
-                                  if (e != epoch || stopped)
-                                      return;
-                                  readArmed = false;
-                                  onReadable(e, ec);
-                                  settle();
-                              });
-    }
-
-    enum class ReadEnd { Open, Closed, Failed };
-
-    // Under handMutex: everything the socket holds now, fed to the reader, and the complete frames taken out (the
-    // last one Oversized when the stream broke).
-    ReadEnd readAvailableLocked(int fd, std::vector<FrameReader::Result>& frames, std::string& error) {
-        QUILLORY_ASSERT_HELD(handMutex);
-        ReadEnd end = ReadEnd::Open;
-        for (;;) {
-            const ssize_t n = ::recv(fd, readBuffer.data(), readBuffer.size(), MSG_DONTWAIT);
-            if (n > 0) {
-                reader.feed(readBuffer.data(), static_cast<std::size_t>(n));
-                continue; // to the end: the I/O thread's next peek waits for new data
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            end = n == 0 ? ReadEnd::Closed : ReadEnd::Failed;
-            if (n < 0)
-                error = std::strerror(errno);
-            break;
-        }
-        for (;;) {
-            FrameReader::Result r = reader.next();
-            if (r.status == FrameReader::Status::NeedMore)
-                break;
-            const bool broken = r.status == FrameReader::Status::Oversized;
-            frames.push_back(std::move(r));
-            if (broken)
-                break;
-        }
-        return end;
-    }
-
-    void onReadable(std::uint64_t e, const asio::error_code& ec) {
-        if (ec) {
-            closeConnection(ec == asio::error::eof ? "closed by the service" : "read failed: " + ec.message(), true);
-            return;
-        }
-        std::vector<FrameReader::Result> frames;
-        std::string error;
-        ReadEnd end = ReadEnd::Open;
-        {
-            std::lock_guard lock(handMutex);
-            if (mainReads)
-                return; // the main thread took the reading over while this wait was armed
-            end = readAvailableLocked(socket->native_handle(), frames, error);
-        }
-        if (frames.empty() && end == ReadEnd::Open) {
-            startRead();
-            return;
-        }
-        adoptHanded(); // an answer to a request the main thread wrote finds it pending
-        if (!handleFrames(e, frames))
-            return;
-        if (end != ReadEnd::Open) {
-            closeConnection(end == ReadEnd::Closed ? "closed by the service" : "read failed: " + error, true);
-            return;
-        }
-        startRead();
-    }
-
-    // Handles frames read from the connection of epoch `e`, in order. False when the connection closed meanwhile.
-    bool handleFrames(std::uint64_t e, std::vector<FrameReader::Result>& frames) {
-        if (frames.empty())
-            return true;
-        lastHeard = clockNow();
-        pingSentAt.reset();
-        for (FrameReader::Result& r : frames) {
-            if (r.status == FrameReader::Status::Oversized) {
-                closeConnection("a frame over the size limit", true);
-                return false;
-            }
-            if (r.status == FrameReader::Status::Malformed) {
-                kitLog(kLogError, "malformed frame ignored");
-                continue;
-            }
-            handleFrame(r.type, r.payload);
-            if (e != epoch || stopped)
-                return false;
-        }
-        return true;
-    }
-
-    // --- reading on the main thread -----------------------------------------------------------------------------
-
-    // Main thread, after it wrote requests straight to the socket: it reads the answers itself, woken by the
-    // socket through its run loop's descriptor source, so an answer costs one wake-up instead of two (the I/O
-    // thread's, then the main loop's). Under handMutex.
-    void takeReadingLocked() {
-        QUILLORY_ASSERT_HELD(handMutex);
-        mainActive = std::chrono::steady_clock::now();
-        if (mainReads || gate.fd < 0)
-            return;
-        mainReads = true;
-        readFd = gate.fd;
-        readEpoch = gate.epoch;
-    }
-
-    // Main thread: watches the descriptor the main thread reads (a new connection has another), or stops watching.
-    void watchOnMain(const std::weak_ptr<Core>& self) {
-        QUILLORY_ASSERT_MAIN_THREAD();
-        int fd = -1;
-        {
-            std::lock_guard lock(handMutex);
-            fd = mainReads ? readFd : -1;
-        }
-        if (fd == mainSourceFd)
-            return;
-        if (mainSource)
-            RunLoopSources::removeSource(RunLoop::main(), mainSource);
-        mainSource = 0;
-        mainSourceFd = -1;
-        if (fd < 0)
-            return;
-        mainSourceFd = fd;
-        auto id = std::make_shared<RunLoopSources::Id>(0);
-        *id = RunLoopSources::addReadSource(RunLoop::main(), fd, [self, id] {
-            if (auto core = self.lock())
-                core->readOnMain(self);
-            else
-                RunLoopSources::removeSource(RunLoop::main(),
-                                             *id); // the link is gone: nobody reads this descriptor any more
-        });
-        mainSource = *id;
-    }
-
-    // Main thread, when the socket it reads is readable: reads what it holds, calls the handlers of the answers to
-    // requests it wrote, and hands every other frame (pushes, pongs, answers to the I/O thread's requests) to the
-    // I/O thread in one post. An end of stream or an error gives the reading back to the I/O thread, which sees it
-    // on its own read and closes the connection.
-    void readOnMain(const std::weak_ptr<Core>& self) {
-        QUILLORY_ASSERT_MAIN_THREAD();
-        std::vector<FrameReader::Result> others;
-        std::vector<std::pair<ResponseHandler, std::pair<std::uint32_t, std::string>>> answered;
-        bool giveBack = false;
-        bool stopWatching = false;
-        std::uint64_t e = 0;
-        {
-            std::lock_guard lock(handMutex);
-            e = readEpoch;
-            if (!mainReads) {
-                stopWatching = true;
-            } else {
-                std::vector<FrameReader::Result> frames;
-                std::string error;
-                giveBack = readAvailableLocked(readFd, frames, error) != ReadEnd::Open;
-                mainActive = std::chrono::steady_clock::now();
-                if (!frames.empty())
-                    mainHeard = clockNow();
-                for (FrameReader::Result& r : frames) {
-                    if (!takeMainAnswerLocked(r, answered))
-                        others.push_back(std::move(r));
-                }
-                if (giveBack || (!others.empty() && others.back().status == FrameReader::Status::Oversized)) {
-                    mainReads = false;
-                    readFd = -1;
-                    giveBack = true;
-                }
-            }
-        }
-        if (stopWatching) {
-            watchOnMain(self); // the I/O thread reads again: stop watching, or the level-triggered source spins
-            return;
-        }
-        for (auto& [handler, outcome] : answered)
-            handler(outcome.first, std::move(outcome.second));
-        if (giveBack)
-            watchOnMain(self);
-        if (others.empty() && !giveBack)
-            return;
-        asio::post(io, [this, e, frames = std::move(others), giveBack]() mutable {
-            if (e != epoch || stopped)
-                return;
-            adoptHanded(true);
-            if (handleFrames(e, frames) && giveBack)
-                startRead();
+        socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
+            onRead(e, ec, n);
             settle();
         });
     }
 
-    // Under handMutex: when `r` answers a request the main thread wrote on this connection, takes its handler and
-    // outcome (a cancelled one is dropped) and returns true.
-    bool takeMainAnswerLocked(FrameReader::Result& r,
-                              std::vector<std::pair<ResponseHandler, std::pair<std::uint32_t, std::string>>>& out) {
-        QUILLORY_ASSERT_HELD(handMutex);
-        if (r.status != FrameReader::Status::Frame || r.type != "resp")
-            return false;
-        auto id = r.payload.find("id");
-        if (id == r.payload.end() || !id->is_number_unsigned())
-            return false;
-        const std::uint64_t ticket = id->get<std::uint64_t>();
-        auto it = std::find_if(handed.begin(), handed.end(), [&](const Handed& h) {
-            return h.ticket == ticket && h.started && h.frame.empty() && h.epoch == readEpoch;
-        });
-        if (it == handed.end())
-            return false;
-        if (!it->cancelled)
-            out.emplace_back(std::move(it->handler), outcomeOf(r.payload));
-        handed.erase(it);
-        return true;
-    }
-
-    // The transport code and body of an answer frame.
-    static std::pair<std::uint32_t, std::string> outcomeOf(nlohmann::json& payload) {
-        std::uint32_t code = kTransportOk;
-        if (auto c = payload.find("code"); c != payload.end()) {
-            if (c->is_number_unsigned() && c->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
-                code = static_cast<std::uint32_t>(c->get<std::uint64_t>());
-            else
-                code = kTransportConnectionFailed; // an answer of the wrong shape is a transport failure
-        }
-        std::string body;
-        if (auto d = payload.find("data"); d != payload.end() && !d->is_null())
-            body = d->is_string() ? std::move(d->get_ref<std::string&>())
-                                  : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        return {code, std::move(body)};
-    }
-
-    // I/O thread, at each tick: takes the reading back from a main thread that has neither written nor read for a
-    // tick (it is idle, or busy and not turning its loop), so pushes and late answers do not wait for it.
-    void reclaimReading() {
-        double heard = mainHeard.load();
-        if (heard > lastHeard) {
-            lastHeard = heard;
-            if (pingSentAt && heard >= *pingSentAt)
-                pingSentAt.reset();
-        }
+    void onRead(std::uint64_t e, const asio::error_code& ec, std::size_t n) {
         {
-            std::lock_guard lock(handMutex);
-            if (!mainReads || std::chrono::steady_clock::now() - mainActive < kTickInterval)
+            if (e != epoch || stopped)
                 return;
-            mainReads = false;
-            readFd = -1;
-        }
-        if (state == State::Connected)
+            if (ec) {
+                closeConnection(ec == asio::error::eof ? "closed by the service" : "read failed: " + ec.message(),
+                                true);
+                return;
+            }
+            lastHeard = clockNow();
+            pingSentAt.reset();
+            adoptHanded(); // an answer to a request the main thread wrote finds it pending
+            reader.feed(readBuffer.data(), n);
+            for (;;) {
+                FrameReader::Result r = reader.next();
+                if (r.status == FrameReader::Status::NeedMore)
+                    break;
+                if (r.status == FrameReader::Status::Oversized) {
+                    closeConnection("a frame over the size limit", true);
+                    return;
+                }
+                if (r.status == FrameReader::Status::Malformed) {
+                    kitLog(kLogError, "malformed frame ignored");
+                    continue;
+                }
+                handleFrame(r.type, r.payload);
+                if (e != epoch || stopped)
+                    return;
+            }
             startRead();
+        }
     }
 
     // `payload` is the frame's own object: texts are moved out of it.
@@ -938,7 +672,17 @@ struct ServiceLink::Core {
             kitLog(kLogDebug, "answer for an unknown or cancelled request ignored");
             return;
         }
-        auto [code, body] = outcomeOf(payload);
+        std::uint32_t code = kTransportOk;
+        if (auto c = payload.find("code"); c != payload.end()) {
+            if (c->is_number_unsigned() && c->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
+                code = static_cast<std::uint32_t>(c->get<std::uint64_t>());
+            else
+                code = kTransportConnectionFailed; // an answer of the wrong shape is a transport failure
+        }
+        std::string body;
+        if (auto d = payload.find("data"); d != payload.end() && !d->is_null())
+            body = d->is_string() ? std::move(d->get_ref<std::string&>())
+                                  : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         ResponseHandler handler = std::move(it->second.handler);
         pending.erase(it);
         handler(code, std::move(body));
@@ -1042,8 +786,7 @@ struct ServiceLink::Core {
         refreshServer();
         // Requests the main thread handed over and left unwritten (its loop is busy or not running) are written
         // from here.
-        reclaimReading();
-        adoptHanded(true);
+        adoptHanded();
         double now = clockNow();
         if (state == State::Connecting && now >= connectDeadline) {
             onConnectFailed("connecting timed out");
@@ -1124,8 +867,8 @@ struct ServiceLink::Core {
     State state = State::Idle;
     std::uint64_t epoch = 0;
     bool stopped = false;
-    bool readArmed = false; // a peek at the socket is on its way
-    std::array<char, 1> peekByte{};
+    FrameReader reader;
+    std::array<char, 16 * 1024> readBuffer{};
     std::deque<Outgoing> writeQueue; // while `writing`, the front is on its way to the socket
     bool writing = false;
     bool flushPosted = false; // a write of the queue is posted to this loop
@@ -1139,17 +882,6 @@ struct ServiceLink::Core {
     std::deque<Handed> handed; // in the order of the hand-overs
     Gate gate;
     bool callerFlushPosted = false; // a flushHanded is posted to the main loop
-    FrameReader reader;             // fed by whichever thread reads
-    std::array<char, 16 * 1024> readBuffer{};
-    bool mainReads = false; // the main thread reads the socket (readFd of connection readEpoch), the I/O thread not
-    int readFd = -1;
-    std::uint64_t readEpoch = 0;
-    std::chrono::steady_clock::time_point mainActive{}; // the main thread's last write or read
-
-    std::atomic<double> mainHeard{0}; // when the main thread last read a frame (the keep-alive counts it)
-    // Main thread only.
-    RunLoopSources::Id mainSource = 0;
-    int mainSourceFd = -1;
 
     std::vector<std::weak_ptr<IMLinkListener>> listeners;
     bool imWanted = false;

@@ -8,13 +8,8 @@
 // The gate, and the requests handed over by callers and not yet taken in by the I/O thread, sit behind one mutex;
 // a write from the main thread holds it for the one non-blocking send, and the I/O thread closes the gate under it
 // before it writes or closes the socket, so frames of the two threads never interleave. What the main thread cannot
-// write at once (the gate closed, a full socket, part of a frame) the I/O thread writes. Once the main thread wrote
-// requests it also reads the socket: its run loop watches the socket's descriptor (RunLoopSources), so an
-// answer wakes the main thread alone, which calls that request's handler itself; every other frame it reads
-// (pushes, pongs, other answers) goes to the I/O thread in one post. Meanwhile the I/O thread does not wait on the
-// socket; both read only under the same mutex, into one frame reader. A main thread that has neither written nor
-// read for a tick (10 ms) hands the reading back, as does an end of stream or an error, which the I/O thread then
-// sees itself. The I/O thread sleeps in the reactor whenever nothing is ready; it never polls for work.
+// write at once (the gate closed, a full socket, part of a frame) the I/O thread writes. The thread sleeps in the
+// reactor whenever nothing is ready; it never polls for work.
 //
 // Lifetime: a link lives while someone holds it (ReqClient and IMClient hold theirs; `shared()` lives for the
 // process). Destroying it fails every request still pending with transport code 2 and stops the thread.
@@ -87,8 +82,7 @@ public:
     ServiceLink(const ServiceLink&) = delete;
     ServiceLink& operator=(const ServiceLink&) = delete;
 
-    // Sends one request; `handler` receives its outcome on the I/O thread, or on the main thread for a request the
-    // main thread wrote and whose answer it read. Returns a ticket for cancel(). The frame
+    // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel(). The frame
     // is encoded on the calling thread. On the main thread, with the gate open, it is written by the main loop at
     // its next turn (a loop that does not run leaves it to the I/O thread, within a deadline tick); otherwise it is
     // handed to the I/O thread in one post, whose write waits until the work already posted behind it has run.

@@ -1,13 +1,11 @@
 // KitRecorder: delegates for the service client that record every call and let a test wait for one.
 //
-// The library calls these on its I/O thread (answers the main thread read, on the main thread); the test thread waits on a condition variable for an event that
+// The library calls these on its I/O thread; the test thread waits on a condition variable for an event that
 // the service is about to cause (never for a timer: time-outs are driven by the manual clock).
 #pragma once
 
 #include "kits/imclient/IMClientDelegate.h"
 #include "kits/imclient/ReqClientDelegate.h"
-
-#include "foundation/RunLoop.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -21,14 +19,13 @@ struct RecordedAnswer {
     std::uint32_t id;
     std::uint32_t code;
     std::string body;
-    bool onMainThread = false;
 };
 
 class KitRecorder : public ReqClientDelegate, public IMClientDelegate {
 public:
     void onResponce(std::uint32_t id, std::uint32_t code, std::string data) override {
         std::lock_guard lock(mutex_);
-        answers.push_back({id, code, std::move(data), RunLoop::isMainThread()});
+        answers.push_back({id, code, std::move(data)});
         changed_.notify_all();
     }
     void onNetStat(unsigned state) override {
@@ -57,10 +54,6 @@ public:
     std::vector<RecordedAnswer> answerList() {
         std::lock_guard lock(mutex_);
         return answers;
-    }
-    std::vector<std::string> packetList() {
-        std::lock_guard lock(mutex_);
-        return packets;
     }
     std::vector<unsigned> stateList() {
         std::lock_guard lock(mutex_);

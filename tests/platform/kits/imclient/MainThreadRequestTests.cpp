@@ -108,26 +108,6 @@ TEST_F(MainThreadRequestTest, AWrittenRequestTimesOutOnceAndIsCancelledAtTheServ
     EXPECT_EQ(answersFor(2).size(), 1u);
 }
 
-// Once the main thread wrote a request it reads the answer itself: its loop, asleep in runUntil, is woken by the
-// socket and runs the handler. Pushes it reads meanwhile still reach the IM side, once each and in order.
-TEST_F(MainThreadRequestTest, TheMainThreadReadsTheAnswersToItsOwnRequests) {
-    EXPECT_FALSE(answersFor(1).at(0).onMainThread); // written and read by the I/O thread before the gate opened
-    req->requestWithId(2, "fast", "");
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !answersFor(2).empty(); }, 10));
-    EXPECT_TRUE(answersFor(2).at(0).onMainThread);
-
-    service->hold("slow");
-    req->requestWithId(3, "slow", "");
-    ASSERT_TRUE(turnUntil([&] { return service->heldCount("slow") == 1; }));
-    service->pushMessage("first");
-    service->pushMessage("second");
-    ASSERT_TRUE(turnUntil([&] { return recorder->packetList().size() == 2; }));
-    EXPECT_EQ(recorder->packetList(), (std::vector<std::string>{"first", "second"}));
-    service->releaseHeld("slow");
-    ASSERT_TRUE(turnUntil([&] { return !answersFor(3).empty(); }));
-    EXPECT_EQ(answersFor(3).size(), 1u);
-}
-
 // A main thread that waits without turning its loop: the I/O thread writes its request instead.
 TEST_F(MainThreadRequestTest, AMainLoopThatDoesNotTurnLeavesTheWriteToTheIOThread) {
     req->requestWithId(2, "fast", "");
