@@ -203,6 +203,30 @@ TEST_F(FixedText, LabelSizesFollowTextFontWidthLinesAndEngine) {
     EXPECT_NE(shaped, fixed);
 }
 
+TEST_F(FixedText, AttributedLabelKeepsWhatItBuiltUntilItChanges) {
+    // The label keeps its built text and sizes: an attachment resized behind it, a new colour, a new font or
+    // alignment must each be seen on the next ask.
+    auto chip = NSTextAttachment::create(nullptr, {0, 0, 10, 10});
+    NSAttributes withChip;
+    withChip.attachment = chip;
+    NSAttributedString text("ab", fontOf(10));
+    text.appendAttributedString(NSAttributedString::fromUtf16(u"\uFFFC", withChip));
+    auto label = UILabel::create();
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setAttributedText(text);
+    const CGSize small = label->sizeThatFits({0, 0});
+    EXPECT_EQ(label->sizeThatFits({0, 0}), small);
+    chip->bounds = {0, 0, 40, 10};
+    EXPECT_EQ(label->sizeThatFits({0, 0}).width, small.width + 30);
+    label->setTextColor(UIColor::redColor());
+    EXPECT_EQ(label->attributedText().runs().front().attributes.foregroundColor, UIColor::redColor());
+    label->setText("abcd");
+    EXPECT_EQ(label->sizeThatFits({0, 0}), CGSizeMake(20, 12));
+    label->setFont(UIFont::systemFontOfSize(20));
+    EXPECT_EQ(label->sizeThatFits({0, 0}), CGSizeMake(40, 24));
+    EXPECT_EQ(label->attributedText().runs().front().attributes.font, UIFont::systemFontOfSize(20));
+}
+
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {
     ScopedTextEngine engine(TextEngine::pango());
     NSAttributes a = fontOf(16);
