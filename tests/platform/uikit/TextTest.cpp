@@ -36,6 +36,25 @@ TEST(NSAttributedString, RunsFollowEditsInUtf16Ranges) {
     EXPECT_FALSE(s.attributesAtIndex(3).foregroundColor.has_value());
 }
 
+TEST(NSAttributedString, AppendingEqualsReplacingAtTheEnd) {
+    // Appending takes a shortcut past the runs already there; it must give the runs the general replace gives.
+    NSAttributes red = fontOf(10);
+    red.foregroundColor = UIColor::redColor();
+    NSAttributedString mixed("ab", fontOf(10));
+    mixed.appendAttributedString(NSAttributedString("cd", red));
+    const NSAttributedString cases[] = {NSAttributedString(), NSAttributedString("", fontOf(10)),
+                                        NSAttributedString("x", fontOf(10)), NSAttributedString("y😀", red), mixed};
+    for (const auto& head : cases)
+        for (const auto& tail : cases) {
+            NSAttributedString appended = head, replaced = head;
+            appended.appendAttributedString(tail);
+            replaced.replaceCharactersInRange(NSMakeRange(replaced.length(), 0), tail);
+            EXPECT_EQ(appended, replaced) << head.string() << " + " << tail.string();
+        }
+    ASSERT_EQ(mixed.runs().size(), 2u);
+    EXPECT_EQ(mixed.runs()[1].range, NSMakeRange(2, 2));
+}
+
 class FixedText : public ::testing::Test {
 protected:
     FixedTextScope scope;
