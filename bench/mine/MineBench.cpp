@@ -1,6 +1,6 @@
 // The mine tab's speed goals, each beside a baseline measured in the same run:
-// - a screenful scrolled in a list of 2,000 withdrawal records with automatic heights (goal: under 4 ms a
-//   screenful, and at most 3x the same list with its heights from the delegate);
+// - a screenful scrolled in a list of 2,000 (and of 100,000) withdrawal records with automatic heights (goal: under
+//   4 ms a screenful, and at most 3x the same list with its heights from the delegate);
 // - appending page 50 of the records (1,000 rows already listed) against appending page 1 (goal: at most 2x);
 // - rebuilding the tab's labels: the header and the earnings card reloaded from the account (goal: under 16 ms).
 #include <benchmark/benchmark.h>
@@ -31,10 +31,9 @@ nlohmann::json recordJson(int i) {
 
 template <bool Automatic>
 struct Records : UITableViewDataSource, UITableViewDelegate {
-    static constexpr int kCount = 2000;
     std::vector<ATWithdrawRecordItem> rows;
-    Records() {
-        for (int i = 0; i < kCount; ++i)
+    explicit Records(int count) {
+        for (int i = 0; i < count; ++i)
             rows.push_back(*ATWithdrawRecordItem::keyTable().fromJson(recordJson(i)));
     }
     long numberOfRowsInSection(UITableView&, long) override { return long(rows.size()); }
@@ -53,7 +52,7 @@ template <bool Automatic>
 void BM_RecordScreenful(benchmark::State& state) {
     ScopedTextEngine engine{TextEngine::pango()};
     auto window = UIWindow::create();
-    auto source = std::make_shared<Records<Automatic>>();
+    auto source = std::make_shared<Records<Automatic>>(int(state.range(0)));
     auto table = UITableView::create(window->bounds());
     table->rowHeight = UITableViewAutomaticDimension;
     table->estimatedRowHeight = 60;
@@ -76,9 +75,19 @@ void BM_RecordScreenful(benchmark::State& state) {
     }
     state.counters["rows_per_screen"] = screen / ATWithdrawRecordCell::kRowHeight;
 }
-BENCHMARK_TEMPLATE(BM_RecordScreenful, true)->Name("Mine/records-screenful-automatic")->Unit(benchmark::kMillisecond);
+// The argument is the number of records listed: 2,000 as the tab lists them, 100,000 for a list whose height
+// bookkeeping must not grow with its length.
+BENCHMARK_TEMPLATE(BM_RecordScreenful, true)
+    ->Name("Mine/records-screenful-automatic")
+    ->ArgName("records")
+    ->Arg(2000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RecordScreenful, false)
     ->Name("Mine/records-screenful-delegate-baseline")
+    ->ArgName("records")
+    ->Arg(2000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 // A paged list whose sender answers at once with a full page of 20 records.

@@ -130,7 +130,23 @@ void NSAttributedString::replaceCharactersInRange(NSRange range, const std::stri
 }
 
 void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
-    replaceCharactersInRange(NSMakeRange(length(), 0), other);
+    // Appending keeps the runs before the end as they are: only the runs added are copied, and the first of them
+    // joins the last run when their attributes are equal.
+    const std::size_t base = length();
+    while (!runs_.empty() && runs_.back().range.length == 0)
+        runs_.pop_back();
+    text_ += other.text_;
+    runs_.reserve(runs_.size() + other.runs_.size());
+    for (const auto& run : other.runs_) {
+        if (run.range.length == 0)
+            continue;
+        const NSRange moved = NSMakeRange(run.range.location + base, run.range.length);
+        if (!runs_.empty() && NSMaxRange(runs_.back().range) == moved.location &&
+            runs_.back().attributes == run.attributes)
+            runs_.back().range.length += moved.length;
+        else
+            runs_.push_back({moved, run.attributes});
+    }
 }
 
 void NSAttributedString::appendString(const std::string& utf8, const NSAttributes& attributes) {

@@ -41,6 +41,7 @@ UILabel::UILabel(CGRect frame) : UIView(frame) {
 }
 
 void UILabel::changed() {
+    forgetMeasures();
     setNeedsDisplay();
     invalidateIntrinsicContentSize();
 }
@@ -60,7 +61,7 @@ void UILabel::setAttributedText(const std::optional<NSAttributedString>& text) {
 }
 
 NSAttributedString UILabel::attributedText() const {
-    return displayText(1);
+    return keptDisplayText();
 }
 
 void UILabel::setFont(const UIFont& f) {
@@ -71,10 +72,12 @@ void UILabel::setFont(const UIFont& f) {
 }
 void UILabel::setTextColor(const UIColor& c) {
     textColor_ = c;
+    measures_.display.reset();
     setNeedsDisplay();
 }
 void UILabel::setTextAlignment(NSTextAlignment a) {
     alignment_ = a;
+    forgetMeasures();
     setNeedsDisplay();
 }
 void UILabel::setNumberOfLines(int n) {
@@ -105,6 +108,7 @@ void UILabel::setPreferredMaxLayoutWidth(double w) {
 }
 void UILabel::setEnabled(bool e) {
     enabled_ = e;
+    measures_.display.reset();
     setNeedsDisplay();
 }
 
@@ -125,6 +129,28 @@ NSAttributedString UILabel::displayText(double scale) const {
             NSAttributedString::fromUtf16(attributed_->utf16().substr(run.range.location, run.range.length), a));
     }
     return out;
+}
+
+void UILabel::forgetMeasures() const {
+    measures_ = Measures{};
+}
+
+const NSAttributedString& UILabel::keptDisplayText() const {
+    if (!measures_.display)
+        measures_.display = displayText(1);
+    return *measures_.display;
+}
+
+std::vector<CGRect> UILabel::attachmentBounds() const {
+    std::vector<CGRect> bounds;
+    if (!attributed_)
+        return bounds;
+    for (const auto& run : attributed_->runs())
+        if (const auto& a = run.attributes.attachment) {
+            const UIFont& f = run.attributes.font ? *run.attributes.font : font_;
+            bounds.push_back(a->boundsForLineHeight(f.lineHeight(), {}, run.range.location));
+        }
+    return bounds;
 }
 
 TextLayoutOptions UILabel::options(CGSize size, int lines) const {
@@ -155,7 +181,7 @@ double UILabel::fontScaleForWidth(double width) const {
     if (!adjustsFontSize_ || numberOfLines_ != 1 || width <= 0)
         return 1;
     TextLayoutOptions o = options({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, 1);
-    double natural = TextLayout::make(displayText(1), o).usedSize().width;
+    double natural = TextLayout::make(keptDisplayText(), o).usedSize().width;
     if (natural <= width)
         return 1;
     return std::max(width / natural, minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.0);
@@ -163,12 +189,13 @@ double UILabel::fontScaleForWidth(double width) const {
 
 TextLayout UILabel::textLayoutForSize(CGSize size) const {
     double scale = fontScaleForWidth(size.width);
-    return TextLayout::make(displayText(scale), options(size, numberOfLines_));
+    return TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(size, numberOfLines_));
 }
 
 CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
     CGSize room = bounds.size;
-    TextLayout layout = TextLayout::make(displayText(fontScaleForWidth(room.width)), options(room, lines));
+    const double scale = fontScaleForWidth(room.width);
+    TextLayout layout = TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(room, lines));
     CGSize used = layout.usedSize();
     return CGRect{
         bounds.origin,
@@ -180,7 +207,8 @@ double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale)
     if (fontScale >= 1 || baselineAdjustment_ == UIBaselineAdjustment::alignCenters || layout.lines().empty())
         return centred;
     // Shrunk text is placed against the full-size text, centred as it would be.
-    TextLayout full = TextLayout::make(displayText(1), options({CGFLOAT_MAX_VALUE, rect.size.height}, numberOfLines_));
+    TextLayout full =
+        TextLayout::make(keptDisplayText(), options({CGFLOAT_MAX_VALUE, rect.size.height}, numberOfLines_));
     const double fullTop = rect.origin.y + (rect.size.height - full.usedSize().height) / 2;
     if (baselineAdjustment_ == UIBaselineAdjustment::none || full.lines().empty())
         return fullTop;
@@ -189,7 +217,8 @@ double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale)
 
 CGPoint UILabel::textDrawingOrigin(CGRect rect) const {
     const double scale = fontScaleForWidth(rect.size.width);
-    TextLayout layout = TextLayout::make(displayText(scale), options(rect.size, numberOfLines_));
+    TextLayout layout =
+        TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     return {rect.origin.x, textTop(rect, layout, scale)};
 }
 
@@ -198,7 +227,8 @@ void UILabel::drawTextInRect(CGRect rect) {
     if (!ctx || text_.empty())
         return;
     const double scale = fontScaleForWidth(rect.size.width);
-    TextLayout layout = TextLayout::make(displayText(scale), options(rect.size, numberOfLines_));
+    TextLayout layout =
+        TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     layout.draw(*ctx, {rect.origin.x, textTop(rect, layout, scale)});
 }
 
@@ -209,12 +239,30 @@ void UILabel::drawRect(CGRect) {
 CGSize UILabel::sizeThatFits(CGSize size) const {
     if (text_.empty())
         return CGSizeZero;
+    QUILLORY_ASSERT_MAIN_THREAD(); // the kept sizes are shared by every label
     CGSize room{size.width > 0 ? size.width : CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE};
-    // Attributed text is measured each time: its attachments can change size behind the label's back.
+    const TextEngine* engine = &TextEngine::current();
+    std::vector<CGRect> attachments = attachmentBounds();
+    if (measures_.engine != engine || measures_.attachments != attachments) {
+        measures_.sizes.clear();
+        measures_.engine = engine;
+        measures_.attachments = std::move(attachments);
+    }
+    for (const auto& [width, fits] : measures_.sizes)
+        if (width == room.width)
+            return fits;
+    const CGSize fits = measureToFit(room, engine);
+    constexpr std::size_t kKeptWidths = 4;
+    if (measures_.sizes.size() == kKeptWidths)
+        measures_.sizes.erase(measures_.sizes.begin());
+    measures_.sizes.emplace_back(room.width, fits);
+    return fits;
+}
+
+CGSize UILabel::measureToFit(CGSize room, const TextEngine* engine) const {
+    // Plain text sizes are also shared by every label; attributed text is measured for this label only.
     std::string key;
     if (!attributed_) {
-        QUILLORY_ASSERT_MAIN_THREAD(); // the kept sizes are shared by every label
-        const TextEngine* engine = &TextEngine::current();
         key.reserve(text_.size() + font_.fontName().size() + font_.familyName().size() + 80);
         appendText(key, text_);
         appendText(key, font_.fontName());
@@ -229,7 +277,7 @@ CGSize UILabel::sizeThatFits(CGSize size) const {
         if (const CGSize* kept = plainTextSizes().find(key))
             return *kept;
     }
-    CGSize used = TextLayout::make(displayText(1), options(room, numberOfLines_)).usedSize();
+    CGSize used = TextLayout::make(keptDisplayText(), options(room, numberOfLines_)).usedSize();
     const CGSize fits{ceilPoint(used.width), ceilPoint(used.height)};
     if (!attributed_)
         plainTextSizes().store(key, fits);

@@ -68,8 +68,24 @@ public:
 private:
     NSAttributedString displayText(double fontScale) const;
     TextLayoutOptions options(CGSize size, int lines) const;
+    CGSize measureToFit(CGSize room, const TextEngine* engine) const;
     double textTop(CGRect rect, const TextLayout& layout, double fontScale) const;
     void changed();
+    // Forgets the kept display text and sizes (what decides them changed).
+    void forgetMeasures() const;
+    const NSAttributedString& keptDisplayText() const;
+    std::vector<CGRect> attachmentBounds() const;
+
+    // What this label last built and measured, kept until its text, font or attributes change: the display text at
+    // full size, and the sizes that fit a few room widths under one text engine (attributed text with the bounds
+    // its attachments had then, which can change behind the label).
+    struct Measures {
+        std::optional<NSAttributedString> display;
+        const TextEngine* engine = nullptr;
+        std::vector<CGRect> attachments;
+        std::vector<std::pair<double, CGSize>> sizes; // room width -> size that fits
+    };
+    mutable Measures measures_;
 
     std::string text_;
     std::optional<NSAttributedString> attributed_;

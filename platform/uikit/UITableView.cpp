@@ -165,13 +165,14 @@ void UITableView::rebuildSection(long s) {
     auto d = tableDelegate_.lock();
     Section sec;
     long rows = source ? std::max(0L, source->numberOfRowsInSection(*this, s)) : 0;
-    sec.heights.resize(std::size_t(rows));
+    std::vector<double> heights(static_cast<std::size_t>(rows));
     sec.measured.resize(std::size_t(rows));
     for (long r = 0; r < rows; ++r) {
         bool m = true;
-        sec.heights[std::size_t(r)] = rowHeightFor({s, r}, &m);
+        heights[std::size_t(r)] = rowHeightFor({s, r}, &m);
         sec.measured[std::size_t(r)] = m;
     }
+    sec.heights.assign(std::move(heights));
     auto sized = [&](bool header) {
         std::optional<double> h =
             d ? (header ? d->heightForHeaderInSection(*this, s) : d->heightForFooterInSection(*this, s)) : std::nullopt;
@@ -201,8 +202,8 @@ void UITableView::rebuildModel() {
     recomputeOffsets();
 }
 
-void UITableView::recomputeOffsets(NSIndexPath from) {
-    std::size_t first = std::size_t(std::clamp(from.section, 0L, long(sections_.size())));
+void UITableView::recomputeOffsets(std::size_t from) {
+    std::size_t first = std::min(from, sections_.size());
     double y = 0;
     if (first == 0)
         y = headerView_ ? headerView_->frame().size.height : 0;
@@ -210,23 +211,9 @@ void UITableView::recomputeOffsets(NSIndexPath from) {
         y = sections_[first - 1].top + sections_[first - 1].total;
     for (std::size_t s = first; s < sections_.size(); ++s) {
         auto& sec = sections_[s];
-        std::size_t r = 0;
-        if (s == first && from.row > 0 && std::size_t(from.row) <= sec.heights.size() &&
-            sec.rowTops.size() == sec.heights.size()) {
-            // The section's top and the rows above `from` stand.
-            r = std::size_t(from.row);
-            y = sec.rowTops[r - 1] + sec.heights[r - 1];
-        } else {
-            sec.top = y;
-            y += sec.headerHeight;
-            sec.rowTops.resize(sec.heights.size());
-        }
-        for (; r < sec.heights.size(); ++r) {
-            sec.rowTops[r] = y;
-            y += sec.heights[r];
-        }
-        y += sec.footerHeight;
-        sec.total = y - sec.top;
+        sec.top = y;
+        sec.total = sec.headerHeight + sec.heights.total() + sec.footerHeight;
+        y += sec.total;
     }
     if (footerView_)
         y += footerView_->frame().size.height;
@@ -243,7 +230,7 @@ CGRect UITableView::rectForRowAtIndexPath(NSIndexPath p) const {
     if (!validPath(p))
         return CGRectZero;
     const auto& sec = sections_[std::size_t(p.section)];
-    return CGRectMake(0, sec.rowTops[std::size_t(p.row)], bounds().size.width, sec.heights[std::size_t(p.row)]);
+    return CGRectMake(0, sec.rowTop(std::size_t(p.row)), bounds().size.width, sec.heights[std::size_t(p.row)]);
 }
 
 CGRect UITableView::rectForHeaderInSection(long s) const {
@@ -255,18 +242,20 @@ CGRect UITableView::rectForHeaderInSection(long s) const {
 std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(CGPoint p) const {
     if (p.x < 0 || p.x > bounds().size.width)
         return std::nullopt;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
-        const auto& sec = sections_[s];
-        if (sec.rowTops.empty())
-            continue;
-        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), p.y);
-        if (it == sec.rowTops.begin())
-            continue;
-        std::size_t r = std::size_t(it - sec.rowTops.begin()) - 1;
-        if (p.y < sec.rowTops[r] + sec.heights[r])
-            return NSIndexPath{long(s), long(r)};
-    }
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        if (auto r = rowAt(sections_[s], p.y))
+            return NSIndexPath{long(s), *r};
     return std::nullopt;
+}
+
+std::optional<long> UITableView::rowAt(const Section& sec, double y) const {
+    double rowsTop = sec.top + sec.headerHeight;
+    if (sec.heights.empty() || y < rowsTop)
+        return std::nullopt;
+    std::size_t r = sec.heights.rowEndingAfter(y - rowsTop);
+    if (r == sec.heights.size())
+        return std::nullopt;
+    return long(r);
 }
 
 // ---- Measuring automatic heights -----------------------------------------------------------------------------------
@@ -380,12 +369,12 @@ std::vector<NSIndexPath> UITableView::visibleRowsBetween(double top, double bott
         const auto& sec = sections_[s];
         if (sec.top > bottom)
             break;
-        if (sec.rowTops.empty())
+        if (sec.heights.empty())
             continue;
-        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
-        std::size_t r = it == sec.rowTops.begin() ? 0 : std::size_t(it - sec.rowTops.begin()) - 1;
-        for (; r < sec.rowTops.size() && sec.rowTops[r] < bottom; ++r)
-            if (sec.rowTops[r] + sec.heights[r] > top)
+        double rowsTop = sec.top + sec.headerHeight;
+        std::size_t r = top > rowsTop ? sec.heights.rowEndingAfter(top - rowsTop) : 0;
+        for (double y = sec.rowTop(r); r < sec.heights.size() && y < bottom; y += sec.heights[r], ++r)
+            if (y + sec.heights[r] > top)
                 visible.push_back({long(s), long(r)});
     }
     return visible;
@@ -401,17 +390,17 @@ bool UITableView::showRows(const std::vector<NSIndexPath>& visible) {
             ++it;
         }
     }
-    std::optional<NSIndexPath> firstRemeasured;
+    std::optional<std::size_t> firstRemeasured;
     for (const auto& p : visible) {
         auto& cell = shown_[p];
         if (!cell)
             cell = makeCell(p);
         auto& sec = sections_[std::size_t(p.section)];
         if (!sec.measured[std::size_t(p.row)]) {
-            sec.heights[std::size_t(p.row)] = std::max(1.0, measure(*cell));
+            sec.heights.set(std::size_t(p.row), std::max(1.0, measure(*cell)));
             sec.measured[std::size_t(p.row)] = true;
             if (!firstRemeasured)
-                firstRemeasured = p;
+                firstRemeasured = std::size_t(p.section);
         }
     }
     if (!firstRemeasured)
@@ -532,7 +521,7 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, 
             continue;
         auto& sec = sections_[std::size_t(p.section)];
         bool m = true;
-        sec.heights[std::size_t(p.row)] = rowHeightFor(p, &m);
+        sec.heights.set(std::size_t(p.row), rowHeightFor(p, &m));
         sec.measured[std::size_t(p.row)] = m;
         auto it = shown_.find(p);
         if (it != shown_.end()) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "uikit/NSIndexPath.h"
+#include "uikit/RowHeights.h"
 #include "uikit/UIContextualAction.h"
 #include "uikit/UIScrollView.h"
 #include "uikit/UISwipeGestureRecognizer.h"
@@ -146,20 +147,22 @@ protected:
 private:
     struct Section {
         double headerHeight = 0, footerHeight = 0;
-        std::vector<double> heights;
+        RowHeights heights;
         std::vector<bool> measured;
-        double top = 0; // y of the section's header
-        std::vector<double> rowTops;
-        double total = 0; // header, rows and footer; kept with the row tops by recomputeOffsets
+        double top = 0;   // y of the section's header
+        double total = 0; // header, rows and footer; kept with the section tops by recomputeOffsets
         double height() const { return total; }
+        double rowTop(std::size_t row) const { return top + headerHeight + heights.before(row); }
     };
     void rebuildModel();
     void rebuildSection(long s);
     bool rowChangesAddUp(const std::map<long, long>& changes, long direction, const char* what);
     void rebuildChangedSections(const std::map<long, long>& changes);
-    // Section tops, row tops and section heights from `from` on (everything before it is unchanged), then the
-    // content size.
-    void recomputeOffsets(NSIndexPath from = {0, 0});
+    // Section tops and heights from section `from` on (the sections before it are unchanged), then the content
+    // size. Row tops follow from the sections' heights and are not stored.
+    void recomputeOffsets(std::size_t from = 0);
+    // The row of `sec` under y, if any.
+    std::optional<long> rowAt(const Section& sec, double y) const;
     // The first section whose rows or footer reach below y (sections_.size() when none does).
     std::size_t firstSectionEndingAfter(double y) const;
     std::vector<NSIndexPath> visibleRowsBetween(double top, double bottom) const;

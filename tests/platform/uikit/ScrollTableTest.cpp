@@ -5,6 +5,7 @@
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 #include "uikit/ConstraintMaker.h"
+#include "uikit/RowHeights.h"
 #include "uikit/TouchDriver.h"
 #include "uikit/UILabel.h"
 #include "uikit/UITableView.h"
@@ -213,6 +214,41 @@ TEST(UITableViewHeights, AutomaticHeightsComeFromTheCellsConstraints) {
     EXPECT_GT(many, 2 * one);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).origin.y, one);
     EXPECT_EQ(table->contentSize().height, one + many);
+}
+
+TEST(RowHeights, SumsAndRowsAtADepthMatchALinearWalk) {
+    // Odd sizes, zero-height rows, and heights changed one at a time: each row's top and the row found at every
+    // depth (row edges and between them) must be what walking the rows in order gives.
+    for (std::vector<double> heights :
+         {std::vector<double>{}, {44}, {0, 0, 30}, {30, 0, 0, 12.5, 60, 0, 7, 44, 44}, {10, 20, 30, 40, 50, 60, 70}}) {
+        RowHeights tree;
+        tree.assign(heights);
+        auto check = [&](const char* step) {
+            double top = 0;
+            for (std::size_t r = 0; r <= heights.size(); ++r) {
+                EXPECT_EQ(tree.before(r), top) << step << ", row " << r;
+                if (r < heights.size())
+                    top += heights[r];
+            }
+            for (double depth = -1; depth <= top + 1; depth += 2.5) {
+                std::size_t expected = 0;
+                for (double end = 0; expected < heights.size() && end + heights[expected] <= depth; ++expected)
+                    end += heights[expected];
+                EXPECT_EQ(tree.rowEndingAfter(depth), expected) << step << ", depth " << depth;
+            }
+        };
+        check("assigned");
+        for (std::size_t r = 0; r < heights.size(); r += 2) {
+            heights[r] = heights[r] == 0 ? 17.5 : 0;
+            tree.set(r, heights[r]);
+        }
+        check("changed");
+        if (!heights.empty()) {
+            tree.set(0, -5); // kept as 0
+            heights[0] = 0;
+            check("negative");
+        }
+    }
 }
 
 TEST(UITableViewHeights, RowTopsFollowInsertsDeletesAndHeightChanges) {

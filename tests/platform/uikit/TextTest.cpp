@@ -36,6 +36,25 @@ TEST(NSAttributedString, RunsFollowEditsInUtf16Ranges) {
     EXPECT_FALSE(s.attributesAtIndex(3).foregroundColor.has_value());
 }
 
+TEST(NSAttributedString, AppendingEqualsReplacingAtTheEnd) {
+    // Appending takes a shortcut past the runs already there; it must give the runs the general replace gives.
+    NSAttributes red = fontOf(10);
+    red.foregroundColor = UIColor::redColor();
+    NSAttributedString mixed("ab", fontOf(10));
+    mixed.appendAttributedString(NSAttributedString("cd", red));
+    const NSAttributedString cases[] = {NSAttributedString(), NSAttributedString("", fontOf(10)),
+                                        NSAttributedString("x", fontOf(10)), NSAttributedString("y😀", red), mixed};
+    for (const auto& head : cases)
+        for (const auto& tail : cases) {
+            NSAttributedString appended = head, replaced = head;
+            appended.appendAttributedString(tail);
+            replaced.replaceCharactersInRange(NSMakeRange(replaced.length(), 0), tail);
+            EXPECT_EQ(appended, replaced) << head.string() << " + " << tail.string();
+        }
+    ASSERT_EQ(mixed.runs().size(), 2u);
+    EXPECT_EQ(mixed.runs()[1].range, NSMakeRange(2, 2));
+}
+
 class FixedText : public ::testing::Test {
 protected:
     FixedTextScope scope;
@@ -201,6 +220,30 @@ TEST_F(FixedText, LabelSizesFollowTextFontWidthLinesAndEngine) {
     const CGSize shaped = label->sizeThatFits({0, 0});
     EXPECT_EQ(shaped, CGSizeMake(std::ceil(used.width - 1e-9), std::ceil(used.height - 1e-9)));
     EXPECT_NE(shaped, fixed);
+}
+
+TEST_F(FixedText, AttributedLabelKeepsWhatItBuiltUntilItChanges) {
+    // The label keeps its built text and sizes: an attachment resized behind it, a new colour, a new font or
+    // alignment must each be seen on the next ask.
+    auto chip = NSTextAttachment::create(nullptr, {0, 0, 10, 10});
+    NSAttributes withChip;
+    withChip.attachment = chip;
+    NSAttributedString text("ab", fontOf(10));
+    text.appendAttributedString(NSAttributedString::fromUtf16(u"\uFFFC", withChip));
+    auto label = UILabel::create();
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setAttributedText(text);
+    const CGSize small = label->sizeThatFits({0, 0});
+    EXPECT_EQ(label->sizeThatFits({0, 0}), small);
+    chip->bounds = {0, 0, 40, 10};
+    EXPECT_EQ(label->sizeThatFits({0, 0}).width, small.width + 30);
+    label->setTextColor(UIColor::redColor());
+    EXPECT_EQ(label->attributedText().runs().front().attributes.foregroundColor, UIColor::redColor());
+    label->setText("abcd");
+    EXPECT_EQ(label->sizeThatFits({0, 0}), CGSizeMake(20, 12));
+    label->setFont(UIFont::systemFontOfSize(20));
+    EXPECT_EQ(label->sizeThatFits({0, 0}), CGSizeMake(40, 24));
+    EXPECT_EQ(label->attributedText().runs().front().attributes.font, UIFont::systemFontOfSize(20));
 }
 
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {
