@@ -17,8 +17,10 @@
 namespace {
 
 constexpr size_t kWorkerCount = 3;
-// A task's files sent side by side, each on a sender thread of its own.
-constexpr size_t kFilesAtOnce = 10;
+// A task's files sent side by side, each on a sender thread of its own; four at once move ten photos in about half
+// the time of one after another, and more would overrun a small listen backlog (connections then wait a second for
+// the retried SYN).
+constexpr size_t kFilesAtOnce = 4;
 constexpr long kConnectTimeoutSeconds = 10;
 // A transfer that moves less than one byte a second for this long counts as broken off.
 constexpr long kStallSeconds = 60;

@@ -3,7 +3,7 @@
 // One process-wide instance (Instance()). SetUseHttps and SetFileServer are process-wide settings; each task takes a
 // snapshot of them when it is added, so changing them later does not touch tasks already queued. Tasks run on a few
 // worker threads of the transfer's own (started on first use, joined at process exit); a task's uploads go side by
-// side (up to ten at once, on sender threads the worker starts and joins), its progress is told in file order (the
+// side (up to four at once, on sender threads the worker starts and joins), its progress is told in file order (the
 // first file not yet done; the index never steps back) from those threads one report at a time, and its result
 // runs on the worker thread that runs it, with the URLs in the order the uploads were added. CancelSendFile stops every queued or running
 // task with that id: a cancelled task may report nothing more (it never reports a result after the cancel has
