@@ -1,8 +1,10 @@
 // The photo picker's speed goals, each beside a baseline measured in the same run (inputs made by the program):
-// - listing a 5,000-asset album as the picker opens it (the whole-library album fetched, one record per asset,
-//   the selection carried), against reading and stat'ing the same folder; goal under 50 ms;
+// - listing a 10,000- and a 100,000-asset album as the picker opens it (the whole-library album fetched, one record
+//   per asset, the selection carried), against reading and stat'ing the same folder; goals under 50 ms and under
+//   300 ms;
 // - a grid thumbnail from a 12-megapixel JPEG through the image manager (the first time, and from the small picture
-//   the library keeps afterwards), against a full-size decode of the same bytes; goal under 25 ms;
+//   the library keeps afterwards), against a full-size decode of the same bytes; goal under 25 ms. The photo
+//   carries a 320 x 240 EXIF preview, as a camera's do; the same photo without one times the reduced-size decode;
 // - a screenful of 24 grid cells configured and laid out from their cached thumbnails, on the main thread; goal
 //   under 4 ms;
 // - file mode: 9 photos of 4 MB picked, compressed to at most 150 KB each and stored; goal under 1.5 s.
@@ -25,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
+#include <libexif/exif-data.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -36,11 +39,10 @@
 
 namespace {
 
-constexpr int kListingAssets = 5000;
 constexpr int kFileModePhotos = 9;
 constexpr std::size_t kSmallLimit = 150 * 1024;
 
-std::string g_listingFolder, g_gridFolder, g_bigFolder, g_filesFolder;
+std::string g_listingRoot, g_gridFolder, g_bigFolder, g_filesFolder;
 std::vector<std::uint8_t> g_twelveMegapixels;
 
 // A picture with detail everywhere (blocks of random colour over a gradient), so its JPEG is as large as a photo's.
@@ -57,6 +59,24 @@ std::vector<std::uint8_t> photoJpeg(int w, int h, int block, double quality, uns
     auto image = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     return UIImageJPEGRepresentation(image, quality);
+}
+
+// The JPEG with an EXIF segment holding `preview` as its embedded thumbnail, inserted after the start marker.
+std::vector<std::uint8_t> withExifPreview(std::vector<std::uint8_t> jpeg, const std::vector<std::uint8_t>& preview) {
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    exif->data = static_cast<unsigned char*>(std::malloc(preview.size()));
+    std::copy(preview.begin(), preview.end(), exif->data);
+    exif->size = static_cast<unsigned int>(preview.size());
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    std::vector<std::uint8_t> segment{0xFF, 0xE1, std::uint8_t((size + 2) >> 8), std::uint8_t((size + 2) & 0xFF)};
+    segment.insert(segment.end(), data, data + size);
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    std::free(data);
+    exif_data_unref(exif);
+    return jpeg;
 }
 
 // Input files are written plainly (no sync): they only need to be there for the runs.
@@ -143,8 +163,17 @@ struct ShownPicker {
     }
 };
 
-void BM_ListAlbumOf5000Assets(benchmark::State& state) {
-    PHPhotoLibrary::sharedPhotoLibrary().setFolder(g_listingFolder);
+// The listing library of `count` assets, written the first time it is asked for.
+std::string listingFolder(int count) {
+    const std::string folder = g_listingRoot + "/" + std::to_string(count);
+    if (!NSFileManager::defaultManager().fileExistsAtPath(folder))
+        writeLibrary(folder, count, photoJpeg(64, 48, 8, 0.8, 1), 64, 48);
+    return folder;
+}
+
+void BM_ListAlbum(benchmark::State& state) {
+    const int count = int(state.range(0));
+    PHPhotoLibrary::sharedPhotoLibrary().setFolder(listingFolder(count));
     auto manager = std::make_shared<ATPhotoPickerManager>();
     manager->setConfiguration(formConfig());
     for (auto _ : state) {
@@ -156,31 +185,32 @@ void BM_ListAlbumOf5000Assets(benchmark::State& state) {
                                                [&](const ATPhotoPickerManager::Listing& l) { listed = l.all.size(); });
             },
             nullptr, true);
-        if (listed != std::size_t(kListingAssets))
+        if (listed != std::size_t(count))
             state.SkipWithError("the album did not list every asset");
     }
 }
-BENCHMARK(BM_ListAlbumOf5000Assets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAlbum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadAndStatTheFolder(benchmark::State& state) {
+    const std::string folder = listingFolder(int(state.range(0)));
     for (auto _ : state) {
         std::size_t files = 0;
-        DIR* dir = ::opendir(g_listingFolder.c_str());
+        DIR* dir = ::opendir(folder.c_str());
         while (dirent* e = ::readdir(dir)) {
             struct stat st {};
-            if (e->d_name[0] != '.' && ::stat((g_listingFolder + "/" + e->d_name).c_str(), &st) == 0)
+            if (e->d_name[0] != '.' && ::stat((folder + "/" + e->d_name).c_str(), &st) == 0)
                 ++files;
         }
         ::closedir(dir);
         benchmark::DoNotOptimize(files);
     }
 }
-BENCHMARK(BM_ReadAndStatTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAndStatTheFolder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A grid cell's thumbnail request answered at once; `firstTime`: the library has kept no small picture of it yet.
-void gridThumbnail(benchmark::State& state, bool firstTime) {
+void gridThumbnail(benchmark::State& state, bool firstTime, const char* name = "big.jpg") {
     PHPhotoLibrary::sharedPhotoLibrary().setFolder(g_bigFolder);
-    auto asset = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier("big.jpg");
+    auto asset = PHPhotoLibrary::sharedPhotoLibrary().fetchAssetWithLocalIdentifier(name);
     if (!asset) {
         state.SkipWithError("no 12-megapixel asset");
         return;
@@ -209,6 +239,11 @@ void BM_GridThumbnailOf12MegapixelsFirstTime(benchmark::State& state) {
     gridThumbnail(state, true);
 }
 BENCHMARK(BM_GridThumbnailOf12MegapixelsFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GridThumbnailOf12MegapixelsWithoutPreviewFirstTime(benchmark::State& state) {
+    gridThumbnail(state, true, "plain.jpg");
+}
+BENCHMARK(BM_GridThumbnailOf12MegapixelsWithoutPreviewFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GridThumbnailOf12MegapixelsKept(benchmark::State& state) {
     gridThumbnail(state, false);
@@ -285,15 +320,17 @@ int main(int argc, char** argv) {
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::authorized);
 
     const std::string root = std::string(home) + "/libraries";
-    g_listingFolder = root + "/listing";
+    g_listingRoot = root + "/listing";
     g_gridFolder = root + "/grid";
     g_bigFolder = root + "/big";
     g_filesFolder = root + "/files";
-    writeLibrary(g_listingFolder, kListingAssets, photoJpeg(64, 48, 8, 0.8, 1), 64, 48);
+    (void)NSFileManager::defaultManager().createDirectoryAtPath(g_listingRoot);
     writeLibrary(g_gridFolder, 60, photoJpeg(400, 300, 10, 0.8, 2), 400, 300);
     g_twelveMegapixels = photoJpeg(4000, 3000, 6, 0.88, 4);
     (void)NSFileManager::defaultManager().createDirectoryAtPath(g_bigFolder);
-    writeFile(g_bigFolder + "/big.jpg", g_twelveMegapixels.data(), g_twelveMegapixels.size());
+    writeFile(g_bigFolder + "/plain.jpg", g_twelveMegapixels.data(), g_twelveMegapixels.size());
+    const auto withPreview = withExifPreview(g_twelveMegapixels, photoJpeg(320, 240, 6, 0.8, 6));
+    writeFile(g_bigFolder + "/big.jpg", withPreview.data(), withPreview.size());
     auto fourMB = photoJpeg(2400, 1800, 3, 0.97, 5);
     writeLibrary(g_filesFolder, kFileModePhotos, fourMB, 2400, 1800);
     std::printf("inputs: 12 MP JPEG of %.1f MB, file-mode photos of %.1f MB\n", g_twelveMegapixels.size() / 1048576.0,
@@ -303,19 +340,28 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = [&](const char* name) { return reporter.secondsPerIteration(std::string(name) + "/real_time"); };
-    const double listing = t("BM_ListAlbumOf5000Assets"), stat = t("BM_ReadAndStatTheFolder");
+    const double listing10k = t("BM_ListAlbum/10000"), stat10k = t("BM_ReadAndStatTheFolder/10000");
+    const double listing100k = t("BM_ListAlbum/100000"), stat100k = t("BM_ReadAndStatTheFolder/100000");
     const double first = t("BM_GridThumbnailOf12MegapixelsFirstTime"), kept = t("BM_GridThumbnailOf12MegapixelsKept");
     const double full = t("BM_FullSizeDecodeOf12Megapixels");
+    const double plain = t("BM_GridThumbnailOf12MegapixelsWithoutPreviewFirstTime");
     const double cells = t("BM_ScreenfulOfCellsFromCache");
     const double files = t("BM_FileModeNinePhotosOf4MB/iterations:5");
-    if (listing > 0 && stat > 0)
-        std::printf("listing a %d-asset album: %.1f ms (goal < 50), reading and stat'ing the folder %.1f ms, "
+    if (listing10k > 0 && stat10k > 0)
+        std::printf("listing a 10,000-asset album: %.1f ms (goal < 50), reading and stat'ing the folder %.1f ms, "
                     "ratio %.2f\n",
-                    kListingAssets, listing * 1e3, stat * 1e3, listing / stat);
+                    listing10k * 1e3, stat10k * 1e3, listing10k / stat10k);
+    if (listing100k > 0 && stat100k > 0)
+        std::printf("listing a 100,000-asset album: %.1f ms (goal < 300), reading and stat'ing the folder %.1f ms, "
+                    "ratio %.2f\n",
+                    listing100k * 1e3, stat100k * 1e3, listing100k / stat100k);
     if (first > 0 && kept > 0 && full > 0)
         std::printf("grid thumbnail of a 12 MP JPEG: %.1f ms kept, %.1f ms the first time (goal < 25), full-size "
                     "decode %.1f ms, ratios %.2f and %.2f\n",
                     kept * 1e3, first * 1e3, full * 1e3, kept / full, first / full);
+    if (plain > 0 && full > 0)
+        std::printf("the same photo without an EXIF preview, the first time: %.1f ms, ratio %.2f\n", plain * 1e3,
+                    plain / full);
     if (cells > 0)
         std::printf("24 grid cells configured from cache: %.2f ms (goal < 4)\n", cells * 1e3);
     if (files > 0)

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr size_t kWorkerCount = 3;
+// A task's files sent side by side, each on a sender thread of its own; four at once move ten photos in about half
+// the time of one after another, and more would overrun a small listen backlog (connections then wait a second for
+// the retried SYN).
+constexpr size_t kFilesAtOnce = 4;
 constexpr long kConnectTimeoutSeconds = 10;
 // A transfer that moves less than one byte a second for this long counts as broken off.
 constexpr long kStallSeconds = 60;
@@ -37,8 +41,55 @@ size_t collectAnswer(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+} // namespace
+
+// The progress of a task whose files go side by side, told in file order: only reports of the first file not yet
+// done pass; when it is done, the next file's latest report follows. So the file index never steps back and every
+// report is about the file it names. Reports reach the task one at a time.
+class ATFileTransfer::ProgressGate {
+public:
+    ProgressGate(UdpFileUploadTask& task, size_t files) : task_(task), last_(files + 1), done_(files + 2, false) {}
+
+    void report(int fileIndex, int total, int completed, int rate) {
+        std::lock_guard lock(mutex_);
+        last_[size_t(fileIndex)] = Report{total, completed, rate, true};
+        if (size_t(fileIndex) == front_)
+            forward(front_);
+    }
+    void finished(int fileIndex) {
+        std::lock_guard lock(mutex_);
+        done_[size_t(fileIndex)] = true;
+        while (front_ < last_.size() && done_[front_]) {
+            ++front_;
+            if (front_ < last_.size())
+                forward(front_);
+        }
+    }
+
+private:
+    struct Report {
+        int total = 0, completed = 0, rate = 0;
+        bool fresh = false;
+    };
+    void forward(size_t index) {
+        Report& r = last_[index];
+        if (!r.fresh)
+            return;
+        r.fresh = false;
+        task_.OnProgress(r.total, r.completed, r.rate, int(index));
+    }
+
+    UdpFileUploadTask& task_;
+    std::mutex mutex_;
+    std::vector<Report> last_; // by 1-based file index
+    std::vector<bool> done_;
+    size_t front_ = 1;
+};
+
+namespace {
+
 struct ProgressState {
-    UdpFileUploadTask* task;
+    ATFileTransfer::ProgressGate* gate;
     std::atomic<bool>* cancelled;
     const std::atomic<bool>* stopping;
     int fileIndex;
@@ -58,7 +109,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_
     state->lastReported = uploadNow;
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - state->started).count();
     auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(uploadNow) / elapsed) : 0;
-    state->task->OnProgress(clampToInt(uploadTotal), clampToInt(uploadNow), clampToInt(rate), state->fileIndex);
+    state->gate->report(state->fileIndex, clampToInt(uploadTotal), clampToInt(uploadNow), clampToInt(rate));
     return 0;
 }
 
@@ -206,20 +257,38 @@ bool ATFileTransfer::shouldStop(const Job& job) const {
 }
 
 void ATFileTransfer::runJob(const Job& job) {
+    const auto uploads = job.task->uploads();
+    ProgressGate gate(*job.task, uploads.size());
+    std::vector<int> results(uploads.size(), Success);
+    std::vector<std::string> urls(uploads.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    // Each sender takes the next file not yet taken; after a failure no new file is started.
+    auto sender = [&] {
+        for (size_t i = next++; i < uploads.size() && !failed && !shouldStop(job); i = next++) {
+            results[i] = sendOne(job, gate, *uploads[i], int(i + 1), urls[i]);
+            if (results[i] != Success)
+                failed = true;
+            gate.finished(int(i + 1));
+        }
+    };
+    std::vector<std::thread> senders;
+    for (size_t k = 1; k < std::min(kFilesAtOnce, uploads.size()); ++k)
+        senders.emplace_back(sender);
+    sender();
+    for (auto& thread : senders)
+        thread.join();
+    if (shouldStop(job))
+        return;
+    // The answer is the sequence's: the URLs of the files up to the first failure, and that failure's code (files
+    // are taken in order, so every file before the failed one was sent).
     int result = Success;
-    int index = 0;
-    for (const auto& upload : job.task->uploads()) {
-        ++index;
-        std::string url;
-        result = sendOne(job, *upload, index, url);
-        if (shouldStop(job))
-            return;
-        if (result != Success)
-            break;
-        job.task->appendResultUrl(std::move(url));
+    for (size_t i = 0; i < uploads.size() && result == Success; ++i) {
+        result = results[i];
+        if (result == Success)
+            job.task->appendResultUrl(std::move(urls[i]));
     }
-    if (!shouldStop(job))
-        job.task->OnResult(result);
+    job.task->OnResult(result);
 }
 
 struct ATFileTransfer::Attempt {
@@ -231,7 +300,8 @@ struct ATFileTransfer::Attempt {
     std::chrono::steady_clock::time_point started;
 };
 
-int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url) {
+int ATFileTransfer::sendOne(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
+                            std::string& url) {
     if (!upload.isInMemory()) {
         // Checked here so an unreadable file is its own failure, not a transport error.
         FILE* file = std::fopen(upload.filePath().c_str(), "rb");
@@ -246,7 +316,7 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
     for (const auto& server : servers) {
         Attempt attempt;
         attempt.started = std::chrono::steady_clock::now();
-        sendTo(job, upload, fileIndex, server, attempt);
+        sendTo(job, gate, upload, fileIndex, server, attempt);
         if (shouldStop(job))
             return TransportFailed;
         if (attempt.code == CURLE_FAILED_INIT)
@@ -268,15 +338,15 @@ int ATFileTransfer::sendOne(const Job& job, const UdpFileUpload& upload, int fil
         if (attempt.lastReported != attempt.sent && attempt.sent > 0) {
             double elapsed = secondsSince(attempt.started);
             auto rate = elapsed > 0 ? static_cast<curl_off_t>(static_cast<double>(attempt.sent) / elapsed) : 0;
-            job.task->OnProgress(clampToInt(attempt.sent), clampToInt(attempt.sent), clampToInt(rate), fileIndex);
+            gate.report(fileIndex, clampToInt(attempt.sent), clampToInt(attempt.sent), clampToInt(rate));
         }
         return Success;
     }
     return RetryLater; // no server could be reached
 }
 
-void ATFileTransfer::sendTo(const Job& job, const UdpFileUpload& upload, int fileIndex, const FileServerEntry& server,
-                            Attempt& attempt) {
+void ATFileTransfer::sendTo(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
+                            const FileServerEntry& server, Attempt& attempt) {
     CurlHandle::Easy easy = CurlHandle::makeEasy();
     if (!easy) {
         attempt.code = CURLE_FAILED_INIT;
@@ -309,7 +379,7 @@ void ATFileTransfer::sendTo(const Job& job, const UdpFileUpload& upload, int fil
     curl_mime_filename(filePart, upload.remoteName().c_str());
     curl_mime_type(filePart, "application/octet-stream");
 
-    ProgressState progress{job.task.get(), job.cancelled.get(), &stopping_, fileIndex, attempt.started};
+    ProgressState progress{&gate, job.cancelled.get(), &stopping_, fileIndex, attempt.started};
     curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
     curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve.get());
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.get());

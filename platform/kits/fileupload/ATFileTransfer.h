@@ -2,8 +2,10 @@
 //
 // One process-wide instance (Instance()). SetUseHttps and SetFileServer are process-wide settings; each task takes a
 // snapshot of them when it is added, so changing them later does not touch tasks already queued. Tasks run on a few
-// worker threads of the transfer's own (started on first use, joined at process exit); a task's uploads go one after
-// another, and its callbacks run on the worker thread that runs it. CancelSendFile stops every queued or running
+// worker threads of the transfer's own (started on first use, joined at process exit); a task's uploads go side by
+// side (up to four at once, on sender threads the worker starts and joins), its progress is told in file order (the
+// first file not yet done; the index never steps back) from those threads one report at a time, and its result
+// runs on the worker thread that runs it, with the URLs in the order the uploads were added. CancelSendFile stops every queued or running
 // task with that id: a cancelled task may report nothing more (it never reports a result after the cancel has
 // returned, except one that was already being delivered).
 //
@@ -65,6 +67,8 @@ public:
     // Tasks queued or running; a task leaves after its result, or after it noticed its cancel.
     size_t pendingTaskCount() const;
 
+    class ProgressGate;
+
     ~ATFileTransfer();
     ATFileTransfer(const ATFileTransfer&) = delete;
     ATFileTransfer& operator=(const ATFileTransfer&) = delete;
@@ -83,11 +87,11 @@ private:
     void workerLoop();
     void runJob(const Job& job);
     // One upload: the file check, then each server in turn until one answers.
-    int sendOne(const Job& job, const UdpFileUpload& upload, int fileIndex, std::string& url);
+    int sendOne(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex, std::string& url);
     struct Attempt;
     // One exchange with one server: build the form, run it, read the outcome.
-    void sendTo(const Job& job, const UdpFileUpload& upload, int fileIndex, const FileServerEntry& server,
-                Attempt& attempt);
+    void sendTo(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
+                const FileServerEntry& server, Attempt& attempt);
     bool shouldStop(const Job& job) const;
 
     mutable std::mutex mutex_;

@@ -1,9 +1,10 @@
 // A group of uploads sent under one upload id, with the two callbacks the transfer reports through.
 //
-// Subclass it and override OnResult / OnProgress: both run on one of ATFileTransfer's worker threads, never on the
+// Subclass it and override OnResult / OnProgress: both run on threads of ATFileTransfer's own, never on the
 // thread that started the task. Once handed to ATFileTransfer::AddFileUploadTask the task reports progress zero or
 // more times and OnResult exactly once, unless it is cancelled (then it may report nothing more). The uploads are
-// sent one after another in the order they were added. GetResultUrl is complete when OnResult runs.
+// sent side by side; progress is told in the order they were added, one report at a time, and the URLs
+// follow that order. GetResultUrl is complete when OnResult runs.
 #pragma once
 
 #include "kits/fileupload/Forward.h"

@@ -15,10 +15,11 @@
 
 namespace {
 
-constexpr double kDownloadStep = 0.1;             // seconds of the clock per progress report
-constexpr std::uint32_t kCloudPreviewSide = 512;  // thumbnail requests up to this side see a cloud asset's preview
-constexpr std::uint32_t kThumbnailSide = 512;     // requests up to this side are thumbnails
-constexpr std::uint32_t kKeptThumbnailSide = 256; // the library keeps a picture this small of each photo shown
+constexpr double kDownloadStep = 0.1;              // seconds of the clock per progress report
+constexpr std::uint32_t kCloudPreviewSide = 512;   // thumbnail requests up to this side see a cloud asset's preview
+constexpr std::uint32_t kThumbnailSide = 512;      // requests up to this side are thumbnails
+constexpr std::uint32_t kKeptThumbnailSide = 256;  // the library keeps a picture this small of each photo shown
+constexpr std::size_t kExifHeadBytes = 128 * 1024; // a JFIF and an EXIF segment (64 KB at most each) and the tables
 
 std::uint32_t minSideFor(CGSize target) {
     if (target.width <= 0 || target.height <= 0)
@@ -50,8 +51,28 @@ std::string keptThumbnailPath(const PHAsset& asset) {
     return PHPhotoLibrary::sharedPhotoLibrary().folder() + "/.thumbnails/" + name;
 }
 
-// A photo's thumbnail: from the kept small picture, or decoded from the file once and kept (a phone's library keeps
-// them too: a JPEG's whole entropy coding has to be read at any scale, which costs about half a full decode).
+void keep(const std::string& kept, const UIImagePtr& image) {
+    auto& fm = NSFileManager::defaultManager();
+    (void)fm.createDirectoryAtPath(kept.substr(0, kept.rfind('/')));
+    (void)fm.writeAtomically(kept, UIImageJPEGRepresentation(image, 0.9));
+}
+
+// The first `limit` bytes of a file (all of it when shorter); empty when it cannot be read.
+std::vector<std::uint8_t> headOf(const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> head(limit);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return {};
+    head.resize(std::fread(head.data(), 1, limit, f));
+    std::fclose(f);
+    return head;
+}
+
+// A photo's thumbnail: from the kept small picture; else from the preview the camera embedded in the file's EXIF
+// block when it is large enough (read from the file's head alone); else decoded from the whole file at a reduced
+// size (a JPEG's whole entropy coding has to be read at any scale, which costs about half a full decode). A decoded
+// thumbnail is kept for the next requests, as a phone's library keeps them, and so is an embedded preview that
+// covers the kept size: a kept picture serves every thumbnail request.
 UIImagePtr decodeThumbnail(const PHAsset& asset, std::uint32_t minSide) {
     auto& fm = NSFileManager::defaultManager();
     const std::string kept = keptThumbnailPath(asset);
@@ -59,14 +80,18 @@ UIImagePtr decodeThumbnail(const PHAsset& asset, std::uint32_t minSide) {
         if (auto small = fm.contentsAtPath(kept); small.ok())
             if (auto image = PHImageDecoder::decode(small.value(), minSide))
                 return image;
+    if (auto preview = PHImageDecoder::decodeEmbeddedThumbnail(headOf(asset.path, kExifHeadBytes), minSide)) {
+        const CGSize size = preview->size();
+        if (std::min(size.width, size.height) >= kKeptThumbnailSide && !kept.empty())
+            keep(kept, preview);
+        return preview;
+    }
     auto bytes = fm.contentsAtPath(asset.path);
     if (!bytes.ok())
         return nullptr;
     auto image = PHImageDecoder::decode(bytes.value(), kKeptThumbnailSide);
-    if (image && !kept.empty()) {
-        (void)fm.createDirectoryAtPath(kept.substr(0, kept.rfind('/')));
-        (void)fm.writeAtomically(kept, UIImageJPEGRepresentation(image, 0.9));
-    }
+    if (image && !kept.empty())
+        keep(kept, image);
     return image;
 }
 

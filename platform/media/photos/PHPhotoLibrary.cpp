@@ -91,12 +91,140 @@ PHPhotoLibrary::AssetRecord recordFromJSON(const nlohmann::json& j) {
 // Every record of the folder, each read once (a listing looks at each record several times).
 using RecordTable = std::map<std::string, PHPhotoLibrary::AssetRecord, std::less<>>;
 
-RecordTable recordTable(const nlohmann::json& records) {
+// Reads the record file straight into the table, with no document in between (a listing of 100,000 assets spent
+// most of its time building one): the same reading as recordFromJSON of each member of the top-level object, a
+// later member of the same name replacing an earlier one, and nothing at all from a file that is not one JSON
+// object.
+class RecordReader : public nlohmann::json_sax<nlohmann::json> {
+public:
     RecordTable table;
-    for (auto it = records.begin(); it != records.end(); ++it)
-        if (it.value().is_object())
-            table.emplace_hint(table.end(), it.key(), recordFromJSON(it.value()));
-    return table;
+
+    bool null() override { return value(Value{}); }
+    bool boolean(bool v) override { return value(Value{Value::flag, 0, v}); }
+    bool number_integer(number_integer_t v) override { return value(Value{Value::number, double(v)}); }
+    bool number_unsigned(number_unsigned_t v) override { return value(Value{Value::number, double(v)}); }
+    bool number_float(number_float_t v, const string_t&) override { return value(Value{Value::number, v}); }
+    bool string(string_t& v) override { return value(Value{Value::text, 0, false, &v}); }
+    bool binary(binary_t&) override { return value(Value{}); }
+    bool start_object(std::size_t) override {
+        ++depth_;
+        if (depth_ == 1)
+            top_ = true;
+        else if (depth_ == 2)
+            record_ = &table.insert_or_assign(id_, PHPhotoLibrary::AssetRecord{}).first->second;
+        else if (depth_ == 3 && record_)
+            clearField(); // a field holding an object
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth_ == 1)
+            id_ = k;
+        else if (depth_ == 2)
+            field_ = k;
+        return true;
+    }
+    bool end_object() override {
+        if (depth_ == 2)
+            record_ = nullptr;
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0)
+            return false; // not an object: no records
+        if (depth_ == 1)
+            table.erase(id_); // a member that is not an object is no record
+        else if (depth_ == 2 && record_)
+            clearField(); // a field holding an array
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        table.clear();
+        return false;
+    }
+    bool complete() const { return top_; }
+
+private:
+    struct Value {
+        enum Kind { other, number, flag, text } kind = other;
+        double number_ = 0;
+        bool flag_ = false;
+        const std::string* text_ = nullptr;
+    };
+    // A value of a record's field; any other value (a top-level member that is not an object) drops its name.
+    bool value(const Value& v) {
+        if (depth_ == 0)
+            return false;
+        if (depth_ == 1) {
+            table.erase(id_);
+            return true;
+        }
+        if (depth_ != 2 || !record_)
+            return true;
+        PHPhotoLibrary::AssetRecord& r = *record_;
+        if (v.kind == Value::number) {
+            const double n = v.number_;
+            if (field_ == "date")
+                r.creationDate = n;
+            else if (field_ == "subtypes")
+                r.subtypes = n >= 0 ? static_cast<std::uint64_t>(n) : 0;
+            else if (field_ == "width")
+                r.pixelWidth = n > 0 && n < 1e6 ? static_cast<std::int64_t>(n) : 0;
+            else if (field_ == "height")
+                r.pixelHeight = n > 0 && n < 1e6 ? static_cast<std::int64_t>(n) : 0;
+            else if (field_ == "duration")
+                r.duration = n > 0 ? n : 0;
+            else
+                clearField();
+        } else if (v.kind == Value::flag && (field_ == "cloud" || field_ == "deleted")) {
+            (field_ == "cloud" ? r.cloud : r.deleted) = v.flag_;
+        } else if (v.kind == Value::text && field_ == "live") {
+            r.livePhotoMovie = *v.text_;
+        } else {
+            clearField();
+        }
+        return true;
+    }
+    // A field of the wrong type reads as absent.
+    void clearField() {
+        PHPhotoLibrary::AssetRecord& r = *record_;
+        if (field_ == "date")
+            r.creationDate.reset();
+        else if (field_ == "cloud")
+            r.cloud = false;
+        else if (field_ == "deleted")
+            r.deleted = false;
+        else if (field_ == "subtypes")
+            r.subtypes = 0;
+        else if (field_ == "width")
+            r.pixelWidth = 0;
+        else if (field_ == "height")
+            r.pixelHeight = 0;
+        else if (field_ == "duration")
+            r.duration = 0;
+        else if (field_ == "live")
+            r.livePhotoMovie.clear();
+    }
+
+    int depth_ = 0;
+    bool top_ = false;
+    std::string id_, field_;
+    PHPhotoLibrary::AssetRecord* record_ = nullptr;
+};
+
+RecordTable readRecordTable(const std::string& folder) {
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(folder + "/" + kRecordFile);
+    if (!bytes.ok())
+        return {};
+    RecordReader reader;
+    if (!nlohmann::json::sax_parse(bytes.value().begin(), bytes.value().end(), &reader) || !reader.complete())
+        return {};
+    return std::move(reader.table);
 }
 
 nlohmann::json recordToJSON(const PHPhotoLibrary::AssetRecord& r) {
@@ -255,7 +383,7 @@ std::optional<PHAsset> PHPhotoLibrary::fetchAssetWithLocalIdentifier(const std::
 
 PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool recursive) const {
     const std::string root = folder();
-    const RecordTable records = recordTable(readRecords(root));
+    const RecordTable records = readRecordTable(root);
     std::vector<std::string> names;
     collectNames(root, relativeFolder, recursive, names);
     // Cloud-only assets have no file in the folder yet: their records name them. The movies of live photos are
@@ -274,16 +402,23 @@ PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool r
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::sort(pairedMovies.begin(), pairedMovies.end());
-    PHAssetList out;
-    out.reserve(names.size());
+    PHAssetList made;
+    made.reserve(names.size());
     for (const auto& id : names) {
         if (std::binary_search(pairedMovies.begin(), pairedMovies.end(), id))
             continue;
         if (auto a = makeAsset(root, id, &records, true))
-            out.push_back(std::move(*a));
+            made.push_back(std::move(*a));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const PHAsset& a, const PHAsset& b) { return a.creationDate < b.creationDate; });
+    // By date, ties in name order: the dates are sorted with the places, and the assets moved once.
+    std::vector<std::pair<double, std::size_t>> order(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        order[i] = {made[i].creationDate, i};
+    std::sort(order.begin(), order.end());
+    PHAssetList out;
+    out.reserve(made.size());
+    for (const auto& [date, i] : order)
+        out.push_back(std::move(made[i]));
     return out;
 }
 

@@ -137,8 +137,12 @@ TEST_F(ATUdpFileTaskManagerTest, OneIdCoversEveryFileAndUrlsComeInOrder) {
     ASSERT_EQ(uploads.size(), 3u);
     ASSERT_TRUE(done.urls);
     ASSERT_EQ(done.urls->size(), 3u);
+    // The files go side by side and may arrive in any order; the URLs follow the list's.
+    const char* names[] = {"a.jpg", "b.jpg", "c.jpg"};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*done.urls)[i], uploads[i].url);
+        auto it = std::find_if(uploads.begin(), uploads.end(), [&](const auto& u) { return u.fileName == names[i]; });
+        ASSERT_NE(it, uploads.end()) << names[i];
+        EXPECT_EQ((*done.urls)[i], it->url);
         EXPECT_EQ(uploads[i].uid, "77");
         EXPECT_EQ(uploads[i].guid, *guid);
     }
@@ -169,8 +173,10 @@ TEST_F(ATUdpFileTaskManagerTest, InMemoryFilesWithOneNameGetDistinctStoredNames)
     EXPECT_NE(uploads[0].fileName, uploads[1].fileName);
     for (const auto& upload : uploads)
         EXPECT_TRUE(isStoredName(upload.fileName, "jpg")) << upload.fileName;
-    EXPECT_EQ(uploads[0].bytes, "x");
-    EXPECT_EQ(uploads[1].bytes, "y");
+    // The files go side by side, so they may arrive in either order.
+    std::vector<std::string> contents{uploads[0].bytes, uploads[1].bytes};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(uploads[0].uid, "5000000001") << "user ids above 32 bits reach the server whole";
 }
 

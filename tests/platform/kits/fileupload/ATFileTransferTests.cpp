@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -81,35 +82,45 @@ public:
     std::string folder;
 };
 
-TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls) {
+// The files go side by side, so they may arrive in any order; the URLs and the progress follow the task's order.
+TEST_F(ATFileTransferTest, SendsEveryUploadAndAnswersTheirUrlsInTheTasksOrder) {
     std::string big(300 * 1024, 'x');
     auto task = std::make_shared<RecordingTask>("FILE_GUID_7");
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("big.bin", big)));
     task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("a.jpg", "first")));
     std::string memory = "in memory";
     task->AddUploadFile(std::make_shared<UdpFileUpload>(
         42, "abcdef012345.png", reinterpret_cast<const uint8_t*>(memory.data()), memory.size()));
-    task->AddUploadFile(std::make_shared<UdpFileUpload>(42, "FILE_GUID_7", writeFile("big.bin", big)));
+    for (int i = 0; i < 12; ++i)
+        task->AddUploadFile(std::make_shared<UdpFileUpload>(
+            42, "FILE_GUID_7", writeFile("p" + std::to_string(i) + ".jpg", std::string(20000 + i, char('a' + i)))));
     transfer().AddFileUploadTask(task);
 
     ASSERT_EQ(task->waitForResult(), ATFileTransfer::Success);
     auto uploads = server.uploads();
-    ASSERT_EQ(uploads.size(), 3u);
-    EXPECT_EQ(uploads[0].fileName, "a.jpg");
-    EXPECT_EQ(uploads[0].bytes, "first");
-    EXPECT_EQ(uploads[1].fileName, "abcdef012345.png");
-    EXPECT_EQ(uploads[1].bytes, memory);
-    EXPECT_EQ(uploads[2].bytes, big);
+    ASSERT_EQ(uploads.size(), 15u);
+    auto byName = [&](const std::string& name) {
+        auto it = std::find_if(uploads.begin(), uploads.end(), [&](const auto& u) { return u.fileName == name; });
+        return it == uploads.end() ? FakeHttpUpload{} : *it;
+    };
+    std::vector<std::string> names = {"big.bin", "a.jpg", "abcdef012345.png"};
+    for (int i = 0; i < 12; ++i)
+        names.push_back("p" + std::to_string(i) + ".jpg");
+    EXPECT_EQ(byName("big.bin").bytes, big);
+    EXPECT_EQ(byName("a.jpg").bytes, "first");
+    EXPECT_EQ(byName("abcdef012345.png").bytes, memory);
+    EXPECT_EQ(byName("p11.jpg").bytes, std::string(20011, 'l'));
     for (const auto& upload : uploads) {
         EXPECT_EQ(upload.uid, "42");
         EXPECT_EQ(upload.guid, "FILE_GUID_7");
         EXPECT_EQ(upload.domain, "");
     }
     auto urls = task->GetResultUrl();
-    ASSERT_EQ(urls.size(), 3u);
+    ASSERT_EQ(urls.size(), names.size());
     for (size_t i = 0; i < urls.size(); ++i)
-        EXPECT_EQ(urls[i], uploads[i].url);
+        EXPECT_EQ(urls[i], byName(names[i]).url) << names[i];
 
-    // Progress names the file by its 1-based index, counts up, and ends each file at its full size.
+    // Progress names the file by its 1-based index, never steps back, and ends each file at its full size.
     std::lock_guard lock(task->mutex);
     ASSERT_FALSE(task->progress.empty());
     int lastIndex = 0;
@@ -118,9 +129,29 @@ TEST_F(ATFileTransferTest, SendsEveryUploadInOrderAndAnswersTheirUrls) {
         EXPECT_LE(report.completed, report.total);
         lastIndex = report.index;
     }
-    EXPECT_EQ(lastIndex, 3);
+    EXPECT_EQ(lastIndex, 15);
     EXPECT_EQ(task->progress.back().completed, task->progress.back().total);
     EXPECT_EQ(task->resultCount, 1);
+}
+
+// A file that cannot be read in the middle: the answer is its code with the URLs of the files before it.
+TEST_F(ATFileTransferTest, AFailureInTheMiddleAnswersItsCodeWithTheUrlsBeforeIt) {
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_8");
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", writeFile("one.jpg", "1")));
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", writeFile("two.jpg", "2")));
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", folder + "/missing"));
+    task->AddUploadFile(std::make_shared<UdpFileUpload>(1, "FILE_GUID_8", writeFile("four.jpg", "4")));
+    transfer().AddFileUploadTask(task);
+    ASSERT_EQ(task->waitForResult(), ATFileTransfer::FileUnreadable);
+    auto urls = task->GetResultUrl();
+    ASSERT_EQ(urls.size(), 2u);
+    for (const auto& upload : server.uploads()) {
+        if (upload.fileName == "one.jpg") {
+            EXPECT_EQ(urls[0], upload.url);
+        } else if (upload.fileName == "two.jpg") {
+            EXPECT_EQ(urls[1], upload.url);
+        }
+    }
 }
 
 TEST_F(ATFileTransferTest, LogFilesCarryTheirDomain) {

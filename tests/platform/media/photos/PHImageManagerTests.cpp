@@ -10,14 +10,24 @@
 
 namespace {
 
-// JPEG bytes with an APP1 EXIF segment that says `orientation`.
-std::vector<std::uint8_t> withOrientation(std::vector<std::uint8_t> jpeg, unsigned short orientation) {
+// JPEG bytes with an APP1 EXIF segment that says `orientation` (none when 0) and embeds `preview` as its
+// thumbnail (none when empty).
+std::vector<std::uint8_t> withExif(std::vector<std::uint8_t> jpeg, unsigned short orientation,
+                                   const std::vector<std::uint8_t>& preview = {}) {
     ExifData* exif = exif_data_new();
     exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
-    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, orientation);
+    if (orientation != 0) {
+        ExifEntry* entry = exif_entry_new();
+        exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+        exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+        exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, orientation);
+        exif_entry_unref(entry);
+    }
+    if (!preview.empty()) {
+        exif->data = static_cast<unsigned char*>(malloc(preview.size()));
+        std::copy(preview.begin(), preview.end(), exif->data);
+        exif->size = static_cast<unsigned int>(preview.size());
+    }
     unsigned char* data = nullptr;
     unsigned int size = 0;
     exif_data_save_data(exif, &data, &size);
@@ -25,9 +35,21 @@ std::vector<std::uint8_t> withOrientation(std::vector<std::uint8_t> jpeg, unsign
     segment.insert(segment.end(), data, data + size);
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     free(data);
-    exif_entry_unref(entry);
     exif_data_unref(exif);
     return jpeg;
+}
+
+std::vector<std::uint8_t> withOrientation(std::vector<std::uint8_t> jpeg, unsigned short orientation) {
+    return withExif(std::move(jpeg), orientation);
+}
+
+std::vector<std::uint8_t> solidJpeg(double w, double h, double red, double blue) {
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 1);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::colorWithRed(red, 0, blue, 1));
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, w, h));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return UIImageJPEGRepresentation(image, 0.9);
 }
 
 } // namespace
@@ -202,4 +224,44 @@ TEST_F(PHImageManagerTest, AThumbnailIsKeptForTheNextRequestsUntilItsFileChanges
     ASSERT_TRUE(changed);
     EXPECT_LT(redOf(changed), 60u) << "the new picture, not the kept one";
     EXPECT_EQ(kept().size(), 2u);
+}
+
+// A camera's EXIF preview (blue here, the photo red) serves a thumbnail when it shows the whole photo at the size
+// asked for, upright by the photo's orientation; otherwise the photo itself is decoded.
+TEST_F(PHImageManagerTest, AnEmbeddedPreviewServesAThumbnailItCoversAndOtherwiseThePhotoIsDecoded) {
+    const auto photo = solidJpeg(1600, 1200, 1, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool fromPreview;
+        CGSize size;
+    } cases[] = {
+        {"covers.jpg", withExif(photo, 1, solidJpeg(320, 240, 0, 1)), true, CGSizeMake(320, 240)},
+        {"turned.jpg", withExif(photo, 6, solidJpeg(320, 240, 0, 1)), true, CGSizeMake(240, 320)},
+        {"small.jpg", withExif(photo, 1, solidJpeg(160, 120, 0, 1)), false, CGSizeMake(400, 300)},
+        {"letterboxed.jpg", withExif(photo, 1, solidJpeg(480, 270, 0, 1)), false, CGSizeMake(400, 300)},
+        {"notjpeg.jpg", withExif(photo, 1, {1, 2, 3, 4, 5, 6, 7, 8}), false, CGSizeMake(400, 300)},
+        {"none.jpg", withExif(photo, 1), false, CGSizeMake(400, 300)},
+    };
+    PHImageRequestOptions sync;
+    sync.synchronous = true;
+    double date = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto asset = library.fetchAssetWithLocalIdentifier(add(c.name, c.bytes, date++));
+        ASSERT_TRUE(asset);
+        UIImagePtr out;
+        PHImageManager::defaultManager().requestImageForAsset(
+            *asset, CGSizeMake(185, 185), PHImageContentMode::aspectFill, sync,
+            [&](UIImagePtr image, const PHImageInfo&) { out = image; });
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->size(), c.size);
+        const auto upright = out->imageOrientation() == UIImageOrientation::up ? out : out->uprightImage();
+        const std::uint32_t rgba = upright->CGImage()->pixelRGBA(10, 10);
+        EXPECT_EQ((rgba & 0xFF00) >> 8 > 200, c.fromPreview) << std::hex << rgba;
+    }
+    // A head cut short of the frame header proves nothing about the preview's shape: the photo is decoded.
+    auto cut = withExif(photo, 1, solidJpeg(320, 240, 0, 1));
+    cut.resize(cut.size() - photo.size() + 4);
+    EXPECT_FALSE(PHImageDecoder::decodeEmbeddedThumbnail(cut, 185));
 }

@@ -32,3 +32,61 @@ TEST(PHPhotoLibraryListing, StillImagesNewestFirst) {
         EXPECT_FALSE(library.setCreationDate(bad, 1)) << bad;
     library.setFolder("");
 }
+
+// A listing reads the record file in one pass; whatever shape a record has, the listed asset says what the asset
+// fetched alone (which reads the record on its own) says.
+TEST(PHPhotoLibraryListing, ListedAssetsReadTheirRecordsAsAnAssetFetchedAlone) {
+    TestSandbox sandbox;
+    auto& library = PHPhotoLibrary::sharedPhotoLibrary();
+    library.setFolder(sandbox.path("Library"));
+    const char* names[] = {"plain.jpg", "typed.jpg", "wrong.jpg", "nested.jpg", "twice.jpg",
+                           "array.jpg", "null.jpg",  "big.jpg",   "live.jpg",   "clip.mov"};
+    for (const char* name : names)
+        ASSERT_TRUE(library.addAsset(name, {1, 2, 3}));
+    const std::string records = R"({
+        "plain.jpg": {"date": 1700000000},
+        "typed.jpg": {"date": 1700000001.5, "subtypes": 4, "width": 4032, "height": 3024, "deleted": true},
+        "wrong.jpg": {"date": "1700000002", "subtypes": -3, "width": 2e6, "height": 0, "deleted": 1, "live": 7},
+        "nested.jpg": {"date": {"at": 5}, "width": [1, 2], "height": 30, "extra": {"date": 9, "x": [{"y": 1}]}},
+        "twice.jpg": {"date": 1, "date": 1700000003, "width": 10, "width": "ten"},
+        "array.jpg": [1, 2],
+        "null.jpg": null,
+        "big.jpg": {"date": 1700000004, "width": 100},
+        "big.jpg": {"height": 50},
+        "live.jpg": {"date": 1700000005, "subtypes": 8, "live": "clip.mov"},
+        "clip.mov": {"date": 1700000006, "duration": 2.5}
+    })";
+    ASSERT_TRUE(NSFileManager::defaultManager()
+                    .writeAtomically(sandbox.path("Library/.assets.json"),
+                                     std::vector<std::uint8_t>(records.begin(), records.end()))
+                    .ok());
+    auto listed = library.allAssets();
+    ASSERT_EQ(listed.size(), 9u) << "the live photo's movie is left out";
+    for (const auto& a : listed) {
+        SCOPED_TRACE(a.localIdentifier);
+        auto alone = library.fetchAssetWithLocalIdentifier(a.localIdentifier);
+        ASSERT_TRUE(alone);
+        EXPECT_DOUBLE_EQ(a.creationDate, alone->creationDate);
+        EXPECT_EQ(a.mediaSubtypes, alone->mediaSubtypes);
+        EXPECT_EQ(a.pixelWidth, alone->pixelWidth);
+        EXPECT_EQ(a.pixelHeight, alone->pixelHeight);
+        EXPECT_EQ(a.isDeleted, alone->isDeleted);
+        EXPECT_EQ(a.pairedVideoPath, alone->pairedVideoPath);
+    }
+    EXPECT_EQ(library.fetchAssetWithLocalIdentifier("typed.jpg")->pixelWidth, 4032);
+    EXPECT_EQ(library.fetchAssetWithLocalIdentifier("big.jpg")->pixelHeight, 50);
+
+    // A record file that is not one JSON object gives no records: every asset takes its file's time.
+    for (const std::string broken : {"[1, 2]", "{\"plain.jpg\": {\"date\": 5}", "7"}) {
+        SCOPED_TRACE(broken);
+        ASSERT_TRUE(NSFileManager::defaultManager()
+                        .writeAtomically(sandbox.path("Library/.assets.json"),
+                                         std::vector<std::uint8_t>(broken.begin(), broken.end()))
+                        .ok());
+        auto again = library.allAssets();
+        ASSERT_EQ(again.size(), 10u);
+        for (const auto& a : again)
+            EXPECT_GT(a.creationDate, 1.7e9 + 1e7) << a.localIdentifier << " has no record date";
+    }
+    library.setFolder("");
+}
