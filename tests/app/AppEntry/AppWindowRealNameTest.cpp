@@ -119,6 +119,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     // refreshed account was stored (waited for a minute, then what was seen).
     EXPECT_EQ(seen, std::vector<std::string>{"1"});
     EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << "after the app's end";
+    // Each action of the bundle's sequence (blink, then mouth) was demonstrated before it was checked.
+    EXPECT_NE(app.output().find("face check: demonstrating action 0"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find("face check: demonstrating action 1"), std::string::npos) << app.output();
 }
 
 TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerificationIsSubmitted) {
@@ -127,7 +130,9 @@ TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerification
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // The drawn face blinks and opens its mouth within each ten-second loop of its movie.
-    toFaceStep(s).wait(2).shot("rn-real-face").wait(22).shot("rn-real-submitted");
+    // Passed, each action after its demonstration, and submitted: the notices page is back.
+    toFaceStep(s).wait(2).shot("rn-real-face").waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30);
+    s.shot("rn-real-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},
@@ -209,7 +214,8 @@ TEST_F(AppWindow, WithTheDefaultCameraAndRecogniserBothCardSidesAreReadAndTheVer
     // Each side's slot, the kit's shutter, then time for the recogniser on a loaded machine.
     s.tap(187, 303, 2).shot("rn-capture-portrait").tap(187, 716, 10).shot("rn-front");
     s.tap(187, 574, 2).shot("rn-capture-emblem").tap(187, 716, 10).shot("rn-both");
-    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4).wait(12).shot("rn-submitted");
+    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4);
+    s.waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30).shot("rn-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},
