@@ -157,10 +157,11 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // The front camera plays the colour bands, which show no face: the blink is never seen.
-    toFaceStep(s).wait(3).shot("rn-noface").wait(17).shot("rn-timeout");
+    // Fifteen seconds after the first action was asked, the dimming view greys the white screen.
+    toFaceStep(s).wait(3).shot("rn-noface").waitColour(10, 200, 0xA6A6A6, 40).shot("rn-timeout");
     // "重新采集" (382.5 points down the page, below the 88-point bar) hides the panel and asks for the first action
     // again.
-    s.tap(187, 492, 2).shot("rn-restarted");
+    s.tap(187, 492).waitColour(10, 200, 0xFFFFFF, 10).shot("rn-restarted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)},
