@@ -48,6 +48,14 @@ std::vector<std::string> BDFaceRemindAnimationView::frameNames(int action) {
     return names;
 }
 
+void BDFaceRemindAnimationView::warmFrames() {
+    dispatch_async(dispatch_get_global_queue(0), [] {
+        for (int action = 0; action < kActionCount; ++action)
+            for (const std::string& name : frameNames(action))
+                (void)UIImage::imageNamed(name);
+    });
+}
+
 void BDFaceRemindAnimationView::setActionImages() {
     if (isImageSuccess_)
         return;

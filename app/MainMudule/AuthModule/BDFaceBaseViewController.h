@@ -98,6 +98,9 @@ public:
     void stopActionAnimating();
     bool isActionAnimating() const;
     const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
+    // Reads every action's frames into the named-image cache on a background queue, so that a later
+    // setActionImages is quick (the page before the face step calls it). Any thread.
+    static void warmFrames();
     // The frame names of an action ("0_01" ... "0_16").
     static std::vector<std::string> frameNames(int action);
 

@@ -81,7 +81,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
     // The face check (scripted), the three uploads and the submission, then the flow closes: the notices' grey date
     // pill at the top and the plain white foot (where the face step has its pattern) are back.
-    toFaceStep(s).shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
+    // The first action's demonstration plays over the circle: the drawn head's blue outline at its left edge.
+    toFaceStep(s).waitColour(157, 422, 0x00BAF2, 20).shot("rn-demonstration");
+    s.shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
     s.shot("rn-submitted");
     // The review's approval arrives as a pushed command and the refreshed account is stored: the case ends the app
     // once that row is there.
@@ -103,8 +105,8 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     }
     app.signal(SIGTERM);
     ASSERT_EQ(app.wait(60), 0) << app.output();
-    const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
-                                            "rn-both", "rn-info",    "rn-face", "rn-submitted"};
+    const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",       "rn-front",
+                                            "rn-both", "rn-info",    "rn-face", "rn-demonstration", "rn-submitted"};
     keepShots(s, shots);
     for (const auto& name : shots)
         EXPECT_TRUE(readPNG(s.path(name))) << name;
