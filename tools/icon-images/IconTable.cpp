@@ -185,6 +185,22 @@ IconTableFile parseTable(const nlohmann::json& table) {
             file.rows.push_back(row);
             continue;
         }
+        if (value.contains("demonstration")) {
+            const nlohmann::json& frames = value.value("frames", nlohmann::json());
+            if (!value["demonstration"].is_string() ||
+                !isDemonstratedAction(value["demonstration"].get<std::string>())) {
+                bad("\"demonstration\" is not eye, mouth, headRight, headLeft, headUp, headDown or yaw");
+                continue;
+            }
+            if (!frames.is_number_integer() || frames.get<int>() < 2 || frames.get<int>() > 99) {
+                bad("a demonstration needs \"frames\" from 2 to 99");
+                continue;
+            }
+            row.demonstration = value["demonstration"].get<std::string>();
+            row.frames = frames.get<int>();
+            file.rows.push_back(row);
+            continue;
+        }
         if (!value.contains("glyph") || !value["glyph"].is_string() || value["glyph"].get<std::string>().empty()) {
             bad("no \"glyph\"");
             continue;
@@ -326,7 +342,8 @@ std::vector<std::string> pictureNames(const IconRow& row) {
         return {row.name};
     std::vector<std::string> names;
     for (int i = 1; i <= row.frames; ++i)
-        names.push_back(row.name + std::to_string(i));
+        names.push_back(row.demonstration.empty() ? row.name + std::to_string(i)
+                                                  : row.name + (i < 10 ? "_0" : "_") + std::to_string(i));
     return names;
 }
 
@@ -503,6 +520,17 @@ std::vector<std::string> renderAll(const IconTableFile& table, const std::map<st
     if (!writeIfChanged(folder + "/capinsets.json", std::vector<std::uint8_t>(manifest.begin(), manifest.end())))
         errors.push_back("cannot write " + folder + "/capinsets.json");
     for (const IconRow& row : table.rows) {
+        if (!row.demonstration.empty()) {
+            const std::vector<std::string> names = pictureNames(row);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                for (int scale : {2, 3}) {
+                    const std::string path = folder + "/" + names[i] + "@" + std::to_string(scale) + "x.png";
+                    auto bytes = renderDemonstrationPNG(row, scale, int(i));
+                    if (bytes.empty() || !writeIfChanged(path, bytes))
+                        errors.push_back(row.name + ": cannot write " + path);
+                }
+            continue;
+        }
         if (row.illustration) {
             for (int scale : {2, 3}) {
                 auto bytes = renderIllustrationPNG(row, codepoints, scale);

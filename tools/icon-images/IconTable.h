@@ -13,6 +13,9 @@
 //   "width"       points: a picture wider than high (size is then its height), for a badge or a band; a "circle"
 //                 shape becomes a pill
 //   "caption"     a short text drawn after the glyph in the glyph's colour (a badge such as "今日"), in a sans font
+// or, in place of "glyph", a "demonstration": the name of a facial action ("eye", "mouth", "headRight", "headLeft",
+//   "headUp", "headDown", "yaw") drawn as a face doing it over "frames" pictures of 87 x 113 points, named
+//   <name>_01 ... <name>_09, <name>_10 ... (the face check's demonstration frames)
 // or, in place of "glyph", an "illustration": a picture composed for its place, a drawing with its caption
 //   "width", "height"   the picture's size in points (each 16 to 1024)
 //   "background"        its colour
@@ -70,6 +73,7 @@ struct IconRow {
     std::optional<double> width;                    // a picture wider than `size` high
     std::string caption;                            // text after the glyph
     std::optional<Illustration> illustration;       // set: a composed picture (no glyph of its own)
+    std::string demonstration;                      // set: a face doing this action, over `frames` pictures
 };
 
 struct IconTableFile {
@@ -85,11 +89,17 @@ IconTableFile readTable(const std::string& path);
 // "\eXXX"; }"). Empty when the file is missing.
 std::map<std::string, char32_t> readCodepoints(const std::string& cssPath = QUILLORY_ICON_CSS);
 
-// The picture names a row gives (its name, or name1 ... nameN for frames).
+// The picture names a row gives (its name, name1 ... nameN for frames, name_01 ... for a demonstration).
 std::vector<std::string> pictureNames(const IconRow& row);
 
 // PNG bytes of one picture of the row at `scale` (frame 0 for a still picture); empty when it cannot be drawn.
 std::vector<std::uint8_t> renderPNG(const IconRow& row, char32_t codepoint, int scale, int frame = 0);
+
+// Whether a demonstration row can draw `action` (one of the seven names above).
+bool isDemonstratedAction(const std::string& action);
+
+// PNG bytes of frame `frame` (from 0) of a demonstration row at `scale`; empty for an unknown action.
+std::vector<std::uint8_t> renderDemonstrationPNG(const IconRow& row, int scale, int frame);
 
 // PNG bytes of an illustration row at `scale`; empty when one of its glyphs is not in `codepoints`.
 std::vector<std::uint8_t> renderIllustrationPNG(const IconRow& row, const std::map<std::string, char32_t>& codepoints,

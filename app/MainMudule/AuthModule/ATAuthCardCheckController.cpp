@@ -118,6 +118,12 @@ void ATAuthCardCheckController::viewDidLoad() {
     circleProgressView_->lineBgColor = UIColor::colorWithRed(0.8, 0.8, 0.8, 1);
     circleProgressView_->scaleColor = UIColor::colorWithRed(0, 186.0 / 255, 242.0 / 255, 1);
     view()->addSubview(circleProgressView_);
+    view()->addSubview(remindAnimationView_);
+    std::weak_ptr<BDFaceRemindAnimationView> demonstration = remindAnimationView_;
+    dispatch_async(dispatch_get_global_queue(0), [demonstration] {
+        if (auto view = demonstration.lock())
+            view->setActionImages();
+    });
     const CGRect bounds = view()->bounds();
     const double bottom = ATHasHomeIndicatorInset() ? 54 : 20;
     auto weak = weakSelf(this);
@@ -181,9 +187,14 @@ void ATAuthCardCheckController::warningStatus(unsigned status, const std::string
 void ATAuthCardCheckController::faceProcesss(const UIImagePtr& image) {
     if (hasFinished())
         return;
+    std::weak_ptr<ATAuthCardCheckController> weak = weakSelf(this);
+    dispatch_async(dispatch_get_main_queue(), [weak] {
+        if (auto self = weak.lock())
+            self->isAnimating_ = self->remindAnimationView()->isActionAnimating();
+    });
+    // While a demonstration plays, frames are shown but not checked.
     if (isAnimating_)
         return;
-    std::weak_ptr<ATAuthCardCheckController> weak = weakSelf(this);
     FaceLivenessAction::shared().checkFrame(image, previewRect(), detectRect(),
                                             [weak](unsigned code, const std::vector<FaceLivenessCrop>& images) {
                                                 if (auto self = weak.lock())
@@ -254,6 +265,17 @@ void ATAuthCardCheckController::handleResult(unsigned code, const std::vector<Fa
         });
         return;
     }
+    if (code == FaceLivenessCodeNewAction) {
+        FaceLivenessAction::shared().reportProgress([weak](float, float, int action) {
+            dispatch_async(dispatch_get_main_queue(), [weak, action] {
+                if (auto self = weak.lock()) {
+                    self->remindAnimationView()->startActionAnimating(action);
+                    LOG_INFO("face check: demonstrating action {}", action);
+                }
+            });
+        });
+        return;
+    }
     if (code == FaceLivenessCodeFaceLost) {
         FaceLivenessAction::shared().reportProgress([ringTo](float, float, int) { ringTo(0); });
         warningStatus(0, "请将脸移入取景框", false);
@@ -261,7 +283,7 @@ void ATAuthCardCheckController::handleResult(unsigned code, const std::vector<Fa
     }
     const Prompt prompt = promptFor(code);
     if (code == 0 || !prompt.text)
-        return; // 7, 8, 37, 38 (a new action: its prompt follows) and every code above 39
+        return; // 7, 8, 37 and every code above 39
     warningStatus(prompt.status, prompt.text, false);
     singleActionSuccess(false);
 }

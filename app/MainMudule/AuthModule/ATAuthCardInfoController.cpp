@@ -32,6 +32,9 @@ std::size_t characters(const std::string& text) {
 } // namespace
 
 void ATAuthCardInfoController::viewDidLoad() {
+    // The face step's demonstration frames are read while the member checks this page, so the first action's
+    // demonstration can play as soon as the face step asks for it.
+    BDFaceRemindAnimationView::warmFrames();
     view()->setBackgroundColor(UIColor::whiteColor());
     setTitle("实名认证");
     auto account = ATCurrentAccountSource::currentAccount();

@@ -18,6 +18,82 @@
 #include "uikit/UITapGestureRecognizer.h"
 
 #include <cmath>
+#include <cstdio>
+
+// --- the action demonstration --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDemonstrationFrames[BDFaceRemindAnimationView::kActionCount] = {16, 12, 18, 18, 18, 18, 18};
+
+} // namespace
+
+BDFaceRemindAnimationView::BDFaceRemindAnimationView(CGRect frame) : UIView(frame) {
+    setBackgroundColor(UIColor::clearColor());
+    setUserInteractionEnabled(false);
+    imageView_ = UIImageView::create();
+    imageView_->setFrame(CGRectMake((frame.size.width - 86.7) / 2, (frame.size.height - 113.3) / 2, 86.7, 113.3));
+    addSubview(imageView_);
+}
+
+std::vector<std::string> BDFaceRemindAnimationView::frameNames(int action) {
+    std::vector<std::string> names;
+    if (action < 0 || action >= kActionCount)
+        return names;
+    char name[16];
+    for (int j = 1; j <= kDemonstrationFrames[action]; ++j) {
+        std::snprintf(name, sizeof name, j < 10 ? "%d_0%d" : "%d_%d", action, j);
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+void BDFaceRemindAnimationView::warmFrames() {
+    dispatch_async(dispatch_get_global_queue(0), [] {
+        for (int action = 0; action < kActionCount; ++action)
+            for (const std::string& name : frameNames(action))
+                (void)UIImage::imageNamed(name);
+    });
+}
+
+void BDFaceRemindAnimationView::setActionImages() {
+    if (isImageSuccess_)
+        return;
+    std::map<std::string, std::vector<UIImagePtr>> dict;
+    for (int action = 0; action < kActionCount; ++action) {
+        std::vector<UIImagePtr>& frames = dict[std::to_string(action)];
+        for (const std::string& name : frameNames(action))
+            frames.push_back(UIImage::imageNamed(name));
+    }
+    std::lock_guard lock(mutex_);
+    imageDict_ = std::move(dict);
+    isImageSuccess_ = true;
+}
+
+void BDFaceRemindAnimationView::startActionAnimating(int action) {
+    if (!isImageSuccess_)
+        return;
+    std::vector<UIImagePtr> frames;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = imageDict_.find(std::to_string(action));
+        if (found == imageDict_.end())
+            return;
+        frames = found->second;
+    }
+    imageView_->setAnimationImages(std::move(frames));
+    imageView_->setAnimationRepeatCount(1);
+    imageView_->setAnimationDuration(3);
+    imageView_->startAnimating();
+}
+
+void BDFaceRemindAnimationView::stopActionAnimating() {
+    imageView_->stopAnimating();
+}
+
+bool BDFaceRemindAnimationView::isActionAnimating() const {
+    return imageView_->isAnimating();
+}
 
 // --- camera -------------------------------------------------------------------------------------------------------
 
@@ -183,6 +259,7 @@ void BDFaceBaseViewController::viewDidLoad() {
     view()->addSubview(cover);
 
     circleProgressView_ = std::make_shared<BDFaceCycleProgressView>(CGRectInset(circle, -17, -17));
+    remindAnimationView_ = std::make_shared<BDFaceRemindAnimationView>(circle);
     remindLabel_ = UILabel::create(CGRectMake(0, H * 103.3 / 667, W, 22));
     remindLabel_->setFont(UIFont::boldSystemFontOfSize(22));
     remindLabel_->setTextAlignment(NSTextAlignment::center);

@@ -6,6 +6,9 @@
 //   its serial queue "video_buffer_handle_queue" while runningStatus is on; a camera that cannot be opened is
 //   reported once (captureError). Start and stop run on that queue.
 // - BDFaceCycleProgressView: the ring (percent 0..1 colours that many of its 60 ticks from 12 o'clock).
+// - BDFaceRemindAnimationView: the action demonstration over the circle, a face doing action 0-6 (the pictures
+//   "I_0J" / "I_J": 16 frames of a blink, 12 of an open mouth, 18 of each head movement), played once over 3 s.
+//   setActionImages loads them on any thread; the rest is main-thread only.
 // - The time-out panel: a grey dimming view, a white panel with "icon_overtime", "人脸采集超时" and two buttons,
 //   "重新采集" (restarts the camera and the sequence through selfReplayFunction) and "退出核验" (dismisses the
 //   screen). Built hidden at load; isTimeOut(true) clears the prompts, stops the camera and shows it.
@@ -21,8 +24,10 @@
 #include "uikit/UIViewController.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class CaptureDataOutputProtocol {
@@ -80,6 +85,32 @@ private:
     double percent_ = 0;
 };
 
+class BDFaceRemindAnimationView : public UIView {
+public:
+    static constexpr int kActionCount = 7;
+    explicit BDFaceRemindAnimationView(CGRect frame);
+    const char* className() const override { return "BDFaceRemindAnimationView"; }
+    // The frames of every action, once (any thread).
+    void setActionImages();
+    bool isImageSuccess() const { return isImageSuccess_.load(); }
+    // Plays that action's frames once over 3 s; does nothing before the frames are loaded or for an unknown index.
+    void startActionAnimating(int action);
+    void stopActionAnimating();
+    bool isActionAnimating() const;
+    const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
+    // Reads every action's frames into the named-image cache on a background queue, so that a later
+    // setActionImages is quick (the page before the face step calls it). Any thread.
+    static void warmFrames();
+    // The frame names of an action ("0_01" ... "0_16").
+    static std::vector<std::string> frameNames(int action);
+
+private:
+    std::shared_ptr<UIImageView> imageView_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<UIImagePtr>> imageDict_; // under the mutex, written once
+    std::atomic<bool> isImageSuccess_{false};
+};
+
 class BDFaceBaseViewController : public UIViewController, public CaptureDataOutputProtocol {
 public:
     BDFaceBaseViewController();
@@ -112,6 +143,7 @@ public:
     CGRect previewRect() const { return previewRect_; }
     CGRect detectRect() const { return detectRect_; }
     const std::shared_ptr<BDFaceCycleProgressView>& circleProgressView() const { return circleProgressView_; }
+    const std::shared_ptr<BDFaceRemindAnimationView>& remindAnimationView() const { return remindAnimationView_; }
     const std::shared_ptr<BDFaceVideoCaptureDevice>& videoCapture() const { return videoCapture_; }
     const std::shared_ptr<UIImageView>& displayImageView() const { return displayImageView_; }
     const std::shared_ptr<UILabel>& remindLabel() const { return remindLabel_; }
@@ -127,6 +159,7 @@ protected:
     void viewDidDisappear(bool animated) override;
 
     std::shared_ptr<BDFaceCycleProgressView> circleProgressView_;
+    std::shared_ptr<BDFaceRemindAnimationView> remindAnimationView_;
 
 private:
     void createVoiceSwitch();

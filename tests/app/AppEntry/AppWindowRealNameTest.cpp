@@ -81,7 +81,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
     // The face check (scripted), the three uploads and the submission, then the flow closes: the notices' grey date
     // pill at the top and the plain white foot (where the face step has its pattern) are back.
-    toFaceStep(s).shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
+    // The first action's demonstration plays over the circle: the drawn head's blue outline at its left edge.
+    toFaceStep(s).waitColour(157, 422, 0x00BAF2, 20).shot("rn-demonstration");
+    s.shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
     s.shot("rn-submitted");
     // The review's approval arrives as a pushed command and the refreshed account is stored: the case ends the app
     // once that row is there.
@@ -103,8 +105,8 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     }
     app.signal(SIGTERM);
     ASSERT_EQ(app.wait(60), 0) << app.output();
-    const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",  "rn-front",
-                                            "rn-both", "rn-info",    "rn-face", "rn-submitted"};
+    const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",       "rn-front",
+                                            "rn-both", "rn-info",    "rn-face", "rn-demonstration", "rn-submitted"};
     keepShots(s, shots);
     for (const auto& name : shots)
         EXPECT_TRUE(readPNG(s.path(name))) << name;
@@ -119,6 +121,9 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     // refreshed account was stored (waited for a minute, then what was seen).
     EXPECT_EQ(seen, std::vector<std::string>{"1"});
     EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << "after the app's end";
+    // Each action of the bundle's sequence (blink, then mouth) was demonstrated before it was checked.
+    EXPECT_NE(app.output().find("face check: demonstrating action 0"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find("face check: demonstrating action 1"), std::string::npos) << app.output();
 }
 
 TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerificationIsSubmitted) {
@@ -127,7 +132,9 @@ TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerification
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // The drawn face blinks and opens its mouth within each ten-second loop of its movie.
-    toFaceStep(s).wait(2).shot("rn-real-face").wait(22).shot("rn-real-submitted");
+    // Passed, each action after its demonstration, and submitted: the notices page is back.
+    toFaceStep(s).wait(2).shot("rn-real-face").waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30);
+    s.shot("rn-real-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},
@@ -152,10 +159,11 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
     // The front camera plays the colour bands, which show no face: the blink is never seen.
-    toFaceStep(s).wait(3).shot("rn-noface").wait(17).shot("rn-timeout");
+    // Fifteen seconds after the first action was asked, the dimming view greys the white screen.
+    toFaceStep(s).wait(3).shot("rn-noface").waitColour(10, 200, 0xA6A6A6, 40).shot("rn-timeout");
     // "重新采集" (382.5 points down the page, below the 88-point bar) hides the panel and asks for the first action
     // again.
-    s.tap(187, 492, 2).shot("rn-restarted");
+    s.tap(187, 492).waitColour(10, 200, 0xFFFFFF, 10).shot("rn-restarted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_IDCARD_SCRIPT", cardAnswers(sandbox)},
@@ -209,7 +217,8 @@ TEST_F(AppWindow, WithTheDefaultCameraAndRecogniserBothCardSidesAreReadAndTheVer
     // Each side's slot, the kit's shutter, then time for the recogniser on a loaded machine.
     s.tap(187, 303, 2).shot("rn-capture-portrait").tap(187, 716, 10).shot("rn-front");
     s.tap(187, 574, 2).shot("rn-capture-emblem").tap(187, 716, 10).shot("rn-both");
-    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4).wait(12).shot("rn-submitted");
+    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4);
+    s.waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30).shot("rn-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "600"},

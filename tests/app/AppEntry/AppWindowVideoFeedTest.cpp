@@ -1,6 +1,6 @@
 // The training-video feed in the real executable's window: a member signs in, opens "新手学院" from the home tab's
-// grid, sees the first video playing (its pictures change), swipes up to the next one and double-taps to like it
-// (the like button turns red).
+// grid, sees the first video playing (its pictures change, its progress bar grows), swipes up to the next one and
+// double-taps to like it (the like button turns red and its count changes).
 #include "AppWindowDriver.h"
 
 #include <filesystem>
@@ -25,11 +25,14 @@ TEST_F(AppWindow, TheFeedOpensFromTheHomeGridPlaysSwipesAndLikes) {
     steps.messageTab(1);
     steps.signInWithCode("13800000000", "1234");
     steps.pickFirstTrade();
-    steps.tap(62, 752, 5);  // "首页"
-    steps.tap(112, 213, 6); // the grid's "新手学院"; the feed loads and its guide runs once
-    steps.shot("feed-a").wait(1).shot("feed-b");
-    steps.drag(187, 600, 187, 150).wait(4).shot("feed-next");
-    steps.doubleTap(187, 400).wait(1.5).shot("feed-liked");
+    steps.tap(62, 752, 5);    // "首页"
+    steps.tap(112, 213, 0.3); // the grid's "新手学院"
+    // The feed's dark foot under the video is up, and the first video plays: its progress bar passes a quarter.
+    steps.waitColour(40, 790, 0x161824, 30).shot("feed-a").waitColour(100, 776, 0x8B6124, 30).shot("feed-b");
+    // Swiped up: the next video's page, whose count reads 9999 (the first has none), shows.
+    steps.drag(187, 600, 187, 150).waitColour(334, 755, 0xFAFAFA, 20).shot("feed-next");
+    // A double tap likes it: the heart fills red and the count becomes 1.0万.
+    steps.doubleTap(187, 400).waitColour(342, 728, 0xFF4343, 10).shot("feed-liked");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
     auto a = readPNG(steps.path("feed-a")), b = readPNG(steps.path("feed-b")), next = readPNG(steps.path("feed-next")),
@@ -43,4 +46,5 @@ TEST_F(AppWindow, TheFeedOpensFromTheHomeGridPlaysSwipesAndLikes) {
     EXPECT_GT(differingPixels(*b, *next, 100, 700), 5000) << "the swipe did not bring the next video";
     EXPECT_FALSE(reddish(*next, 342, 728)) << "the next video starts unliked";
     EXPECT_TRUE(reddish(*liked, 342, 728)) << "the double tap did not like it";
+    EXPECT_GT(differingPixels(*next, *liked, 745, 765), 20) << "the count did not change";
 }

@@ -153,6 +153,8 @@ TEST(IconTable, EveryImageNameTheAppAsksForHasAPicture) {
                 EXPECT_TRUE(codepoints.count(g.glyph)) << row.name << ": no glyph \"" << g.glyph << "\"";
             continue;
         }
+        if (!row.demonstration.empty())
+            continue; // drawn, no glyph
         EXPECT_TRUE(codepoints.count(row.glyph)) << row.name << ": no glyph \"" << row.glyph << "\"";
     }
 }
@@ -265,3 +267,29 @@ TEST(IconTable, IllustrationsAreComposedForTheScreenWithTheirCaption) {
 }
 
 } // namespace
+
+// A demonstration row is a face doing one action over its frames, named as the face check asks ("0_01" ... "0_16"):
+// the face moves and comes back, so the middle frame differs from the first and the last frame closes the loop.
+TEST(IconTable, DemonstrationFramesAreNamedByActionAndFrameAndShowTheFaceMoving) {
+    const auto table = icons::parseTable(nlohmann::json::parse(R"({"images": {
+        "0": {"demonstration": "eye", "frames": 16},
+        "2": {"demonstration": "headRight", "frames": 18},
+        "wink": {"demonstration": "wink", "frames": 16},
+        "one": {"demonstration": "mouth", "frames": 1}}})"));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.errors.size(), 2u) << "an unknown action and a single frame are named";
+    for (const auto& row : table.rows) {
+        const auto names = icons::pictureNames(row);
+        ASSERT_EQ(names.size(), std::size_t(row.frames)) << row.name;
+        EXPECT_EQ(names[0], row.name + "_01");
+        EXPECT_EQ(names[8], row.name + "_09");
+        EXPECT_EQ(names[9], row.name + "_10");
+        const auto first = icons::renderDemonstrationPNG(row, 2, 0);
+        const auto middle = icons::renderDemonstrationPNG(row, 2, row.frames / 2);
+        const auto last = icons::renderDemonstrationPNG(row, 2, row.frames - 1);
+        ASSERT_FALSE(first.empty()) << row.name;
+        EXPECT_NE(first, middle) << row.name << ": the face moves";
+        EXPECT_EQ(first, last) << row.name << ": and comes back";
+    }
+    EXPECT_TRUE(icons::renderDemonstrationPNG(table.rows[0], 2, 16).empty()) << "past the last frame";
+}

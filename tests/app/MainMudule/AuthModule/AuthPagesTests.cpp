@@ -314,6 +314,61 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
     FaceLivenessConfig::shared().setJudge(nullptr);
 }
 
+// The demonstration: nothing plays before the frames are loaded; each action's frames are pictures of ours (a
+// missing name would be a 24-point placeholder) played once over 3 s. In the step the kit's new action (38) plays
+// the asked action's frames, and camera frames wait unjudged until it has finished.
+TEST_F(AuthPages, ANewActionPlaysItsDemonstrationOnceAndFramesWaitForIt) {
+    BDFaceRemindAnimationView demo(CGRectMake(0, 0, 262.5, 262.5));
+    demo.startActionAnimating(1);
+    EXPECT_FALSE(demo.isActionAnimating()) << "nothing before the frames are loaded";
+    demo.setActionImages();
+    const std::size_t counts[BDFaceRemindAnimationView::kActionCount] = {16, 12, 18, 18, 18, 18, 18};
+    for (int action = 0; action < BDFaceRemindAnimationView::kActionCount; ++action) {
+        const auto names = BDFaceRemindAnimationView::frameNames(action);
+        ASSERT_EQ(names.size(), counts[action]) << action;
+        EXPECT_EQ(names.front(), std::to_string(action) + "_01");
+        for (const auto& name : names) {
+            auto image = UIImage::imageNamed(name);
+            EXPECT_FALSE(image->isPlaceholder()) << name;
+            EXPECT_EQ(image->size(), (CGSize{87, 113})) << name;
+        }
+    }
+    demo.startActionAnimating(7);
+    EXPECT_FALSE(demo.isActionAnimating()) << "no such action";
+    demo.startActionAnimating(1);
+    EXPECT_TRUE(demo.isActionAnimating());
+    EXPECT_EQ(demo.imageView()->animationImages().size(), 12u);
+    advance(2.8);
+    EXPECT_TRUE(demo.isActionAnimating());
+    advance(0.4);
+    EXPECT_FALSE(demo.isActionAnimating()) << "played once over 3 s";
+
+    auto judge = std::make_shared<ScriptedFaceJudge>();
+    FaceLivenessConfig::shared().setJudge(judge);
+    auto check = std::make_shared<ATAuthCardCheckController>();
+    check->livenesswithList({1, 0}, true, 2);
+    auto nav = ATNavigationController::create(check);
+    page->presentViewController(nav, false);
+    // The camera's first checked frame starts the first action: the mouth's demonstration plays.
+    ASSERT_TRUE(settle([&] {
+        advance(0.05);
+        return check->remindAnimationView()->isActionAnimating();
+    }));
+    EXPECT_EQ(check->remindAnimationView()->imageView()->animationImages().size(), 12u) << "action 1's frames";
+    saveCameraScreenshot(*window, "auth-face-demonstration");
+    advance(0.5); // a frame in flight as it started may still be judged
+    const std::size_t judged = judge->framesJudged();
+    advance(2);
+    EXPECT_EQ(judge->framesJudged(), judged) << "frames are not checked while it plays";
+    ASSERT_TRUE(settle([&] {
+        advance(0.05);
+        return judge->framesJudged() > judged;
+    })) << "checked again once it has finished";
+    EXPECT_FALSE(check->remindAnimationView()->isActionAnimating());
+    check->closeAction();
+    FaceLivenessConfig::shared().setJudge(nullptr);
+}
+
 TEST_F(AuthPages, TheGateFollowsTheMembersState) {
     auto account = ATCurrentAccountSource::currentAccount();
     account->authStatus = 2;
