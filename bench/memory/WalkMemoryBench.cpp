@@ -16,13 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "../support/BenchSpawn.h"
 
 namespace {
 
@@ -124,30 +122,6 @@ Status readStatus(pid_t pid) {
     return s;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
-            const std::string& output) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 double mb(long kb) {
     return kb / 1024.0;
 }
@@ -170,10 +144,10 @@ int main(int argc, char** argv) {
     std::ofstream(scriptPath) << script.str();
 
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn({app, "--headless", "--script", scriptPath},
-                            {"QUILLORY_HOME=" + (root / "home").string(), "QUILLORY_AUDIO_DRIVER=no-such-driver",
-                             "QUILLORY_CAMERA_FOLDER=" + (root / "camera").string()},
-                            (root / "output.txt").string());
+    const pid_t pid = benchSpawn({app, "--headless", "--script", scriptPath},
+                                 {"QUILLORY_HOME=" + (root / "home").string(), "QUILLORY_AUDIO_DRIVER=no-such-driver",
+                                  "QUILLORY_CAMERA_FOLDER=" + (root / "camera").string()},
+                                 (root / "output.txt").string());
     if (pid < 0)
         return 1;
     std::vector<long> atRound(rounds + 1, -1);
