@@ -11,14 +11,21 @@
 
 namespace {
 
+// A sanitizer's shadow memory and quarantine make the resident size its own: such builds do not watch unless asked.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::uint64_t kDefaultLimitKB = 0;
+#else
+constexpr std::uint64_t kDefaultLimitKB = HostMemory::kDefaultLimitMegabytes * 1024;
+#endif
+
 std::uint64_t limitFromEnvironment() {
     const char* value = std::getenv("QUILLORY_MEMORY_WARNING_MB");
     if (!value || !*value)
-        return HostMemory::kDefaultLimitMegabytes * 1024;
+        return kDefaultLimitKB;
     char* end = nullptr;
     const unsigned long long megabytes = std::strtoull(value, &end, 10);
     if (*end != '\0')
-        return HostMemory::kDefaultLimitMegabytes * 1024;
+        return kDefaultLimitKB;
     return megabytes * 1024;
 }
 

@@ -3,7 +3,8 @@
 // The phone warns an app that runs short of memory; the desktop has no such signal, so the host watches the
 // process's own resident size (VmRSS of /proc/self/status) and, while it stays above the limit, calls
 // UIApplication::didReceiveMemoryWarning at most once every kWarningInterval seconds. The limit is
-// `QUILLORY_MEMORY_WARNING_MB` (megabytes; 0 turns the watch off), else kDefaultLimitMegabytes. Scripts can also
+// `QUILLORY_MEMORY_WARNING_MB` (megabytes; 0 turns the watch off), else kDefaultLimitMegabytes (none in a
+// sanitizer's build, whose resident size is mostly the sanitizer's). Scripts can also
 // warn at once (`memorywarning`) and print the figures (`memory LABEL`).
 //
 // Main thread only (it calls into the app).
