@@ -12,15 +12,13 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "../support/BenchSpawn.h"
 
 namespace {
 
@@ -48,29 +46,6 @@ bool accepts(int port) {
     return ok;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 // Seconds from the start of `quillory --screenshot` until its picture of the first frame is on disk (the process
 // then ends, untimed); negative when it failed.
 double timeFirstFrame(const std::filesystem::path& root, int run, const std::vector<std::string>& service) {
@@ -79,7 +54,7 @@ double timeFirstFrame(const std::filesystem::path& root, int run, const std::vec
     std::vector<std::string> environment = service;
     environment.push_back("QUILLORY_HOME=" + home.string());
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn({QUILLORY_APP_EXE, "--screenshot", picture.string()}, environment);
+    const pid_t pid = benchSpawn({QUILLORY_APP_EXE, "--screenshot", picture.string()}, environment);
     if (pid < 0)
         return -1;
     double seconds = -1;
@@ -115,8 +90,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = pattern;
 
     const int framePort = freePort(), httpPort = freePort();
-    const pid_t service =
-        spawn({QUILLORY_SERVICE_EXE, "--port", std::to_string(framePort), "--http-port", std::to_string(httpPort)}, {});
+    const pid_t service = benchSpawn(
+        {QUILLORY_SERVICE_EXE, "--port", std::to_string(framePort), "--http-port", std::to_string(httpPort)}, {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (service > 0 && !(accepts(framePort) && accepts(httpPort)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

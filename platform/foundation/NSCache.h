@@ -4,8 +4,10 @@
 // `countLimit` (0 for either: no limit), the least recently used entries go until the cache fits again; a value
 // whose own cost is above the limit is not kept at all. Reading a value marks it as recently used. Every member
 // may be called from any thread; values are copied out, so a shared pointer value stays alive for its reader while
-// the cache drops it.
+// the cache drops it. A memory warning (MemoryPressure::relieve) empties every cache.
 #pragma once
+
+#include "foundation/MemoryPressure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,11 @@ template <class Key, class Value, class Hash = std::hash<Key>>
 class NSCache {
 public:
     explicit NSCache(std::uint64_t totalCostLimit = 0, std::size_t countLimit = 0)
-        : totalCostLimit_(totalCostLimit), countLimit_(countLimit) {}
+        : totalCostLimit_(totalCostLimit), countLimit_(countLimit),
+          pressure_(MemoryPressure::add([this] { removeAllObjects(); })) {}
+    ~NSCache() { MemoryPressure::remove(pressure_); }
+    NSCache(const NSCache&) = delete;
+    NSCache& operator=(const NSCache&) = delete;
 
     std::optional<Value> objectForKey(const Key& key) {
         std::lock_guard lock(mutex_);
@@ -113,4 +119,5 @@ private:
     std::uint64_t totalCost_ = 0;
     std::uint64_t totalCostLimit_;
     std::size_t countLimit_;
+    MemoryPressure::Handle pressure_;
 };

@@ -169,6 +169,16 @@ Result<std::vector<HostAction>, HostScriptError> HostScript::parse(const std::st
             if (args.empty())
                 return fail("screenshot takes FILE");
             actions.push_back(a);
+        } else if (command == "memorywarning") {
+            if (!args.empty())
+                return fail("memorywarning takes nothing");
+            actions.push_back(r.action(HostAction::Kind::memoryWarning));
+        } else if (command == "memory") {
+            if (args.empty())
+                return fail("memory takes LABEL");
+            HostAction a = r.action(HostAction::Kind::memory);
+            a.text = restOfLine(line, command);
+            actions.push_back(a);
         } else if (command == "quit") {
             if (!args.empty())
                 return fail("quit takes nothing");

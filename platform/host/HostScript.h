@@ -13,6 +13,8 @@
 //                             channel 0-255, within kColourTolerance), for at most SECONDS; in vain, the script
 //                             goes on and the run ends with HostWindow::kWaitedInVain
 //   screenshot FILE           writes the window's picture as PNG
+//   memorywarning             the app receives a memory warning now (HostMemory)
+//   memory LABEL              prints "memory LABEL: resident N kB, peak N kB" on standard output
 //   quit                      closes the window (the end of the script does too)
 // Blank lines and lines starting with '#' are skipped. Numbers are decimal; points are in window points.
 //
@@ -28,13 +30,27 @@
 #include <vector>
 
 struct HostAction {
-    enum class Kind { down, move, up, pause, waitColour, wheel, text, compose, key, screenshot, quit };
+    enum class Kind {
+        down,
+        move,
+        up,
+        pause,
+        waitColour,
+        wheel,
+        text,
+        compose,
+        key,
+        screenshot,
+        memoryWarning,
+        memory,
+        quit
+    };
     Kind kind = Kind::pause;
     CGPoint point;
     double dx = 0, dy = 0;
     double seconds = 0;    // a pause's length, or how long a colour is waited for at most
     std::uint32_t rgb = 0; // the colour waited for, 0xRRGGBB
-    std::string text;      // typed or composed text, or the screenshot's file
+    std::string text;      // typed or composed text, the screenshot's file, or the memory figures' label
     HostKey key = HostKey::enter;
     int line = 0; // the script line it came from
 };

@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "host/HostMemory.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIPasteboard.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -67,6 +69,7 @@ bool isSocket(const std::string& path) {
 } // namespace
 
 void HostWindow::prepareProcess() {
+    HostMemory::prepareAllocator();
     if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus)
         return;
     // Without an address libdbus looks for the user's bus and, failing that, forks dbus-launch ("autolaunch").
@@ -260,6 +263,7 @@ bool HostWindow::pass(int waitMs) {
         return false;
     frame();
     playScript();
+    memory_.watch(now());
     return !closing_;
 }
 
@@ -379,6 +383,13 @@ void HostWindow::perform(const HostAction& action) {
             while (RunLoop::main().runOnce()) {}
             frame();
             takeScreenshot(action.text);
+            break;
+        case HostAction::Kind::memoryWarning:
+            HostMemory::warn();
+            break;
+        case HostAction::Kind::memory:
+            std::printf("%s\n", HostMemory::describe(action.text).c_str());
+            std::fflush(stdout);
             break;
         case HostAction::Kind::quit:
             closing_ = true;

@@ -17,6 +17,7 @@
 
 #include "host/HostCompositor.h"
 #include "host/HostInput.h"
+#include "host/HostMemory.h"
 #include "host/HostOptions.h"
 #include "host/HostScript.h"
 
@@ -118,4 +119,5 @@ private:
     int exitCode_ = 0;
     std::size_t framesPresented_ = 0;
     CGRect textInputRect_;
+    HostMemory memory_;
 };

@@ -1,6 +1,7 @@
 // Application state, URL opening and touch delivery.
 #include "uikit/UIApplication.h"
 
+#include "foundation/MemoryPressure.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "uikit/UIControl.h"
@@ -91,6 +92,13 @@ void UIApplication::terminate() {
     if (auto d = delegate())
         d->applicationWillTerminate(*this);
     post(UIApplicationWillTerminateNotification);
+}
+
+void UIApplication::didReceiveMemoryWarning() {
+    MemoryPressure::relieve();
+    if (auto d = delegate())
+        d->applicationDidReceiveMemoryWarning(*this);
+    post(UIApplicationDidReceiveMemoryWarningNotification);
 }
 
 UIWindow* UIApplication::keyWindow() const {

@@ -41,6 +41,7 @@ public:
     virtual void applicationDidEnterBackground(UIApplication&) {}
     virtual void applicationWillEnterForeground(UIApplication&) {}
     virtual void applicationWillTerminate(UIApplication&) {}
+    virtual void applicationDidReceiveMemoryWarning(UIApplication&) {}
     // A URL handed to the app from outside; true when handled.
     virtual bool openURL(UIApplication&, const std::string& /*url*/, const nlohmann::json& /*options*/) {
         return false;
@@ -71,6 +72,10 @@ public:
     void resignActive();
     void becomeActive();
     void terminate();
+    // The process is short of memory (the host's watch of its resident size, or a script): empties the process's
+    // caches (MemoryPressure: every NSCache), calls the delegate, then posts
+    // UIApplicationDidReceiveMemoryWarningNotification.
+    void didReceiveMemoryWarning();
 
     UIWindow* keyWindow() const;
 

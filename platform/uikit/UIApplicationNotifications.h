@@ -11,6 +11,9 @@ inline constexpr const char* UIApplicationDidEnterBackgroundNotification =
 inline constexpr const char* UIApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+// The process runs short of memory: every cache that can be filled again empties its memory.
+inline constexpr const char* UIApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
 // Around a change of the status-bar orientation; the user information's
 // UIApplicationStatusBarOrientationUserInfoKey holds the coming orientation (will-change) or the one before
 // (did-change), as the platform's number.

@@ -6,6 +6,8 @@
 
 #include "foundation/Contract.h"
 #include "foundation/Dispatch.h"
+#include "foundation/MemoryPressure.h"
+#include "foundation/RunLoop.h"
 
 #include <memory>
 #include <mutex>
@@ -29,6 +31,16 @@ MapTileRenderer& rendererFor(const MapStyle& style) {
 }
 
 } // namespace
+
+MapTileCache::MapTileCache() {
+    // The cache lives as long as the process: its handler is never removed. The tiles are the main thread's.
+    MemoryPressure::add([this] {
+        if (RunLoop::isMainThread())
+            clear();
+        else
+            dispatch_async(dispatch_get_main_queue(), [this] { clear(); });
+    });
+}
 
 MapTileCache& MapTileCache::shared() {
     static MapTileCache cache;

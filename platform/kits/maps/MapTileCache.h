@@ -37,8 +37,10 @@ public:
     void request(const MapTileKey& key, const MapStyle& style, std::function<void()> done);
     std::size_t pendingCount() const { return pending_.size(); }
     std::size_t count() const { return lru_.size(); }
-    // Tiles kept at most: 96 by default (a 3x tile is 768 x 768 x 4 bytes, 2.25 MB; 96 of them about 216 MB, a few
-    // screens of every map on the navigation stack).
+    // Tiles kept at most: kDefaultCapacity (a 3x tile is 768 x 768 x 4 bytes, 2.25 MB; 32 of them 72 MB, a
+    // screenful of the full-screen map with its neighbours and the zoom level before). A memory warning empties the
+    // cache (MemoryPressure).
+    static constexpr std::size_t kDefaultCapacity = 32;
     void setCapacity(std::size_t tiles);
     // Drops every cached tile (pending renders still land).
     void clear();
@@ -50,11 +52,11 @@ public:
                          std::function<void(CGImageRef)> done);
 
 private:
-    MapTileCache() = default;
+    MapTileCache();
     void insert(const MapTileKey& key, CGImageRef tile);
 
     std::list<MapTileKey> lru_; // most recent first
     std::map<MapTileKey, std::pair<CGImageRef, std::list<MapTileKey>::iterator>> tiles_;
     std::map<MapTileKey, std::vector<std::function<void()>>> pending_;
-    std::size_t capacity_ = 96;
+    std::size_t capacity_ = kDefaultCapacity;
 };

@@ -189,6 +189,8 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
                                     "wait 1.5\n"
                                     "waitcolor 187 736 255 195 0 20\n"
                                     "screenshot /tmp/a b.png\r\n"
+                                    "memorywarning\n"
+                                    "memory after the walk\n"
                                     "quit\n");
     ASSERT_TRUE(parsed) << parsed.error().message;
     const auto& a = parsed.value();
@@ -202,7 +204,7 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
         expected.push_back(K::move);
     }
     for (K k : {K::up, K::pause, K::text, K::compose, K::key, K::wheel, K::pause, K::down, K::pause, K::up, K::pause,
-                K::pause, K::waitColour, K::screenshot, K::quit})
+                K::pause, K::waitColour, K::screenshot, K::memoryWarning, K::memory, K::quit})
         expected.push_back(k);
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(a[0].point, (CGPoint{10, 20}));
@@ -213,11 +215,12 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
     EXPECT_EQ(text.line, 5);
     EXPECT_EQ(a[10 + 2 * HostScript::kDragSteps].dy, -3);
     EXPECT_DOUBLE_EQ(a[13 + 2 * HostScript::kDragSteps].seconds, 1.0); // longpress's default hold
-    const auto& colour = a[a.size() - 3];
+    const auto& colour = a[a.size() - 5];
     EXPECT_EQ(colour.point, (CGPoint{187, 736}));
     EXPECT_EQ(colour.rgb, 0xFFC300u);
     EXPECT_DOUBLE_EQ(colour.seconds, 20);
-    EXPECT_EQ(a[a.size() - 2].text, "/tmp/a b.png");
+    EXPECT_EQ(a[a.size() - 4].text, "/tmp/a b.png");
+    EXPECT_EQ(a[a.size() - 2].text, "after the walk");
 }
 
 TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
@@ -235,6 +238,8 @@ TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
         {"screenshot\n", 1},
         {"drag 1 2 3\n", 1},
         {"quit now\n", 1},
+        {"memorywarning now\n", 1},
+        {"memory\n", 1},
         {"scroll 1 2\n", 1},
         {"waitcolor 1 2 256 0 0 5\n", 1},
         {"waitcolor 1 2 3 4 5\n", 1},
