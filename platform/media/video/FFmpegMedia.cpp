@@ -1,4 +1,5 @@
 #include "media/video/FFmpegMedia.h"
+#include "media/video/Mp4SampleTables.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -14,6 +15,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ffmedia {
@@ -163,6 +165,30 @@ bool Demuxer::indexFitsTheFile() const {
     return true;
 }
 
+bool Demuxer::sampleTablesFit() {
+    if (file_) {
+        const int fd = fileno(file_);
+        struct stat st {};
+        if (fstat(fd, &st) != 0)
+            return true;
+        return sampleTablesFitTheFile(
+            [fd](std::int64_t offset, std::uint8_t* buffer, int size) {
+                return static_cast<int>(::pread(fd, buffer, static_cast<std::size_t>(size), offset));
+            },
+            st.st_size);
+    }
+    if (!source_)
+        return true;
+    // Within the open's time budget: once it has run out the tables are left to FFmpeg, whose open then fails.
+    auto readAt = [this](std::int64_t offset, std::uint8_t* buffer, int size) {
+        return overBudget() ? -1 : source_->read(offset, buffer, size);
+    };
+    std::uint8_t first[8];
+    if (readAt(0, first, 8) < 8) // a source learns its length with its first bytes
+        return true;
+    return sampleTablesFitTheFile(readAt, source_->length());
+}
+
 bool Demuxer::useCustomIo(AVFormatContext* fmt, int (*read)(void*, std::uint8_t*, int),
                           std::int64_t (*seek)(void*, std::int64_t, int)) {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
@@ -195,6 +221,10 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(std::shared_ptr<ByteS
     fmt->max_analyze_duration = AV_TIME_BASE / 2;
     d->watch(fmt);
     d->startBudget();
+    if (!d->sampleTablesFit()) {
+        avformat_free_context(fmt);
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "the index names more than the file"));
+    }
     int rc = avformat_open_input(&fmt, nullptr, nullptr, nullptr);
     if (rc < 0)
         return failure(notAMovie(d->overBudget() ? kTooLong : errorText(rc)));
@@ -266,6 +296,10 @@ Result<std::unique_ptr<Demuxer>, MediaError> Demuxer::open(const std::string& ur
     d->budgetSeconds_ = where->remote ? kRemoteBudgetSeconds : kLocalBudgetSeconds;
     d->watch(fmt);
     d->startBudget();
+    if (!where->remote && !d->sampleTablesFit()) {
+        avformat_free_context(fmt);
+        return failure(makeMediaError(AVErrorFileFailedToParse, "Cannot Open", "the index names more than the file"));
+    }
     int rc = avformat_open_input(&fmt, where->remote ? where->target.c_str() : nullptr, nullptr, &options);
     av_dict_free(&options);
     if (rc < 0) // avformat_open_input frees the context itself when it fails

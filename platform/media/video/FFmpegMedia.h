@@ -106,6 +106,9 @@ private:
     // Reads `fmt` through our own callbacks (no protocol reachable); false, with `fmt` freed, when out of memory.
     bool useCustomIo(AVFormatContext* fmt, int (*read)(void*, std::uint8_t*, int),
                      std::int64_t (*seek)(void*, std::int64_t, int));
+    // False when the file's (or source's) sample tables count more samples than it holds (Mp4SampleTables.h): read
+    // before FFmpeg builds its index of them.
+    bool sampleTablesFit();
     // Hands FFmpeg the interrupt callback of the time budget.
     void watch(AVFormatContext* fmt);
     // avformat_find_stream_info, then the index check below.

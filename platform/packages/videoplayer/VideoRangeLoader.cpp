@@ -50,8 +50,12 @@ bool VideoRangeLoader::allowedAddress(const std::string& url) {
     return false;
 }
 
-VideoRangeLoader::VideoRangeLoader(std::string url, std::shared_ptr<VideoCacheFile> cache)
-    : url_(std::move(url)), cache_(std::move(cache)) {}
+VideoRangeLoader::VideoRangeLoader(std::string url, std::shared_ptr<VideoCacheFile> cache, std::int64_t maxBytes)
+    : url_(std::move(url)), cache_(std::move(cache)), maxBytes_(maxBytes) {}
+
+VideoLoadError VideoRangeLoader::tooLarge(long status) const {
+    return VideoLoadError{status, "the video is larger than the limit of " + std::to_string(maxBytes_) + " bytes"};
+}
 
 std::int64_t VideoRangeLoader::length() const {
     if (cache_)
@@ -89,7 +93,9 @@ Result<int, VideoLoadError> VideoRangeLoader::read(std::int64_t offset, std::uin
         return 0;
     if (int n = copyCached(); n > 0)
         return n;
-    std::int64_t end = offset + kChunkBytes;
+    if (offset >= maxBytes_)
+        return failure(tooLarge(0));
+    std::int64_t end = std::min(offset + kChunkBytes, maxBytes_);
     if (cache_)
         if (std::int64_t next = cache_->nextCachedAfter(offset); next > offset)
             end = std::min(end, next);
@@ -119,7 +125,9 @@ Result<void, VideoLoadError> VideoRangeLoader::fill(std::int64_t limit) {
             offset += cached;
             continue;
         }
-        std::int64_t end = limit;
+        if (offset >= maxBytes_)
+            return failure(tooLarge(0));
+        std::int64_t end = std::min(limit, maxBytes_);
         if (std::int64_t next = cache_->nextCachedAfter(offset); next > offset)
             end = std::min(end, next);
         if (total >= 0)
@@ -142,6 +150,7 @@ Result<void, VideoLoadError> VideoRangeLoader::fetch(std::int64_t start, std::in
     HttpSession::TaskSpec spec;
     spec.request.url = url_;
     spec.request.timeoutInterval = kRequestTimeout;
+    spec.maxBytes = maxBytes_; // a server that ignores Range sends the whole video
     spec.request.headers["Range"] =
         "bytes=" + std::to_string(start) + "-" + (end > start ? std::to_string(end - 1) : std::string());
     struct Answer {
@@ -164,7 +173,8 @@ Result<void, VideoLoadError> VideoRangeLoader::fetch(std::int64_t start, std::in
     }
     auto& result = answer->result;
     if (result.error)
-        return failure(VideoLoadError{0, result.error->message});
+        return failure(result.error->code == kHttpErrorAnswerTooLarge ? tooLarge(result.status)
+                                                                      : VideoLoadError{0, result.error->message});
     auto header = [&](const char* name) {
         auto it = result.headers.find(name);
         return it == result.headers.end() ? std::string() : it->second;
@@ -173,6 +183,8 @@ Result<void, VideoLoadError> VideoRangeLoader::fetch(std::int64_t start, std::in
         auto range = parseContentRange(header("content-range"));
         if (!range || range->start < 0)
             return failure(VideoLoadError{206, "partial answer without its range"});
+        if (range->total > maxBytes_ || range->start + std::int64_t(result.body.size()) > maxBytes_)
+            return failure(tooLarge(206));
         if (range->total >= 0) {
             if (cache_)
                 cache_->setLength(range->total);

@@ -10,6 +10,10 @@
 //
 // Only http and https addresses are loaded (allowedAddress): no file, concat, subfile or other protocol.
 //
+// A video is at most maxBytes long (kMaxVideoBytes, as chat video downloads): a length the server declares past it
+// (Content-Range's total), an answer whose body grows past it while it arrives, or a read past it fails with the
+// status of the answer and stores nothing of it.
+//
 // Threads: read() and fill() block their caller (never the main thread) until the answer is in or cancel() is called
 // from any thread; one reader at a time per loader. requested() and length() from any thread.
 #pragma once
@@ -32,12 +36,13 @@ struct VideoLoadError {
 class VideoRangeLoader {
 public:
     static constexpr std::int64_t kChunkBytes = 256 * 1024;
+    static constexpr std::int64_t kMaxVideoBytes = std::int64_t(512) << 20;
 
     // True for an http:// or https:// address with a host.
     static bool allowedAddress(const std::string& url);
 
     // `cache` may be null: the loader then keeps its last fetch in memory.
-    VideoRangeLoader(std::string url, std::shared_ptr<VideoCacheFile> cache);
+    VideoRangeLoader(std::string url, std::shared_ptr<VideoCacheFile> cache, std::int64_t maxBytes = kMaxVideoBytes);
 
     const std::string& url() const { return url_; }
     const std::shared_ptr<VideoCacheFile>& cache() const { return cache_; }
@@ -57,9 +62,11 @@ private:
     // Asks for [start, end) (end -1: to the end) and stores the answer.
     Result<void, VideoLoadError> fetch(std::int64_t start, std::int64_t end);
     void store(std::int64_t offset, std::vector<std::uint8_t> bytes);
+    VideoLoadError tooLarge(long status) const;
 
     std::string url_;
     std::shared_ptr<VideoCacheFile> cache_;
+    const std::int64_t maxBytes_;
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     std::vector<VideoCacheFile::Range> requested_;

@@ -3,6 +3,10 @@
 # the end): each is the plain file with one lie in its boxes. Run it again after replacing the plain file.
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from nalbits import Bits, escape, ue_bits, unescape  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 plain = open(os.path.join(here, 'plain-64x64.mp4'), 'rb').read()
@@ -49,51 +53,6 @@ def million_frames():
 
 
 # --- H.264 sequence parameter set rewriting (bit level) ---
-def unescape(nal):
-    out, zeros = bytearray(), 0
-    for b in nal:
-        if zeros >= 2 and b == 3:
-            zeros = 0
-            continue
-        out.append(b)
-        zeros = zeros + 1 if b == 0 else 0
-    return out
-
-
-def escape(rbsp):
-    out, zeros = bytearray(), 0
-    for b in rbsp:
-        if zeros >= 2 and b <= 3:
-            out.append(3)
-            zeros = 0
-        out.append(b)
-        zeros = zeros + 1 if b == 0 else 0
-    return out
-
-
-class Bits:
-    def __init__(self, data):
-        self.bits = ''.join(f'{b:08b}' for b in data)
-        self.at = 0
-
-    def u(self, n):
-        v = int(self.bits[self.at:self.at + n], 2)
-        self.at += n
-        return v
-
-    def ue(self):
-        zeros = 0
-        while self.bits[self.at] == '0':
-            zeros += 1
-            self.at += 1
-        return self.u(zeros + 1) - 1
-
-
-def ue_bits(v):
-    code = f'{v + 1:b}'
-    return '0' * (len(code) - 1) + code
-
-
 def sps_with_size(sps, mbs_w, mbs_h):
     rbsp = unescape(sps[1:])
     r = Bits(rbsp)

@@ -332,6 +332,25 @@ TEST_F(QuickLook, HeicPicturesTakeTheirSizeFromTheDecodedImageNotTheDeclaredOne)
     }
 }
 
+// The same picture whose coded parameter set alone claims 32768 x 32768 (its image-size box says 64 x 64): refused
+// before libde265 sees the claim (that decode took 52 s and 7 GB, and gave a picture the canvas then refused).
+TEST_F(QuickLook, AHeicWhoseParameterSetClaimsAHugePictureIsRefusedBeforeDecoding) {
+    const std::string folder = std::string(std::getenv("QUILLORY_TESTDATA_DIR")) + "/heic/";
+    auto bytesOfFile = [&](const char* name) {
+        auto data = NSFileManager::defaultManager().contentsAtPath(folder + name);
+        return data ? std::vector<std::uint8_t>(data->begin(), data->end()) : std::vector<std::uint8_t>();
+    };
+    const auto plain = bytesOfFile("plain-64x64.heic"), huge = bytesOfFile("codes-32768x32768.heic");
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(huge.empty());
+    EXPECT_TRUE(QLImageLoader::codedSizesWithinLimits(plain));
+    EXPECT_TRUE(QLImageLoader::codedSizesWithinLimits(bytesOfFile("declares-64x16384.heic")));
+    EXPECT_FALSE(QLImageLoader::codedSizesWithinLimits(huge));
+    // Cut inside the configuration box: its parameter sets cannot be read, so nothing is decoded.
+    EXPECT_FALSE(QLImageLoader::codedSizesWithinLimits(std::vector<std::uint8_t>(plain.begin(), plain.begin() + 240)));
+    EXPECT_EQ(QLImageLoader::loadFile(folder + "codes-32768x32768.heic"), nullptr);
+}
+
 TEST_F(QuickLook, TheOpenInMenuOffersInAppHandlersOnlyAndSavesIntoTheDeviceFolder) {
     const std::string file = write("报价单.pdf", quicklooktest::pdf(1));
     auto controller = UIDocumentInteractionController::interactionControllerWithURL(fileURLWithPath(file));

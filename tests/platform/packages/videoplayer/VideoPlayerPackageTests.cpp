@@ -223,6 +223,37 @@ TEST_F(VideoPackage, ServersThatIgnoreRangesAnswer416FailOrBreakOffAreHandled) {
     }
 }
 
+// A loader held to 4,000 bytes: a declared length past it, a whole answer growing past it, and a read past it fail
+// with nothing stored; a video within it reads whole.
+TEST_F(VideoPackage, AVideoPastTheByteLimitFailsAndNothingOfItIsStored) {
+    const std::string bytes = pattern(10'000);
+    server.serveFile("/v/long.mp4", bytes);
+    server.serveFile("/v/whole.mp4", bytes);
+    server.ignoreRanges("/v/whole.mp4");
+    server.serveFile("/v/fits.mp4", bytes.substr(0, 4000));
+    std::vector<std::uint8_t> buffer(20'000);
+    for (const char* path : {"/v/long.mp4", "/v/whole.mp4"}) {
+        SCOPED_TRACE(path);
+        VideoRangeLoader loader(url(path), entry(url(path)), 4000);
+        auto got = loader.read(0, buffer.data(), 100);
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error().message, "the video is larger than the limit of 4000 bytes");
+        EXPECT_TRUE(loader.cache()->ranges().empty());
+        EXPECT_FALSE(loader.fill(2000));
+    }
+    EXPECT_EQ(rangesAsked("/v/long.mp4").front(), (VideoCacheFile::Range{0, 4000})) << "no range asked past it";
+    {
+        VideoRangeLoader loader(url("/v/long.mp4"), nullptr, 4000);
+        const std::size_t asked = server.requests().size();
+        EXPECT_FALSE(loader.read(4000, buffer.data(), 100));
+        EXPECT_EQ(server.requests().size(), asked) << "a read past the limit asks nothing";
+    }
+    VideoRangeLoader loader(url("/v/fits.mp4"), entry(url("/v/fits.mp4")), 4000);
+    ASSERT_TRUE(loader.fill(4000));
+    EXPECT_EQ(loader.cache()->ranges(), (Ranges{{0, 4000}}));
+    EXPECT_EQ(loader.read(4000, buffer.data(), 10).value(), 0) << "the end, not the limit";
+}
+
 TEST_F(VideoPackage, OnlyHttpAddressesAreLoadedOrPlayed) {
     const std::size_t before = server.requests().size();
     for (const std::string address : {"", "file:///etc/passwd", "concat:http://127.0.0.1/a|http://127.0.0.1/b",
@@ -419,6 +450,25 @@ TEST_F(StreamPlayerOnTheClock, BodiesThatAreNotMoviesFinishWithAnErrorAndAreNotK
         ASSERT_TRUE(entry);
         EXPECT_TRUE(entry.value()->ranges().empty()) << c.path;
     }
+    // A playable video whose server declares it longer than a chat video may be: refused at its first piece.
+    server.answerPathWith("/v/huge.mp4", [&clip](const FakeHttpRequest& request) {
+        const std::string range = request.headers.count("range") ? request.headers.at("range") : "bytes=0-";
+        const std::size_t start = std::min<std::size_t>(std::stoull(range.substr(6)), clip.size());
+        const std::size_t end = std::min<std::size_t>(start + 262'144, clip.size());
+        return FakeHttpAnswer{
+            206,
+            clip.substr(start, end - start),
+            "video/mp4",
+            {{"Content-Range", "bytes " + std::to_string(start) + "-" + std::to_string(end - 1) + "/1073741824"}}};
+    });
+    server.ignoreRanges("/v/huge.mp4"); // the handler cuts the pieces itself, keeping its declared length
+    finishes.clear();
+    auto huge = make("/v/huge.mp4", true);
+    huge->prepareToPlay();
+    ASSERT_TRUE(testsupport::turnMainLoopUntil([&] { return !finishes.empty(); }));
+    EXPECT_EQ(finishes, (std::vector<int>{static_cast<int>(VideoFinishReason::playbackError)}));
+    EXPECT_EQ(huge->shownPictureCount(), 0);
+    EXPECT_TRUE(VideoCacheFile::open(folder, url("/v/huge.mp4")).value()->ranges().empty());
     finishes.clear();
     auto refused = make("/v/x", true);
     auto bad = VideoPlayer::create("file:///etc/passwd");
