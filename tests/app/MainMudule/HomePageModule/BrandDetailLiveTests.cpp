@@ -78,7 +78,8 @@ TEST_F(BrandDetail, LoadsTheSellersUnderTheCarouselWithTheTabsRightUnderTheRows)
     ASSERT_TRUE(first && last);
     EXPECT_EQ(first->titleLabel()->text(), "皖韵瓷砖政务区总代理");
     EXPECT_EQ(first->brandAddrLabel()->text(), "14.1km | 合肥市政务区潜山路188号");
-    EXPECT_EQ(first->recommendBtn()->titleForState(UIControlStateNormal), "一键推荐至该3家门店") << "as many stores as the list shows";
+    EXPECT_EQ(first->recommendBtn()->titleForState(UIControlStateNormal), "一键推荐至该3家门店")
+        << "as many stores as the list shows";
     EXPECT_FALSE(first->navigateBtn()->isHidden());
     EXPECT_TRUE(last->navigateBtn()->isHidden()) << "no store: no route";
     EXPECT_EQ(last->brandNameLabel()->text(), "");

@@ -63,7 +63,8 @@ TEST_F(Favourites, ASellerRowOpensItsStoresAndTheShopFavouriteShowsOnEveryRowOfT
     EXPECT_FALSE(sent("qly.brand.getSellerStoreList").back().contains("lat"));
     EXPECT_EQ(stores->listTableView()->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(stores->bottomBar()->isHidden());
-    EXPECT_EQ(stores->recommendBtn()->titleForState(UIControlStateNormal), "一键推荐至该3家门店") << "as many stores as the list shows";
+    EXPECT_EQ(stores->recommendBtn()->titleForState(UIControlStateNormal), "一键推荐至该3家门店")
+        << "as many stores as the list shows";
     EXPECT_EQ(stores->collectBtn()->titleForState(UIControlStateNormal), "取消收藏");
     runUntil([] { return SDWebImageDownloader::sharedDownloader().activeDownloadCount() == 0; });
     settle();
