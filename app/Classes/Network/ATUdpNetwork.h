@@ -4,9 +4,9 @@
 // channel gives the call an id, keeps the completion under that id, writes the parameters as JSON text on the
 // calling thread and hands id, method and text to the service client (a call made on the main thread is written by
 // the main loop's next turn while the link is open; others go to its I/O thread in one hop). The answer arrives on
-// the client's thread and moves to the main thread in one post (an answer the main thread read itself is handled at
-// once), and is read as the envelope {"code", "msg", "data"}; the completion runs there, at most once. An answer the
-// main loop drops unrun (its posted work cleared) ends the request without a completion.
+// the client's thread and moves to the main thread in one post, and is read as the envelope {"code", "msg",
+// "data"}; the completion runs there, at most once. An answer the main loop drops unrun (its posted work cleared)
+// ends the request without a completion.
 //
 // Threads: reqWithInterface and reqCancel from any thread; completions and the error callback on the main thread.
 // The lock "com.morvane.common.networking.manager.lock" guards the map of pending requests; no callback runs under

@@ -1,5 +1,4 @@
-// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread (or on the main thread for a
-// main-thread request whose answer the main thread read).
+// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread.
 #pragma once
 
 #include <cstdint>
