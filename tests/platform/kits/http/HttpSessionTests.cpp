@@ -150,28 +150,15 @@ TEST(HttpSession, ARequestWithAPriorityStillCompletesOverHttp1) {
     FakeHttpServer server;
     ASSERT_TRUE(server.start());
     server.answerPath("/p", {200, "done", "text/plain", {}});
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::optional<HttpSession::TaskResult> outcome;
     for (double priority : {0.0, 1.0}) {
-        outcome.reset();
         HttpSession::TaskSpec spec;
         spec.request.url = server.baseUrl() + "/p";
         spec.request.priority = priority;
         spec.request.allowsCellularAccess = false;
-        auto& session = HttpSession::shared();
-        auto id = session.createTask(std::move(spec), dispatch_get_global_queue(0, 0),
-                                     [&](std::uint64_t, HttpSession::TaskResult result) {
-                                         std::lock_guard lock(mutex);
-                                         outcome = std::move(result);
-                                         changed.notify_all();
-                                     });
-        session.resumeTask(id);
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return outcome.has_value(); }));
-        EXPECT_FALSE(outcome->error);
-        EXPECT_EQ(outcome->status, 200);
-        EXPECT_EQ(std::string(outcome->body.begin(), outcome->body.end()), "done");
+        const auto outcome = runTask(std::move(spec));
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(outcome.status, 200);
+        EXPECT_EQ(std::string(outcome.body.begin(), outcome.body.end()), "done");
     }
 }
 
