@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     const int code = runHost(delegate->window(), options.value());
     releaseApp(std::move(delegate)); // the view tree before the process-wide objects it uses
     ProcessEnd::settleBackgroundWork();
+    ProcessEnd::runEndSteps();
     return code;
 }

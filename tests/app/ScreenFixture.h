@@ -21,6 +21,7 @@
 #include "fake-service/core/FakeService.h"
 #include "fake-service/core/FakeServices.h"
 #include "fake-service/http/FakeHttpServer.h"
+#include "foundation/ProcessEnd.h"
 #include "foundation/RunLoop.h"
 #include "packages/webimage/SDWebImageDownloader.h"
 #include "platform/uikit/UikitTestSupport.h"
@@ -61,12 +62,13 @@ inline AssembledService& assembledService() {
         }
         setenv("QUILLORY_SERVICE_HOST", "127.0.0.1", 1);
         setenv("QUILLORY_SERVICE_PORT", std::to_string(s->frames ? s->frames->port() : 0).c_str(), 1);
-        // Registered after the service started, so it runs before the static objects its start made are destroyed.
-        std::atexit([] {
+        // Stopped at the end of main(), before exit destroys the static objects its threads use (httplib makes some
+        // on its first request, after any atexit handler registered here, and destroys them before it).
+        ProcessEnd::addEndStep([] {
             auto& kept = assembledService();
-            kept.services.reset();
-            kept.frames.reset();
+            kept.frames.reset(); // its answers call into the services: stopped first
             kept.http.stop();
+            kept.services.reset();
         });
         return s;
     }();
