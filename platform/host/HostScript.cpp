@@ -107,6 +107,16 @@ Result<std::vector<HostAction>, HostScriptError> HostScript::parse(const std::st
             r.pause(kTapHold);
             r.finger(HostAction::Kind::up, {values[0], values[1]});
             r.pause(kAfterGesture);
+        } else if (command == "doubletap") {
+            if (!expect(2, 2))
+                return fail("doubletap takes X Y");
+            // Both taps in one turn of the host's loop: a slow frame between them cannot stretch the interval past
+            // what a tap recogniser counts as one gesture.
+            for (int tap = 0; tap < 2; ++tap) {
+                r.finger(HostAction::Kind::down, {values[0], values[1]});
+                r.finger(HostAction::Kind::up, {values[0], values[1]});
+            }
+            r.pause(kAfterGesture);
         } else if (command == "longpress") {
             if (!expect(2, 3) || (values.size() == 3 && values[2] < 0))
                 return fail("longpress takes X Y [SECONDS]");

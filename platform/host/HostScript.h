@@ -1,6 +1,7 @@
 // HostScript: the small scripts the host plays for demos and end-to-end tests, one step per line.
 //
 //   tap X Y                   a finger down and up at window point (X, Y)
+//   doubletap X Y             two taps at the point within one frame
 //   longpress X Y [SECONDS]   held (default 1 s)
 //   drag X1 Y1 X2 Y2 [SECONDS]  pressed at the first point, moved to the second (default 0.3 s), released
 //   scroll X Y DY [DX]        wheel notches at the point (positive DY shows what is above)

@@ -290,10 +290,7 @@ public:
     Script& longpress(double x, double y, double seconds) {
         return line("longpress " + num(x) + " " + num(y) + " " + num(seconds));
     }
-    Script& doubleTap(double x, double y) {
-        // Two taps within the double-tap interval.
-        return line("tap " + num(x) + " " + num(y)).line("tap " + num(x) + " " + num(y)).wait(0.5);
-    }
+    Script& doubleTap(double x, double y) { return line("doubletap " + num(x) + " " + num(y)).wait(0.5); }
     Script& shot(const std::string& name) { return line("screenshot " + path(name)); }
     std::string path(const std::string& name) const { return folder_ + "/" + name + ".png"; }
 

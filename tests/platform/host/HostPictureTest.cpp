@@ -186,6 +186,7 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
                                     "key selectall\n"
                                     "scroll 100 200 -3\n"
                                     "longpress 5 5\n"
+                                    "doubletap 7 8\n"
                                     "wait 1.5\n"
                                     "waitcolor 187 736 255 195 0 20\n"
                                     "screenshot /tmp/a b.png\r\n"
@@ -203,7 +204,8 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
         expected.push_back(K::pause);
         expected.push_back(K::move);
     }
-    for (K k : {K::up, K::pause, K::text, K::compose, K::key, K::wheel, K::pause, K::down, K::pause, K::up, K::pause,
+    for (K k : {K::up,    K::pause,      K::text,       K::compose,       K::key,    K::wheel, K::pause, K::down,
+                K::pause, K::up,         K::pause,      K::down,          K::up,     K::down,  K::up,    K::pause,
                 K::pause, K::waitColour, K::screenshot, K::memoryWarning, K::memory, K::quit})
         expected.push_back(k);
     EXPECT_EQ(kinds, expected);
@@ -229,6 +231,7 @@ TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
         int line;
     } cases[] = {
         {"tap 1\n", 1},
+        {"doubletap 1 2 3\n", 1},
         {"tap 1 2\ntapp 1 2\n", 2},
         {"tap x 2\n", 1},
         {"\n\nwait -1\n", 3},
