@@ -147,6 +147,7 @@ TEST(FakeThumbnails, AMoviesPosterIsItsFirstPictureTurnedFittedAndMadeOnce) {
     // A movie's box with its index cut away: it does not decode.
     server.serveFile("/files/2/cut.mp4", movie.substr(0, 600));
     httplib::Client c("127.0.0.1", server.port());
+    c.set_read_timeout(60); // a poster's first decode under memcheck takes seconds
 
     struct Case {
         const char* path;
