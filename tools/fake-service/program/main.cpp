@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
     if (stateFolder.empty())
-        std::cout << "  state   none kept (--no-state)\n";
+        std::cout << "  state   none kept\n";
     else
         std::cout << "  state   " << stateFolder << (continued ? " (continuing from it)" : " (from the fixtures)")
                   << "\n";
