@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = pattern;
 
     const int framePort = freePort(), httpPort = freePort();
-    const pid_t service = benchSpawn(
-        {QUILLORY_SERVICE_EXE, "--port", std::to_string(framePort), "--http-port", std::to_string(httpPort)}, {});
+    const pid_t service = benchSpawn({QUILLORY_SERVICE_EXE, "--port", std::to_string(framePort), "--http-port",
+                                      std::to_string(httpPort), "--no-state"},
+                                     {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (service > 0 && !(accepts(framePort) && accepts(httpPort)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -21,6 +21,8 @@ filterOf() {
         # Ten seconds of 720p through libx264 take longer than the case's two minutes under memcheck; the writer's
         # scaling and the decoder's frames are run by the other writer and grab cases.
         media_video_tests) echo '*:-VideoLayer.ExportWithALengthLimitIsNeverLargerAndKeepsTheTurnedPicture' ;;
+        # The fake file server's variants: the pictures it decodes and scales, the movies whose posters it takes.
+        fake_http_tests) echo 'FakeThumbnails.*' ;;
         *) echo '*' ;;
     esac
 }

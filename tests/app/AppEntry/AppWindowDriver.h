@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/VirtualDisplay.h"
+#include "support/ServiceProgram.h"
 #include "support/TestSandbox.h"
 #include "uikit/UIImage.h"
 
@@ -28,8 +29,10 @@
 
 namespace appwindow {
 
-// The quillory executable with `args` on `display`, its output in a file in `home`; waited for by wait(). With
-// `serviceEnv` empty the app starts its embedded fake service; otherwise those variables point it elsewhere.
+// The quillory executable with `args` on `display`, its output in a file in `home`; waited for by wait(). The
+// variables of `serviceEnv` are set for it: without QUILLORY_SERVICE_HOST among them the app starts its embedded fake
+// service (which reads the fake service's own switches, such as QUILLORY_FAKE_FEED_FAILURES); with it, they point the
+// app at another service.
 class AppProcess {
 public:
     AppProcess(const std::string& display, const std::string& home, const std::vector<std::string>& args,
@@ -128,79 +131,20 @@ private:
     std::string output_;
 };
 
-// The service program (quillory-fake-service) on free loopback ports, its output in `outputFile`; stopped with the
-// object. serviceEnv() is what an app needs to talk to it.
-class ServiceProcess {
+// The service program (quillory-fake-service) on free loopback ports, its output in `outputFile` and its state in
+// the folder "service-state" beside it (so no test goes on from another's); stopped with the object.
+class ServiceProcess : public ServiceProgram {
 public:
-    // `extra` goes to the program after its ports (for example {"--delay", "/upload", "6"}).
-    explicit ServiceProcess(const std::string& outputFile, std::vector<std::string> extra = {}) : output_(outputFile) {
-        const char* source = std::getenv("QUILLORY_SOURCE_DIR");
-        const std::string lsan =
-            "suppressions=" + std::string(source ? source : ".") + "/tests/lsan.supp:print_suppressions=0";
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("LSAN_OPTIONS", lsan.c_str(), 1);
-            if (!freopen(output_.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin))
-                _exit(126);
-            dup2(fileno(stdout), fileno(stderr));
-            std::vector<std::string> args{QUILLORY_FAKE_SERVICE_BINARY, "--port", "0", "--http-port", "0"};
-            args.insert(args.end(), extra.begin(), extra.end());
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(QUILLORY_FAKE_SERVICE_BINARY, argv.data());
-            _exit(127);
-        }
-    }
-    ~ServiceProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    ServiceProcess(const ServiceProcess&) = delete;
-    ServiceProcess& operator=(const ServiceProcess&) = delete;
-
-    // Waits for the listening lines; false when they did not come within `seconds`.
-    bool waitUntilListening(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string text = readAll();
-            const auto frames = text.find("frames  127.0.0.1:"), http = text.find("http    http://"),
-                       files = text.find("QUILLORY_FILE_SERVERS_TEST='");
-            if (frames != std::string::npos && http != std::string::npos && files != std::string::npos &&
-                text.find('\n', files) != std::string::npos) {
-                framePort_ = text.substr(frames + 18, text.find_first_of(" \n", frames + 18) - frames - 18);
-                const std::size_t at = http + 8;
-                baseUrl_ = text.substr(at, text.find_first_of(" \n", at) - at);
-                const std::size_t list = files + 28;
-                fileServers_ = text.substr(list, text.find('\'', list) - list);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    std::vector<std::pair<std::string, std::string>> serviceEnv() const {
-        return {{"QUILLORY_SERVICE_HOST", "127.0.0.1"},
-                {"QUILLORY_SERVICE_PORT", framePort_},
-                {"QUILLORY_HTTP_COMMAND_URL", baseUrl_ + "/api"},
-                {"QUILLORY_HTTP_UPLOAD_URL", baseUrl_ + "/api?c=file&m=upFile&dataType=json"},
-                {"QUILLORY_FILE_SERVERS_TEST", fileServers_},
-                {"QUILLORY_WEB_HOST", baseUrl_}};
-    }
-    std::string readAll() const {
-        std::ifstream in(output_);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    // `extra` goes to the program after its ports and state (for example {"--delay", "/upload", "6"}).
+    explicit ServiceProcess(const std::string& outputFile, std::vector<std::string> extra = {})
+        : ServiceProgram(QUILLORY_FAKE_SERVICE_BINARY, outputFile, withState(outputFile, std::move(extra))) {}
 
 private:
-    pid_t pid_ = -1;
-    std::string output_;
-    std::string framePort_, baseUrl_, fileServers_;
+    static std::vector<std::string> withState(const std::string& outputFile, std::vector<std::string> extra) {
+        const std::string folder = outputFile.substr(0, outputFile.rfind('/') + 1) + "service-state";
+        extra.insert(extra.begin(), {"--state", folder});
+        return extra;
+    }
 };
 
 inline UIImagePtr readPNG(const std::string& path) {

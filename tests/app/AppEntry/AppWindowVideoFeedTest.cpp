@@ -1,6 +1,7 @@
 // The training-video feed in the real executable's window: a member signs in, opens "新手学院" from the home tab's
 // grid, sees the first video playing (its pictures change, its progress bar grows), swipes up to the next one and
-// double-taps to like it (the like button turns red and its count changes).
+// double-taps to like it (the like button turns red and its count changes). And when the feed's first page fails
+// (the fake service's switch), the error page shows, and its "重试" brings the first video.
 #include "AppWindowDriver.h"
 
 #include <filesystem>
@@ -47,4 +48,30 @@ TEST_F(AppWindow, TheFeedOpensFromTheHomeGridPlaysSwipesAndLikes) {
     EXPECT_FALSE(reddish(*next, 342, 728)) << "the next video starts unliked";
     EXPECT_TRUE(reddish(*liked, 342, 728)) << "the double tap did not like it";
     EXPECT_GT(differingPixels(*next, *liked, 745, 765), 20) << "the count did not change";
+}
+
+TEST_F(AppWindow, TheFeedsFailedFirstPageRetriesToTheFirstVideo) {
+    auto steps = script();
+    steps.firstLaunchToHome();
+    steps.messageTab(1);
+    steps.signInWithCode("13800000000", "1234");
+    steps.pickFirstTrade();
+    steps.tap(62, 752, 5);    // "首页"
+    steps.tap(112, 213, 0.3); // the grid's "新手学院"
+    // The first list request fails: the error page's light disc ("网络错误" under it, "重试" below) is up.
+    steps.waitColour(130, 301, 0xF5F5F5, 30).shot("feed-failed");
+    // "重试" asks again, and the first video plays: its progress bar passes a quarter.
+    steps.tap(187, 487, 0.3).waitColour(100, 776, 0x8B6124, 30).shot("feed-retried");
+    AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
+                   {{"QUILLORY_FAKE_FEED_FAILURES", "1"}});
+    ASSERT_EQ(app.wait(180), 0) << app.output();
+    auto failed = readPNG(steps.path("feed-failed")), retried = readPNG(steps.path("feed-retried"));
+    ASSERT_TRUE(failed && retried) << app.output();
+    if (const char* keep = std::getenv("QUILLORY_SCREENSHOT_DIR"))
+        for (const char* name : {"feed-failed", "feed-retried"})
+            std::filesystem::copy_file(steps.path(name), std::string(keep) + "/window-" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(pixelNear(*failed, 40, 600, 0x161824)) << "the error page's dark ground";
+    EXPECT_FALSE(pixelNear(*retried, 130, 301, 0xF5F5F5)) << "the error page is still up";
+    EXPECT_GT(differingPixels(*failed, *retried, 100, 700), 20000) << "no video took the error page's place";
 }

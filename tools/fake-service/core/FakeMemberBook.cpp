@@ -223,7 +223,8 @@ FakeAnswer FakeMemberBook::withBook(FakeAnswer answer, std::int64_t member) {
     nlohmann::json& info = envelope["data"]["user_info"];
     if (!info.is_object())
         info = nlohmann::json::object();
-    const std::optional<Counts> counts = counter_ ? std::optional<Counts>(counter_(member)) : std::nullopt;
+    const bool counted = bool(counter_);
+    const Counts counts = counted ? counter_(member) : Counts{};
     {
         std::lock_guard lock(mutex_);
         const Entry& entry = entryLocked(member);
@@ -232,10 +233,10 @@ FakeAnswer FakeMemberBook::withBook(FakeAnswer answer, std::int64_t member) {
                 info.erase(key);
         nlohmann::json profile = profileLocked(entry);
         // A scripted raw value stays as the test set it.
-        if (counts && !entry.overrides.contains("collect_total"))
-            profile["collect_total"] = std::to_string(counts->favourites);
-        if (counts && !entry.overrides.contains("browsing_total"))
-            profile["browsing_total"] = std::to_string(counts->visits);
+        if (counted && !entry.overrides.contains("collect_total"))
+            profile["collect_total"] = std::to_string(counts.favourites);
+        if (counted && !entry.overrides.contains("browsing_total"))
+            profile["browsing_total"] = std::to_string(counts.visits);
         for (const auto& [key, value] : profile.items())
             info[key] = value;
     }

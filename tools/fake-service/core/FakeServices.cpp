@@ -7,6 +7,7 @@
 #include "fake-service/http/FakeThumbnails.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace fakeservice {
 
@@ -46,11 +47,28 @@ std::unique_ptr<FakeServices> FakeServices::assemble(FakeService& frames, FakeHt
     services->realName = std::make_unique<FakeRealName>(frames, services->fixtures.methods);
     services->shortVideos = std::make_unique<FakeShortVideos>(frames);
     services->shortVideos->serveOn(http, feedVideoFolder(), &services->errors);
+    if (const char* failures = std::getenv("QUILLORY_FAKE_FEED_FAILURES"); failures && *failures) {
+        if (auto count = parseFailureCount(failures))
+            services->shortVideos->failNext(kFeedListMethod, *count);
+        else
+            services->errors.push_back(std::string("QUILLORY_FAKE_FEED_FAILURES=") + failures +
+                                       ": not a count 1..1000");
+    }
     services->reports = std::make_unique<FakeReportBook>(frames, services->catalogue.get(), base);
     for (const auto& [path, entry] : services->reports->pictures())
         http.servePicture(path, fakePicturePNG(entry));
     http.answerPath(FakeReportBook::brokenPicturePath(), FakeHttpAnswer{500, "服务繁忙", "text/plain", {}});
     return services;
+}
+
+std::optional<int> FakeServices::parseFailureCount(const char* text) {
+    if (!text || !*text)
+        return std::nullopt;
+    const std::string digits(text);
+    if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int count = std::stoi(digits);
+    return count >= 1 && count <= 1000 ? std::optional<int>(count) : std::nullopt;
 }
 
 std::string FakeServices::feedVideoFolder() {

@@ -9,6 +9,11 @@
 // (FakeReportBook, whose pictures it draws too) and the member book (FakeMemberBook: wallets, records, feedback,
 // version). A later stateful service is added here and nowhere else.
 //
+// Switches from the environment, read by assemble() for the program and the embedded service alike:
+//   QUILLORY_FAKE_FEED_FAILURES=N  the feed's first N list requests ("qly.ShortVideo.getShortVideoList") fail with
+//                                  {"code": 500, "msg": "服务繁忙"}, so its failed first page and "重试" can be seen
+//                                  (1..1000; any other value is named in `errors` and ignored)
+//
 // Main thread (pictures are drawn through the view layer); both servers must be started and outlive the result.
 #pragma once
 
@@ -23,6 +28,7 @@
 #include "fake-service/core/FakeWorkMarket.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +50,12 @@ struct FakeServices {
     std::unique_ptr<FakeMemberBook> members;      // accounts' wallets, payout bindings, inviters, records, feedback
     std::vector<std::string> errors;              // every file or entry skipped, the fixtures' included
 
+    static constexpr const char* kFeedListMethod = "qly.ShortVideo.getShortVideoList";
+
     static std::unique_ptr<FakeServices> assemble(FakeService& frames, FakeHttpServer& http,
                                                   const std::string& fixturesFolder);
+    // A count of scripted failures: digits only, 1..1000; nothing otherwise (null included).
+    static std::optional<int> parseFailureCount(const char* text);
     // Where the feed's clips are read from: QUILLORY_FEED_VIDEO_DIR, else the build's fixture movies.
     static std::string feedVideoFolder();
     // One line: how many methods, commands, files, pictures and brands were installed.

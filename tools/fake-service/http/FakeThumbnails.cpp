@@ -2,6 +2,7 @@
 #include "fake-service/http/FakeThumbnails.h"
 
 #include "fake-service/http/FakeHttpServer.h"
+#include "media/video/AVAsset.h"
 #include "uikit/ImageCodec.h"
 
 #include <cairo.h>
@@ -9,6 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -60,7 +64,51 @@ CGImageRef scaled(const CGImage& picture, int width, int height) {
     return CGImage::createFromSurface(target.get());
 }
 
+// A folder of its own under the temporary folder (an unguessable name, only this user's), removed with the object.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillory-poster-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The movie's first picture, turned as it shows and fitted into w x h, through the media layer (which reads a local
+// file only, under its time budget and canvas limits).
+CGImageRef posterOf(const std::string& movie, int width, int height) {
+    PrivateFolder folder;
+    if (folder.path().empty())
+        return nullptr;
+    const std::string file = folder.path() + "/movie.mp4";
+    {
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(movie.data(), static_cast<std::streamsize>(movie.size())) || !out.flush())
+            return nullptr;
+    }
+    auto generator = AVAssetImageGenerator::assetImageGeneratorWithAsset(AVURLAsset::URLAssetWithURL(file));
+    generator->appliesPreferredTrackTransform = true;
+    generator->maximumSize = CGSizeMake(width, height);
+    auto picture = generator->copyCGImageAtTime(kCMTimeZero);
+    return picture && picture.value() ? picture.value()->CGImage() : nullptr;
+}
+
 } // namespace
+
+bool isMovie(const std::string& bytes) {
+    return bytes.size() >= 12 && bytes.compare(4, 4, "ftyp") == 0;
+}
 
 std::optional<FakeThumbnailAddress> parseThumbnailAddress(const std::string& path) {
     // "<original>_<W>x<H>[_<Q>].<ext>", read from the end: the extension, then the numbers back to the underscore
@@ -104,7 +152,7 @@ std::optional<std::string> makeThumbnail(const std::string& picture, const FakeT
     const std::vector<std::uint8_t> data(picture.begin(), picture.end());
     if (address.extension == "gif")
         return ImageCodec::sniff(data) == ImageCodec::Format::gif ? std::optional<std::string>(picture) : std::nullopt;
-    CGImageRef image = decodePicture(picture);
+    CGImageRef image = isMovie(picture) ? posterOf(picture, address.width, address.height) : decodePicture(picture);
     if (!image)
         return std::nullopt;
     const double fit =

@@ -1,12 +1,18 @@
 // quillory-fake-service: serves seeded answers on loopback so the app can run without the real service.
 //
-// Usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--delay PATH SECONDS]... [--check]
+// Usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--state DIR | --no-state]
+//                              [--delay PATH SECONDS]... [--fail-feed N] [--check]
 //   --port       the frame service (default $QUILLORY_SERVICE_PORT, else 9410)
 //   --http-port  the HTTP server for commands, uploads and downloads (default $QUILLORY_FAKE_HTTP_PORT, else 9411)
 //   --fixtures   the folder of fixture files (default the bundle's resources/fake-service)
+//   --state      where the service keeps what it came to know between starts (FakeServiceState: chats, roles, the
+//                member book, uploads), as the app's embedded service does (default $QUILLORY_FAKE_STATE_DIR, else
+//                $XDG_STATE_HOME/quillory-fake-service, else ~/.local/state/quillory-fake-service); --no-state
+//                starts from the fixtures and keeps nothing
 //   --delay      HTTP answers on PATH wait SECONDS before they are sent (a slow upload to watch, say "/upload")
+//   --fail-feed  the training-video feed's next N list requests fail (as $QUILLORY_FAKE_FEED_FAILURES does)
 //   --check      read the fixtures, report, and exit (non-zero when any file was skipped)
-// Runs until interrupted (Ctrl-C or SIGTERM). Listens on 127.0.0.1 only.
+// Runs until interrupted (Ctrl-C or SIGTERM), then saves its state. Listens on 127.0.0.1 only.
 //
 // The fixtures' "chats" and "peers" make it relay between members (FakeMessaging): a message from one member of a
 // chat reaches the other, a scripted peer answers, and a line "say UID TEXT" typed on standard input sends TEXT as
@@ -14,6 +20,7 @@
 // "grab TASK UID" grabs task TASK as member UID (its poster gets the grab notice) and "finish TASK" reports the
 // taken task finished, so a person can play the other side of a task.
 #include "fake-service/core/FakeService.h"
+#include "fake-service/core/FakeServiceState.h"
 #include "fake-service/core/FakeServices.h"
 
 #include "fake-service/http/FakeHttpServer.h"
@@ -50,9 +57,21 @@ std::uint16_t portFromEnvironment(const char* name, std::uint16_t fallback) {
 }
 
 int usage() {
-    std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--delay PATH SECONDS]... "
-                 "[--check]\n";
+    std::cerr << "usage: quillory-fake-service [--port N] [--http-port N] [--fixtures DIR] [--state DIR | --no-state] "
+                 "[--delay PATH SECONDS]... [--fail-feed N] [--check]\n";
     return 2;
+}
+
+// The state folder without --state: $QUILLORY_FAKE_STATE_DIR, else the user's state folder (XDG); empty when there is
+// no home to put it in.
+std::string defaultStateFolder() {
+    for (const char* name : {"QUILLORY_FAKE_STATE_DIR", "XDG_STATE_HOME"}) {
+        const char* value = std::getenv(name);
+        if (value && *value == '/')
+            return std::string(value) + (std::string(name) == "XDG_STATE_HOME" ? "/quillory-fake-service" : "");
+    }
+    const char* home = std::getenv("HOME");
+    return home && *home == '/' ? std::string(home) + "/.local/state/quillory-fake-service" : std::string();
 }
 
 // A delay's seconds: a finite number from 0 to an hour.
@@ -72,7 +91,9 @@ int main(int argc, char** argv) {
     std::uint16_t port = portFromEnvironment("QUILLORY_SERVICE_PORT", 9410);
     std::uint16_t httpPort = portFromEnvironment("QUILLORY_FAKE_HTTP_PORT", 9411);
     std::string fixturesFolder = std::string(QUILLORY_RESOURCE_DIR) + "/fake-service";
+    std::string stateFolder = defaultStateFolder();
     bool checkOnly = false;
+    int feedFailures = 0;
     std::vector<std::pair<std::string, double>> delays;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -87,6 +108,18 @@ int main(int argc, char** argv) {
             if (!value)
                 return usage();
             fixturesFolder = value;
+        } else if (arg == "--state") {
+            const char* value = next();
+            if (!value || !*value)
+                return usage();
+            stateFolder = value;
+        } else if (arg == "--no-state") {
+            stateFolder.clear();
+        } else if (arg == "--fail-feed") {
+            auto count = fakeservice::FakeServices::parseFailureCount(next());
+            if (!count)
+                return usage();
+            feedFailures = *count;
         } else if (arg == "--delay") {
             const char* path = next();
             auto seconds = parseSeconds(next());
@@ -134,6 +167,9 @@ int main(int argc, char** argv) {
     auto services = fakeservice::FakeServices::assemble(*service, http, fixturesFolder);
     for (const auto& e : services->errors)
         std::cerr << "quillory-fake-service: skipped " << e << "\n";
+    if (feedFailures > 0)
+        services->shortVideos->failNext(fakeservice::FakeServices::kFeedListMethod, feedFailures);
+    const bool continued = !stateFolder.empty() && fakeservice::FakeServiceState::load(stateFolder, *services, http);
     fakeservice::FakeMessaging& messaging = *services->messaging;
     fakeservice::FakeWorkMarket& market = *services->workMarket;
     std::cout << "quillory-fake-service: " << services->summary() << " from " << fixturesFolder << "\n";
@@ -141,6 +177,11 @@ int main(int argc, char** argv) {
               << "   (QUILLORY_SERVICE_HOST=127.0.0.1 QUILLORY_SERVICE_PORT=" << service->port() << ")\n";
     std::cout << "  http    " << http.baseUrl() << "   (QUILLORY_HTTP_COMMAND_URL=" << http.baseUrl() << "/api)\n";
     std::cout << "  files   QUILLORY_FILE_SERVERS_TEST='" << http.fileServerList() << "'\n";
+    if (stateFolder.empty())
+        std::cout << "  state   none kept\n";
+    else
+        std::cout << "  state   " << stateFolder << (continued ? " (continuing from it)" : " (from the fixtures)")
+                  << "\n";
     std::cout << "Type \"say UID TEXT\" to send TEXT as member UID, \"grab TASK UID\" to grab a work task as member "
                  "UID, \"finish TASK\" to finish it, \"version 0|1|2\" for the update answer, \"logout 3|7|none\" for "
                  "the IM sign-out answer. Press Ctrl-C to stop."
@@ -200,6 +241,8 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cout << "quillory-fake-service: stopping" << std::endl;
+    if (!stateFolder.empty() && !fakeservice::FakeServiceState::save(stateFolder, *services, http))
+        std::cerr << "quillory-fake-service: the state could not be written to " << stateFolder << std::endl;
     // The relay answers on the services' threads: stop them first.
     http.stop();
     service.reset();
