@@ -559,7 +559,10 @@ bool withScaled(const std::uint8_t* const planes[4], const int strides[4], int w
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0)
         return false;
     KeptScaler& kept = keptScaler();
-    std::unique_lock lock(kept.mutex, std::try_to_lock);
+    // A larger picture is converted with a scaler of its own and leaves the kept one as it is.
+    std::unique_lock lock(kept.mutex, std::defer_lock);
+    if (std::int64_t(width) * height <= kMaxKeptPixels)
+        (void)lock.try_lock();
     Scaler own;
     Scaler& scaler = lock.owns_lock() ? kept.scaler : own;
     if (!scaler.prepare(w, h, format, width, height))
@@ -568,8 +571,6 @@ bool withScaled(const std::uint8_t* const planes[4], const int strides[4], int w
     if (rows != height)
         return false;
     use(static_cast<const std::uint8_t*>(scaler.frame->data[0]), scaler.frame->linesize[0]);
-    if (lock.owns_lock() && std::int64_t(width) * height > kMaxKeptPixels)
-        kept.scaler = Scaler();
     return true;
 }
 
