@@ -10,12 +10,18 @@ extern "C" {
 
 #include <cairo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ffmedia {
@@ -481,30 +487,100 @@ Box turnedSize(int w, int h, const CGAffineTransform* t) {
     return {std::max(1, static_cast<int>(std::lround(bw))), std::max(1, static_cast<int>(std::lround(bh)))};
 }
 
+// The scaler of the last conversion and the padded frame it wrote, kept for the next conversion of the same sizes
+// and format (a camera or a player converts every picture alike). One is kept for the process, taken by one
+// conversion at a time: a conversion that finds it taken, or that converts other sizes, works with one of its own.
+struct Scaler {
+    SwsContext* sws = nullptr;
+    FramePtr frame;
+    int w = 0, h = 0, width = 0, height = 0;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+
+    Scaler() = default;
+    Scaler(const Scaler&) = delete;
+    Scaler& operator=(const Scaler&) = delete;
+    Scaler(Scaler&& o) noexcept
+        : sws(std::exchange(o.sws, nullptr)), frame(std::move(o.frame)), w(o.w), h(o.h), width(o.width),
+          height(o.height), format(o.format) {}
+    Scaler& operator=(Scaler&& o) noexcept {
+        std::swap(sws, o.sws);
+        std::swap(frame, o.frame);
+        w = o.w, h = o.h, width = o.width, height = o.height, format = o.format;
+        return *this;
+    }
+    ~Scaler() { sws_freeContext(sws); }
+
+    bool fits(int sw, int sh, AVPixelFormat sf, int dw, int dh) const {
+        return sws && frame && w == sw && h == sh && format == sf && width == dw && height == dh;
+    }
+
+    // Prepares the context and FFmpeg's own padded, aligned frame for these sizes.
+    bool prepare(int sw, int sh, AVPixelFormat sf, int dw, int dh) {
+        if (fits(sw, sh, sf, dw, dh))
+            return true;
+        sws_freeContext(sws);
+        sws = sws_getContext(sw, sh, sf, dw, dh, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        frame.reset(av_frame_alloc());
+        w = h = width = height = 0;
+        if (!sws || !frame)
+            return false;
+        frame->format = AV_PIX_FMT_BGR0;
+        frame->width = dw;
+        frame->height = dh;
+        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+            frame.reset();
+            return false;
+        }
+        w = sw, h = sh, format = sf, width = dw, height = dh;
+        return true;
+    }
+};
+
+// The kept scaler, with the mutex that hands it to one conversion at a time.
+struct KeptScaler {
+    std::mutex mutex;
+    Scaler scaler;
+};
+
+KeptScaler& keptScaler() {
+    static KeptScaler* kept = new KeptScaler; // never destroyed: conversions may run while the process exits
+    return *kept;
+}
+
+// Frames of more pixels than a camera picture are not kept between conversions (3.7 MB at this size).
+constexpr std::int64_t kMaxKeptPixels = 1280 * 720;
+
+// Scales the planes into a padded frame and hands its picture (BGR0 rows, `linesize` bytes apart) to `use`.
 // libswscale's vector code writes whole blocks, up to a block past the last pixel of a row and of the picture, so
-// it scales into FFmpeg's own padded, aligned frame and only the picture's rows are copied out.
-bool scalePlanes(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
-                 int width, int height, std::uint8_t* out, int outStride) {
-    if (w <= 0 || h <= 0 || width <= 0 || height <= 0 || outStride < width * 4)
+// it only ever writes into FFmpeg's own padded, aligned frame; `use` reads the picture's pixels out of it.
+template <typename Use>
+bool withScaled(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
+                int width, int height, Use use) {
+    if (w <= 0 || h <= 0 || width <= 0 || height <= 0)
         return false;
-    FramePtr scaled(av_frame_alloc());
-    if (!scaled)
+    KeptScaler& kept = keptScaler();
+    // A larger picture is converted with a scaler of its own and leaves the kept one as it is.
+    std::unique_lock lock(kept.mutex, std::defer_lock);
+    if (std::int64_t(width) * height <= kMaxKeptPixels)
+        (void)lock.try_lock();
+    Scaler own;
+    Scaler& scaler = lock.owns_lock() ? kept.scaler : own;
+    if (!scaler.prepare(w, h, format, width, height))
         return false;
-    scaled->format = AV_PIX_FMT_BGR0;
-    scaled->width = width;
-    scaled->height = height;
-    if (av_frame_get_buffer(scaled.get(), 0) < 0)
-        return false;
-    SwsContext* sws =
-        sws_getContext(w, h, format, width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws)
-        return false;
-    int rows = sws_scale(sws, planes, strides, 0, h, scaled->data, scaled->linesize);
-    sws_freeContext(sws);
+    int rows = sws_scale(scaler.sws, planes, strides, 0, h, scaler.frame->data, scaler.frame->linesize);
     if (rows != height)
         return false;
-    av_image_copy_plane(out, outStride, scaled->data[0], scaled->linesize[0], width * 4, height);
+    use(static_cast<const std::uint8_t*>(scaler.frame->data[0]), scaler.frame->linesize[0]);
     return true;
+}
+
+bool scalePlanes(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
+                 int width, int height, std::uint8_t* out, int outStride) {
+    if (outStride < width * 4)
+        return false;
+    return withScaled(planes, strides, w, h, format, width, height, [&](const std::uint8_t* px, int linesize) {
+        av_image_copy_plane(out, outStride, px, linesize, width * 4, height);
+    });
 }
 
 // Quarter turns and mirrors only: each entry 0 or +-1, one non-zero per row and per column.
@@ -514,6 +590,112 @@ bool isQuarterTurn(const CGAffineTransform& t) {
         return false;
     return (t.a != 0 && t.d != 0 && t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0 && t.b != 0 && t.c != 0);
 }
+
+// A quarter turn or mirror (or none) of a picture of sw x sh pixels: where each pixel of the turned picture comes
+// from. Pixel centres land on pixel centres, so every pixel is copied as it is.
+struct Turn {
+    int a = 1, b = 0, c = 0, d = 1; // the matrix: turned x = a * x + c * y + dx, turned y = b * x + d * y + dy
+    int dx = 0, dy = 0;
+    int outW = 0, outH = 0;
+
+    static Turn of(const CGAffineTransform* t, int sw, int sh) {
+        Turn turn;
+        if (t) {
+            turn.a = static_cast<int>(t->a), turn.b = static_cast<int>(t->b);
+            turn.c = static_cast<int>(t->c), turn.d = static_cast<int>(t->d);
+        }
+        // The turned picture starts at the origin: its lowest corner moves there.
+        const int minX = std::min(0, turn.a * sw) + std::min(0, turn.c * sh);
+        const int minY = std::min(0, turn.b * sw) + std::min(0, turn.d * sh);
+        turn.dx = (turn.a + turn.c - 1) / 2 - minX;
+        turn.dy = (turn.b + turn.d - 1) / 2 - minY;
+        turn.outW = turn.a != 0 ? sw : sh;
+        turn.outH = turn.a != 0 ? sh : sw;
+        return turn;
+    }
+
+    // Where the pixel of the turned picture at (X, Y) comes from. The inverse of a quarter turn or mirror is its
+    // transpose.
+    int sourceX(int X, int Y) const { return a * (X - dx) + b * (Y - dy); }
+    int sourceY(int X, int Y) const { return c * (X - dx) + d * (Y - dy); }
+
+    // Copies the BGR0 picture `px` (rows `linesize` bytes apart) turned into opaque ARGB rows of `out`.
+    void copy(const std::uint8_t* px, int linesize, [[maybe_unused]] int sw, [[maybe_unused]] int sh, std::uint8_t* out,
+              int outStride) const {
+        assert(sourceX(0, 0) >= 0 && sourceX(0, 0) < sw && sourceY(0, 0) >= 0 && sourceY(0, 0) < sh);
+        if (a != 0) {
+            // No quarter turn: each row of the result is one row of the picture, perhaps read backwards.
+            for (int oy = 0; oy < outH; ++oy)
+                copyPixels(px, linesize, 0, outW, oy, out + std::ptrdiff_t(oy) * outStride);
+            return;
+        }
+        // A quarter turn: 4 x 4 blocks of pixels transposed in registers, in tiles of 16 x 16 so that the picture's
+        // rows are read a cache line at a time (rows a power-of-two-ish stride apart share cache sets; 16 fit).
+        constexpr int kTile = 16;
+        const int fullW = outW & ~3, fullH = outH & ~3;
+        for (int ty = 0; ty < fullH; ty += kTile)
+            for (int tx = 0; tx < fullW; tx += kTile)
+                for (int oy = ty; oy < std::min(fullH, ty + kTile); oy += 4)
+                    for (int ox = tx; ox < std::min(fullW, tx + kTile); ox += 4)
+                        turnBlock(px, linesize, ox, oy, out, outStride);
+        for (int oy = 0; oy < outH; ++oy) {
+            std::uint8_t* row = out + std::ptrdiff_t(oy) * outStride;
+            if (oy >= fullH)
+                copyPixels(px, linesize, 0, outW, oy, row);
+            else if (fullW < outW)
+                copyPixels(px, linesize, fullW, outW, oy, row);
+        }
+    }
+
+    // Pixels [x0, x1) of row `oy` of the result, one at a time.
+    void copyPixels(const std::uint8_t* px, int linesize, int x0, int x1, int oy, std::uint8_t* row) const {
+        for (int ox = x0; ox < x1; ++ox) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, px + std::ptrdiff_t(sourceY(ox, oy)) * linesize + std::ptrdiff_t(sourceX(ox, oy)) * 4,
+                        4);
+            pixel |= 0xFF000000u;
+            std::memcpy(row + std::ptrdiff_t(ox) * 4, &pixel, 4);
+        }
+    }
+
+    // The 4 x 4 pixels of the result at (ox, oy) under a quarter turn: the source's x follows the result's rows and
+    // its y the result's columns, so four runs of four pixels of the source, one from each of four source rows,
+    // transposed, are the four rows of the block.
+    void turnBlock(const std::uint8_t* px, int linesize, int ox, int oy, std::uint8_t* out, int outStride) const {
+        // The run of each source row starts at the lower of the block's source x's.
+        const int sx = std::min(sourceX(ox, oy), sourceX(ox, oy + 3));
+#if defined(__SSE2__)
+        __m128i r[4];
+        for (int i = 0; i < 4; ++i)
+            r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                px + std::ptrdiff_t(sourceY(ox + i, oy)) * linesize + std::ptrdiff_t(sx) * 4));
+        const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
+        const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        // Column k of the runs: the source pixels at x = sx + k.
+        __m128i columns[4] = {
+            _mm_or_si128(_mm_unpacklo_epi64(t0, t1), opaque), _mm_or_si128(_mm_unpackhi_epi64(t0, t1), opaque),
+            _mm_or_si128(_mm_unpacklo_epi64(t2, t3), opaque), _mm_or_si128(_mm_unpackhi_epi64(t2, t3), opaque)};
+        for (int j = 0; j < 4; ++j)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out + std::ptrdiff_t(oy + j) * outStride + std::ptrdiff_t(ox) * 4),
+                columns[sourceX(ox, oy + j) - sx]);
+#else
+        (void)sx;
+        std::uint32_t block[4][4]; // [result row][result column]
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                std::memcpy(&block[j][i],
+                            px + std::ptrdiff_t(sourceY(ox + i, oy + j)) * linesize +
+                                std::ptrdiff_t(sourceX(ox + i, oy + j)) * 4,
+                            4);
+                block[j][i] |= 0xFF000000u;
+            }
+        for (int j = 0; j < 4; ++j)
+            std::memcpy(out + std::ptrdiff_t(oy + j) * outStride + std::ptrdiff_t(ox) * 4, block[j], 16);
+#endif
+    }
+};
 
 UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], int w, int h, AVPixelFormat format,
                    const CGAffineTransform* transform, int maxWidth, int maxHeight) {
@@ -530,44 +712,20 @@ UIImagePtr convert(const std::uint8_t* const planes[4], const int strides[4], in
         scale = std::min(scale, double(maxHeight) / turned.h);
     int sw = std::max(2, static_cast<int>(std::lround(w * scale)));
     int sh = std::max(2, static_cast<int>(std::lround(h * scale)));
-    cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    if (cairo_surface_status(flat) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(flat);
+    const Turn turn = Turn::of(transform, sw, sh);
+    // A new bitmap, not yet shared with anyone: the picture is written straight into it.
+    auto cg = CGImage::create(turn.outW, turn.outH);
+    if (!cg)
         return nullptr;
-    }
-    cairo_surface_flush(flat);
-    if (!scalePlanes(planes, strides, w, h, format, sw, sh, cairo_image_surface_get_data(flat),
-                     cairo_image_surface_get_stride(flat))) {
-        cairo_surface_destroy(flat);
+    cairo_surface_t* target = cg->surface();
+    cairo_surface_flush(target);
+    std::uint8_t* out = cairo_image_surface_get_data(target);
+    const int outStride = cairo_image_surface_get_stride(target);
+    if (!withScaled(planes, strides, w, h, format, sw, sh,
+                    [&](const std::uint8_t* px, int linesize) { turn.copy(px, linesize, sw, sh, out, outStride); }))
         return nullptr;
-    }
-    cairo_surface_mark_dirty(flat);
-
-    cairo_surface_t* result = flat;
-    if (transform && !(transform->a == 1 && transform->b == 0 && transform->c == 0 && transform->d == 1)) {
-        Box out = turnedSize(sw, sh, transform);
-        cairo_surface_t* turnedSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, out.w, out.h);
-        cairo_t* cr = cairo_create(turnedSurface);
-        // Where the picture's corners land, so the turned picture starts at the origin.
-        double xs[4] = {0, double(sw), 0, double(sw)}, ys[4] = {0, 0, double(sh), double(sh)};
-        double minX = 1e18, minY = 1e18;
-        for (int i = 0; i < 4; ++i) {
-            minX = std::min(minX, transform->a * xs[i] + transform->c * ys[i]);
-            minY = std::min(minY, transform->b * xs[i] + transform->d * ys[i]);
-        }
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, transform->a, transform->b, transform->c, transform->d, -minX, -minY);
-        cairo_set_matrix(cr, &m);
-        cairo_set_source_surface(cr, flat, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(flat);
-        result = turnedSurface;
-    }
-    auto cg = CGImage::createFromSurface(result);
-    cairo_surface_destroy(result);
-    return cg ? UIImage::imageWithCGImage(cg, 1) : nullptr;
+    cairo_surface_mark_dirty(target);
+    return UIImage::imageWithCGImage(cg, 1);
 }
 
 } // namespace

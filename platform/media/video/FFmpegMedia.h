@@ -152,6 +152,9 @@ private:
 // A decoded picture as an image in the layer's pixel format, optionally turned by `transform` (quarter turns and
 // mirrors; the translation is ignored, and any other matrix counts as none) and scaled to fit `maxWidth` x
 // `maxHeight` (0: no limit). Null for a picture beyond the canvas limit (kMaxPictureSide, kMaxPicturePixels).
+// Any thread. One scaler and its padded frame (pictures up to 1280 x 720) are kept for the process between
+// conversions of the same sizes and format, taken by one conversion at a time; the picture is copied out of that
+// frame once, turned, into the image's own new bitmap.
 UIImagePtr imageFromFrame(const AVFrame* frame, const CGAffineTransform* transform, int maxWidth = 0,
                           int maxHeight = 0);
 // The same for a pixel buffer.

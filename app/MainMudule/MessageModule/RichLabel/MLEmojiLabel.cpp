@@ -20,28 +20,38 @@ namespace {
 
 const char* const kPrefixes[] = {"url->", "email->", "phoneNumber->", "at->", "poundSign->"};
 
-NSRegularExpression compile(const char* pattern) {
-    return *NSRegularExpression::regularExpressionWithPattern(pattern, NSRegularExpressionCaseInsensitive);
+NSRegularExpression compile(const char* pattern, unsigned options = NSRegularExpressionCaseInsensitive) {
+    return *NSRegularExpression::regularExpressionWithPattern(pattern, options);
 }
 
-const NSRegularExpression& tokenPattern() {
-    static const NSRegularExpression re = compile(R"(\[[a-zA-Z0-9\x{4e00}-\x{9fa5}]+\])");
+// The link patterns of the five kinds, in search order, each compiled at its first use (chat text never asks for
+// mentions and topics). The web pattern takes "www." with a literal dot; the phone pattern takes whole numbers only
+// (no digit or letter glued on either side).
+const NSRegularExpression& webPattern() {
+    static const NSRegularExpression re = compile(
+        R"((\bhttps?://[a-zA-Z0-9\-.]+(?::(\d+))?(?:(?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)|((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?)|((?<![A-Za-z0-9])www\.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?))");
     return re;
 }
 
-// The link patterns of the five kinds, in search order. The web pattern takes "www." with a literal dot; the phone
-// pattern takes whole numbers only (no digit or letter glued on either side).
-const std::vector<NSRegularExpression>& linkPatterns() {
-    static const std::vector<NSRegularExpression> all = {
-        compile(
-            R"((\bhttps?://[a-zA-Z0-9\-.]+(?::(\d+))?(?:(?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)|((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?)|((?<![A-Za-z0-9])www\.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?))"),
-        compile(R"([A-Z0-9a-z\._%+-]+@([A-Za-z0-9-]+\.)+[A-Za-z]{2,4})"),
-        compile(
-            R"((?<![0-9A-Za-z])(?:\d{4}-\d{8}|\d{3}-\d{4}-\d{4}|\d{3} \d{4} \d{4}|\d{4}-\d{7}|\d{3}-\d{8}|\d{3}-\d{7}|1[34578]\d{9})(?![0-9A-Za-z]))"),
-        compile(R"(@[\x{4e00}-\x{9fa5}\w\-]+)"),
-        compile(R"(#([\x{4e00}-\x{9fa5}\w\-]+)#)"),
-    };
-    return all;
+const NSRegularExpression& emailPattern() {
+    static const NSRegularExpression re = compile(R"([A-Z0-9a-z\._%+-]+@([A-Za-z0-9-]+\.)+[A-Za-z]{2,4})");
+    return re;
+}
+
+const NSRegularExpression& phonePattern() {
+    static const NSRegularExpression re = compile(
+        R"((?<![0-9A-Za-z])(?:\d{4}-\d{8}|\d{3}-\d{4}-\d{4}|\d{3} \d{4} \d{4}|\d{4}-\d{7}|\d{3}-\d{8}|\d{3}-\d{7}|1[34578]\d{9})(?![0-9A-Za-z]))");
+    return re;
+}
+
+const NSRegularExpression& mentionPattern() {
+    static const NSRegularExpression re = compile(R"(@[\x{4e00}-\x{9fa5}\w\-]+)");
+    return re;
+}
+
+const NSRegularExpression& topicPattern() {
+    static const NSRegularExpression re = compile(R"(#([\x{4e00}-\x{9fa5}\w\-]+)#)");
+    return re;
 }
 
 std::map<std::string, std::string> readFaceList() {
@@ -73,6 +83,31 @@ MLEmojiLabel::FaceImageProvider& faceProvider() {
 } // namespace
 
 const std::string MLEmojiLabel::kImageNameAttribute = "CustomGlyphAttributeImageName";
+
+// A face token: letters, digits or CJK ideographs in square brackets, letters of either case. Compiled without
+// ICU's case folding, which would close the 20,902 ideographs over case mappings at every compile; the class names
+// both cases itself, and the two letters that fold into it (U+017F long s, U+212A Kelvin sign), so it matches what
+// the folded pattern matched.
+const NSRegularExpression& MLEmojiLabel::faceTokenPattern() {
+    static const NSRegularExpression re = compile(R"(\[[a-zA-Z0-9\x{017F}\x{212A}\x{4e00}-\x{9fa5}]+\])", 0);
+    return re;
+}
+
+const NSRegularExpression& MLEmojiLabel::linkPattern(MLEmojiLabelLinkType kind) {
+    switch (kind) {
+        case MLEmojiLabelLinkType::URL:
+            return webPattern();
+        case MLEmojiLabelLinkType::Email:
+            return emailPattern();
+        case MLEmojiLabelLinkType::PhoneNumber:
+            return phonePattern();
+        case MLEmojiLabelLinkType::At:
+            return mentionPattern();
+        case MLEmojiLabelLinkType::PoundSign:
+            break;
+    }
+    return topicPattern();
+}
 
 std::shared_ptr<MLEmojiLabel> MLEmojiLabel::create(CGRect frame) {
     auto label = std::make_shared<MLEmojiLabel>(frame);
@@ -121,7 +156,7 @@ UIImagePtr MLEmojiLabel::faceImageNamed(const std::string& name) {
 }
 
 NSAttributedString MLEmojiLabel::mutableAttributeStringWithEmojiText(const NSAttributedString& text) const {
-    const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : tokenPattern();
+    const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : faceTokenPattern();
     static const std::map<std::string, std::string> kNoFaces;
     const auto& table = customRegex_ ? (customDictionary_ ? *customDictionary_ : kNoFaces) : emojiDictionary();
     const std::string plain = text.string();
@@ -173,13 +208,12 @@ std::vector<NSTextCheckingResult> MLEmojiLabel::detect(const NSAttributedString&
     std::vector<NSTextCheckingResult> results;
     const std::string plain = shown.string();
     const std::u16string& units = shown.utf16();
-    const auto& patterns = linkPatterns();
     for (int kind = 0; kind < 5; ++kind) {
         if (kind <= 2 && disableThreeCommon_)
             continue;
         if (kind >= 3 && !needAtAndPound_)
             continue;
-        for (const auto& m : patterns[kind].matchesInString(plain)) {
+        for (const auto& m : linkPattern(static_cast<MLEmojiLabelLinkType>(kind)).matchesInString(plain)) {
             NSRange r = m.range();
             bool clash = false;
             for (const auto& earlier : results) {

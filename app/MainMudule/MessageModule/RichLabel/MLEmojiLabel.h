@@ -76,6 +76,9 @@ public:
     using FaceImageProvider = std::function<UIImagePtr(const std::string& name)>;
     static void setFaceImageProvider(FaceImageProvider provider);
     static UIImagePtr faceImageNamed(const std::string& name);
+    // The built-in face-token pattern, and the link pattern of one kind: each compiled once, at its first use.
+    static const NSRegularExpression& faceTokenPattern();
+    static const NSRegularExpression& linkPattern(MLEmojiLabelLinkType kind);
     // The key under which a placeholder carries its image name.
     static const std::string kImageNameAttribute;
 

@@ -6,6 +6,7 @@
 #include "foundation/KeyedArchive.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPropertyListSerialization.h"
+#include "foundation/Utf16.h"
 #include "packages/animatedimage/AnimatedImageView.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
@@ -398,6 +399,66 @@ TEST(EmojiLabel, DetectionTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(emojiLinks(c.text, c.atAndPound), c.links) << c.text;
+}
+
+std::vector<NSRange> rangesOf(const NSRegularExpression& re, const std::string& text) {
+    std::vector<NSRange> out;
+    for (const auto& m : re.matchesInString(text))
+        for (std::size_t i = 0; i < m.numberOfRanges(); ++i)
+            out.push_back(m.rangeAtIndex(i));
+    return out;
+}
+
+// The face-token pattern is compiled without case folding: it must find what the folded pattern finds, the letters
+// that fold into its class (long s, the Kelvin sign) and every other code point included; the link patterns keep
+// their folding ("HTTP://", "WWW.").
+TEST(EmojiLabel, PatternsMatchWhatTheCaseFoldedPatternsMatch) {
+    const auto folded = [](const char* p) {
+        return *NSRegularExpression::regularExpressionWithPattern(p, NSRegularExpressionCaseInsensitive);
+    };
+    const NSRegularExpression token = folded(R"(\[[a-zA-Z0-9\x{4e00}-\x{9fa5}]+\])");
+    const std::string texts[] = {
+        "你好[微笑][不知道][okay][OK][Ok]",
+        "[ſmile][\u212Aiss][\u212B][İ][ı][ß][ǅ][Ａ]",
+        "[a-b][ 笑][笑 ][][[笑]]",
+        "[龥][一][丁][龦][〇]",
+        "看 WWW.EXAMPLE.COM 和 Http://Example.com:8080/A?b=C 吧",
+        "ME@MAIL.EXAMPLE.COM",
+        "打 138 0013 8000 或 0755-12345678 吧",
+        "@张三 @ǅx #话题# #ſK#",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(rangesOf(MLEmojiLabel::faceTokenPattern(), text), rangesOf(token, text));
+    }
+    // Every code point in brackets, one after another.
+    std::string every;
+    for (char32_t c = 1; c < 0x30000; ++c)
+        if (c < 0xD800 || c > 0xDFFF) {
+            every += '[';
+            Utf16::appendUtf8(every, c);
+            every += ']';
+        }
+    const auto found = rangesOf(MLEmojiLabel::faceTokenPattern(), every);
+    EXPECT_EQ(found, rangesOf(token, every));
+    EXPECT_EQ(found.size(), 62u + 2u + 20902u) << "letters of both cases and digits, long s and Kelvin, ideographs";
+
+    const char* links[] = {
+        R"((\bhttps?://[a-zA-Z0-9\-.]+(?::(\d+))?(?:(?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)|((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?)|((?<![A-Za-z0-9])www\.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>,]*)?))",
+        R"([A-Z0-9a-z\._%+-]+@([A-Za-z0-9-]+\.)+[A-Za-z]{2,4})",
+        R"((?<![0-9A-Za-z])(?:\d{4}-\d{8}|\d{3}-\d{4}-\d{4}|\d{3} \d{4} \d{4}|\d{4}-\d{7}|\d{3}-\d{8}|\d{3}-\d{7}|1[34578]\d{9})(?![0-9A-Za-z]))",
+        R"(@[\x{4e00}-\x{9fa5}\w\-]+)",
+        R"(#([\x{4e00}-\x{9fa5}\w\-]+)#)",
+    };
+    for (int kind = 0; kind < 5; ++kind) {
+        const NSRegularExpression reference = folded(links[kind]);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::to_string(kind) + ": " + text);
+            EXPECT_EQ(rangesOf(MLEmojiLabel::linkPattern(static_cast<MLEmojiLabelLinkType>(kind)), text),
+                      rangesOf(reference, text));
+        }
+    }
+    EXPECT_FALSE(rangesOf(MLEmojiLabel::linkPattern(MLEmojiLabelLinkType::URL), texts[4]).empty());
 }
 
 TEST(EmojiLabel, FacesBecomePlaceholdersWithImagesAndUnknownNamesStayText) {
