@@ -1,7 +1,8 @@
 // NSNotification: one broadcast notification (name, optional object, user info) as observers receive it.
 //
 // Plain value type. The object is any shared object (or none); observers read it back with as<T>(), which answers
-// null when the object is of another type. Its identity (address) is what an observer's object filter compares.
+// null when the object is of another type. Its identity (address) is what an observer's object filter compares, as
+// long as the object the filter named lives.
 #pragma once
 
 #include <any>
@@ -17,8 +18,10 @@ public:
     NSNotificationObject(std::nullptr_t) {}
     template <class T>
     NSNotificationObject(std::shared_ptr<T> object) : identity_(object.get()) {
-        if (object)
+        if (object) {
+            life_ = std::shared_ptr<const void>(object);
             value_ = std::shared_ptr<T>(std::move(object));
+        }
     }
 
     // The object as a T, or null when there is none or it is of another type.
@@ -29,10 +32,14 @@ public:
         return nullptr;
     }
     const void* identity() const { return identity_; }
+    // The object's life: an observer's filter holds it weakly, so a later object at the same address is not taken
+    // for one that is gone.
+    std::weak_ptr<const void> life() const { return life_; }
     explicit operator bool() const { return identity_ != nullptr; }
 
 private:
     std::any value_;
+    std::weak_ptr<const void> life_;
     const void* identity_ = nullptr;
 };
 

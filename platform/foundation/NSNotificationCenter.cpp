@@ -39,9 +39,11 @@ NSNotificationToken NSNotificationCenter::addObserver(std::weak_ptr<const void> 
     observer->ownerKey = ownerKey;
     observer->name = name;
     observer->object = object.identity();
+    observer->objectLife = object.life();
     observer->block = std::move(block);
-    // Observers of owners that died since are swept here too, so their blocks do not pile up between posts.
-    extract([](const Observer& o) { return o.ownerKey && o.owner.expired(); });
+    // Observers of owners or objects that died since are swept here too, so their blocks do not pile up between posts.
+    extract(
+        [](const Observer& o) { return (o.ownerKey && o.owner.expired()) || (o.object && o.objectLife.expired()); });
     std::lock_guard lock(mutex_);
     observer->id = nextId_++;
     observers_.push_back(observer);
@@ -82,7 +84,7 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
         for (const auto& o : observers_) {
             if (!o->name.empty() && o->name != notification.name)
                 continue;
-            if (o->object && o->object != object)
+            if (o->object && (o->object != object || o->objectLife.expired()))
                 continue;
             matching.push_back(o);
         }

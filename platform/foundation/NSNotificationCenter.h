@@ -31,7 +31,8 @@ public:
     static NSNotificationCenter& defaultCenter();
 
     // Calls `block` for each notification named `name` (every name when empty) whose object is `object` (any object
-    // when null). `owner` ties the observer's life to an object; an empty owner means the observer lives until it is
+    // when null; an observer of an object that is gone is called no more, even for a later object at its address).
+    // `owner` ties the observer's life to an object; an empty owner means the observer lives until it is
     // removed by its token.
     NSNotificationToken addObserver(std::weak_ptr<const void> owner, const std::string& name,
                                     const NSNotificationObject& object, Block block);
@@ -59,9 +60,10 @@ private:
     struct Observer {
         std::uint64_t id;
         std::weak_ptr<const void> owner;
-        const void* ownerKey; // null when the observer has no owner
-        std::string name;     // empty: every name
-        const void* object;   // null: any object
+        const void* ownerKey;                 // null when the observer has no owner
+        std::string name;                     // empty: every name
+        const void* object;                   // null: any object
+        std::weak_ptr<const void> objectLife; // once it has expired the filter matches nothing
         Block block;
         std::atomic<bool> removed{false}; // set on removal so a post in progress skips it
     };

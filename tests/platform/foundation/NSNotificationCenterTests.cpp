@@ -32,6 +32,19 @@ TEST_F(NSNotificationCenterTest, DeliversMatchingNamesAndObjectsWithUserInfo) {
     EXPECT_EQ(got, (std::vector<std::string>{"any:v", "sender:sender", "any:"}));
 }
 
+// A sender that is gone is not its successor at the same address (a freed object's memory is reused at once).
+TEST_F(NSNotificationCenterTest, AnObserverOfAGoneObjectIsNotCalledForALaterOneAtItsAddress) {
+    static int storage = 0;
+    auto first = std::shared_ptr<int>(&storage, [](int*) {});
+    int calls = 0;
+    center.addObserver(owner, "ATTestNoti", first, [&](const NSNotification&) { ++calls; });
+    center.postNotificationName("ATTestNoti", first);
+    first.reset();
+    auto second = std::shared_ptr<int>(&storage, [](int*) {}); // same address, another object
+    center.postNotificationName("ATTestNoti", second);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(NSNotificationCenterTest, DeliversSynchronouslyOnThePostersThread) {
     std::thread::id deliveredOn;
     center.addObserver(owner, "ATThreadNoti", [&](const NSNotification&) { deliveredOn = std::this_thread::get_id(); });
