@@ -286,6 +286,26 @@ TEST_F(FixedText, AttributedLabelKeepsWhatItBuiltUntilItChanges) {
     EXPECT_EQ(label->attributedText().runs().front().attributes.font, UIFont::systemFontOfSize(20));
 }
 
+TEST(PangoText, ATwoLineCaptionShrinksUntilBothLinesFitItsHeight) {
+    // The recent-photo caption: 60 x 34 pt, two lines of 12-pt CJK text, whose two full-size lines are taller than
+    // the label.
+    ScopedTextEngine engine(TextEngine::pango());
+    const CGSize room{60, 34};
+    auto label = UILabel::create(CGRect{{0, 0}, room});
+    label->setNumberOfLines(2);
+    label->setFont(UIFont::systemFontOfSize(12));
+    label->setText("您可能要发送的照片:");
+    ASSERT_TRUE(label->textLayoutForSize(room).hasHiddenText()) << "the caption would fit without shrinking";
+    label->setAdjustsFontSizeToFitWidth(true);
+    const TextLayout shown = label->textLayoutForSize(room);
+    EXPECT_FALSE(shown.hasHiddenText());
+    EXPECT_EQ(shown.lines().size(), 2u);
+    EXPECT_LE(shown.usedSize().height, room.height + 0.01);
+    const double size = shown.lines().front().content.attributesAtIndex(0).font->pointSize();
+    EXPECT_LT(size, 12);
+    EXPECT_GT(size, 9) << "shrunk further than the two lines need";
+}
+
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {
     ScopedTextEngine engine(TextEngine::pango());
     NSAttributes a = fontOf(16);
