@@ -6,6 +6,7 @@
 #include "foundation/RunLoop.h"
 #include "uikit/UIControl.h"
 #include "uikit/UIGestureRecognizer.h"
+#include "uikit/UIMenuController.h"
 #include "uikit/UIScreenEdgePanGestureRecognizer.h"
 #include "uikit/UIScrollView.h"
 #include "uikit/UITapGestureRecognizer.h"
@@ -233,11 +234,26 @@ void UIApplication::cancelViewTouchesIfClaimed(Tracked& t, UIEvent& event) {
     t.view->touchesCancelled({t.touch}, &event);
 }
 
+namespace {
+// A touch that begins anywhere but on the edit menu puts the menu away and goes on to its own view.
+void hideEditMenuUnlessTouched(const UIView* touched) {
+    auto& menu = UIMenuController::sharedMenuController();
+    if (!menu.isMenuVisible())
+        return;
+    auto strip = menu.menuView();
+    if (!strip || !touched || !touched->isDescendantOfView(strip.get()))
+        menu.hideMenu();
+}
+} // namespace
+
 void UIApplication::sendEvent(UIEvent& event) {
     bool newSequence = tracked_.empty();
     for (auto& touch : event.allTouches)
-        if (touch->phase == UITouchPhase::began && !find(touch.get()))
+        if (touch->phase == UITouchPhase::began && !find(touch.get())) {
             beginTouch(touch, newSequence);
+            const Tracked* began = find(touch.get());
+            hideEditMenuUnlessTouched(began ? began->view.get() : nullptr);
+        }
     for (auto& touch : event.allTouches) {
         if (touch->phase == UITouchPhase::stationary)
             continue;

@@ -177,9 +177,48 @@ TextLayoutOptions UILabel::options(CGSize size, int lines) const {
     return o;
 }
 
-double UILabel::fontScaleForWidth(double width) const {
-    if (!adjustsFontSize_ || numberOfLines_ != 1 || width <= 0)
+namespace {
+
+// The largest font scale, not below `floor`, at which text of several lines shows whole in `size`: every line shown
+// within the line count and the lines within the height. Wrapped text does not shrink in proportion to its width,
+// so the scale is searched for by halving.
+template <typename LayoutAt>
+double scaleToFitLines(CGSize size, double floor, LayoutAt layoutAt) {
+    auto fits = [&](double scale) {
+        const TextLayout layout = layoutAt(scale);
+        return !layout.hasHiddenText() && layout.usedSize().height <= size.height + 0.01;
+    };
+    if (fits(1))
         return 1;
+    // Without a minimum the text may go as small as this before it is cut.
+    constexpr double kSmallest = 0.05;
+    double low = std::max(floor, kSmallest), high = 1;
+    if (!fits(low))
+        return low;
+    // A thousandth of the font's size is finer than any glyph moves on screen.
+    while (high - low > 0.001) {
+        const double mid = (low + high) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+// The scale for a room of `size` as a member sees it (a macro, so that the layout reaches the label's own text and
+// options).
+#define QUILLORY_LABEL_SCALE(size)                                                                                     \
+    (numberOfLines_ == 1 || !adjustsFontSize_ || (size).width <= 0 || text_.empty()                                    \
+         ? fontScaleForWidth((size).width)                                                                             \
+         : scaleToFitLines((size), minimumScaleFactor_, [&](double s) {                                                \
+               return TextLayout::make(s == 1 ? keptDisplayText() : displayText(s), options((size), numberOfLines_));  \
+           }))
+
+double UILabel::fontScaleForWidth(double width) const {
+    if (!adjustsFontSize_ || width <= 0 || text_.empty())
+        return 1;
+    if (numberOfLines_ != 1)
+        return QUILLORY_LABEL_SCALE((CGSize{width, CGFLOAT_MAX_VALUE}));
     TextLayoutOptions o = options({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, 1);
     double natural = TextLayout::make(keptDisplayText(), o).usedSize().width;
     if (natural <= width)
@@ -188,13 +227,13 @@ double UILabel::fontScaleForWidth(double width) const {
 }
 
 TextLayout UILabel::textLayoutForSize(CGSize size) const {
-    double scale = fontScaleForWidth(size.width);
+    double scale = QUILLORY_LABEL_SCALE(size);
     return TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(size, numberOfLines_));
 }
 
 CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
     CGSize room = bounds.size;
-    const double scale = fontScaleForWidth(room.width);
+    const double scale = QUILLORY_LABEL_SCALE(room);
     TextLayout layout = TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(room, lines));
     CGSize used = layout.usedSize();
     return CGRect{
@@ -204,7 +243,8 @@ CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
 
 double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale) const {
     const double centred = rect.origin.y + (rect.size.height - layout.usedSize().height) / 2;
-    if (fontScale >= 1 || baselineAdjustment_ == UIBaselineAdjustment::alignCenters || layout.lines().empty())
+    if (fontScale >= 1 || numberOfLines_ != 1 || baselineAdjustment_ == UIBaselineAdjustment::alignCenters ||
+        layout.lines().empty())
         return centred;
     // Shrunk text is placed against the full-size text, centred as it would be.
     TextLayout full =
@@ -216,7 +256,7 @@ double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale)
 }
 
 CGPoint UILabel::textDrawingOrigin(CGRect rect) const {
-    const double scale = fontScaleForWidth(rect.size.width);
+    const double scale = QUILLORY_LABEL_SCALE(rect.size);
     TextLayout layout =
         TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     return {rect.origin.x, textTop(rect, layout, scale)};
@@ -226,7 +266,7 @@ void UILabel::drawTextInRect(CGRect rect) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || text_.empty())
         return;
-    const double scale = fontScaleForWidth(rect.size.width);
+    const double scale = QUILLORY_LABEL_SCALE(rect.size);
     TextLayout layout =
         TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     layout.draw(*ctx, {rect.origin.x, textTop(rect, layout, scale)});
@@ -300,3 +340,5 @@ CGSize UILabel::intrinsicContentSizeForWidth(double width) const {
 bool UILabel::intrinsicContentSizeDependsOnWidth() const {
     return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0;
 }
+
+#undef QUILLORY_LABEL_SCALE

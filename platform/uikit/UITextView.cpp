@@ -5,6 +5,8 @@
 #include "foundation/Utf16.h"
 #include "uikit/TextEditing.h"
 #include "uikit/UIKeyboard.h"
+#include "uikit/UILongPressGestureRecognizer.h"
+#include "uikit/UIMenuController.h"
 #include "uikit/UITouch.h"
 
 #include <algorithm>
@@ -174,6 +176,43 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
         }
     }
     becomeFirstResponder();
+}
+
+void UITextView::didMoveToSuperview() {
+    UIScrollView::didMoveToSuperview();
+    if (editMenuPress_)
+        return;
+    editMenuPress_ = std::make_shared<UILongPressGestureRecognizer>();
+    std::weak_ptr<UIView> weak = strongSelf(this);
+    editMenuPress_->addAction([weak](UIGestureRecognizer& g) {
+        if (auto self = std::static_pointer_cast<UITextView>(weak.lock()))
+            self->handleEditMenuPress(static_cast<UILongPressGestureRecognizer&>(g));
+    });
+    addGestureRecognizer(editMenuPress_);
+}
+
+void UITextView::handleEditMenuPress(UILongPressGestureRecognizer& press) {
+    if (!editable)
+        return;
+    if (press.state() == UIGestureRecognizerState::began) {
+        if (!becomeFirstResponder())
+            return;
+        setSelectedRange({characterIndexAtPoint(press.locationInView(this)), 0});
+    } else if (press.state() == UIGestureRecognizerState::ended && editing_) {
+        showEditMenu();
+    }
+}
+
+void UITextView::showEditMenu() {
+    UIMenuController::sharedMenuController().showMenuFromView(strongSelf(this), rectForRange({selection_.location, 0}));
+}
+
+std::size_t UITextView::characterIndexAtPoint(CGPoint point) const {
+    const CGRect frame = label_->frame();
+    const TextLayout layout = label_->textLayoutForSize(frame.size);
+    const std::size_t index = layout.caretIndexAtPoint({point.x - frame.origin.x, point.y - frame.origin.y});
+    const std::size_t length = TextEditing::length(text_);
+    return index == NSNotFound ? length : std::min(index, length);
 }
 
 void UITextView::setLinkTextAttributes(const NSAttributes& attributes) {

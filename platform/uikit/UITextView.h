@@ -2,6 +2,10 @@
 // delegate's shouldChangeTextInRange (the proposed replacement and its UTF-16 range) before each change,
 // UITextViewTextDidBeginEditing/Change/EndEditing notifications, the keyboard on focus, a content size that
 // follows the text at the view's width, and scrollRangeToVisible. Main thread only; the delegate is weak.
+//
+// A long press on an editable text view begins editing there with the caret at the finger, and when the finger
+// lifts shows the edit menu (UIMenuController) over the caret's line with the items the responder chain can
+// perform from the text view.
 #pragma once
 
 #include "uikit/UILabel.h"
@@ -10,6 +14,7 @@
 #include "foundation/NSRange.h"
 
 class UITextView;
+class UILongPressGestureRecognizer;
 
 inline const std::string UITextViewTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
 inline const std::string UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
@@ -83,8 +88,14 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
+    void didMoveToSuperview() override;
+    // The edit menu over the caret's line (what the long press shows when it ends).
+    void showEditMenu();
 
 private:
+    void handleEditMenuPress(UILongPressGestureRecognizer& press);
+    // The text position nearest to a point of the view.
+    std::size_t characterIndexAtPoint(CGPoint point) const;
     bool replace(NSRange range, const std::string& replacement, bool marked);
     void refresh();
     void post(const std::string& name);
@@ -99,4 +110,5 @@ private:
     std::weak_ptr<UITextViewDelegate> textDelegate_;
     std::shared_ptr<UILabel> label_;
     NSAttributes linkTextAttributes_;
+    std::shared_ptr<UILongPressGestureRecognizer> editMenuPress_;
 };

@@ -186,6 +186,46 @@ TEST_F(FixedText, LabelSizesShrinksAndPlacesItsText) {
     EXPECT_NEAR(label->textDrawingOrigin(CGRectMake(0, 0, 100, 50)).y, 19, 1e-9); // fits: centred
 }
 
+TEST_F(FixedText, ShrinkingLabelsFitTheirLinesAndHeight) {
+    // "hello world again" at 10 pt: 5 pt a character, 12 pt a line; "hello world" alone is 55 pt wide.
+    struct Case {
+        const char* what;
+        int lines;
+        CGSize room;
+        double minimum;
+        double scale;
+    };
+    const Case cases[] = {
+        {"single line", 1, {68, 50}, 0.5, 0.8},
+        {"two lines, the width decides", 2, {50, 100}, 0.3, 50.0 / 55},
+        {"two lines, the height decides", 2, {50, 20}, 0.3, 20.0 / 24},
+        {"any number of lines within the height", 0, {50, 30}, 0.3, 50.0 / 55},
+        {"fits already", 2, {100, 50}, 0.5, 1},
+        {"minimum reached", 2, {20, 12}, 0.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = UILabel::create(CGRect{{0, 0}, c.room});
+        label->setFont(UIFont::systemFontOfSize(10));
+        label->setText("hello world again");
+        label->setNumberOfLines(c.lines);
+        label->setMinimumScaleFactor(c.minimum);
+        auto shownSize = [&] {
+            const TextLayout layout = label->textLayoutForSize(c.room);
+            return layout.lines().empty() ? 0.0 : layout.lines().front().content.attributesAtIndex(0).font->pointSize();
+        };
+        EXPECT_DOUBLE_EQ(shownSize(), 10) << "shrinking is off";
+        label->setAdjustsFontSizeToFitWidth(true);
+        EXPECT_NEAR(shownSize(), 10 * c.scale, 0.02);
+        // Once shrunk the whole text shows, unless the minimum stopped it.
+        const TextLayout layout = label->textLayoutForSize(c.room);
+        EXPECT_EQ(layout.hasHiddenText(), c.scale == c.minimum);
+        if (c.scale != c.minimum) {
+            EXPECT_LE(layout.usedSize().height, c.room.height + 0.01);
+        }
+    }
+}
+
 TEST_F(FixedText, LabelSizesFollowTextFontWidthLinesAndEngine) {
     // Sizes are kept by what decides them; every change below must read a fresh one, and going back the kept one.
     auto label = UILabel::create();
@@ -244,6 +284,26 @@ TEST_F(FixedText, AttributedLabelKeepsWhatItBuiltUntilItChanges) {
     label->setFont(UIFont::systemFontOfSize(20));
     EXPECT_EQ(label->sizeThatFits({0, 0}), CGSizeMake(40, 24));
     EXPECT_EQ(label->attributedText().runs().front().attributes.font, UIFont::systemFontOfSize(20));
+}
+
+TEST(PangoText, ATwoLineCaptionShrinksUntilBothLinesFitItsHeight) {
+    // The recent-photo caption: 60 x 34 pt, two lines of 12-pt CJK text, whose two full-size lines are taller than
+    // the label.
+    ScopedTextEngine engine(TextEngine::pango());
+    const CGSize room{60, 34};
+    auto label = UILabel::create(CGRect{{0, 0}, room});
+    label->setNumberOfLines(2);
+    label->setFont(UIFont::systemFontOfSize(12));
+    label->setText("您可能要发送的照片:");
+    ASSERT_TRUE(label->textLayoutForSize(room).hasHiddenText()) << "the caption would fit without shrinking";
+    label->setAdjustsFontSizeToFitWidth(true);
+    const TextLayout shown = label->textLayoutForSize(room);
+    EXPECT_FALSE(shown.hasHiddenText());
+    EXPECT_EQ(shown.lines().size(), 2u);
+    EXPECT_LE(shown.usedSize().height, room.height + 0.01);
+    const double size = shown.lines().front().content.attributesAtIndex(0).font->pointSize();
+    EXPECT_LT(size, 12);
+    EXPECT_GT(size, 9) << "shrunk further than the two lines need";
 }
 
 TEST(PangoText, CjkWrapsAndEmojiMeasures) {

@@ -91,19 +91,10 @@ void IDMT_BaseChatController::viewDidLoad() {
 }
 
 void IDMT_BaseChatController::configMenuCtlItems() {
-    // The items reach the input bar, which performs them when it answers to the action.
-    auto weak = weakSelf(this);
-    auto item = [weak](const char* title, std::string action, void (IDMessageInputView::*operation)()) {
-        return UIMenuItem{title, [weak, action, operation] {
-                              auto self = weak.lock();
-                              auto bar = self ? self->messageInputViewIfMade() : nullptr;
-                              if (bar && bar->canPerformAction(action))
-                                  ((*bar).*operation)();
-                          }};
-    };
+    // The input bar performs both, reached from the text box through the responder chain.
     UIMenuController::sharedMenuController().menuItems = {
-        item("换行", "operationLineFeed:", &IDMessageInputView::operationLineFeed),
-        item("全屏输入", "operationFullScreenItem:", &IDMessageInputView::operationFullScreenItem)};
+        UIMenuItem("换行", std::string("operationLineFeed:")),
+        UIMenuItem("全屏输入", std::string("operationFullScreenItem:"))};
 }
 
 bool IDMT_BaseChatController::chatCtlShouldReconfigMenuItems() {

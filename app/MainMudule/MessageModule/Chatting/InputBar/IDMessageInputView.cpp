@@ -525,6 +525,20 @@ bool IDMessageInputView::canPerformAction(const std::string& action) const {
     return action == "operationLineFeed:" || action == "operationFullScreenItem:";
 }
 
+bool IDMessageInputView::performAction(const std::string& action) {
+    if (!canPerformAction(action))
+        return false;
+    if (action == "copy:")
+        copy();
+    else if (action == "paste:")
+        paste();
+    else if (action == "operationLineFeed:")
+        operationLineFeed();
+    else if (action == "operationFullScreenItem:")
+        operationFullScreenItem();
+    return true;
+}
+
 void IDMessageInputView::copy() {
     const std::string plain = inputTextView_->attributedText().string();
     if (!plain.empty())

@@ -15,6 +15,7 @@
 
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
+#include "uikit/UIMenuController.h"
 
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ public:
     virtual void didRecognizedTapReplyMesssageAct() {}
 };
 
-class IDMessageInputView : public UIView, public UITextViewDelegate {
+class IDMessageInputView : public UIView, public UITextViewDelegate, public UIEditActionResponder {
 public:
     static constexpr std::size_t kMaximumLength = 8000; // UTF-16 units
     static constexpr double kLineFeedRemindSeconds = 5;
@@ -79,8 +80,9 @@ public:
     void hideLineFeedRemindLabel();
 
     // The edit menu as it reaches the bar: "cut:", "copy:", "paste:", "select:", "selectAll:",
-    // "operationLineFeed:", "operationFullScreenItem:".
-    bool canPerformAction(const std::string& action) const;
+    // "operationLineFeed:", "operationFullScreenItem:"; performAction runs the ones it answers yes for.
+    bool canPerformAction(const std::string& action) const override;
+    bool performAction(const std::string& action) override;
     void copy();
     void paste();
 

@@ -467,7 +467,17 @@ TEST_F(ConversationMedia, ARecentPhotoIsSuggestedAboveThePlusPanelAndItsPreviewS
     EXPECT_EQ(chat->topAsset(), recent);
     EXPECT_EQ(bubble->alpha(), 1);
     EXPECT_TRUE(chat->sendImageForecastImageView()->image());
-    saveScreenshot(window->layer(), "conversation-plus-recent-photo");
+    {
+        // The caption's two full-size lines are taller than its 34 pt with the real fonts: it shrinks to show whole.
+        ScopedTextEngine real(TextEngine::pango());
+        std::shared_ptr<UILabel> caption;
+        for (const auto& sub : bubble->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == "您可能要发送的照片:")
+                caption = label;
+        ASSERT_TRUE(caption);
+        EXPECT_FALSE(caption->textLayoutForSize(caption->bounds().size).hasHiddenText());
+        saveScreenshot(window->layer(), "conversation-plus-recent-photo");
+    }
     chat->resetInputView();
     wait(0.4);
     EXPECT_EQ(bubble->alpha(), 0);

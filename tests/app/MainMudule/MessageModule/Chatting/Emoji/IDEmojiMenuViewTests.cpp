@@ -243,3 +243,28 @@ TEST_F(Panel, PicturePagesLoadStickersAndTakeTouchesOnlyWhenTheyCan) {
     touch.wait(0.3);
     ASSERT_FALSE(listener->picked.empty());
 }
+
+TEST_F(Panel, TheBottomBarHidesTheFaceRowsThatRunOnBelowThePageArea) {
+    // The face page's fourth row starts above the bar and runs on below the page area: brought up the way the
+    // screen brings the panel, the bar's own F6F6F6 covers it, with only the tab and the send button on it.
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    const double bottom = window->bounds().size.height;
+    panel = IDEmojiMenuView::create(CGRectMake(0, bottom, width, 240));
+    window->addSubview(panel);
+    panel->setEmojiGroupData({faceGroup()});
+    window->layoutIfNeeded();
+    UIView::animateWithDuration(0.3, [&] { panel->setFrame(CGRectMake(0, bottom - 240, width, 240)); });
+    clock.advance(0.5);
+    window->layoutIfNeeded();
+    auto shot = LayerRenderer::image(window->layer(), 1);
+    ASSERT_TRUE(shot);
+    const double barTop = bottom - 240 + IDEmojiMenuView::kPageHeight;
+    int faceRowsAbove = 0, faceRowsBelow = 0;
+    for (double x = 60; x < width - 80; x += 1) {
+        faceRowsAbove += pixelAt(*shot, x, barTop - 3) != 0xF6F6F6FFu;
+        for (double y : {barTop + 1, barTop + 18, barTop + 35})
+            faceRowsBelow += pixelAt(*shot, x, y) != 0xF6F6F6FFu;
+    }
+    EXPECT_GT(faceRowsAbove, 20) << "no face row reaches the bar's top: the case shows nothing";
+    EXPECT_EQ(faceRowsBelow, 0) << "faces show through the bar";
+}
