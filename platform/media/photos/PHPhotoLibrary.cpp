@@ -383,8 +383,8 @@ std::optional<PHAsset> PHPhotoLibrary::fetchAssetWithLocalIdentifier(const std::
 PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool recursive) const {
     const std::string root = folder();
     // The folder is read on a thread of its own while the record file is parsed here: for a large library the two
-    // take about as long as each other.
-    auto listing = std::async(std::launch::async, [&root, &relativeFolder, recursive] {
+    // take about as long as each other. Without a thread to spare the folder is read here, after the records.
+    auto listing = std::async(std::launch::async | std::launch::deferred, [&root, &relativeFolder, recursive] {
         std::vector<std::string> found;
         collectNames(root, relativeFolder, recursive, found);
         std::sort(found.begin(), found.end());
