@@ -11,6 +11,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -337,13 +338,11 @@ bool PHPhotoLibrary::isValidIdentifier(const std::string& id) {
     return true;
 }
 
-std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& root, const std::string& id, const void* recordsPtr,
-                                                 bool listedFile) {
-    const auto& records = *static_cast<const RecordTable*>(recordsPtr);
+std::optional<PHAsset> PHPhotoLibrary::makeAsset(const std::string& root, const std::string& id,
+                                                 const AssetRecord* found, bool listedFile) {
     std::string path = root + "/" + id;
-    AssetRecord record;
-    if (auto it = records.find(id); it != records.end())
-        record = it->second;
+    static const AssetRecord kNone;
+    const AssetRecord& record = found ? *found : kNone;
     if (record.cloud)
         path = root + "/.cloud/" + id;
     // A file just listed with a dated record is known to be there; anything else is looked at.
@@ -374,21 +373,28 @@ std::optional<PHAsset> PHPhotoLibrary::fetchAssetWithLocalIdentifier(const std::
     if (!isValidIdentifier(localIdentifier))
         return std::nullopt;
     const std::string root = folder();
-    RecordTable records;
+    std::optional<AssetRecord> record;
     auto json = readRecords(root);
     if (auto it = json.find(localIdentifier); it != json.end() && it->is_object())
-        records.emplace(localIdentifier, recordFromJSON(*it));
-    return makeAsset(root, localIdentifier, &records, false);
+        record = recordFromJSON(*it);
+    return makeAsset(root, localIdentifier, record ? &*record : nullptr, false);
 }
 
 PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool recursive) const {
     const std::string root = folder();
+    // The folder is read on a thread of its own while the record file is parsed here: for a large library the two
+    // take about as long as each other. Without a thread to spare the folder is read here, after the records.
+    auto listing = std::async(std::launch::async | std::launch::deferred, [&root, &relativeFolder, recursive] {
+        std::vector<std::string> found;
+        collectNames(root, relativeFolder, recursive, found);
+        std::sort(found.begin(), found.end());
+        return found;
+    });
     const RecordTable records = readRecordTable(root);
-    std::vector<std::string> names;
-    collectNames(root, relativeFolder, recursive, names);
+    std::vector<std::string> names = listing.get();
     // Cloud-only assets have no file in the folder yet: their records name them. The movies of live photos are
     // left out.
-    std::vector<std::string> pairedMovies;
+    std::vector<std::string> pairedMovies, cloudNames;
     for (const auto& [id, record] : records) {
         if (!record.livePhotoMovie.empty())
             pairedMovies.push_back(record.livePhotoMovie);
@@ -397,17 +403,26 @@ PHAssetList PHPhotoLibrary::listAssets(const std::string& relativeFolder, bool r
         auto slash = id.rfind('/');
         std::string parent = slash == std::string::npos ? "" : id.substr(0, slash);
         if ((recursive && relativeFolder.empty()) || parent == relativeFolder)
-            names.push_back(id);
+            cloudNames.push_back(id); // in string order, as the table is
     }
-    std::sort(names.begin(), names.end());
+    if (!cloudNames.empty()) {
+        const auto middle = names.insert(names.end(), std::make_move_iterator(cloudNames.begin()),
+                                         std::make_move_iterator(cloudNames.end()));
+        std::inplace_merge(names.begin(), middle, names.end());
+    }
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::sort(pairedMovies.begin(), pairedMovies.end());
     PHAssetList made;
     made.reserve(names.size());
+    // The names and the record table are both in string order: one walk through the two finds each name's record.
+    auto record = records.begin();
     for (const auto& id : names) {
         if (std::binary_search(pairedMovies.begin(), pairedMovies.end(), id))
             continue;
-        if (auto a = makeAsset(root, id, &records, true))
+        while (record != records.end() && record->first < id)
+            ++record;
+        const AssetRecord* found = record != records.end() && record->first == id ? &record->second : nullptr;
+        if (auto a = makeAsset(root, id, found, true))
             made.push_back(std::move(*a));
     }
     // By date, ties in name order: the dates are sorted with the places, and the assets moved once.

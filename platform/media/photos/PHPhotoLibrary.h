@@ -118,10 +118,10 @@ public:
 private:
     PHPhotoLibrary();
     PHAssetList listAssets(const std::string& relativeFolder, bool recursive) const;
-    // `records`: the folder's record table (PHPhotoLibrary.cpp); `listedFile`: the name was just read from the folder
-    // as a regular file (or from a cloud record).
+    // `record`: the asset's record, or null when it has none; `listedFile`: the name was just read from the folder as
+    // a regular file (or from a cloud record).
     static std::optional<PHAsset> makeAsset(const std::string& root, const std::string& localIdentifier,
-                                            const void* records, bool listedFile);
+                                            const AssetRecord* record, bool listedFile);
     mutable std::mutex mutex_; // guards folder_ and the record file's read-modify-write
     std::string folder_;
     dispatch_queue_t queue_;

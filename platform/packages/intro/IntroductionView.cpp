@@ -1,9 +1,37 @@
 // Paging, the indicator and the enter button of the introduction.
 #include "packages/intro/IntroductionView.h"
+#include "foundation/NSBundle.h"
 #include "foundation/WeakSelf.h"
+#include "uikit/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A page's picture read from the bundle's images folder as imageNamed finds it (the screen's scale first, then 3x,
+// 2x, 1x), but outside the shared named-image cache: a page is a screenful of pixels (11 MB at 3x), shown once on
+// the first launch, and must go with the introduction instead of staying for the process. A name without such a
+// file gets imageNamed's placeholder.
+UIImagePtr pagePicture(const std::string& name) {
+    const std::string base = NSBundle::mainBundle().resourcePath() + "/images/" + name;
+    const int screen = int(UIScreen::mainScreen().scale());
+    std::vector<int> scales{screen};
+    for (int s : {3, 2, 1})
+        if (s != screen)
+            scales.push_back(s);
+    for (int s : scales) {
+        std::string path = base;
+        if (s != 1)
+            path.append("@").append(std::to_string(s)).append("x");
+        path.append(".png");
+        if (auto image = UIImage::imageWithContentsOfFile(path))
+            return image;
+    }
+    return UIImage::imageNamed(name);
+}
+
+} // namespace
 
 IntroductionView::IntroductionView(CGRect frame, std::vector<std::string> pageImageNames,
                                    std::vector<std::string> backgroundImageNames)
@@ -16,14 +44,14 @@ IntroductionView::IntroductionView(CGRect frame, std::vector<std::string> pageIm
     scroll_->showsVerticalScrollIndicator = false;
     addSubview(scroll_);
     for (const auto& name : backgroundImageNames) {
-        auto view = UIImageView::create(UIImage::imageNamed(name));
+        auto view = UIImageView::create(pagePicture(name));
         view->setContentMode(UIViewContentMode::scaleAspectFill);
         view->setClipsToBounds(true);
         scroll_->addSubview(view);
         backgrounds_.push_back(view);
     }
     for (const auto& name : pageImageNames) {
-        auto view = UIImageView::create(UIImage::imageNamed(name));
+        auto view = UIImageView::create(pagePicture(name));
         view->setContentMode(UIViewContentMode::scaleAspectFill);
         view->setClipsToBounds(true);
         scroll_->addSubview(view);

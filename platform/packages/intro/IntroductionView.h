@@ -1,7 +1,8 @@
 // A paged introduction: one full-size picture per page (bundle image names), optionally over a background picture
 // per page, swiped sideways one page at a time, with a page indicator and an enter button that shows on the last
 // page only. The owner places and colours the indicator and the button, and decides what entering does (usually
-// removing the view).
+// removing the view). The page pictures are read for this view alone, outside imageNamed's shared cache, so a
+// screenful of pixels per page is freed with the view.
 //
 // Main thread only. Make it with create() (it wires its scroll view to itself).
 #pragma once

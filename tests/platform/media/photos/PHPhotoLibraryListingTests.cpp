@@ -90,3 +90,47 @@ TEST(PHPhotoLibraryListing, ListedAssetsReadTheirRecordsAsAnAssetFetchedAlone) {
     }
     library.setFolder("");
 }
+
+// Cloud-only assets come from the records and sort in among the files: every asset once, each with its own record,
+// ties of date in name order.
+TEST(PHPhotoLibraryListing, CloudRecordsInterleaveWithFilesInNameOrder) {
+    TestSandbox sandbox;
+    auto& library = PHPhotoLibrary::sharedPhotoLibrary();
+    library.setFolder(sandbox.path("Library"));
+    for (const char* name : {"a.jpg", "c.jpg", "e.jpg", "f.jpg", "sub/g.jpg"})
+        ASSERT_TRUE(library.addAsset(name, {1, 2, 3}));
+    auto& files = NSFileManager::defaultManager();
+    ASSERT_TRUE(files.createDirectoryAtPath(sandbox.path("Library/.cloud/sub")).ok());
+    for (const char* name : {"b.jpg", "c.jpg", "d.jpg", "sub/h.jpg"})
+        ASSERT_TRUE(files.writeAtomically(sandbox.path(std::string("Library/.cloud/") + name), {4}).ok());
+    const std::string records = R"({
+        "a.jpg": {"date": 5, "width": 1},
+        "b.jpg": {"date": 5, "cloud": true, "width": 2},
+        "c.jpg": {"date": 4, "cloud": true, "width": 3},
+        "d.jpg": {"date": 5, "cloud": true, "width": 4},
+        "e.jpg": {"date": 5, "width": 5},
+        "gone.jpg": {"date": 1, "cloud": true},
+        "sub/h.jpg": {"date": 6, "cloud": true, "width": 8}
+    })";
+    ASSERT_TRUE(files
+                    .writeAtomically(sandbox.path("Library/.assets.json"),
+                                     std::vector<std::uint8_t>(records.begin(), records.end()))
+                    .ok());
+    auto listed = library.allAssets();
+    std::vector<std::string> ids;
+    for (const auto& a : listed)
+        ids.push_back(a.localIdentifier);
+    // f.jpg and sub/g.jpg have no record: their file's time (now) puts them last.
+    EXPECT_EQ(ids, (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg", "d.jpg", "e.jpg", "sub/h.jpg", "f.jpg",
+                                             "sub/g.jpg"}));
+    for (const auto& a : listed) {
+        SCOPED_TRACE(a.localIdentifier);
+        auto alone = library.fetchAssetWithLocalIdentifier(a.localIdentifier);
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(a.pixelWidth, alone->pixelWidth);
+        EXPECT_EQ(a.isCloudPlaceholder, alone->isCloudPlaceholder);
+        EXPECT_EQ(a.path, alone->path);
+    }
+    EXPECT_EQ(library.assetsInFolder("sub").size(), 2u);
+    library.setFolder("");
+}

@@ -1,12 +1,19 @@
 // The introduction swiped through with the touch driver: the indicator follows, the enter button shows on the
-// last page only and reports its tap.
+// last page only and reports its tap. Its page pictures leave with it.
 #include "packages/intro/IntroductionView.h"
+#include "foundation/NSBundle.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
+#include "support/TestSandbox.h"
 #include "uikit/TouchDriver.h"
+#include "uikit/UIGraphics.h"
 #include "uikit/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 TEST(IntroductionView, SwipesToTheLastPageWhereEnterShows) {
     FixedTextScope text;
@@ -56,4 +63,57 @@ TEST(IntroductionView, NoPagesShowNoEnterButton) {
     intro->setEnterButton(UIButton::buttonWithType(UIButtonType::custom));
     intro->layoutIfNeeded();
     EXPECT_TRUE(intro->enterButton()->isHidden());
+}
+
+namespace {
+
+void writePicture(const std::string& path, CGSize size) {
+    UIGraphicsBeginImageContextWithOptions(size, false, 1);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::redColor());
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, size.width, size.height));
+    auto bytes = UIImagePNGRepresentation(UIGraphicsGetImageFromCurrentImageContext());
+    UIGraphicsEndImageContext();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+// A page is a screenful of pixels shown once: the named-image cache must not keep it after the view has gone.
+TEST(IntroductionView, PagePicturesAreFreedWithTheViewAtTheScreensScale) {
+    TestSandbox sandbox;
+    ScopedScreen screen{ScreenProfile::phone(375, false)}; // 2x
+    const std::string dir = sandbox.path("bundle");
+    std::filesystem::create_directories(dir + "/images");
+    const char* saved = std::getenv("QUILLORY_RESOURCES");
+    const std::string previous = saved ? saved : "";
+    setenv("QUILLORY_RESOURCES", dir.c_str(), 1);
+    NSBundle::mainBundle().reload();
+    writePicture(dir + "/images/page@3x.png", {9, 6});
+    writePicture(dir + "/images/page@2x.png", {6, 4});
+    writePicture(dir + "/images/only@3x.png", {3, 3});
+
+    std::weak_ptr<const UIImage> page, only;
+    {
+        auto intro = IntroductionView::create(CGRectMake(0, 0, 375, 812), {"page", "only", "missing"});
+        ASSERT_EQ(intro->numberOfPages(), 3u);
+        auto first = intro->pageViews()[0]->image();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->scale(), 2);
+        EXPECT_EQ(first->size(), CGSizeMake(3, 2));
+        auto second = intro->pageViews()[1]->image();
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->scale(), 3) << "another scale when the screen's is missing";
+        EXPECT_TRUE(intro->pageViews()[2]->image()->isPlaceholder());
+        page = first;
+        only = second;
+    }
+    EXPECT_TRUE(page.expired());
+    EXPECT_TRUE(only.expired());
+
+    if (previous.empty())
+        unsetenv("QUILLORY_RESOURCES");
+    else
+        setenv("QUILLORY_RESOURCES", previous.c_str(), 1);
+    NSBundle::mainBundle().reload();
 }
