@@ -2,6 +2,7 @@
 #include "uikit/UIImage.h"
 
 #include "foundation/Log.h"
+#include "foundation/MemoryPressure.h"
 #include "foundation/NSBundle.h"
 #include "uikit/ImageCodec.h"
 #include "uikit/UIGraphics.h"
@@ -164,6 +165,17 @@ std::map<std::string, UIImagePtr>& namedImages() {
     return *images;
 }
 
+// On a memory warning the cache lets go of the pictures nobody else holds, as the platform's does; a picture still
+// shown keeps its identity, so comparing a view's image with imageNamed() stays true. Added outside the cache's lock:
+// relieving takes the pressure list's lock first, then the cache's.
+void releaseUnusedNamedImagesOnPressure() {
+    static const MemoryPressure::Handle handle = MemoryPressure::add([] {
+        std::lock_guard lock(g_namedMutex);
+        std::erase_if(namedImages(), [](const auto& entry) { return entry.second.use_count() == 1; });
+    });
+    (void)handle;
+}
+
 } // namespace
 
 void UIImage::clearNamedImageCache() {
@@ -172,6 +184,7 @@ void UIImage::clearNamedImageCache() {
 }
 
 UIImagePtr UIImage::imageNamed(const std::string& name) {
+    releaseUnusedNamedImagesOnPressure();
     const std::string key =
         NSBundle::mainBundle().resourcePath() + "\n" + std::to_string(UIScreen::mainScreen().scale()) + "\n" + name;
     {

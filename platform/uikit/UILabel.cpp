@@ -205,20 +205,19 @@ double scaleToFitLines(CGSize size, double floor, LayoutAt layoutAt) {
 
 } // namespace
 
-// The scale for a room of `size` as a member sees it (a macro, so that the layout reaches the label's own text and
-// options).
-#define QUILLORY_LABEL_SCALE(size)                                                                                     \
-    (numberOfLines_ == 1 || !adjustsFontSize_ || (size).width <= 0 || text_.empty()                                    \
-         ? fontScaleForWidth((size).width)                                                                             \
-         : scaleToFitLines((size), minimumScaleFactor_, [&](double s) {                                                \
-               return TextLayout::make(s == 1 ? keptDisplayText() : displayText(s), options((size), numberOfLines_));  \
-           }))
+double UILabel::fontScaleForSize(CGSize size) const {
+    if (numberOfLines_ == 1 || !adjustsFontSize_ || size.width <= 0 || text_.empty())
+        return fontScaleForWidth(size.width);
+    return scaleToFitLines(size, minimumScaleFactor_, [&](double s) {
+        return TextLayout::make(s == 1 ? keptDisplayText() : displayText(s), options(size, numberOfLines_));
+    });
+}
 
 double UILabel::fontScaleForWidth(double width) const {
     if (!adjustsFontSize_ || width <= 0 || text_.empty())
         return 1;
     if (numberOfLines_ != 1)
-        return QUILLORY_LABEL_SCALE((CGSize{width, CGFLOAT_MAX_VALUE}));
+        return fontScaleForSize(CGSize{width, CGFLOAT_MAX_VALUE});
     TextLayoutOptions o = options({CGFLOAT_MAX_VALUE, CGFLOAT_MAX_VALUE}, 1);
     double natural = TextLayout::make(keptDisplayText(), o).usedSize().width;
     if (natural <= width)
@@ -227,13 +226,13 @@ double UILabel::fontScaleForWidth(double width) const {
 }
 
 TextLayout UILabel::textLayoutForSize(CGSize size) const {
-    double scale = QUILLORY_LABEL_SCALE(size);
+    double scale = fontScaleForSize(size);
     return TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(size, numberOfLines_));
 }
 
 CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
     CGSize room = bounds.size;
-    const double scale = QUILLORY_LABEL_SCALE(room);
+    const double scale = fontScaleForSize(room);
     TextLayout layout = TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(room, lines));
     CGSize used = layout.usedSize();
     return CGRect{
@@ -256,7 +255,7 @@ double UILabel::textTop(CGRect rect, const TextLayout& layout, double fontScale)
 }
 
 CGPoint UILabel::textDrawingOrigin(CGRect rect) const {
-    const double scale = QUILLORY_LABEL_SCALE(rect.size);
+    const double scale = fontScaleForSize(rect.size);
     TextLayout layout =
         TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     return {rect.origin.x, textTop(rect, layout, scale)};
@@ -266,7 +265,7 @@ void UILabel::drawTextInRect(CGRect rect) {
     CGContext* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || text_.empty())
         return;
-    const double scale = QUILLORY_LABEL_SCALE(rect.size);
+    const double scale = fontScaleForSize(rect.size);
     TextLayout layout =
         TextLayout::make(scale == 1 ? keptDisplayText() : displayText(scale), options(rect.size, numberOfLines_));
     layout.draw(*ctx, {rect.origin.x, textTop(rect, layout, scale)});
@@ -340,5 +339,3 @@ CGSize UILabel::intrinsicContentSizeForWidth(double width) const {
 bool UILabel::intrinsicContentSizeDependsOnWidth() const {
     return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0;
 }
-
-#undef QUILLORY_LABEL_SCALE

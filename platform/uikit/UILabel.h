@@ -53,8 +53,10 @@ public:
 
     // The layout drawing uses for a rectangle: lines, runs and truncation, for tests and hit testing.
     TextLayout textLayoutForSize(CGSize size) const;
-    // The font scale drawing applies when the text must shrink to fit (1 when it fits or shrinking is off).
+    // The font scale drawing applies when the text must shrink to fit (1 when it fits or shrinking is off): for one
+    // line, to the width; for several, to the width, the line count and the height of `size`.
     double fontScaleForWidth(double width) const;
+    double fontScaleForSize(CGSize size) const;
     // Where drawTextInRect puts the top-left of the laid-out text within `rect`: centred vertically, or, for shrunk
     // text, as the baseline adjustment says.
     CGPoint textDrawingOrigin(CGRect rect) const;

@@ -1,5 +1,6 @@
 // Image codecs, orientation, resizing and loading by name.
 #include "UikitTestSupport.h"
+#include "foundation/MemoryPressure.h"
 #include "foundation/NSBundle.h"
 #include "support/TestSandbox.h"
 #include "uikit/ImageCodec.h"
@@ -147,6 +148,17 @@ TEST_F(NamedImages, PicksTheScreenScaleFirstAndStandsInForMissingNames) {
     EXPECT_TRUE(missing->isPlaceholder());
     EXPECT_EQ(missing->size(), UIImage::kPlaceholderSize);
     EXPECT_TRUE(UIImage::imageNamed("../etc/passwd")->isPlaceholder());
+}
+
+TEST_F(NamedImages, AMemoryWarningLetsGoOfPicturesNobodyHoldsAndKeepsTheOthers) {
+    write("shown@3x.png", twoColourImage());
+    write("unused@3x.png", noisyImage(6, 3));
+    auto shown = UIImage::imageNamed("shown");
+    std::weak_ptr<const UIImage> unused = UIImage::imageNamed("unused");
+    ASSERT_FALSE(unused.expired()); // the cache holds it
+    MemoryPressure::relieve();
+    EXPECT_TRUE(unused.expired());
+    EXPECT_EQ(UIImage::imageNamed("shown"), shown) << "a picture still held keeps its identity";
 }
 
 TEST_F(NamedImages, StretchesThePicturesTheFolderListsAndKeepsTheirCorners) {
