@@ -17,8 +17,10 @@ public:
     NSNotificationObject(std::nullptr_t) {}
     template <class T>
     NSNotificationObject(std::shared_ptr<T> object) : identity_(object.get()) {
-        if (object)
+        if (object) {
+            alive_ = std::shared_ptr<const void>(object);
             value_ = std::shared_ptr<T>(std::move(object));
+        }
     }
 
     // The object as a T, or null when there is none or it is of another type.
@@ -29,10 +31,14 @@ public:
         return nullptr;
     }
     const void* identity() const { return identity_; }
+    // Follows the object's life without keeping it: an observer of an object that has died matches no later object
+    // that happens to be made at the same address.
+    std::weak_ptr<const void> weak() const { return alive_; }
     explicit operator bool() const { return identity_ != nullptr; }
 
 private:
     std::any value_;
+    std::weak_ptr<const void> alive_;
     const void* identity_ = nullptr;
 };
 

@@ -7,6 +7,13 @@ NSNotificationCenter& NSNotificationCenter::defaultCenter() {
     return *center;
 }
 
+namespace {
+template <class O>
+bool isDeadObserver(const O& o) {
+    return (o.ownerKey && o.owner.expired()) || (o.object && o.objectAlive.expired());
+}
+} // namespace
+
 template <class Match>
 std::vector<std::shared_ptr<NSNotificationCenter::Observer>> NSNotificationCenter::extract(Match match) {
     std::vector<std::shared_ptr<Observer>> taken;
@@ -39,9 +46,11 @@ NSNotificationToken NSNotificationCenter::addObserver(std::weak_ptr<const void> 
     observer->ownerKey = ownerKey;
     observer->name = name;
     observer->object = object.identity();
+    observer->objectAlive = object.weak();
     observer->block = std::move(block);
-    // Observers of owners that died since are swept here too, so their blocks do not pile up between posts.
-    extract([](const Observer& o) { return o.ownerKey && o.owner.expired(); });
+    // Observers of owners or objects that died since are swept here too, so their blocks do not pile up between
+    // posts.
+    extract([](const Observer& o) { return isDeadObserver(o); });
     std::lock_guard lock(mutex_);
     observer->id = nextId_++;
     observers_.push_back(observer);
@@ -82,7 +91,8 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
         for (const auto& o : observers_) {
             if (!o->name.empty() && o->name != notification.name)
                 continue;
-            if (o->object && o->object != object)
+            // A dead object's address may be taken by a new object: that one is not the observed object.
+            if (o->object && (o->object != object || o->objectAlive.expired()))
                 continue;
             matching.push_back(o);
         }
@@ -103,7 +113,7 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
         }
     }
     if (sawDeadOwner)
-        extract([](const Observer& o) { return o.ownerKey && o.owner.expired(); });
+        extract([](const Observer& o) { return isDeadObserver(o); });
 }
 
 std::size_t NSNotificationCenter::observerCount() const {

@@ -31,8 +31,9 @@ public:
     static NSNotificationCenter& defaultCenter();
 
     // Calls `block` for each notification named `name` (every name when empty) whose object is `object` (any object
-    // when null). `owner` ties the observer's life to an object; an empty owner means the observer lives until it is
-    // removed by its token.
+    // when null). The object is held weakly: once it is gone the observer is never called again, not even for a new
+    // object made at the same address. `owner` ties the observer's life to an object; an empty owner means the
+    // observer lives until it is removed by its token.
     NSNotificationToken addObserver(std::weak_ptr<const void> owner, const std::string& name,
                                     const NSNotificationObject& object, Block block);
     NSNotificationToken addObserver(std::weak_ptr<const void> owner, const std::string& name, Block block) {
@@ -59,9 +60,10 @@ private:
     struct Observer {
         std::uint64_t id;
         std::weak_ptr<const void> owner;
-        const void* ownerKey; // null when the observer has no owner
-        std::string name;     // empty: every name
-        const void* object;   // null: any object
+        const void* ownerKey;                  // null when the observer has no owner
+        std::string name;                      // empty: every name
+        const void* object;                    // null: any object
+        std::weak_ptr<const void> objectAlive; // the observed object's life: once it ends, nothing matches
         Block block;
         std::atomic<bool> removed{false}; // set on removal so a post in progress skips it
     };

@@ -66,6 +66,20 @@ TEST_F(NSNotificationCenterTest, ObserverEndsWithItsOwnerAndRemovalTakesEffectMi
     EXPECT_EQ(calls, 1);
 }
 
+// The allocator hands a freed object's address to the next object of its size: two lives of one slot stand for that.
+TEST_F(NSNotificationCenterTest, AnObserverOfADeadObjectIsNotCalledForTheNextObjectAtItsAddress) {
+    int slot = 0;
+    std::vector<int> got;
+    auto first = std::shared_ptr<int>(&slot, [](int*) {});
+    center.addObserver(owner, "ATObjectLifeNoti", first, [&](const NSNotification&) { got.push_back(1); });
+    center.postNotificationName("ATObjectLifeNoti", first);
+    first.reset();
+    auto second = std::shared_ptr<int>(&slot, [](int*) {});
+    center.addObserver(owner, "ATObjectLifeNoti", second, [&](const NSNotification&) { got.push_back(2); });
+    center.postNotificationName("ATObjectLifeNoti", second);
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
+}
+
 TEST_F(NSNotificationCenterTest, OwnerlessObserverLivesUntilItsTokenIsRemoved) {
     int calls = 0;
     auto token = center.addObserver({}, "ATTokenNoti", [&](const NSNotification&) { ++calls; });
