@@ -69,8 +69,13 @@ TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRC
          left = readPNG(s.path("scan-left"));
     ASSERT_TRUE(tab && open && read && left);
     EXPECT_GT(differingPixels(*tab, *open, 0, 812), 50000) << "the scanner covers the tab";
-    // The crop square shows the code the camera saw (the picture keeps it once recognition stopped).
-    EXPECT_GT(differingPixels(*open, *read, 0, 812), 1000);
+    // The crop square shows the code the camera saw (the picture keeps it once recognition stopped): its black
+    // modules fill much of the square. (The camera's first picture may already be up in the "scan-open" shot.)
+    int dark = 0;
+    for (int y = 318; y < 493; ++y)
+        for (int x = 100; x < 275; ++x)
+            dark += pixelNear(*read, x, y, 0x000000, 40);
+    EXPECT_GT(dark, 5000) << "no code in the crop square";
     EXPECT_LT(differingPixels(*tab, *left, 0, 812), 5000) << "swiped down: back on the message tab";
     keepShots(s, {"scan-open", "scan-read"});
 }

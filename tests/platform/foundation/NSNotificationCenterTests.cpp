@@ -32,19 +32,6 @@ TEST_F(NSNotificationCenterTest, DeliversMatchingNamesAndObjectsWithUserInfo) {
     EXPECT_EQ(got, (std::vector<std::string>{"any:v", "sender:sender", "any:"}));
 }
 
-// A sender that is gone is not its successor at the same address (a freed object's memory is reused at once).
-TEST_F(NSNotificationCenterTest, AnObserverOfAGoneObjectIsNotCalledForALaterOneAtItsAddress) {
-    static int storage = 0;
-    auto first = std::shared_ptr<int>(&storage, [](int*) {});
-    int calls = 0;
-    center.addObserver(owner, "ATTestNoti", first, [&](const NSNotification&) { ++calls; });
-    center.postNotificationName("ATTestNoti", first);
-    first.reset();
-    auto second = std::shared_ptr<int>(&storage, [](int*) {}); // same address, another object
-    center.postNotificationName("ATTestNoti", second);
-    EXPECT_EQ(calls, 1);
-}
-
 TEST_F(NSNotificationCenterTest, DeliversSynchronouslyOnThePostersThread) {
     std::thread::id deliveredOn;
     center.addObserver(owner, "ATThreadNoti", [&](const NSNotification&) { deliveredOn = std::this_thread::get_id(); });
@@ -77,6 +64,20 @@ TEST_F(NSNotificationCenterTest, ObserverEndsWithItsOwnerAndRemovalTakesEffectMi
     center.removeObserver(owner);
     center.postNotificationName("ATLifeNoti");
     EXPECT_EQ(calls, 1);
+}
+
+// The allocator hands a freed object's address to the next object of its size: two lives of one slot stand for that.
+TEST_F(NSNotificationCenterTest, AnObserverOfADeadObjectIsNotCalledForTheNextObjectAtItsAddress) {
+    int slot = 0;
+    std::vector<int> got;
+    auto first = std::shared_ptr<int>(&slot, [](int*) {});
+    center.addObserver(owner, "ATObjectLifeNoti", first, [&](const NSNotification&) { got.push_back(1); });
+    center.postNotificationName("ATObjectLifeNoti", first);
+    first.reset();
+    auto second = std::shared_ptr<int>(&slot, [](int*) {});
+    center.addObserver(owner, "ATObjectLifeNoti", second, [&](const NSNotification&) { got.push_back(2); });
+    center.postNotificationName("ATObjectLifeNoti", second);
+    EXPECT_EQ(got, (std::vector<int>{1, 2}));
 }
 
 TEST_F(NSNotificationCenterTest, OwnerlessObserverLivesUntilItsTokenIsRemoved) {
