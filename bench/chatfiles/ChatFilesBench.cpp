@@ -27,7 +27,7 @@
 #include "foundation/TextEncoding.h"
 #include "quicklook/PDFDocument.h"
 #include "quicklook/QLPreviewViews.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

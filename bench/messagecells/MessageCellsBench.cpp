@@ -4,9 +4,9 @@
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
-#include "uikit/NSDataDetector.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/NSDataDetector.h"
 
 #include <benchmark/benchmark.h>
 

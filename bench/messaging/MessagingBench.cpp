@@ -26,7 +26,7 @@
 #include "foundation/Sandbox.h"
 #include "kits/imclient/ServiceLink.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <chrono>
 #include <cstdio>

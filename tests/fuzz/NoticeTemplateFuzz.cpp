@@ -6,7 +6,7 @@
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "foundation/Json.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,10 +3,10 @@
 // are not found.
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakeThumbnails.h"
-#include "uikit/CGContext.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -2,7 +2,7 @@
 #include "fake-service/http/FakeThumbnails.h"
 
 #include "fake-service/http/FakeHttpServer.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cairo.h>
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/NSCache.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>

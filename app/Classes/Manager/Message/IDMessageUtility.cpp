@@ -17,8 +17,8 @@
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/Utf16.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <atomic>
 #include <cctype>

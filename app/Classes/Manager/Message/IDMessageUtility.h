@@ -7,8 +7,8 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <array>
 #include <cstdint>

@@ -24,7 +24,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/Random.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UIApplicationNotifications.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
 
 #include <algorithm>
 

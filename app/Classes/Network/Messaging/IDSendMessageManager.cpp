@@ -21,7 +21,7 @@
 #include "media/photos/PHImageDecoder.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/orm/Condition.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <algorithm>
 #include <cassert>

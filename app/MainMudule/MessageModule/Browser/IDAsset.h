@@ -18,8 +18,8 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Model/IDAssetData.h"
 #include "media/video/AVAsset.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

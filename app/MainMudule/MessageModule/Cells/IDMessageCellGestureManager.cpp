@@ -11,7 +11,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
 
 #include <cstring>
 #include <mutex>

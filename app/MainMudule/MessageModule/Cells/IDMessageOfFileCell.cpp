@@ -6,7 +6,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 void IDMessageOfFileCell::commonInit() {
     IDBaseMessageCell::commonInit();

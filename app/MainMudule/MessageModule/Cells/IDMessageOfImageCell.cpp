@@ -4,8 +4,8 @@
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

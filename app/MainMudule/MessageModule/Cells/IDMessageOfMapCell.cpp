@@ -3,7 +3,7 @@
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "media/video/AVAsset.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 void IDMessageOfVideoCell::commonInit() {
     IDBaseMessageCell::commonInit();

@@ -5,8 +5,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/NSDateFormatter.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 IDOtherBaseMessageCell::IDOtherBaseMessageCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

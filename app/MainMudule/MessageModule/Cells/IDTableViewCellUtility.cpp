@@ -12,9 +12,9 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 #include <cstdio>

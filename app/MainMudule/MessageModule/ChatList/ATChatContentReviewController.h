@@ -8,8 +8,8 @@
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "packages/stepslider/StepSlider.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITextView.h"
 
 #include <functional>
 #include <memory>

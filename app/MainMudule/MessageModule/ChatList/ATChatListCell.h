@@ -8,8 +8,8 @@
 #include "MainMudule/MessageModule/ChatList/IDBubbleButton.h"
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <functional>
 

@@ -15,8 +15,8 @@
 #include "Shared/ATNoNetworkTipView.h"
 #include "foundation/NSTimer.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Scan/ATCodeScanController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 #include <memory>

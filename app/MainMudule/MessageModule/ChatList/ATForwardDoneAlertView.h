@@ -6,9 +6,9 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -21,8 +21,8 @@
 #include "MainMudule/MessageModule/ChatList/IDForwardAlertView.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -16,9 +16,9 @@
 #include "Shared/ChatToolBar.h"
 #include "Shared/GRLabel.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/NSLayoutConstraint.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/NSLayoutConstraint.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

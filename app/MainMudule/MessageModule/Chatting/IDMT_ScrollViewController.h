@@ -19,11 +19,11 @@
 #include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
 
 #include <map>
 #include <memory>

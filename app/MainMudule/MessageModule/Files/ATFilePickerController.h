@@ -7,8 +7,8 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

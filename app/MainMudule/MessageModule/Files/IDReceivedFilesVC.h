@@ -19,7 +19,7 @@
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "quicklook/UIDocumentInteractionController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <optional>

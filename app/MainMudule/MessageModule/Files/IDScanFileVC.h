@@ -9,7 +9,7 @@
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "quicklook/QLPreviewController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 // a photo-library asset or a local file): the browser's IDAsset is one. Plain value, main thread.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // width and the mention come back as 0, 0 and nothing. Main thread only.
 #pragma once
 
-#include "uikit/NSTextAttachment.h"
+#include "uikit/text/NSTextAttachment.h"
 
 #include <nlohmann/json.hpp>
 

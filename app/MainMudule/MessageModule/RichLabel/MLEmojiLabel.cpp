@@ -7,8 +7,8 @@
 #include "foundation/NSPropertyListSerialization.h"
 #include "foundation/Utf16.h"
 #include "packages/animatedimage/AnimatedImageView.h"
-#include "uikit/NSTextAttachment.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/text/NSTextAttachment.h"
 
 #include <algorithm>
 #include <cctype>

@@ -15,14 +15,14 @@
 #include "foundation/NSTimer.h"
 #include "foundation/WeakSelf.h"
 #include "media/audio/AVAudioSession.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,7 +5,7 @@
 
 #include "MainMudule/MessageModule/Model/IDEmoji.h"
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
 #include "foundation/Utf16.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
 
 std::shared_ptr<IDAttributedTextView> IDAttributedTextView::create(CGRect frame) {
     auto view = std::make_shared<IDAttributedTextView>(frame);

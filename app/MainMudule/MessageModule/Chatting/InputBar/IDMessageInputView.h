@@ -13,8 +13,8 @@
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
 
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIView.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIView.h"
 
 // Inserts at `index` an attachment of `type` named `name`, showing the bundle picture "<name>.png".
 void attachImageNamed(NSMutableAttributedString& text, const std::string& name, std::size_t index, std::int64_t type);

@@ -13,8 +13,8 @@
 #include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Model/IDAssetData.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/text/TextEngine.h"
 
 namespace {
 

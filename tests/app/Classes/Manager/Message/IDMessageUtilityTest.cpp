@@ -10,9 +10,9 @@
 #include "MainMudule/MessageModule/Model/IDTextAttachment.h"
 #include "Shared/NSString+Hash.h"
 #include "foundation/NSFileManager.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
 
 #include <set>
 

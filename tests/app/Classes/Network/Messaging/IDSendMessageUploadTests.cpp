@@ -13,7 +13,7 @@
 #include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cstdlib>
 #include <fstream>

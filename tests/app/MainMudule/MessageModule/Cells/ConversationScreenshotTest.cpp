@@ -8,7 +8,7 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

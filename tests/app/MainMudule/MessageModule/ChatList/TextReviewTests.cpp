@@ -13,9 +13,9 @@
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

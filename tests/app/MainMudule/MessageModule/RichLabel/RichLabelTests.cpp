@@ -10,11 +10,11 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/CATransaction.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/drawing/CATransaction.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

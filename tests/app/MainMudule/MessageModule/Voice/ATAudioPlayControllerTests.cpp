@@ -10,11 +10,11 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSNotificationCenter.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <fstream>
 
