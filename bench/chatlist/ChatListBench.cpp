@@ -11,9 +11,9 @@
 
 #include "../support/BenchRatio.h"
 
+#include "Classes/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
 #include "MainMudule/MessageModule/ChatList/IDVagueSearchHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "uikit/controls/UITableView.h"
 #include "uikit/text/TextEngine.h"
 #include "uikit/views/UIWindow.h"

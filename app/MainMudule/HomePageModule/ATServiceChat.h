@@ -8,7 +8,7 @@
 // the screen left below it. Class-level operations only; main thread.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATContactItem.h"
 #include "uikit/controllers/UIViewController.h"
 
 #include <cstdint>

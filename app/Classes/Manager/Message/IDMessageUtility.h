@@ -6,7 +6,7 @@
 // sizes) or build attributed text, which the cells call on the main thread.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "uikit/drawing/UIImage.h"
 #include "uikit/text/NSAttributedString.h"
 

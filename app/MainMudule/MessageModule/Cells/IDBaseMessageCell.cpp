@@ -1,8 +1,8 @@
 // The base message row: creation, configuration, send state and gestures.
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/views/ConstraintMaker.h"
 #include "uikit/views/UILongPressGestureRecognizer.h"

@@ -1,7 +1,7 @@
 // The location row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfMapCell.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/views/ConstraintMaker.h"
 

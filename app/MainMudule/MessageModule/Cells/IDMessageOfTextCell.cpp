@@ -1,10 +1,10 @@
 // The text row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfTextCell.h"
 
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "uikit/drawing/UIScreen.h"
 #include "uikit/views/ConstraintMaker.h"

@@ -2,8 +2,8 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "uikit/drawing/UIScreen.h"

@@ -1,7 +1,7 @@
 // The time and tip rows.
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/NSDateFormatter.h"

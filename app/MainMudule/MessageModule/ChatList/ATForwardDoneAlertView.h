@@ -5,7 +5,7 @@
 // Main thread only; the delegate is weak. Make it with initWithFrame().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATContactItem.h"
 #include "uikit/controls/UIButton.h"
 #include "uikit/controls/UILabel.h"
 #include "uikit/views/UIView.h"

@@ -9,7 +9,7 @@
 // leaves the label in the default text colour.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "uikit/controls/UIImageView.h"
 #include "uikit/controls/UILabel.h"
 #include "uikit/controls/UITableViewCell.h"

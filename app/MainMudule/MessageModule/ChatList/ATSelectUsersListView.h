@@ -13,8 +13,8 @@
 // weak. Make it with create().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATContactListBranchItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATContactListBranchItem.h"
 #include "Shared/ATSearchBarView.h"
 #include "uikit/controllers/UIViewController.h"
 #include "uikit/controls/UILabel.h"

@@ -11,8 +11,8 @@
 // Main thread only; the delegate is weak. Make it with loadFromInterface(), then refreshView().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/ChatToolBar.h"
 #include "Shared/GRLabel.h"
 #include "foundation/NSNotificationCenter.h"

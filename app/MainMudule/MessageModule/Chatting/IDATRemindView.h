@@ -5,7 +5,7 @@
 // Main thread only. The banner keeps the message it points to (`message`, strong).
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "uikit/controls/UIButton.h"
 #include "uikit/controls/UIImageView.h"
 #include "uikit/controls/UILabel.h"

@@ -5,7 +5,7 @@
 // Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
+#include "Classes/Model/ATChatListItem.h"
 #include "uikit/controls/UIImageView.h"
 #include "uikit/controls/UILabel.h"
 #include "uikit/controls/UITableViewCell.h"

@@ -2,7 +2,7 @@
 // Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "uikit/controls/UIImageView.h"
 #include "uikit/controls/UILabel.h"
 #include "uikit/controls/UITableViewCell.h"

@@ -6,7 +6,7 @@
 // Presented modally as the root of an ATNavigationController. Main thread only; callbacks are copied when set.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "uikit/controllers/UIViewController.h"
 #include "uikit/controls/UITableView.h"
 

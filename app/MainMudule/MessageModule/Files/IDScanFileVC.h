@@ -7,7 +7,7 @@
 // Main thread only. Created by the received-file page and pushed.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "quicklook/QLPreviewController.h"
 #include "uikit/controllers/UIViewController.h"
 

@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"

@@ -1,7 +1,7 @@
 // Text box: responder stand-in and plain-text copy.
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDTextAttachment.h"
 #include "foundation/Utf16.h"
 #include "uikit/controls/UIPasteboard.h"
 

@@ -3,7 +3,7 @@
 // truncated at the tail; listed face tokens in it show as their pictures. Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 #include "uikit/controls/UILabel.h"
 

@@ -2,7 +2,7 @@
 // drawn into an image, and two makers of plain text in the system font. Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDTextAttachment.h"
 
 #include "uikit/text/NSAttributedString.h"
 #include "uikit/views/UIView.h"

@@ -7,7 +7,7 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/ATNavigationController.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSFileManager.h"

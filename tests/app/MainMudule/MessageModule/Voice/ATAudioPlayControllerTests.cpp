@@ -3,8 +3,8 @@
 #include "VoiceFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
 #include "fake-service/http/FakeHttpServer.h"

@@ -1,5 +1,5 @@
 // Writing and reading text pieces.
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 
 namespace {
 const std::string kEnd = "}" + ATMessageTextSegments::kDelimiter;

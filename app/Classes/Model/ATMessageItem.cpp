@@ -1,11 +1,11 @@
 // Key table, column binding and derived values of the chat message record.
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 #include <cctype>
 
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
+#include "Classes/Model/ATMessageThumbnailURL.h"
 #include "foundation/Json.h"
 #include "packages/orm/ArchivedJson.h"
 #include "packages/webimage/SDImageCache.h"

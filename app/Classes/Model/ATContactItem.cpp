@@ -1,5 +1,5 @@
 // Key table, column binding and search keys of the contact record.
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATContactItem.h"
 
 #include "foundation/Pinyin.h"
 

@@ -1,5 +1,5 @@
 // The stored rows of an unfinished sync's tally.
-#include "MainMudule/MessageModule/Model/ATSyncTallyItem.h"
+#include "Classes/Model/ATSyncTallyItem.h"
 
 ATSyncTallyItem ATSyncTallyItem::header(std::int64_t uid, std::int64_t baseChat, std::int64_t baseNotice) {
     ATSyncTallyItem row;

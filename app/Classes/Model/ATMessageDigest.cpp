@@ -1,7 +1,7 @@
 // The bracketed labels that stand for a message of each kind.
-#include "MainMudule/MessageModule/Model/ATMessageDigest.h"
+#include "Classes/Model/ATMessageDigest.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 std::string ATMessageTypeDigest(const ATMessageItem& message) {
     switch (message.msgType) {

@@ -2,7 +2,7 @@
 // like pieces.
 #include <gtest/gtest.h>
 
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 
 namespace {
 

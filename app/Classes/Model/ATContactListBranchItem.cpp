@@ -1,5 +1,5 @@
 // Key table and column binding of the contact group record.
-#include "MainMudule/MessageModule/Model/ATContactListBranchItem.h"
+#include "Classes/Model/ATContactListBranchItem.h"
 
 const JsonMapper<ATContactListBranchItem>& ATContactListBranchItem::keyTable() {
     using B = ATContactListBranchItem;

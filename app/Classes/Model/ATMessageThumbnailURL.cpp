@@ -1,5 +1,5 @@
 // Thumbnail address suffixes.
-#include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
+#include "Classes/Model/ATMessageThumbnailURL.h"
 
 #include <cctype>
 

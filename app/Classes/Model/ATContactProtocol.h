@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATContactItem.h"
 
 struct ATContactProtocol {
     std::int64_t groupId = 0;

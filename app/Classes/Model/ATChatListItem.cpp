@@ -1,5 +1,5 @@
 // Column binding of the chat-list row.
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
+#include "Classes/Model/ATChatListItem.h"
 
 const orm::Binding<ATChatListItem>& ATChatListItem::binding() {
     using C = ATChatListItem;

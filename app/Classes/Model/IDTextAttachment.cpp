@@ -1,5 +1,5 @@
 // Attachment bounds by type and the attachment's archive.
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDTextAttachment.h"
 
 #include "foundation/KeyedArchive.h"
 

@@ -1,5 +1,5 @@
 // Column binding and path rule of the emoji record.
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
+#include "Classes/Model/IDEmoji.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "foundation/Sandbox.h"

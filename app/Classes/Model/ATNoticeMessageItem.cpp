@@ -1,5 +1,5 @@
 // Key table, column binding and display time of the notice record.
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Key table and column binding of the receipt record.
-#include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
+#include "Classes/Model/ATMessageReadRecordItem.h"
 
 const JsonMapper<ATMessageReadRecordItem>& ATMessageReadRecordItem::keyTable() {
     using R = ATMessageReadRecordItem;
