@@ -95,7 +95,8 @@ void BM_DownloadWithProgress(benchmark::State& state) {
             [&](bool success, const auto&, const auto&) {
                 ok = success;
                 done = true;
-            });
+            },
+            std::int64_t(kDownloadBytes));
         RunLoop::main().runUntil([&] { return done; }, 120);
         if (!ok || reports == 0)
             state.SkipWithError("download failed");
