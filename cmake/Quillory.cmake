@@ -13,6 +13,39 @@ function(quillory_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${Q_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/app/Classes(/|$)")
+    quillory_core_guard(${name})
+  endif()
+endfunction()
+
+# The core under app/Classes (managers, network, messaging and the records they share with the screens) knows no
+# screen: each of its targets compiles against stand-ins of every header of the screen modules (app/MainMudule,
+# app/LoginModule, app/WorkTasks) and the composition root (app/AppEntry), which stop the build naming the header.
+# They sit in front of the include root and are remade at each configure. A generated source per target includes
+# each header of its folder, so a header that no source includes is held to the rule too.
+function(quillory_core_guard name)
+  set(guard_root ${PROJECT_BINARY_DIR}/core-guard)
+  get_property(made GLOBAL PROPERTY QUILLORY_CORE_GUARD_MADE)
+  if(NOT made)
+    file(REMOVE_RECURSE ${guard_root})
+    set(app ${PROJECT_SOURCE_DIR}/app)
+    file(GLOB_RECURSE above CONFIGURE_DEPENDS RELATIVE ${app} ${app}/MainMudule/*.h ${app}/LoginModule/*.h
+      ${app}/WorkTasks/*.h ${app}/AppEntry/*.h)
+    foreach(header IN LISTS above)
+      file(WRITE ${guard_root}/${header}
+        "#error \"${header} is above the core: app/Classes includes no screen module or app entry header\"\n")
+    endforeach()
+    set_property(GLOBAL PROPERTY QUILLORY_CORE_GUARD_MADE ON)
+  endif()
+  target_include_directories(${name} BEFORE PRIVATE ${guard_root})
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/app ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(includes "")
+  foreach(header IN LISTS headers)
+    string(APPEND includes "#include \"${header}\"\n")
+  endforeach()
+  set(header_check ${CMAKE_CURRENT_BINARY_DIR}/${name}_headers.cpp)
+  file(CONFIGURE OUTPUT ${header_check} CONTENT "${includes}")
+  target_sources(${name} PRIVATE ${header_check})
 endfunction()
 
 # quillory_tests(<name> [DEPS <targets...>] [LABELS <label>] [TIMEOUT <seconds>] [PROCESSORS <n>])

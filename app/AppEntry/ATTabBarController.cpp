@@ -27,12 +27,12 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CAAnimation.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplicationNotifications.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITabBar.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
+#include "uikit/controls/UITabBar.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

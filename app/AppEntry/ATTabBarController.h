@@ -8,8 +8,8 @@
 #pragma once
 
 #include "foundation/NSTimer.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UITabBarController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <functional>
 #include <memory>

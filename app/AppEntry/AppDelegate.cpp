@@ -24,7 +24,7 @@
 #include "foundation/RunLoop.h"
 #include "kits/crashreport/CrashReport.h"
 #include "packages/keyboard/KeyboardManager.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const nlohmann::json&) {
     QUILLORY_ASSERT_MAIN_THREAD();

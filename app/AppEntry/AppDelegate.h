@@ -13,8 +13,8 @@
 #include "Classes/Network/ATIMClientCallbackDelegate.h"
 #include "Classes/Network/ATUdpNetworkCallbackDelegate.h"
 #include "packages/intro/IntroductionView.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/views/UIWindow.h"
 
 #include <functional>
 #include <memory>

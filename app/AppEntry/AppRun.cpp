@@ -14,8 +14,8 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "host/HostWindow.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cstdio>
 #include <cstdlib>

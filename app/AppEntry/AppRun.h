@@ -4,8 +4,8 @@
 
 #include "AppEntry/EmbeddedService.h"
 #include "host/HostOptions.h"
-#include "uikit/UIViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <nlohmann/json.hpp>
 

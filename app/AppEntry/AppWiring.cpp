@@ -31,8 +31,8 @@
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/webimage/SDImageCodersManager.h"
 #include "quicklook/QLImageLoader.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UINavigationItem.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UINavigationItem.h"
 
 #include <cstdio>
 #include <cstdlib>

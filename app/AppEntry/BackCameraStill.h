@@ -2,7 +2,7 @@
 // phone held upright would photograph it; nullptr when the camera has no picture. Main thread or any thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 UIImagePtr backCameraStill(int second);
 

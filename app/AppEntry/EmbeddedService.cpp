@@ -8,7 +8,7 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSBundle.h"
 #include "foundation/Sandbox.h"
-#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
 
 #include <nlohmann/json.hpp>
 

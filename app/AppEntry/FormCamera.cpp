@@ -1,6 +1,6 @@
 // A form's camera over the back camera's movie.
 #include "AppEntry/BackCameraStill.h"
-#include "uikit/UIImagePickerController.h"
+#include "uikit/controllers/UIImagePickerController.h"
 
 #include <memory>
 

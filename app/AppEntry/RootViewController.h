@@ -2,7 +2,7 @@
 // that decides it; the application delegate installs it at launch. Main thread only.
 #pragma once
 
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 

@@ -12,8 +12,8 @@
 #include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 using carrierlogin::CarrierLogin;
 using carrierlogin::CarrierResult;

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "kits/carrierlogin/CarrierLogin.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIButton.h"
 
 #include <memory>
 #include <string>

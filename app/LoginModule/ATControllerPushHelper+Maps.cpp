@@ -7,8 +7,8 @@
 #include "foundation/NSURL.h"
 #include "kits/location/CoordinateConversion.h"
 #include "kits/mapkit/MKMapItem.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <cmath>
 #include <cstdio>

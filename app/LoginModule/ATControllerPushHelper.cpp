@@ -36,10 +36,10 @@
 #include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "foundation/Contract.h"
 #include "foundation/Log.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBarController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 // outside the tables can make a controller.
 #pragma once
 
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <nlohmann/json.hpp>
 

@@ -13,9 +13,9 @@
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

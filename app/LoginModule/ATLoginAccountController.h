@@ -11,10 +11,10 @@
 #include "Shared/ATLinkText.h"
 #include "Shared/DDCodeSplitInputView.h"
 #include "packages/countdown/CountDownButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITextField.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITextField.h"
 
 #include <functional>
 #include <memory>

@@ -8,9 +8,9 @@
 
 #include "Shared/ATGradientButton.h"
 #include "Shared/ATLinkText.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

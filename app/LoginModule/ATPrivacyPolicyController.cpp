@@ -5,8 +5,8 @@
 #include "Classes/Screens/ATWebViewController.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 void ATPrivacyPolicyController::viewDidLoad() {
     setTitle("账号服务与隐私协议");

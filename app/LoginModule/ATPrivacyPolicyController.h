@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Shared/ATGeneralSubTitleCell.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
 
 #include <memory>
 #include <vector>

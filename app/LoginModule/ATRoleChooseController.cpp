@@ -13,9 +13,9 @@
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>

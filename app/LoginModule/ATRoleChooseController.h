@@ -18,12 +18,12 @@
 #include "Shared/FGNumberStepper.h"
 #include "Shared/TextFlowLayoutView.h"
 #include "kits/attextfield/ATTextField.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITableView.h"
-#include "uikit/UITextField.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <nlohmann/json.hpp>
 

@@ -12,8 +12,8 @@
 #include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 ATRoleChooseDoneController::ATRoleChooseDoneController() {
     modalPresentationStyle = UIModalPresentationStyle::fullScreen;

@@ -3,8 +3,8 @@
 
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<ATBigTitleNavigationView> ATBigTitleNavigationView::initWithTitle(const std::string& title,
                                                                                   unsigned long naviType) {

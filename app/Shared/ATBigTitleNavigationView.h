@@ -3,8 +3,8 @@
 // Taps run the stored blocks when there are any. Main thread only; the owner lays the bar out.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
 
 class ATBlackGradientButton : public UIButton {
 public:

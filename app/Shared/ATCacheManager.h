@@ -2,7 +2,7 @@
 // One process-wide instance; main thread only.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "foundation/Utf16.h"
-#include "uikit/NSAttributedString.h"
+#include "uikit/text/NSAttributedString.h"
 
 std::string ATCalculateHelper::formatFloat(float value) {
     const char* format = "%.2f";

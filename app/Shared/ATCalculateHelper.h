@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIFont.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/text/UIFont.h"
 
 class ATCalculateHelper {
 public:

@@ -2,8 +2,8 @@
 // fraction. Main thread only.
 #pragma once
 
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIView.h"
 
 class ATCircleProgressView : public UIView {
 public:

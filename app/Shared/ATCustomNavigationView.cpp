@@ -2,7 +2,7 @@
 #include "Shared/ATCustomNavigationView.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<ATCustomNavigationView> ATCustomNavigationView::initWithTitle(const std::string& title, long style) {
     auto bar = std::make_shared<ATCustomNavigationView>();

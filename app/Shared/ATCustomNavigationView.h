@@ -4,8 +4,8 @@
 // Main thread only; the owner lays the bar out.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 

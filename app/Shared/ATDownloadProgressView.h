@@ -3,8 +3,8 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAShapeLayer.h"
 
 class ATDownloadProgressView : public UIView, public CAAnimationDelegate {
 public:

@@ -2,7 +2,7 @@
 #include "Shared/ATGeneralSubTitleCell.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 ATGeneralSubTitleCell::ATGeneralSubTitleCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

@@ -3,7 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 ATGradientButton::ATGradientButton(CGRect frame) : UIButton(frame) {
     setTitleColor(UIColor_textBlackColor(), UIControlStateNormal);

@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
 
 class ATGradientButton : public UIButton {
 public:

@@ -2,8 +2,8 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 
 #include "foundation/DeviceProfile.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 bool ATHasHomeIndicatorInset() {
     if (DeviceProfile::idiom() != DeviceProfile::Idiom::Phone)

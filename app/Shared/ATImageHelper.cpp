@@ -1,7 +1,7 @@
 // Compression passes and cropping.
 #include "Shared/ATImageHelper.h"
 
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <cmath>
 

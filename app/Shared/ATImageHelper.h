@@ -2,7 +2,7 @@
 // Limits are whole kilobytes (1024 bytes). Stateless; main thread (it draws through the graphics stack).
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <vector>

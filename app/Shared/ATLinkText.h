@@ -2,7 +2,7 @@
 // shouldInteractWithURL with the span's link value ("userProtocol", "privateProtocol"...). Main thread only.
 #pragma once
 
-#include "uikit/UITextView.h"
+#include "uikit/controls/UITextView.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UINavigationBar+ATAdditions.h"
 #include "packages/navbar/NavBarSpacing.h"
-#include "uikit/UIAlertController.h"
+#include "uikit/controllers/UIAlertController.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // while it is shown), and the visible page's rotation and status-bar choices. Main thread only.
 #pragma once
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 class ATNavigationController : public UINavigationController {
 public:

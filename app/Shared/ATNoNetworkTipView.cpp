@@ -2,8 +2,8 @@
 #include "Shared/ATNoNetworkTipView.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<ATNoNetworkTipView> ATNoNetworkTipView::initWithFrame(CGRect frame) {
     auto v = std::make_shared<ATNoNetworkTipView>(frame);

@@ -2,7 +2,7 @@
 // icon and "当前网络不可用，请检查你的网络设置". The caller chooses the frame. Main thread only.
 #pragma once
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 class ATNoNetworkTipView : public UIView {
 public:

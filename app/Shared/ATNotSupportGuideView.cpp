@@ -3,7 +3,7 @@
 #include "foundation/WeakSelf.h"
 
 #include "foundation/Utf16.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <string>
 

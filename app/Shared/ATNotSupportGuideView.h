@@ -5,9 +5,9 @@
 // Main thread only. Make it with create().
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

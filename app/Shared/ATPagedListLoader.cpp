@@ -4,7 +4,7 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/Contract.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 ATPagedListLoader::ATPagedListLoader(std::string method, Sender sender, int rowCount)
     : method_(std::move(method)), sender_(std::move(sender)), rowCount_(rowCount) {

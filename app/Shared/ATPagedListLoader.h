@@ -24,7 +24,7 @@
 #include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/JsonMapper.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
 
 #include <nlohmann/json.hpp>
 

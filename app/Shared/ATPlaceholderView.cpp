@@ -2,8 +2,8 @@
 #include "Shared/ATPlaceholderView.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 namespace {
 struct Kind {

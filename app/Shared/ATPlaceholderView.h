@@ -5,10 +5,10 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/NSLayoutConstraint.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/NSLayoutConstraint.h"
 
 #include <functional>
 #include <optional>

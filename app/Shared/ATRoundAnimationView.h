@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Shared/ATRoundAnimationViewConfigure.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // the time for one turn and where the arc lies across the ring. Plain record.
 #pragma once
 
-#include "uikit/UIColor.h"
+#include "uikit/drawing/UIColor.h"
 
 struct ATRoundAnimationViewConfigure {
     UIColor outBackgroundColor; // the full ring

@@ -3,8 +3,8 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UIApplicationNotifications.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "foundation/WeakSelf.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 ATSearchBarView::ATSearchBarView(CGRect frame) : UIView(frame) {}
 

@@ -7,8 +7,8 @@
 // Main thread only; the delegate is weak. Make it with create() (it wires the field to itself).
 #pragma once
 
-#include "uikit/UIImageView.h"
-#include "uikit/UITextField.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UITextField.h"
 
 #include <functional>
 #include <memory>

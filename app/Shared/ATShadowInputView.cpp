@@ -5,10 +5,10 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIKeyboard.h"
 
 #include <charconv>
 

@@ -11,7 +11,7 @@
 #include "Shared/ATGradientButton.h"
 #include "kits/attextfield/ATTextField.h"
 
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <memory>
 #include <optional>

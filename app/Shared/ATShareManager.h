@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kits/wechat/WeChatKit.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <optional>

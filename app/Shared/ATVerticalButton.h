@@ -2,7 +2,7 @@
 // its bottom 5 points above the button's bottom. Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
 
 class ATVerticalButton : public UIButton {
 public:

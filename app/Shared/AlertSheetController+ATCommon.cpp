@@ -3,9 +3,9 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIViewController+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<AlertSheetController> AlertSheetController_factoryCommonAlertCtl(const std::string& message) {
     auto header = UIView::create();

@@ -5,8 +5,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Utf16.h"
-#include "uikit/TextEditing.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEditing.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 
 #include "Shared/RFTextView.h"
 
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,12 +2,12 @@
 #include "Shared/DDCodeSplitInputView.h"
 
 #include "foundation/Utf16.h"
-#include "uikit/CAAnimation.h"
-#include "uikit/CGContext.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/TextEditing.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/TextEditing.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIToolbar.h"
+#include "uikit/controls/UIToolbar.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <limits>
 

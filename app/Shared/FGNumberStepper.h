@@ -8,8 +8,8 @@
 // Main thread only. Make it with initWithNumber or stepperWithNumber (they wire the field and the notice).
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UITextField.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UITextField.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 class GRLabel : public UILabel {
 public:

@@ -4,7 +4,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/Utf16.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 PlaceholderTextView::PlaceholderTextView(CGRect frame) : UITextView(frame) {}
 

@@ -6,8 +6,8 @@
 // Main thread only. Make it with create() (it listens for its own editing notices).
 #pragma once
 
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UITextView.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "foundation/DeviceProfile.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/TextEditing.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/TextEditing.h"
 
 RFTextView::RFTextView(CGRect frame) : UITextView(frame) {
     UITextView::setFont(UIFont::systemFontOfSize(14));

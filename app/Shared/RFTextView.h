@@ -6,8 +6,8 @@
 // Main thread only; the delegate is weak. Make it with create() (it listens for its own editing notices).
 #pragma once
 
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // Pie and ring drawing.
 #include "Shared/SBPieChartView.h"
 
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <numbers>
 

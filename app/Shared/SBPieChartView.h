@@ -2,7 +2,7 @@
 // 1 ring, 2 pie, 3 outlined pie (0 or any other draws nothing). Main thread only.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 class SBPieChartView : public UIView {
 public:

@@ -4,10 +4,10 @@
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/CAAnimation.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <charconv>
 #include <cmath>

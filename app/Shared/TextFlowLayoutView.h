@@ -14,8 +14,8 @@
 // Main thread only; the data source and the delegate are weak.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIGestureRecognizer.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // A fixed-size container for a navigation bar: its natural size is 90 x 40 points. Main thread only.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 class UIBarCustomView : public UIView {
 public:

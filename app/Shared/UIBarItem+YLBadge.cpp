@@ -1,7 +1,7 @@
 // Bar-item badges.
 #include "Shared/UIBarItem+YLBadge.h"
 
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 namespace {
 const char kBadgeKey = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Shared/YLBadge.h"
-#include "uikit/UIBarItem.h"
+#include "uikit/controls/UIBarItem.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // Image and title arrangement on buttons.
 #include "Shared/UIButton+ATAdditions.h"
 
-#include "uikit/NSAttributedString.h"
+#include "uikit/text/NSAttributedString.h"
 
 CGSize sizeForText(const std::string& text, const std::optional<UIFont>& font, CGSize size, NSLineBreakMode mode) {
     NSAttributes a;

@@ -4,8 +4,8 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/NSParagraphStyle.h"
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/text/NSParagraphStyle.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // colour is built anew on every call. Any thread.
 #pragma once
 
-#include "uikit/UIColor.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <cstdint>
 #include <optional>

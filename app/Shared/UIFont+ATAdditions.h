@@ -2,7 +2,7 @@
 // UIFont_<operation>). Nothing when the face is not installed; callers then keep the system font. Any thread.
 #pragma once
 
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 #include <optional>
 

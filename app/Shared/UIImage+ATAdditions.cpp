@@ -1,7 +1,7 @@
 // Upright photos and one-colour images.
 #include "Shared/UIImage+ATAdditions.h"
 
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <numbers>
 

@@ -2,8 +2,8 @@
 // class-level ones are named UIImage_<operation>. Main thread (images at the screen's scale read the screen).
 #pragma once
 
-#include "uikit/UIColor.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // Photo files read at screen size.
 #include "Shared/UIImage+ATScreenFit.h"
 
-#include "uikit/ImageCodec.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIScreen.h"
 
 UIImagePtr at_imageFittingScreen(const std::string& path) {
     const CGSize screen = UIScreen::mainScreen().bounds().size;

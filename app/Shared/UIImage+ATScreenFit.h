@@ -2,7 +2,7 @@
 // screen's pixels, so a camera-sized photo never decodes whole; other formats whole. Main thread (it reads the screen).
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <string>
 

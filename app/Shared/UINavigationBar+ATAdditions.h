@@ -1,7 +1,7 @@
 // The app's additions to the navigation bar: hiding its bottom hairline, or drawing it in a colour. Main thread.
 #pragma once
 
-#include "uikit/UINavigationBar.h"
+#include "uikit/controls/UINavigationBar.h"
 
 // Empty background and shadow images: the bar shows neither a background image nor a hairline.
 void hideBottomHairline(UINavigationBar& bar);

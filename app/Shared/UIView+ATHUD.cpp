@@ -5,9 +5,9 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIImageView.h"
 
 namespace {
 constexpr std::size_t kShortErrorLength = 8;

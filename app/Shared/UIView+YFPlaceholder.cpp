@@ -2,7 +2,7 @@
 #include "Shared/UIView+YFPlaceholder.h"
 
 #include "foundation/RunLoop.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/UIScrollView.h"
 
 namespace {
 const char kContainerKey = 0;

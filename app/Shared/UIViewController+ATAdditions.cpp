@@ -1,9 +1,9 @@
 // The presentation rule and the preloading rule.
 #include "Shared/UIViewController+ATAdditions.h"
 
-#include "uikit/UIAlertController.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UIImagePickerController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/controllers/UIImagePickerController.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // orientation and status-bar defaults. Main thread only.
 #pragma once
 
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIScrollView.h"
 
 // The per-screen flag; when never set, the class-level default answers.
 void setAt_automaticallySetModalPresentationStyle(UIViewController& controller, bool value);

@@ -3,7 +3,7 @@
 
 #include "foundation/NSBundle.h"
 #include "packages/alert/AlertSheetController.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 bool at_checkCameraAccess(UIViewController& page) {
     const AVAuthorizationStatus status = UIImagePickerController::cameraAuthorizationStatus();

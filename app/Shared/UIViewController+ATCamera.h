@@ -2,8 +2,8 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIImagePickerController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 

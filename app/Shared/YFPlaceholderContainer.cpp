@@ -1,8 +1,8 @@
 // The placeholder container.
 #include "Shared/YFPlaceholderContainer.h"
 
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIScrollView.h"
 
 YFPlaceholderContainer::YFPlaceholderContainer(CGRect frame) : UIView(frame) {
     setBackgroundColor(UIColor::whiteColor());

@@ -3,8 +3,8 @@
 // on only while there is one). Sized to its view's bounds when first added. Main thread only.
 #pragma once
 
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 

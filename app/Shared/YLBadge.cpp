@@ -1,8 +1,8 @@
 // Badge sizing, placement and shapes.
 #include "Shared/YLBadge.h"
 
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <cmath>
 #include <cstdio>

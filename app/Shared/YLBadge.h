@@ -4,9 +4,9 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIView.h"
 
 class YLBadge : public UIView {
 public:

@@ -17,14 +17,14 @@
 #include "packages/waterfall/WaterfallLayout.h"
 #include "packages/webimage/SDImageCache.h"
 #include "packages/webimage/SDWebImageDownloader.h"
-#include "uikit/CGContext.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UICollectionViewFlowLayout.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/controls/UICollectionViewFlowLayout.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 

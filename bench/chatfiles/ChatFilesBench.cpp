@@ -27,7 +27,7 @@
 #include "foundation/TextEncoding.h"
 #include "quicklook/PDFDocument.h"
 #include "quicklook/QLPreviewViews.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -95,7 +95,8 @@ void BM_DownloadWithProgress(benchmark::State& state) {
             [&](bool success, const auto&, const auto&) {
                 ok = success;
                 done = true;
-            });
+            },
+            std::int64_t(kDownloadBytes));
         RunLoop::main().runUntil([&] { return done; }, 120);
         if (!ok || reports == 0)
             state.SkipWithError("download failed");

@@ -11,12 +11,12 @@
 
 #include "../support/BenchRatio.h"
 
+#include "Classes/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
 #include "MainMudule/MessageModule/ChatList/IDVagueSearchHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,8 +19,8 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "foundation/Sandbox.h"
 #include "packages/orm/ArchivedJson.h"
 

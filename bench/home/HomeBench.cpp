@@ -11,9 +11,9 @@
 #include "MainMudule/HomePageModule/ATSlidingTodayView.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
 #include "packages/pager/PinnedPagerView.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <string>
 #include <vector>

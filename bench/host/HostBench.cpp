@@ -7,9 +7,9 @@
 
 #include "foundation/Clock.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 //
 //   hostile_inputs_bench            every case, each in a child process of its own (so its peak memory is its own)
 //   hostile_inputs_bench <case>     one case in this process (for /usr/bin/time -v)
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 #include "contacts/CNContact.h"
 #include "foundation/Dispatch.h"
 #include "kits/http/HttpSession.h"

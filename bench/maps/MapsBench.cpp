@@ -12,9 +12,9 @@
 #include "kits/maps/BMKSearch.h"
 #include "kits/maps/MapData.h"
 #include "kits/maps/MapTileCache.h"
-#include "uikit/CGContext.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cairo.h>
 

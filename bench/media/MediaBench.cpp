@@ -20,13 +20,13 @@
 #include "foundation/RunLoop.h"
 #include "host/HostCompositor.h"
 #include "packages/webimage/UIImage+Resize.h"
-#include "uikit/CGContext.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 

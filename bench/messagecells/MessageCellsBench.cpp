@@ -1,12 +1,12 @@
 // Speed of the message rows: laying out and drawing a 200-character text with 5 links and 10 face tokens in the
 // emoji label (Pango and the fixed engine) against a plain label of the same text; the row heights of 10,000
 // messages (goal: under 50 ms once the size cache is warm); link detection per kilobyte of text.
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
-#include "uikit/NSDataDetector.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/NSDataDetector.h"
 
 #include <benchmark/benchmark.h>
 

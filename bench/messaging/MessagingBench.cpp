@@ -12,13 +12,13 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/ATUdpConfig.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/ATMessagePreloadManager.h"
 #include "Classes/Network/Messaging/ATMessagingNetwork.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "fake-service/core/FakeMessaging.h"
 #include "fake-service/core/FakeService.h"
 #include "foundation/NSNotificationCenter.h"
@@ -26,7 +26,7 @@
 #include "foundation/Sandbox.h"
 #include "kits/imclient/ServiceLink.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -10,9 +10,9 @@
 #include "MainMudule/MineModule/ATWithdrawRecordCell.h"
 #include "MainMudule/MineModule/ATWithdrawRecordItem.h"
 #include "Shared/ATPagedListLoader.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <string>
 #include <vector>

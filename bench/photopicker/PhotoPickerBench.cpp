@@ -20,10 +20,10 @@
 #include "media/photos/PHAssetCollection.h"
 #include "media/photos/PHImageDecoder.h"
 #include "media/photos/PHImageManager.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>

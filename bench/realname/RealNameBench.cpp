@@ -16,7 +16,7 @@
 #include "media/capture/AVCaptureMetadataOutput.h"
 #include "media/capture/AVCaptureSession.h"
 #include "media/video/FFmpegMedia.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 #include "video-fixtures/CodeFixtures.h"
 #include "video-fixtures/FaceFixtures.h"
 #include "video-fixtures/IDCardFixtures.h"

@@ -20,12 +20,12 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/CGImage.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/CGImage.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -89,10 +89,13 @@ void BM_DownloadThroughNetwork(benchmark::State& state) {
         bool ok = false;
         std::remove(target.c_str());
         auto start = std::chrono::steady_clock::now();
-        ATNetwork::reqForDownloadWithUrl(url, target, nullptr, [&](bool success, const auto&, const auto&) {
-            ok = success;
-            done = true;
-        });
+        ATNetwork::reqForDownloadWithUrl(
+            url, target, nullptr,
+            [&](bool success, const auto&, const auto&) {
+                ok = success;
+                done = true;
+            },
+            std::int64_t(kFileBytes));
         RunLoop::main().runUntil([&] { return done; }, 60);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok)

@@ -4,11 +4,11 @@
 #include "foundation/Clock.h"
 #include "foundation/ManualClock.h"
 #include "foundation/RunLoop.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // in the same run, and reports both and their ratio as counters; each says what its baseline does. Solving is timed
 // apart from making the views: the views and their constraints are made outside the timed region.
 #include "foundation/RunLoop.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/LayoutSolver.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/solver/LayoutSolver.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
 

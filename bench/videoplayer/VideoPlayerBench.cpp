@@ -17,7 +17,7 @@
 #include "packages/videoplayer/VideoCacheFile.h"
 #include "packages/videoplayer/VideoPlayer.h"
 #include "packages/videoplayer/VideoPreloader.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <algorithm>

@@ -12,10 +12,10 @@
 #include "foundation/RunLoop.h"
 #include "kits/location/LocationSource.h"
 #include "kits/maps/BMKSearch.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIBarItem.h"
-#include "uikit/UIFont.h"
+#include "uikit/controls/UIBarItem.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "contacts/CNContact.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <string>

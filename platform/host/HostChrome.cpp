@@ -2,9 +2,9 @@
 #include "host/HostChrome.h"
 
 #include "foundation/Clock.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIKeyboard.h"
 
 #include <ctime>
 

@@ -6,8 +6,8 @@
 // Main thread only. Owned by the compositor; `root()` covers the screen, is transparent and never hit-tested.
 #pragma once
 
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <string>

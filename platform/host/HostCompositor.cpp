@@ -1,7 +1,7 @@
 // Incremental drawing of the host's picture.
 #include "host/HostCompositor.h"
 
-#include "uikit/LayerRenderer.h"
+#include "uikit/drawing/LayerRenderer.h"
 
 #include <cairo.h>
 

@@ -12,8 +12,8 @@
 
 #include "host/HostChrome.h"
 #include "host/LayerDamage.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIWindow.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/views/UIWindow.h"
 
 #include <memory>
 #include <string>

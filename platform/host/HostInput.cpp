@@ -1,18 +1,18 @@
 // Mouse, wheel and keyboard translation for the desktop host.
 #include "host/HostInput.h"
 
-#include "uikit/MPVolumeView.h"
+#include "uikit/controls/MPVolumeView.h"
 
 #include "foundation/Clock.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
-#include "uikit/TextEditing.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIScrollWheelReceiver.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/text/TextEditing.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIScrollWheelReceiver.h"
 
 #include <algorithm>
 #include <vector>

@@ -16,8 +16,8 @@
 // else is plain calls, so the translation is tested without a display. Main thread only.
 #pragma once
 
-#include "uikit/UITouch.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UITouch.h"
+#include "uikit/views/UIWindow.h"
 
 #include <SDL.h>
 

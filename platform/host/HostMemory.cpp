@@ -2,7 +2,7 @@
 #include "host/HostMemory.h"
 
 #include "foundation/Log.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -5,8 +5,8 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "host/HostMemory.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIPasteboard.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Damage tracking over layer trees.
 #include "host/LayerDamage.h"
 
-#include "uikit/LayerDisplayRequests.h"
+#include "uikit/drawing/LayerDisplayRequests.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 // Main thread only (it reads layers). Layers are held weakly, so a layer freed between looks is never read.
 #pragma once
 
-#include "uikit/CALayer.h"
+#include "uikit/drawing/CALayer.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "foundation/Result.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/CGImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/CGImage.h"
 
 #include <chrono>
 #include <cstdint>

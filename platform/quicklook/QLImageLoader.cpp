@@ -2,7 +2,7 @@
 #include "quicklook/QLImageLoader.h"
 
 #include "foundation/NSFileManager.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cairo.h>
 #include <libheif/heif.h>

@@ -6,7 +6,7 @@
 // configuration boxes claims, before libde265 allocates for it). Stateless; any thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 #include "quicklook/QLImageLoader.h"
 #include "quicklook/QLPreviewViews.h"
 #include "quicklook/QLVideoPreviewAdapter.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/drawing/UIColor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "quicklook/QLContentSniffer.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

@@ -4,11 +4,11 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/Utf16.h"
 #include "media/audio/AVAudioPlayer.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cmath>

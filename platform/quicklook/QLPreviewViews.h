@@ -3,11 +3,11 @@
 #pragma once
 
 #include "quicklook/PDFDocument.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITextView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cmath>

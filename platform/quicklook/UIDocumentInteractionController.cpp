@@ -4,11 +4,11 @@
 #include "foundation/Log.h"
 #include "foundation/NSFileManager.h"
 #include "quicklook/QLPreviewController.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIView.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 // Main thread only; the delegate is weak.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "web/HtmlPainter.h"
 
 #include "foundation/Log.h"
-#include "uikit/FontLibrary.h"
+#include "uikit/text/FontLibrary.h"
 #include "web/HtmlOutline.h"
 
 #include <litehtml/litehtml.h>

@@ -9,8 +9,8 @@
 // Owned by one view; main thread only.
 #pragma once
 
-#include "uikit/CGContext.h"
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/CGGeometry.h"
 #include "web/HtmlOutline.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 #include "foundation/Contract.h"
 #include "foundation/Dispatch.h"
 #include "kits/http/HttpSession.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UITouch.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UITouch.h"
 
 #include <algorithm>
 #include <cctype>

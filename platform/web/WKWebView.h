@@ -11,7 +11,7 @@
 #pragma once
 
 #include "kits/http/HttpTypes.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 #include "web/HtmlPainter.h"
 
 #include <cstdint>

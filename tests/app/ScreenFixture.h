@@ -27,9 +27,9 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UITabBarController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -7,10 +7,10 @@
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "FuzzCheck.h"
 #include "FuzzScratchHome.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "foundation/Json.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // composes to the canvas size; the memory held stays within the bound and a few canvases.
 #include "FuzzCheck.h"
 #include "packages/animatedimage/AnimatedImage.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cstdint>
 #include <vector>

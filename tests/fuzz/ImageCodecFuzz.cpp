@@ -4,7 +4,7 @@
 // Properties: nothing crashes, whatever the bytes claim; a decoded image has a size within the bitmap limit; a GIF
 // gives one delay per frame and frames of one size; a decoded PNG encodes and decodes again to the same size.
 #include "FuzzCheck.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 // read again writes the same JSON (the table is a fixed point after one round); the records' derived values
 // (categories, card values, display time) never crash on what was read.
 #include "Classes/Manager/Account/ATAccount.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "FuzzCheck.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "foundation/Json.h"
 
 #include <cstdint>

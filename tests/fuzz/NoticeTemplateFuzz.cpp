@@ -2,11 +2,11 @@
 // packet, then each template value ({"text", "color"} objects, or anything else) through the card's value setters.
 //
 // Properties: nothing crashes or throws, whatever the values hold.
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "MainMudule/MessageModule/ChatList/ATNoticeTemplateCells.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "foundation/Json.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <cstdint>
 #include <string>

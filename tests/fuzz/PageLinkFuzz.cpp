@@ -10,9 +10,9 @@
 #include "MainMudule/MessageModule/ChatList/ATMessageListController.h"
 #include "foundation/Json.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBarController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,8 +6,8 @@
 // are finite and not negative; the pieces' plain text and the tail never hold more than the text itself (each part
 // gains only the "}" it was cut at). Inputs reach 64 KB and each has a short time limit (quillory_fuzzer TIMEOUT), so
 // reading that grows faster than the text shows up as a timeout.
+#include "Classes/Model/ATMessageTextSegments.h"
 #include "FuzzCheck.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "foundation/RunLoop.h"
 

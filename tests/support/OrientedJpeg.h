@@ -2,7 +2,7 @@
 // a writer that puts such bytes into a file (creating its folder). Header only: the including test links uikit.
 #pragma once
 
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 
 #include "foundation/NSFileManager.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <gif_lib.h>

@@ -4,7 +4,7 @@
 // says two hours, and three cloud-only photos. No shared state; any thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <string>

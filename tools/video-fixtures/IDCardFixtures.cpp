@@ -1,9 +1,9 @@
 #include "video-fixtures/IDCardFixtures.h"
 
-#include "uikit/CGContext.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/UIFont.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <algorithm>

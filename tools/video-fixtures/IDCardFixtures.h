@@ -8,7 +8,7 @@
 
 #include "foundation/Result.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "foundation/Result.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/CGAffineTransform.h"
+#include "uikit/drawing/CGAffineTransform.h"
 
 #include <functional>
 #include <string>

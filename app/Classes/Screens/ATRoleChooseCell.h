@@ -5,9 +5,9 @@
 
 #include "Classes/Manager/Account/ATRoleChooseItem.h"
 
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class ATRoleChooseCell : public UITableViewCell {
 public:

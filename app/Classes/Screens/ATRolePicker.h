@@ -11,7 +11,7 @@
 #include "Classes/Manager/Account/ATRoleChooseItem.h"
 #include "Classes/Screens/ATRoleChooseCell.h"
 #include "Shared/TextFlowLayoutView.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

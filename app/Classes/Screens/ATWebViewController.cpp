@@ -14,9 +14,9 @@
 #include "foundation/Dispatch.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIPasteboard.h"
 
 namespace {
 

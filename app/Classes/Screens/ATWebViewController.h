@@ -14,8 +14,8 @@
 #pragma once
 
 #include "kits/sharesheet/IDShareSheetView.h"
-#include "uikit/UIProgressView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIProgressView.h"
 #include "web/WKWebView.h"
 
 #include <cstdint>

@@ -15,8 +15,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "kits/faceliveness/FaceLiveness.h"
-#include "uikit/UIFont.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/text/UIFont.h"
 
 // --- the success image holder -------------------------------------------------------------------------------------
 

@@ -10,11 +10,11 @@
 #include "foundation/WeakSelf.h"
 #include "kits/idcard/IDCardCaptureController.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 namespace {
 

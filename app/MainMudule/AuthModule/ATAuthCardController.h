@@ -15,9 +15,9 @@
 
 #include "Shared/ATGradientButton.h"
 #include "kits/idcard/IDCardRecognition.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <nlohmann/json.hpp>
 

@@ -15,10 +15,10 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,10 +16,10 @@
 #include "Shared/FGNumberStepper.h"
 #include "Shared/TextFlowLayoutView.h"
 #include "kits/attextfield/ATTextField.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <memory>
 #include <string>

@@ -8,11 +8,11 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/UIFont.h"
 
 ATAuthRemindController::ATAuthRemindController() {
     modalPresentationStyle = UIModalPresentationStyle::custom;

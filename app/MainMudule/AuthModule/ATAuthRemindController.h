@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 std::shared_ptr<ATGradientButton> ATAuthStepLayout::stepButton(CGRect frame, const std::string& title,
                                                                std::function<void()> action) {

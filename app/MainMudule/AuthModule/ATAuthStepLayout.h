@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

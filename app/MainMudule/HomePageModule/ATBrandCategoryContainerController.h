@@ -14,7 +14,7 @@
 #include "MainMudule/HomePageModule/Model/ATBrandCategoryItem.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

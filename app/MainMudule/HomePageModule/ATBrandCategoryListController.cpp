@@ -3,7 +3,7 @@
 #include "MainMudule/HomePageModule/ATBrandDetailController.h"
 
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATBrandCategoryListController::didSelectBrand(const std::shared_ptr<ATHomePageBrandItem>& brand) {
     auto detail = std::make_shared<ATBrandDetailController>();

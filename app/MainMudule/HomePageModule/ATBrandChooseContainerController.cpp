@@ -2,10 +2,10 @@
 #include "MainMudule/HomePageModule/ATBrandChooseContainerController.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIBarItem.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIBarItem.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 void ATBrandChooseContainerController::viewDidLoad() {
     UIViewController::viewDidLoad();

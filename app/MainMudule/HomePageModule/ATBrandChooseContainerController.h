@@ -13,9 +13,9 @@
 #include "MainMudule/HomePageModule/ATBrandChooseStoreListController.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "Shared/UIButton+ATAdditions.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 // Main thread only; the strip's subview list owns the buttons.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <functional>

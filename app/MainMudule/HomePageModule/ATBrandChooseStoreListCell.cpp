@@ -5,8 +5,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/ConstraintMaker.h"
 
 ATBrandChooseStoreListCell::ATBrandChooseStoreListCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

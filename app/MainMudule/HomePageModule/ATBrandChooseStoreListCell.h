@@ -5,10 +5,10 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATBrandChooseStoreListItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

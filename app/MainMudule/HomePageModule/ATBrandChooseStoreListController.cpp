@@ -5,7 +5,7 @@
 #include "MainMudule/HomePageModule/ATBrandListControllerBase.h"
 #include "MainMudule/HomePageModule/ATSellerStoreListSeam.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATBrandChooseStoreListController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -12,8 +12,8 @@
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "Shared/ATPagedListLoader.h"
 #include "packages/pager/PagingListContainer.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

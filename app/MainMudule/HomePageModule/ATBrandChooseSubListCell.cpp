@@ -6,8 +6,8 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/ConstraintMaker.h"
 
 ATBrandChooseSubListCell::ATBrandChooseSubListCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
-#include "uikit/NSLayoutConstraint.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
+#include "uikit/views/NSLayoutConstraint.h"
 
 #include <memory>
 

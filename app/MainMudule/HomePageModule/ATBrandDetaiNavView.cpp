@@ -1,7 +1,7 @@
 // The brand detail's top bar and its two looks.
 #include "MainMudule/HomePageModule/ATBrandDetaiNavView.h"
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 ATBrandDetaiNavView::ATBrandDetaiNavView() : UIView(CGRectZero) {
     auto make = [this](std::function<void()> ATBrandDetaiNavView::*block) {

@@ -5,8 +5,8 @@
 // Each button calls its callback when one is set. Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

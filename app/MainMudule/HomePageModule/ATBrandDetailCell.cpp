@@ -8,7 +8,7 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/Json.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,10 +13,10 @@
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -28,8 +28,8 @@
 #include "packages/navbar/PageBarPreferences.h"
 #include "packages/pager/PinnedPagerView.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <map>

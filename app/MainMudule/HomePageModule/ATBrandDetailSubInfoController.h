@@ -5,9 +5,9 @@
 #pragma once
 
 #include "packages/pager/PagingListContainer.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATBrandDetailSubPhotoItem.h"
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "MainMudule/HomePageModule/ATBrandListControllerBase.h"
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 void ATBrandDetailSubPhotoController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -12,9 +12,9 @@
 #include "Shared/ATPagedListLoader.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/waterfall/WaterfallLayout.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UICollectionViewFlowLayout.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/controls/UICollectionViewFlowLayout.h"
 
 #include <functional>
 #include <memory>

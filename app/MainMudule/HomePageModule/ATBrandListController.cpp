@@ -17,9 +17,9 @@
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdio>
 

@@ -18,9 +18,9 @@
 #include "MainMudule/HomePageModule/ATBrandListHeader.h"
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -20,8 +20,8 @@
 #include "Shared/ATPagedListLoader.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <memory>
 #include <string>

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Shared/TextFlowLayoutView.h"
-#include "uikit/NSLayoutConstraint.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
+#include "uikit/views/NSLayoutConstraint.h"
 
 #include <functional>
 #include <memory>

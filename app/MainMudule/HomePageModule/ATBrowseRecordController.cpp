@@ -10,9 +10,9 @@
 #include "Shared/UIView+ATHUD.h"
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIScreen.h"
 
 std::size_t ATBrowseRecordList::takeRows(const nlohmann::json& list, bool append) {
     if (!append)

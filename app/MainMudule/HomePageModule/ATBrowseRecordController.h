@@ -16,8 +16,8 @@
 #include "Shared/ATPagedListLoader.h"
 #include "packages/refresh/RefreshControls.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 

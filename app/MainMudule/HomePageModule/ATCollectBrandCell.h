@@ -11,8 +11,8 @@
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 

@@ -17,9 +17,9 @@
 #include "foundation/Json.h"
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

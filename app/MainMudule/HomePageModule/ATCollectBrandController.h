@@ -20,9 +20,9 @@
 #include "packages/pager/PagingListContainer.h"
 #include "packages/refresh/RefreshControls.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 #include "MainMudule/HomePageModule/ATListTabs.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 void ATCollectContainerController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -6,7 +6,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 namespace {
 const UIImagePtr& placeholder() {

@@ -1,7 +1,7 @@
 // The page scroller that lets the back swipe through on its first page.
 #include "MainMudule/HomePageModule/ATCollectionView.h"
 
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 std::shared_ptr<ATCollectionView> ATCollectionView::create(CGRect frame,
                                                            std::shared_ptr<UICollectionViewLayout> layout) {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "packages/pager/PagingListContainer.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UIGestureRecognizer.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 #include <memory>
 

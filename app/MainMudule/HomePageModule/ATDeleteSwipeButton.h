@@ -5,9 +5,9 @@
 #pragma once
 
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/NSIndexPath.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/NSIndexPath.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 

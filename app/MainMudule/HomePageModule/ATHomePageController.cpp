@@ -20,12 +20,12 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
-#include "uikit/UITabBar.h"
-#include "uikit/UITabBarController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/controls/UITabBar.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 namespace {
 

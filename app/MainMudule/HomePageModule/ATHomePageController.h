@@ -24,8 +24,8 @@
 #include "packages/pager/PinnedPagerView.h"
 #include "packages/pager/TitleTabBar.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <memory>
 #include <string>

@@ -11,9 +11,9 @@
 #include "foundation/Json.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -14,10 +14,10 @@
 
 #include "MainMudule/HomePageModule/ATSlidingTodayView.h"
 #include "MainMudule/HomePageModule/Model/ATHomeComplexInfoItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <cmath>
 #include <initializer_list>

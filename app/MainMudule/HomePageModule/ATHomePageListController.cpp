@@ -5,7 +5,7 @@
 #include "LoginModule/ATControllerPushHelper.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATHomePageListController::didSelectBrand(const std::shared_ptr<ATHomePageBrandItem>& brand) {
     if (!ATControllerPushHelper::presentLoginController(strongSelf(this)))

@@ -3,9 +3,9 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/NSAttributedString.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

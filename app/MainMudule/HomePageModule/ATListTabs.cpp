@@ -4,8 +4,8 @@
 #include "MainMudule/HomePageModule/ATCollectionView.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <memory>
 #include <optional>

@@ -12,11 +12,11 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 

@@ -12,10 +12,10 @@
 
 #include "MainMudule/HomePageModule/ATBrandsSearchTagCell.h"
 #include "MainMudule/HomePageModule/Model/ATHomePageBrandItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UITableView.h"
-#include "uikit/UITextField.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/controls/UITextField.h"
 
 #include <cstdint>
 #include <memory>

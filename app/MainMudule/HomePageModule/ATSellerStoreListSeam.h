@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATDetailBrandItem.h"
-#include "uikit/NSAttributedString.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <string>
 

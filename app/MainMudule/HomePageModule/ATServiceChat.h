@@ -8,8 +8,8 @@
 // the screen left below it. Class-level operations only; main thread.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "uikit/UIViewController.h"
+#include "Classes/Model/ATContactItem.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <cstdint>
 #include <optional>

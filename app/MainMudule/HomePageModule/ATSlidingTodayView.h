@@ -10,9 +10,9 @@
 #pragma once
 
 #include "Shared/ATSafeTimer.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

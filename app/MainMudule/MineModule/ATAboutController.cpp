@@ -8,10 +8,10 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Clock.h"
 #include "foundation/NSBundle.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <ctime>
 

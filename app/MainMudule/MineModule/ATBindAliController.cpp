@@ -12,9 +12,9 @@
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "Shared/ATCustomNavigationView.h"
 #include "Shared/ATGradientButton.h"
 #include "kits/attextfield/ATTextField.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "Shared/ATCustomNavigationView.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 void ATBindInviteCodeController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -10,7 +10,7 @@
 
 #include "Shared/ATGradientButton.h"
 #include "Shared/ATShadowInputView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 #include <memory>

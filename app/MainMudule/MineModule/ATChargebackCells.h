@@ -16,10 +16,10 @@
 
 #include "MainMudule/MineModule/ATChargebackItems.h"
 #include "Shared/PlaceholderTextView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

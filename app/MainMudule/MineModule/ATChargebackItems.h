@@ -3,7 +3,7 @@
 // and pixel size). Plain records shared by the form and its rows; main thread.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <memory>
 #include <string>

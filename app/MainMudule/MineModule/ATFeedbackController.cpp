@@ -23,8 +23,8 @@
 #include "foundation/WeakSelf.h"
 #include "packages/alert/AlertSheetController.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdio>
 

@@ -16,9 +16,9 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
 #include "MainMudule/MineModule/ATChargebackCells.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIImagePickerController.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <string>

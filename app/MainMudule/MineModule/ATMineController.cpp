@@ -34,11 +34,11 @@
 #include "foundation/Clock.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationBar.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITabBar.h"
-#include "uikit/UITabBarController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/controls/UINavigationBar.h"
+#include "uikit/controls/UITabBar.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -22,8 +22,8 @@
 #include "MainMudule/MineModule/ATMineStatisticsView.h"
 #include "packages/banner/BannerCarouselView.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <cstdint>
 #include <memory>

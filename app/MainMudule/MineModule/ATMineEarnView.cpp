@@ -9,9 +9,9 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 std::shared_ptr<ATMineNavView> ATMineNavView::create() {
     auto bar = std::make_shared<ATMineNavView>();

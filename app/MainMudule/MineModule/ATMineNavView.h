@@ -5,9 +5,9 @@
 // Main thread only; the view tree owns the subviews; the callback runs only when set.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

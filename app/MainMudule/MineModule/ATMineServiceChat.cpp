@@ -3,10 +3,10 @@
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Model/ATContactItem.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "Shared/UIView+ATHUD.h"
 
 bool ATMineServiceChat::open(UINavigationController* navigation, const std::shared_ptr<UIView>& hudView) {

@@ -7,10 +7,10 @@
 // Main thread only; the view tree owns the subviews; callbacks run only when set.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

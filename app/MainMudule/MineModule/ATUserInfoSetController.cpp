@@ -14,9 +14,9 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITextView.h"
 
 #include <memory>
 #include <string>

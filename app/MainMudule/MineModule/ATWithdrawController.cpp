@@ -15,11 +15,11 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationBar.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UINavigationBar.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 namespace {
 

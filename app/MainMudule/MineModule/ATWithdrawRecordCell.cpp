@@ -4,8 +4,8 @@
 #include "Shared/ATDateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "foundation/Json.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "MainMudule/MineModule/ATWithdrawRecordItem.h"
 #include "Shared/ATPagedListLoader.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 

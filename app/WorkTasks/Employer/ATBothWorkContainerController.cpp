@@ -6,8 +6,8 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "WorkTasks/Worker/ATGrabOrderContainerController.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
 
 #include <cmath>
 

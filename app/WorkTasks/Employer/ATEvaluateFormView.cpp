@@ -3,8 +3,8 @@
 
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 std::shared_ptr<ATEvaluateFormView> ATEvaluateFormView::create() {
     return std::make_shared<ATEvaluateFormView>();

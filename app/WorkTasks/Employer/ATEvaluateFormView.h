@@ -14,9 +14,9 @@
 #include "WorkTasks/Employer/ATEvaluateView.h"
 #include "WorkTasks/Records/ATEvaluateInfoItem.h"
 #include "WorkTasks/Records/ATEvaluateItem.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -7,9 +7,9 @@
 
 #include "WorkTasks/Records/ATEvaluateInfoItem.h"
 #include "WorkTasks/Records/ATEvaluateItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

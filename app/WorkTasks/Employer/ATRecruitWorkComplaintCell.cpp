@@ -5,7 +5,7 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 ATRecruitWorkComplaintCell::ATRecruitWorkComplaintCell(UITableViewCellStyle style, const std::string& id)
     : UITableViewCell(style, id) {

@@ -7,10 +7,10 @@
 
 #include "Shared/PlaceholderTextView.h"
 #include "WorkTasks/Records/ATComplaintTagItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
-#include "uikit/UITextView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
+#include "uikit/controls/UITextView.h"
 
 #include <functional>
 #include <memory>

@@ -10,8 +10,8 @@
 #include "WorkTasks/Employer/ATRecruitWorkComplaintCell.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 void ATRecruitWorkComplaintController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "WorkTasks/Records/ATComplaintTagItem.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <optional>

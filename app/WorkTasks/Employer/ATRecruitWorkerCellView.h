@@ -5,9 +5,9 @@
 #pragma once
 
 #include "WorkTasks/Records/ATOrderDetailItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <optional>

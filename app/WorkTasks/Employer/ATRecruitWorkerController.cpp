@@ -20,8 +20,8 @@
 #include "foundation/WeakSelf.h"
 #include "packages/alert/AlertSheetController.h"
 #include "packages/datepicker/WheelDatePicker.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -14,9 +14,9 @@
 #include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "packages/datepicker/WheelDatePicker.h"
 #include "packages/pager/PagingListContainer.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <cstdint>
 #include <memory>

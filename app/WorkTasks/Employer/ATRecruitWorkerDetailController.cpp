@@ -14,8 +14,8 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

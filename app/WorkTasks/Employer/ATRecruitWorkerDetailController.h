@@ -19,10 +19,10 @@
 #include "WorkTasks/Employer/ATTaskRatingSection.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
 #include "foundation/NSNotification.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

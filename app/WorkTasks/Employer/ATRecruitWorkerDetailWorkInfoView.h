@@ -3,8 +3,8 @@
 #pragma once
 
 #include "WorkTasks/Records/ATOrderDetailItem.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATRecruitWorkerRecordController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -7,7 +7,7 @@
 #include "WorkTasks/Employer/ATRecruitWorkerRecordListController.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "WorkTasks/Employer/ATRecruitWorkerDetailController.h"
 #include "WorkTasks/Employer/ATRecruitWorkerRecordListCell.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 std::string ATRecruitWorkerRecordListController::stateForListType(long type) {
     switch (type) {

@@ -5,7 +5,7 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "WorkTasks/Records/ATWorkUserInfoItem.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 ATTaskPersonCardView::ATTaskPersonCardView(Style style) : style_(std::move(style)) {
     commonInit();

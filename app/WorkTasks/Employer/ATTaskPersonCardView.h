@@ -9,9 +9,9 @@
 
 #include "Shared/ATGradientButton.h"
 #include "Shared/TextFlowLayoutView.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

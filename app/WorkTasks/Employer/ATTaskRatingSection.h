@@ -8,7 +8,7 @@
 #pragma once
 
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <functional>
 #include <memory>

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -14,8 +14,8 @@
 #include "foundation/WeakSelf.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -20,9 +20,9 @@
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,12 +9,12 @@
 
 #include "Shared/ATPagedListLoader.h"
 #include "WorkTasks/Records/ATEvaluateTagItem.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/UIFont.h"
 
 #include <nlohmann/json.hpp>
 

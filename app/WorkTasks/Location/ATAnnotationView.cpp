@@ -3,7 +3,7 @@
 
 #include "Shared/ATCalculateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kits/maps/BMKAnnotation.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/NSAttributedString.h"
 
 class ATAnnotationView;
 

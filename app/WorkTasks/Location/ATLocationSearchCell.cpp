@@ -3,7 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Utf16.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 ATLocationSearchCell::ATLocationSearchCell() : UITableViewCell(UITableViewCellStyle::subtitle, kReuseIdentifier) {
     commonInit();

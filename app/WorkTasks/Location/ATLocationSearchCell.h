@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kits/maps/PlaceStore.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class ATLocationSearchCell : public UITableViewCell {
 public:

@@ -10,12 +10,12 @@
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
-#include "uikit/CAGradientLayer.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/CAGradientLayer.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -17,9 +17,9 @@
 #include "kits/maps/BMKMapView.h"
 #include "kits/maps/BMKSearch.h"
 #include "packages/navbar/PageBarPreferences.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <functional>
 #include <optional>

@@ -8,10 +8,10 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "kits/maps/BMKSearch.h"
 #include "kits/maps/MapTileCache.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIScreen.h"
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 #include <map>
 
 namespace {

@@ -1,7 +1,7 @@
 // The list that scrolls while it is dragged.
 #include "WorkTasks/Location/ATMapGestureTableView.h"
 
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 namespace {
 struct Together : UIGestureRecognizerDelegate {

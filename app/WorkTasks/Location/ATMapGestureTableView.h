@@ -2,7 +2,7 @@
 // drags the list by its pan), which the plain table would refuse. Main thread only; make it with create().
 #pragma once
 
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
 
 class ATMapGestureTableView : public UITableView {
 public:

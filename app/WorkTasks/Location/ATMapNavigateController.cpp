@@ -5,9 +5,9 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/UIFont.h"
 
 namespace {
 constexpr double kZoom = 16.5;

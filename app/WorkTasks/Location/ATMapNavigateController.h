@@ -12,9 +12,9 @@
 #include "kits/location/BMKLocationManager.h"
 #include "kits/maps/BMKMapView.h"
 #include "packages/navbar/PageBarPreferences.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

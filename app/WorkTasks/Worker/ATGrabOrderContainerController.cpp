@@ -9,8 +9,8 @@
 #include "WorkTasks/Worker/ATGrabOrderRecordController.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 void ATGrabOrderContainerController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -7,8 +7,8 @@
 
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
 
 #include <array>
 #include <memory>

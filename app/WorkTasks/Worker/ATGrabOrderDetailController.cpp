@@ -10,7 +10,7 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATGrabOrderDetailInfoView::configDetailView(const ATOrderDetailItem& item) {
     Content c;

@@ -12,8 +12,8 @@
 #include "WorkTasks/Employer/ATTaskRatingSection.h"
 #include "WorkTasks/Records/ATGrabOrderItem.h"
 #include "WorkTasks/Records/ATOrderDetailItem.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <memory>
 

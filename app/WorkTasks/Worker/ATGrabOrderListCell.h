@@ -6,10 +6,10 @@
 
 #include "Shared/ATGradientButton.h"
 #include "WorkTasks/Records/ATGrabOrderItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UISwitch.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UISwitch.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "LoginModule/ATAccountManager.h"
 #include "Shared/UIView+ATHUD.h"
 #include "WorkTasks/Worker/ATGrabOrderMapController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 void ATGrabOrderListController::buildHeader(UIView& root) {
     header_ = std::make_shared<ATGrabOrderListHeader>(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, 80));

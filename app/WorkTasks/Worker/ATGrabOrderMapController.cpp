@@ -17,7 +17,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <algorithm>
 #include <cmath>

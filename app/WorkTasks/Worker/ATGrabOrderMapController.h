@@ -18,7 +18,7 @@
 #include "kits/maps/BMKMapView.h"
 #include "kits/maps/BMKSearch.h"
 #include "packages/navbar/PageBarPreferences.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <optional>

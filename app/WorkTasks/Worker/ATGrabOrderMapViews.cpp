@@ -7,7 +7,7 @@
 #include "WorkTasks/Employer/ATWorkTaskHelper.h"
 #include "WorkTasks/Records/ATWorkUserInfoItem.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -13,10 +13,10 @@
 #include "Shared/TextFlowLayoutView.h"
 #include "WorkTasks/Records/ATGrabOrderItem.h"
 #include "kits/maps/BMKAnnotation.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

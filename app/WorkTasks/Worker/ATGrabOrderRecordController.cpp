@@ -4,7 +4,7 @@
 #include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "WorkTasks/Worker/ATGrabOrderMapController.h"
 #include "WorkTasks/Worker/ATGrabOrderRecordCell.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 std::string ATGrabOrderRecordController::stateForListType(int type) {
     return type == 0 ? "1" : type == 1 ? "2" : "9";

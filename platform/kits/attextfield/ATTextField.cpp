@@ -2,7 +2,7 @@
 #include "kits/attextfield/ATTextField.h"
 
 #include "foundation/Utf16.h"
-#include "uikit/TextEditing.h"
+#include "uikit/text/TextEditing.h"
 
 #include <cmath>
 

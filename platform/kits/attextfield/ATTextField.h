@@ -20,7 +20,7 @@
 // Main thread only; the delegate is weak.
 #pragma once
 
-#include "uikit/UITextField.h"
+#include "uikit/controls/UITextField.h"
 
 #include <memory>
 #include <optional>

@@ -2,9 +2,9 @@
 #include "kits/carrierlogin/CarrierLogin.h"
 
 #include "foundation/Dispatch.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cstdlib>
 

@@ -18,8 +18,8 @@
 #pragma once
 
 #include "foundation/Dispatch.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <atomic>
 #include <deque>

@@ -2,9 +2,9 @@
 
 #include "foundation/Log.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <atomic>
 

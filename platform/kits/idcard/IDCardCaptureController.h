@@ -9,9 +9,9 @@
 #pragma once
 
 #include "media/capture/AVCaptureSession.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/Result.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <nlohmann/json.hpp>
 

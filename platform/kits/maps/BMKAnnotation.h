@@ -5,9 +5,9 @@
 
 #include "kits/location/CLLocation.h"
 #include "kits/maps/BMKGeometry.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <optional>

@@ -5,12 +5,12 @@
 
 #include "foundation/Contract.h"
 #include "foundation/RunLoop.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIPinchGestureRecognizer.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPinchGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cairo.h>
 

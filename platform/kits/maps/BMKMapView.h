@@ -17,9 +17,9 @@
 #include "kits/maps/BMKAnnotation.h"
 #include "kits/maps/BMKGeometry.h"
 #include "kits/maps/MapStyle.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIScrollWheelReceiver.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UIScrollWheelReceiver.h"
+#include "uikit/views/UIView.h"
 
 #include <map>
 #include <memory>

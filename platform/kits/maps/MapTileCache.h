@@ -7,8 +7,8 @@
 
 #include "kits/location/CLLocation.h"
 #include "kits/maps/MapStyle.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/CGImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/CGImage.h"
 
 #include <cstdint>
 #include <functional>

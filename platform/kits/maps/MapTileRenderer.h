@@ -8,7 +8,7 @@
 
 #include "kits/maps/BMKGeometry.h"
 #include "kits/maps/MapStyle.h"
-#include "uikit/CGImage.h"
+#include "uikit/drawing/CGImage.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 #include "kits/sharesheet/IDShareSheetView.h"
 #include "foundation/WeakSelf.h"
 
-#include "uikit/UIImageView.h"
-#include "uikit/UITouch.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UITouch.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>

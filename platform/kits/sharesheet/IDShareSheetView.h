@@ -9,9 +9,9 @@
 
 #include "kits/sharesheet/IDShareSheetItem.h"
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

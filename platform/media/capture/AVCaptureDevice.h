@@ -19,7 +19,7 @@
 
 #include "foundation/Result.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <functional>
 #include <map>

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "media/capture/AVCaptureSession.h"
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <atomic>
 #include <memory>

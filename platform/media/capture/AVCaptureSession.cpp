@@ -9,7 +9,7 @@
 #include "foundation/RunLoop.h"
 #include "media/audio/AudioDevices.h"
 #include "media/video/FFmpegMedia.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 extern "C" {
 #include <libswscale/swscale.h>

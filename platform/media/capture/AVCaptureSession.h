@@ -13,9 +13,9 @@
 
 #include "media/capture/AVCaptureDevice.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/CALayer.h"
-#include "uikit/CGAffineTransform.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CALayer.h"
+#include "uikit/drawing/CGAffineTransform.h"
+#include "uikit/drawing/UIImage.h"
 
 #include "foundation/Dispatch.h"
 

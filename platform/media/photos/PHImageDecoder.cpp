@@ -2,7 +2,7 @@
 #include "media/photos/PHImageDecoder.h"
 
 #include "quicklook/QLImageLoader.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <libexif/exif-data.h>
 

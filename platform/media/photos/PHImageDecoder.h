@@ -5,8 +5,8 @@
 // thumbnails that it covers. Stateless; any thread.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <string>

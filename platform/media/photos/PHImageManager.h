@@ -19,8 +19,8 @@
 #include "media/photos/PHPhotoLibrary.h"
 #include "media/video/AVAsset.h"
 #include "media/video/AVAssetExportSession.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,8 +7,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "media/photos/PHImageManager.h"
 #include "media/video/AVPlayer.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -13,8 +13,8 @@
 #include "foundation/Result.h"
 #include "media/video/CMSampleBuffer.h"
 #include "media/video/CMTime.h"
-#include "uikit/CGAffineTransform.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGAffineTransform.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <memory>
 #include <optional>

@@ -21,7 +21,7 @@
 
 #include "foundation/Dispatch.h"
 #include "media/video/AVAsset.h"
-#include "uikit/CALayer.h"
+#include "uikit/drawing/CALayer.h"
 
 #include <functional>
 #include <memory>

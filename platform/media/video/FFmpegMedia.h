@@ -26,8 +26,8 @@
 
 #include "foundation/Result.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/CGAffineTransform.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGAffineTransform.h"
+#include "uikit/drawing/UIImage.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,8 +1,8 @@
 // Alert and action-sheet layout and actions.
 #include "packages/alert/AlertSheetController.h"
 
-#include "uikit/UIAlertActionPress.h"
-#include "uikit/UILabel.h"
+#include "uikit/controllers/UIAlertActionPress.h"
+#include "uikit/controls/UILabel.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // Presented like any controller with the custom presentation style. Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 #include "packages/animatedimage/AnimatedImage.h"
 
 #include "foundation/Log.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <gif_lib.h>
 

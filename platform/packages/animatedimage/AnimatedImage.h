@@ -7,7 +7,7 @@
 // the frames read before the budget runs out, or before a broken tail, are kept. Main thread only.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gif_lib.h>
 

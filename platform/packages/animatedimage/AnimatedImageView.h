@@ -4,7 +4,7 @@
 #pragma once
 
 #include "packages/animatedimage/AnimatedImage.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 #include "foundation/NSTimer.h"
 

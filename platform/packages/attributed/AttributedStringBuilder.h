@@ -3,7 +3,7 @@
 // offset, link). `all()` makes the setters style the whole text built so far instead. Plain value; any thread.
 #pragma once
 
-#include "uikit/NSAttributedString.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <string>
 

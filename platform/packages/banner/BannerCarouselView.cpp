@@ -4,8 +4,8 @@
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,10 +13,10 @@
 #pragma once
 
 #include "foundation/NSTimer.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

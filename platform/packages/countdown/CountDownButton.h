@@ -7,7 +7,7 @@
 // Main thread only; the timer runs on the main run loop (the manual clock in tests) and holds the button weakly.
 #pragma once
 
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
 
 #include "foundation/NSTimer.h"
 

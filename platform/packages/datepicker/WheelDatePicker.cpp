@@ -2,8 +2,8 @@
 #include "packages/datepicker/WheelDatePicker.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 // Dates are plain calendar days (no time zone). Main thread only; present it without the platform's transition.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIColor.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

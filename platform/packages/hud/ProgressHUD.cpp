@@ -2,7 +2,7 @@
 #include "packages/hud/ProgressHUD.h"
 
 #include "foundation/RunLoop.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 // Main thread only. The view owns the HUD (as a subview).
 #pragma once
 
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 

@@ -7,10 +7,10 @@
 // Main thread only. Make it with create() (it wires its scroll view to itself).
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIPageControl.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UIPageControl.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

@@ -2,13 +2,13 @@
 #include "packages/keyboard/KeyboardManager.h"
 
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
-#include "uikit/UITouch.h"
-#include "uikit/UIViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UITouch.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 

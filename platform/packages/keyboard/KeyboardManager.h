@@ -8,9 +8,9 @@
 // One process-wide manager (shared), main thread only; it listens to the keyboard notifications.
 #pragma once
 
-#include "uikit/UIScrollView.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 class UIWindow;
 

@@ -2,7 +2,7 @@
 #include "packages/keyboard/ReturnKeyHandler.h"
 
 #include "foundation/Contract.h"
-#include "uikit/UITextField.h"
+#include "uikit/controls/UITextField.h"
 
 ReturnKeyHandler::ReturnKeyHandler(std::vector<std::weak_ptr<UIView>> inputs) : inputs_(std::move(inputs)) {
     QUILLORY_ASSERT_MAIN_THREAD();

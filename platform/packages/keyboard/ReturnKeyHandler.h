@@ -7,7 +7,7 @@
 // Main thread only; the inputs are held weakly.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <vector>

@@ -5,12 +5,12 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIResponder.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIResponder.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <vector>

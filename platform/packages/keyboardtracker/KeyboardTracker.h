@@ -12,7 +12,7 @@
 // handler may attach or remove handlers while it runs.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // touch-up inside. Main thread only.
 #pragma once
 
-#include "uikit/UIBarItem.h"
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIBarItem.h"
+#include "uikit/controls/UIButton.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The switch is the container's own pop-from-anywhere setting.
 #include "packages/navbar/FullscreenBackSwipe.h"
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void FullscreenBackSwipe::setEnabled(UINavigationController& nav, bool enabled) {
     nav.interactivePopFromAnywhere = enabled;

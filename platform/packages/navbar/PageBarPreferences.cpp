@@ -1,7 +1,7 @@
 // Per-page bar hiding and back swipe.
 #include "packages/navbar/PageBarPreferences.h"
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 PageBarPreferences::Saved PageBarPreferences::enter(UIViewController& page, bool hidesBar, bool disablesBackSwipe,
                                                     bool animated) {

@@ -1,8 +1,8 @@
 // The paging container: a horizontal flow layout of one item per page; each item's cell hosts its page's view.
 #include "packages/pager/PagingListContainer.h"
 
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 // Main thread only. The data source is weak; the container owns the pages it keeps.
 #pragma once
 
-#include "uikit/UICollectionView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <map>

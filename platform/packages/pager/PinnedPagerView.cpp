@@ -3,7 +3,7 @@
 #include "packages/pager/PinnedPagerView.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <cmath>
 

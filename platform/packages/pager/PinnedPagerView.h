@@ -13,8 +13,8 @@
 
 #include "packages/pager/PagingListContainer.h"
 
-#include "uikit/UITableView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

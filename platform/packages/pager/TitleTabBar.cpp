@@ -5,8 +5,8 @@
 #include "packages/pager/PagingListContainer.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,11 +14,11 @@
 // Main thread only. Make it with create(); the bound container is held weakly.
 #pragma once
 
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "packages/progressring/ProgressRingView.h"
 
-#include "uikit/CAAnimation.h"
+#include "uikit/drawing/CAAnimation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // Main thread only; make it with create().
 #pragma once
 
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIView.h"
 
 class ProgressRingView : public UIView {
 public:

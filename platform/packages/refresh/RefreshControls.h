@@ -10,9 +10,9 @@
 // owner's). Main thread only; the scroll view is held weakly.
 #pragma once
 
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "packages/stepslider/StepSlider.h"
 
-#include "uikit/CGContext.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UITouch.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UITouch.h"
 
 #include <algorithm>
 #include <cmath>

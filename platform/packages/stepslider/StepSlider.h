@@ -5,9 +5,9 @@
 // Main thread only. The stops are spread evenly between the knob radius from either end.
 #pragma once
 
-#include "uikit/UIControl.h"
-#include "uikit/UIImage.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIControl.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

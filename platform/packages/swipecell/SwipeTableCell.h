@@ -8,9 +8,9 @@
 // button's action returns whether the cell should close afterwards. Main thread only; the delegate is weak.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIColor.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UITableViewCell.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <functional>
 #include <memory>

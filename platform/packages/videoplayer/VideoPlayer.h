@@ -25,7 +25,7 @@
 // Threads: main thread only (debug builds check it); the decoder thread is internal.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

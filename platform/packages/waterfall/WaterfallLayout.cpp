@@ -1,7 +1,7 @@
 // Items under the shortest column.
 #include "packages/waterfall/WaterfallLayout.h"
 
-#include "uikit/UICollectionView.h"
+#include "uikit/controls/UICollectionView.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 // Main thread only, like every layout; the delegate is weak.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UICollectionViewLayout.h"
+#include "uikit/controls/UICollectionViewLayout.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <memory>
 #include <vector>

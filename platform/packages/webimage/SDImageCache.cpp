@@ -5,7 +5,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
 #include "packages/webimage/SDImageCodersManager.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cctype>
 #include <filesystem>

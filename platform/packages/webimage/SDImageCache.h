@@ -14,7 +14,7 @@
 #include "foundation/Dispatch.h"
 #include "foundation/NSCache.h"
 #include "packages/webimage/SDWebImageError.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <atomic>
 #include <cstdint>

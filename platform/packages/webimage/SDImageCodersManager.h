@@ -6,7 +6,7 @@
 // Thread-safe: set on the main thread, decode on any thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "foundation/Dispatch.h"
 #include "packages/webimage/SDWebImageError.h"
 #include "packages/webimage/SDWebImageFetcher.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>

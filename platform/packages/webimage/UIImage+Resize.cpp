@@ -1,7 +1,7 @@
 // Resizing and cropping pictures.
 #include "packages/webimage/UIImage+Resize.h"
 
-#include "uikit/CGImage.h"
+#include "uikit/drawing/CGImage.h"
 
 #include <cairo.h>
 

@@ -4,8 +4,8 @@
 // a scale is given; a null image, an empty size or a rectangle that misses the image gives null.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 enum class SDImageScaleMode {
     fill,       // stretched to the size

@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "packages/webimage/SDWebImageManager.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cassert>
 #include <map>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "packages/webimage/SDWebImageError.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "host/VirtualDisplay.h"
 #include "support/ServiceProgram.h"
 #include "support/TestSandbox.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 #include "host/VirtualDisplay.h"
 
 #include "support/TestSandbox.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // step changing what the window shows.
 #include "AppWindowDriver.h"
 
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <filesystem>
 

@@ -5,8 +5,8 @@
 
 #include "host/VirtualDisplay.h"
 #include "support/TestSandbox.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and sent, and the chat holds the two picture messages, in that order.
 #include "AppWindowDriver.h"
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gtest/gtest.h>
 

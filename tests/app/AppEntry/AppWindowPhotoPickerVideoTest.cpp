@@ -4,7 +4,7 @@
 // it, and the screen stays black where the navigation bar was.
 #include "AppWindowDriver.h"
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // sent with its uploaded address.
 #include "AppWindowDriver.h"
 
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "Shared/ATNavigationController.h"
 #include "ShellFixture.h"
 #include "foundation/NSUserDefaults.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

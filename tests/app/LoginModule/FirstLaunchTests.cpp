@@ -11,9 +11,9 @@
 #include "ShellFixture.h"
 #include "foundation/NSUserDefaults.h"
 #include "kits/crashreport/CrashReport.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBar.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UITabBar.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "WorkTasks/Employer/ATRecruitWorkerDetailController.h"
 #include "WorkTasks/Worker/ATGrabOrderDetailController.h"
 #include "foundation/NSUserDefaults.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The map-app hand-off: which apps are offered, the route links, and a name that tries to add parameters.
 #include "LoginModule/ATControllerPushHelper.h"
 
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <gtest/gtest.h>
 

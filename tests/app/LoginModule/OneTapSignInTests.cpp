@@ -7,7 +7,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "kits/carrierlogin/CarrierLogin.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <cstdlib>
 #include <optional>

@@ -19,9 +19,9 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIView.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "kits/crashreport/CrashReport.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBar.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UITabBar.h"
 
 #include <thread>
 

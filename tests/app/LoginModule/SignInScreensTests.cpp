@@ -15,9 +15,9 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "ShellFixture.h"
 #include "foundation/NSUserDefaults.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBar.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UITabBar.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/YLBadge.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/CGContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

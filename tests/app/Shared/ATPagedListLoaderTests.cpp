@@ -7,9 +7,9 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "Shared/YFPlaceholderContainer.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

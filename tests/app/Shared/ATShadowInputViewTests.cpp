@@ -5,10 +5,10 @@
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "platform/uikit/UikitTestSupport.h"
 
-#include "uikit/UIColor.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

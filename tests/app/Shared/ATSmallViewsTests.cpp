@@ -11,9 +11,9 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/UIApplicationNotifications.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

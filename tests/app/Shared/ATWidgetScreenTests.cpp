@@ -18,9 +18,9 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

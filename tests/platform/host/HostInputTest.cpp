@@ -4,15 +4,15 @@
 
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <gtest/gtest.h>
 

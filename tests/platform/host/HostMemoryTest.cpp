@@ -6,7 +6,7 @@
 #include "foundation/MemoryPressure.h"
 #include "foundation/NSCache.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,16 @@
 
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/LayerDisplayRequests.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextField.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/drawing/LayerDisplayRequests.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,11 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The text services under the rich-text label: data detection, framesetters, frames and lines, layout-manager
 // rectangles, accessibility frames and the transaction flush.
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/CATransaction.h"
-#include "uikit/CTFramesetter.h"
-#include "uikit/NSDataDetector.h"
-#include "uikit/NSLayoutManager.h"
-#include "uikit/UIAccessibility.h"
-#include "uikit/UIWindow.h"
+#include "uikit/drawing/CATransaction.h"
+#include "uikit/text/CTFramesetter.h"
+#include "uikit/text/NSDataDetector.h"
+#include "uikit/text/NSLayoutManager.h"
+#include "uikit/views/UIAccessibility.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

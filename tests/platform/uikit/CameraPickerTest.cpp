@@ -1,7 +1,7 @@
 // The folder-backed camera: shots in name order with the orientation their EXIF block records, fixOrientation's
 // input; the permission state; and JPEG decoding at the smallest scale that still covers a tile.
-#include "uikit/ImageCodec.h"
-#include "uikit/UIImagePickerController.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include "support/OrientedJpeg.h"
 #include "support/TestSandbox.h"

@@ -3,10 +3,10 @@
 #include "UikitTestSupport.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBarController.h"
-#include "uikit/UIViewAnimation.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/views/UIViewAnimation.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

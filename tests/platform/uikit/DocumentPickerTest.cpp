@@ -6,10 +6,10 @@
 #include "foundation/NSFileManager.h"
 #include "support/MainLoopWait.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // removal.
 #include "UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

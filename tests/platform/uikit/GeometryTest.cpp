@@ -1,6 +1,6 @@
 // Geometry values, transforms and colours.
-#include "uikit/CGAffineTransform.h"
-#include "uikit/UIColor.h"
+#include "uikit/drawing/CGAffineTransform.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // require-to-fail, simultaneous recognition, controls under a tap and exclusive touch.
 #include "UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIPinchGestureRecognizer.h"
-#include "uikit/UISwipeGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPinchGestureRecognizer.h"
+#include "uikit/views/UISwipeGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "UikitTestSupport.h"
 #include "foundation/Log.h"
 #include "foundation/Logger.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIDevice.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIDevice.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The constraint solver on its own, and constraints through the builder on real layouts.
-#include "uikit/LayoutSolver.h"
+#include "uikit/solver/LayoutSolver.h"
 #include "UikitTestSupport.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIWindow.h"
 
 #include "foundation/Log.h"
 #include "foundation/Logger.h"

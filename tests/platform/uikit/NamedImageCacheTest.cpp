@@ -3,8 +3,8 @@
 #include "UikitTestSupport.h"
 #include "foundation/NSBundle.h"
 #include "support/TestSandbox.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

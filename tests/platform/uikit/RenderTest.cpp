@@ -2,13 +2,13 @@
 // masks and custom drawing; z-order and clipping.
 #include "UikitTestSupport.h"
 #include "support/TestSandbox.h"
-#include "uikit/CAGradientLayer.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAGradientLayer.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

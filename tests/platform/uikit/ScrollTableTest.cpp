@@ -4,12 +4,12 @@
 #include "UikitTestSupport.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/RowHeights.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/RowHeights.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

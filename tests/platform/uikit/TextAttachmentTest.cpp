@@ -1,8 +1,8 @@
 // Attachments that size themselves per line and archive under their class key.
 #include "foundation/KeyedArchive.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/TextLayout.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 

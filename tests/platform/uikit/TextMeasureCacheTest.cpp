@@ -1,8 +1,8 @@
 // The text engine's measure cache: least recently used eviction, a key that changes with every attribute that
 // shapes text (and with nothing else), and Pango measures that follow a change of font or width.
-#include "uikit/TextMeasureCache.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/TextEngine.h"
+#include "uikit/text/TextMeasureCache.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/TextEngine.h"
 
 #include <gtest/gtest.h>
 

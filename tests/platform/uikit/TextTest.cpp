@@ -1,8 +1,8 @@
 // Attributed text, layout with both engines, and labels.
 #include "UikitTestSupport.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/TextLayout.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 

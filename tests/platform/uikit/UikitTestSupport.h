@@ -2,15 +2,15 @@
 // pixel reads of rendered images.
 #pragma once
 
-#include "uikit/CGContext.h"
-#include "uikit/LayerRenderer.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/LayerRenderer.h"
 
-#include "uikit/TextEngine.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextView.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
 #include <gif_lib.h>
 
 #include <cstdint>

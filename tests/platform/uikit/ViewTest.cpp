@@ -3,8 +3,8 @@
 #include "UikitTestSupport.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

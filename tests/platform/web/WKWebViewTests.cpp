@@ -4,8 +4,8 @@
 
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/RunLoop.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

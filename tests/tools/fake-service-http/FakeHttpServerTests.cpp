@@ -3,7 +3,7 @@
 #include "fake-service/http/FakeChatFiles.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePictures.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -3,8 +3,8 @@
 #include "icon-images/IconTable.h"
 
 #include "foundation/NSBundle.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "fake-service/http/FakeChatMedia.h"
 
 #include "fake-service/http/FakeHttpServer.h"
-#include "uikit/CGContext.h"
-#include "uikit/CGImage.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/CGImage.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <gif_lib.h>

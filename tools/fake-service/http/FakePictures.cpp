@@ -7,13 +7,13 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakePicturePack.h"
 #include "foundation/Utf16.h"
-#include "uikit/CGContext.h"
-#include "uikit/CGPath.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/CGPath.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cstdlib>

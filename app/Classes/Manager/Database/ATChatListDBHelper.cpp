@@ -1,7 +1,7 @@
 // Chat-list rows: reads, upserts from messages and notices, partial updates, batches and the unread totals.
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageDigest.h"
+#include "Classes/Model/ATMessageDigest.h"
 
 #include <cmath>
 #include <limits>
@@ -13,9 +13,9 @@
 #include "Classes/Manager/Database/ATDBIdList.h"
 #include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "foundation/Json.h"
 
 using orm::Column;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MainMudule/MessageModule/Model/ATContactProtocol.h"
+#include "Classes/Model/ATContactProtocol.h"
 
 struct ATChatListItem;
 struct ATMessageItem;

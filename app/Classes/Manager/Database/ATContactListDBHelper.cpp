@@ -2,8 +2,8 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 
 #include "Classes/Manager/Database/ATDatabaseManager.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATContactListBranchItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATContactListBranchItem.h"
 
 using orm::Column;
 using orm::Query;

@@ -6,7 +6,7 @@
 
 #include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
+#include "Classes/Model/IDEmoji.h"
 #include "foundation/NSDate.h"
 
 using orm::Column;

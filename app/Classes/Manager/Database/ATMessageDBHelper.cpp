@@ -4,7 +4,7 @@
 #include "Classes/Manager/Database/ATDBIdList.h"
 #include "Classes/Manager/Database/ATDBTable.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 using orm::Column;
 using orm::Query;

@@ -6,7 +6,7 @@
 #include "foundation/NSBundle.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/Sandbox.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
-#include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATFaceText.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/NSObject+ATJSON.h"
 
@@ -120,7 +120,7 @@ CGSize ATChatCache::sizeCacheWithFont(double fontSize, const std::string& conten
         measure = measure_;
     }
     CGSize size = measure ? measure(content, fontSize, maxWidth)
-                          : MLEmojiLabel::measuredSizeOfText(content, fontSize, double(maxWidth));
+                          : ATFaceText::sizeOfChatText(content, fontSize, double(maxWidth));
     msgSizeCache_.setObject(key, size);
     return size;
 }

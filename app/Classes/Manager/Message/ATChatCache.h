@@ -7,8 +7,8 @@
 #pragma once
 
 #include "foundation/NSCache.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +40,8 @@ public:
     // The name source of the quoted-reply header (the chat list's display names install theirs); by default the uid
     // in decimal.
     void setDisplayNameProvider(DisplayName provider);
-    // The measure of the size cache; by default (and after an empty measure) the message label's own
-    // (MLEmojiLabel::measuredSizeOfText), so faces count as the pictures they are drawn as.
+    // The measure of the size cache; by default (and after an empty measure) the message label's, through the text
+    // layer (ATFaceText::sizeOfChatText), so faces count as the pictures they are drawn as.
     void setTextMeasure(TextMeasure measure);
 
     // Empties every cache (tests, sign-out).

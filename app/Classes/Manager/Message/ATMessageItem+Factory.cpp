@@ -5,7 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
-#include "MainMudule/MessageModule/Model/IDAssetData.h"
+#include "Classes/Model/IDAssetData.h"
 #include "foundation/Clock.h"
 
 #include <cmath>

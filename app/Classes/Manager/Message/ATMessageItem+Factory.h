@@ -7,8 +7,8 @@
 // Main thread (they read the clock and the signed-in uid).
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactProtocol.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATContactProtocol.h"
+#include "Classes/Model/ATMessageItem.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,12 +4,12 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageDigest.h"
+#include "Classes/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageThumbnailURL.h"
+#include "Classes/Model/IDEmoji.h"
+#include "Classes/Model/IDTextAttachment.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
-#include "MainMudule/MessageModule/Model/ATMessageDigest.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
-#include "MainMudule/MessageModule/Model/ATMessageThumbnailURL.h"
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
 #include "Shared/NSObject+ATJSON.h"
 #include "Shared/NSString+Hash.h"
 #include "foundation/Clock.h"
@@ -17,8 +17,8 @@
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/Utf16.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <atomic>
 #include <cctype>

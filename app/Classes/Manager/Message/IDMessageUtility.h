@@ -6,9 +6,9 @@
 // sizes) or build attributed text, which the cells call on the main thread.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIImage.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <array>
 #include <cstdint>

@@ -3,11 +3,11 @@
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Manager/Message/ATVoiceDuration.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/ATNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 #include "foundation/Dispatch.h"
 #include "foundation/MD5.h"
 #include "foundation/NSFileManager.h"
@@ -57,7 +57,7 @@ void ATChatLoadManager::setDownloader(Downloader downloader) {
 }
 
 std::int32_t ATChatLoadManager::recordedDuration(const std::string& path) {
-    auto seconds = ATVoiceRecorder::audioDurationOfPeerFile(path);
+    auto seconds = ATVoiceDuration::ofPeerFile(path);
     return seconds ? seconds.value() : 1;
 }
 

@@ -5,14 +5,14 @@
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 #include "Classes/Manager/Database/ATReadRecordDBHelper.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageReadRecordItem.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessagingNetwork.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UIApplicationNotifications.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
 
 #include <algorithm>
 

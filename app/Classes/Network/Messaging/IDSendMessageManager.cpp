@@ -7,12 +7,12 @@
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/ATUdpNetwork.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
 #include "Classes/Network/Messaging/ATMessageParserManager.h"
 #include "Classes/Network/Messaging/ATMessagingNetwork.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/ATImageHelper.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NSFileManager.h"
@@ -21,7 +21,7 @@
 #include "media/photos/PHImageDecoder.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/orm/Condition.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <algorithm>
 #include <cassert>

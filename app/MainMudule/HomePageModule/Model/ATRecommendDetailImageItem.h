@@ -3,7 +3,7 @@
 // never read from JSON. Plain record, shared between a list and its tiles through std::shared_ptr; main thread.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <memory>
 #include <string>

@@ -15,10 +15,10 @@
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 #include <cstdio>

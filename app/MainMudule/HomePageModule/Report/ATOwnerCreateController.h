@@ -20,9 +20,9 @@
 #include "Shared/ATGradientButton.h"
 #include "contacts/CNContactPickerViewController.h"
 #include "packages/keyboard/ReturnKeyHandler.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <memory>
 #include <optional>

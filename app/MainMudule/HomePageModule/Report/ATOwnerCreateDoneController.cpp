@@ -6,8 +6,8 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UIImage.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 #include "Shared/ATCalculateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIView+ATHUD.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Shared/PlaceholderTextView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

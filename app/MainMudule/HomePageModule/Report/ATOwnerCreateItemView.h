@@ -8,9 +8,9 @@
 #pragma once
 
 #include "kits/attextfield/ATTextField.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 ATOwnerListController::~ATOwnerListController() {
     NSNotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));

@@ -13,8 +13,8 @@
 #include "Shared/ATGradientButton.h"
 #include "Shared/ATPagedListLoader.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "MainMudule/HomePageModule/Report/ATRecommendListController.h"
 #include "packages/pager/PagingListContainer.h"
 #include "packages/pager/TitleTabBar.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIFont+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 

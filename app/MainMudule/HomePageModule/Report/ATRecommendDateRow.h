@@ -6,9 +6,9 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
-#include "uikit/UIColor.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

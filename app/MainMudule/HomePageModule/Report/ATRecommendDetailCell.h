@@ -9,10 +9,10 @@
 
 #include "MainMudule/HomePageModule/Model/ATRecommendDetailImageItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendDetailItem.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UICollectionViewFlowLayout.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/controls/UICollectionViewFlowLayout.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <memory>
 #include <vector>

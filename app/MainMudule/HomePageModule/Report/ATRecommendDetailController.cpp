@@ -18,8 +18,8 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

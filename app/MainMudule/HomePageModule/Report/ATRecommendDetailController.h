@@ -13,9 +13,9 @@
 #include "MainMudule/HomePageModule/Model/ATRecommendDetailItem.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 #include "MainMudule/HomePageModule/Report/ATRecommendDetailHeader.h"
-#include "uikit/UIButton.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "packages/attributed/AttributedStringBuilder.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>

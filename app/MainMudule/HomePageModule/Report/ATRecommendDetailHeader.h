@@ -9,9 +9,9 @@
 #include "MainMudule/HomePageModule/ATHomePageTagView.h"
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 #include "MainMudule/HomePageModule/Report/ATRecommendDateRow.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

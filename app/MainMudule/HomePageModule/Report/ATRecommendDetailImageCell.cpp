@@ -7,10 +7,10 @@
 #include "foundation/NSCache.h"
 #include "packages/webimage/SDImageCache.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <filesystem>
 

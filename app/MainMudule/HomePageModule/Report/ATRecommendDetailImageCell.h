@@ -11,11 +11,11 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATRecommendDetailImageItem.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

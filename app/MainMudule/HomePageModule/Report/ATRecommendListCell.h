@@ -11,10 +11,10 @@
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 #include "MainMudule/HomePageModule/Report/ATRecommendDateRow.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

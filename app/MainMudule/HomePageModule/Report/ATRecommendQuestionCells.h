@@ -15,11 +15,11 @@
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
 #include "Shared/ATShadowInputView.h"
 #include "Shared/PlaceholderTextView.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UICollectionViewFlowLayout.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/controls/UICollectionViewFlowLayout.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <functional>
 #include <memory>

@@ -22,7 +22,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -19,9 +19,9 @@
 #include "MainMudule/HomePageModule/Report/ATRecommendQuestionCells.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
 #include "Shared/ATGradientButton.h"
-#include "uikit/UIImagePickerController.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <vector>

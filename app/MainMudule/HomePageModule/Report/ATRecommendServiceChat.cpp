@@ -3,9 +3,9 @@
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Model/ATContactItem.h"
 #include "LoginModule/ATAccountManager.h"
 #include "LoginModule/ATControllerPushHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "foundation/Json.h"
 
 void ATRecommendOpenServiceChat(UINavigationController* navCtl) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MainMudule/HomePageModule/Model/ATRecommendListItem.h"
-#include "uikit/NSAttributedString.h"
+#include "uikit/text/NSAttributedString.h"
 
 NSAttributedString ATRecommendNameText(const ATRecommendListItem& report);
 NSAttributedString ATRecommendAmountsText(const ATRecommendListItem& report);

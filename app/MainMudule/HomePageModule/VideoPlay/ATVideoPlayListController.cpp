@@ -10,11 +10,11 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
-#include "uikit/MPVolumeView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/MPVolumeView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <cmath>
 

@@ -21,9 +21,9 @@
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayLongPressView.h"
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayRefreshNavView.h"
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayVolumeView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "MainMudule/MessageModule/Browser/IDMenuBarActions.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 std::shared_ptr<ATImageDisplayMenuView> ATImageDisplayMenuView::create() {
     auto bar = std::make_shared<ATImageDisplayMenuView>();

@@ -3,8 +3,8 @@
 // only when one is set. Main thread only; make it with create().
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 class ATImageDisplayMenuViewDelegate {
 public:

@@ -2,9 +2,9 @@
 
 #include "MainMudule/MessageModule/Browser/IDMenuBarActions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <cmath>
 #include <cstdio>

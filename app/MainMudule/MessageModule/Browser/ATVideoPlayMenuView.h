@@ -3,9 +3,9 @@
 // drag to the bar, which turns the value into seconds of the video. Receivers are weak; main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UISlider.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UISlider.h"
 
 class ATVideoSliderDelegate {
 public:

@@ -12,8 +12,8 @@
 #include "packages/webimage/SDImageCache.h"
 #include "packages/webimage/SDImageCodersManager.h"
 #include "packages/webimage/SDWebImageDownloader.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cctype>

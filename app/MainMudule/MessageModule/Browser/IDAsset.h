@@ -15,11 +15,11 @@
 // or the factories; destroying an asset cancels its loading.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/IDAssetData.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/IDAssetData.h"
 #include "media/video/AVAsset.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

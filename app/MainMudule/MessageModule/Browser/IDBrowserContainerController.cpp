@@ -11,8 +11,8 @@
 #include "foundation/WeakSelf.h"
 #include "media/audio/AVAudioSession.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<IDBrowserContainerController>
 IDBrowserContainerController::initWithAssets(const std::vector<IDAssetPtr>& assets, std::size_t initialIndex,

@@ -15,7 +15,7 @@
 #include "MainMudule/MessageModule/Browser/IDNavigationControllerDelegate.h"
 #include "MainMudule/MessageModule/Browser/IDPreviewController.h"
 #include "packages/navbar/PageBarPreferences.h"
-#include "uikit/UIPageViewController.h"
+#include "uikit/controllers/UIPageViewController.h"
 
 #include <map>
 

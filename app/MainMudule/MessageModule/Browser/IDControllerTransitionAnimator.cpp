@@ -1,6 +1,6 @@
 #include "MainMudule/MessageModule/Browser/IDControllerTransitionAnimator.h"
 
-#include "uikit/UIViewAnimation.h"
+#include "uikit/views/UIViewAnimation.h"
 
 namespace {
 

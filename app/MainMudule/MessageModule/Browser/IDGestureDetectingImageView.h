@@ -4,8 +4,8 @@
 #pragma once
 
 #include "packages/animatedimage/AnimatedImageView.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 class IDGestureDetectingImageViewDelegate {
 public:

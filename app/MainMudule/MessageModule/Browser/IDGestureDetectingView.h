@@ -3,8 +3,8 @@
 // Main thread only; make it with create().
 #pragma once
 
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 class IDGestureDetectingViewDelegate {
 public:

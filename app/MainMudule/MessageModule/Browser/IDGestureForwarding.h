@@ -4,9 +4,9 @@
 #pragma once
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 

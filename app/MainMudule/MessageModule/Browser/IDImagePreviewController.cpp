@@ -4,8 +4,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 std::shared_ptr<IDImagePreviewController> IDImagePreviewController::initWithAsset(const IDAssetPtr& asset) {
     std::shared_ptr<IDImagePreviewController> page(new IDImagePreviewController);

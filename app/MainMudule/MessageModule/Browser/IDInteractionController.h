@@ -9,8 +9,8 @@
 // whoever made it owns it.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIViewControllerTransitioning.h"
+#include "uikit/controllers/UIViewControllerTransitioning.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <functional>
 #include <memory>

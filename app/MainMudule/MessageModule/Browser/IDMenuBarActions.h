@@ -3,8 +3,8 @@
 // made only while the bar and its receiver are alive; the control holds the bar only weakly. Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UIControl.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIControl.h"
 
 #include <memory>
 

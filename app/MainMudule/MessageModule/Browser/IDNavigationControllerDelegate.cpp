@@ -2,7 +2,7 @@
 
 #include "MainMudule/MessageModule/Browser/IDInteractionController.h"
 #include "foundation/Contract.h"
-#include "uikit/LayerRenderer.h"
+#include "uikit/drawing/LayerRenderer.h"
 
 #include <algorithm>
 #include <map>

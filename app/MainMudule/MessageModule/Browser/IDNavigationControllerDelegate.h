@@ -17,8 +17,8 @@
 // never shows its page, so navigation never freezes. snapshotView draws a view once into a new view. Main thread.
 #pragma once
 
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewControllerTransitioning.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UIViewControllerTransitioning.h"
 
 #include <cstdint>
 #include <memory>

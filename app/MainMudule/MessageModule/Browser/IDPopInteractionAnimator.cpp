@@ -1,7 +1,7 @@
 // The edge-swipe pop: the three callbacks over the pan driver.
 #include "MainMudule/MessageModule/Browser/IDPopInteractionAnimator.h"
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 std::shared_ptr<IDPopInteractionAnimator>
 IDPopInteractionAnimator::interactionControllerWithViewController(const std::shared_ptr<UIViewController>& page) {

@@ -14,9 +14,9 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
 #include "media/photos/ALAssetsLibrary.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIDevice.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIDevice.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <cmath>
 #include <sys/stat.h>

@@ -19,7 +19,7 @@
 
 #include "MainMudule/MessageModule/Browser/IDAsset.h"
 #include "kits/sharesheet/IDShareSheetView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <vector>

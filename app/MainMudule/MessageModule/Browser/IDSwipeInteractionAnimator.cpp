@@ -2,8 +2,8 @@
 #include "MainMudule/MessageModule/Browser/IDSwipeInteractionAnimator.h"
 
 #include "foundation/Contract.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

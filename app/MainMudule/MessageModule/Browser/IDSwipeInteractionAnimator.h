@@ -12,7 +12,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Browser/IDInteractionController.h"
-#include "uikit/UIGestureRecognizer.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 class UIPanGestureRecognizer;
 

@@ -1,8 +1,8 @@
 #include "MainMudule/MessageModule/Browser/IDTranslationScaleTransitionAnimator.h"
 
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIViewAnimation.h"
 
 namespace {
 

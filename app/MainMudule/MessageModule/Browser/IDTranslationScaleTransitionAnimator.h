@@ -9,7 +9,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Browser/IDNavigationControllerDelegate.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "media/video/AVPlayer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 class IDVideoPlaybackView : public UIView {
 public:

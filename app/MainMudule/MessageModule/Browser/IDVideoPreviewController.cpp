@@ -5,10 +5,10 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIApplicationNotifications.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <cmath>
 

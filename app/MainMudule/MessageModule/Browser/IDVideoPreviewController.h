@@ -13,7 +13,7 @@
 #include "MainMudule/MessageModule/Browser/IDPreviewController.h"
 #include "MainMudule/MessageModule/Browser/IDVideoPlaybackView.h"
 #include "packages/progressring/ProgressRingView.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 class IDVideoPreviewController : public IDPreviewController,
                                  public IDGestureDetectingViewDelegate,

@@ -7,7 +7,7 @@
 #include "foundation/WeakSelf.h"
 #include "packages/animatedimage/AnimatedImage.h"
 #include "packages/webimage/UIImage+Resize.h"
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

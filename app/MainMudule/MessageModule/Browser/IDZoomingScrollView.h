@@ -15,7 +15,7 @@
 #include "MainMudule/MessageModule/Browser/IDGestureDetectingImageView.h"
 #include "MainMudule/MessageModule/Browser/IDGestureDetectingView.h"
 #include "packages/progressring/ProgressRingView.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/UIScrollView.h"
 
 class IDZoomingScrollView;
 

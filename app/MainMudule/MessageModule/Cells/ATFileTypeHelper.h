@@ -4,7 +4,7 @@
 // Stateless; the name rule on any thread, the pictures on the main thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The base message row: creation, configuration, send state and gestures.
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 IDBaseMessageCell::IDBaseMessageCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

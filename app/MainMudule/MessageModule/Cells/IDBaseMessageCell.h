@@ -14,11 +14,11 @@
 
 #include "MainMudule/MessageModule/Cells/IDChatMessageCellDelegate.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class IDBaseMessageCell : public UITableViewCell {
 public:

@@ -2,8 +2,8 @@
 // gesture delegate is set; the defaults do nothing, so a receiver implements only what it needs.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/NSIndexPath.h"
+#include "uikit/controls/NSIndexPath.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <cstdint>
 #include <memory>

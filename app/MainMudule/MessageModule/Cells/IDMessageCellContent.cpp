@@ -1,7 +1,7 @@
 // Reading text pieces, quotes and file names.
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 #include "Shared/ATDateHelper.h"
 
 #include <nlohmann/json.hpp>

@@ -2,9 +2,9 @@
 #include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 IDMessageCellContext::IDMessageCellContext() {
     loadImage = [](const std::shared_ptr<UIImageView>& view, const std::string& address, UIImagePtr placeholder,

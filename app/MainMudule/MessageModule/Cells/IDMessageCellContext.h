@@ -18,7 +18,7 @@
 //   from the static-map service (the app sets the map kit's).
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <functional>

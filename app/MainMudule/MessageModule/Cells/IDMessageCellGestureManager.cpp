@@ -2,6 +2,8 @@
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "foundation/WeakSelf.h"
 
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/ATFileTypeHelper.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfFileCell.h"
@@ -9,9 +11,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfImageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVideoCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
 
 #include <cstring>
 #include <mutex>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Cells/IDChatMessageCellDelegate.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <optional>

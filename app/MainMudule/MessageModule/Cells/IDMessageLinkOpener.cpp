@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 
 #include "foundation/NSURL.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <algorithm>
 #include <cctype>

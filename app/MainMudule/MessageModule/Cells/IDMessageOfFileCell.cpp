@@ -1,12 +1,12 @@
 // The file row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfFileCell.h"
 
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/ATFileTypeHelper.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 void IDMessageOfFileCell::commonInit() {
     IDBaseMessageCell::commonInit();

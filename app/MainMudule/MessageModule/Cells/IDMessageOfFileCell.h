@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
-#include "uikit/UIProgressView.h"
+#include "uikit/controls/UIProgressView.h"
 
 class IDMessageOfFileCell : public IDBaseMessageCell {
 public:

@@ -2,8 +2,8 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfGifImageCell.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
 // The picture row: layout, loading, upload shade and percentage.
 #include "MainMudule/MessageModule/Cells/IDMessageOfImageCell.h"
 
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

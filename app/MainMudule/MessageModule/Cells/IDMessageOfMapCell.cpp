@@ -1,9 +1,9 @@
 // The location row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfMapCell.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <cmath>
 #include <cstdio>

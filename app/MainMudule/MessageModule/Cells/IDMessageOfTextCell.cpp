@@ -1,14 +1,14 @@
 // The text row.
 #include "MainMudule/MessageModule/Cells/IDMessageOfTextCell.h"
 
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 std::shared_ptr<MLEmojiLabel> IDMessageOfTextCell::makeLabel(bool quote) {
     auto label = MLEmojiLabel::create();

@@ -2,11 +2,11 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVideoCell.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "media/video/AVAsset.h"
-#include "uikit/ConstraintMaker.h"
+#include "uikit/views/ConstraintMaker.h"
 
 void IDMessageOfVideoCell::commonInit() {
     IDBaseMessageCell::commonInit();

@@ -2,13 +2,13 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageLinkOpener.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The time and tip rows.
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/NSDateFormatter.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/ConstraintMaker.h"
 
 IDOtherBaseMessageCell::IDOtherBaseMessageCell(UITableViewCellStyle style, const std::string& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Cells/IDChatMessageCellDelegate.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class IDOtherBaseMessageCell : public UITableViewCell {
 public:

@@ -2,6 +2,7 @@
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfFileCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfGifImageCell.h"
@@ -10,11 +11,10 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfTextCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVideoCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITableView.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 #include <cstdio>

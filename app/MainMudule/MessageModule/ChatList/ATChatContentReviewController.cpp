@@ -9,11 +9,11 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 // Main thread only. The page holds the message it was opened with (the conversation's own record) and reads it only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "packages/stepslider/StepSlider.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITextView.h"
 
 #include <functional>
 #include <memory>

@@ -8,8 +8,8 @@
 #include "foundation/WeakSelf.h"
 #include "packages/attributed/AttributedStringBuilder.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/NSAttributedString.h"
 
 #include <cmath>
 #include <cstdint>

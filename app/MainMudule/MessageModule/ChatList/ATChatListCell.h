@@ -5,11 +5,11 @@
 // so a reused cell shows nothing of its previous row. Avatars load through the image service, tied to the image view.
 #pragma once
 
+#include "Classes/Model/ATChatListItem.h"
 #include "MainMudule/MessageModule/ChatList/IDBubbleButton.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // conversation, the scanner) show the bar with its back button.
 #include "MainMudule/MessageModule/ChatList/ATChatListController.h"
 
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATChatListController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);

@@ -8,15 +8,15 @@
 // that is gone. It calls no server method itself: receipts and sends go through the messaging core.
 #pragma once
 
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListCell.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "Shared/ATBigTitleNavigationView.h"
 #include "Shared/ATNoNetworkTipView.h"
 #include "foundation/NSTimer.h"
 #include "packages/swipecell/SwipeTableCell.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <memory>
 #include <vector>

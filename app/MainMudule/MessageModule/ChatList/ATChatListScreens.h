@@ -7,13 +7,13 @@
 // Main thread only.
 #pragma once
 
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/ChatList/ATForwardMessageController.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Scan/ATCodeScanController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cmath>
 

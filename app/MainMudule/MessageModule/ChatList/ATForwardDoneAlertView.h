@@ -5,10 +5,10 @@
 // Main thread only; the delegate is weak. Make it with initWithFrame().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "Classes/Model/ATContactItem.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -18,10 +18,10 @@
 #include "foundation/Utf16.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cassert>
 #include <cmath>

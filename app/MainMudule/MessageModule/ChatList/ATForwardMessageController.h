@@ -16,13 +16,13 @@
 // Main thread only, the pass included (the send line lives there). Make it with std::make_shared.
 #pragma once
 
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/ChatList/ATForwardDoneAlertView.h"
 #include "MainMudule/MessageModule/ChatList/ATSelectUsersListView.h"
 #include "MainMudule/MessageModule/ChatList/IDForwardAlertView.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
 
 #include <cstddef>
 #include <cstdint>

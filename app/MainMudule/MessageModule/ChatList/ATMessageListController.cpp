@@ -8,8 +8,8 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <mutex>
 

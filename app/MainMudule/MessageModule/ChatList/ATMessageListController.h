@@ -6,12 +6,12 @@
 // Main thread only. The page reads the store synchronously and writes nothing but the read marking.
 #pragma once
 
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "MainMudule/MessageModule/ChatList/ATNoticeTemplateCells.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 #include "packages/refresh/RefreshControls.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "Shared/UIFont+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 // leaves the label in the default text colour.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <functional>
 #include <memory>

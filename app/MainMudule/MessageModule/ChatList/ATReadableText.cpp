@@ -1,6 +1,6 @@
 #include "MainMudule/MessageModule/ChatList/ATReadableText.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 
 std::string ATReadableText::fromPieces(const std::string& content) {
     return ATMessageTextSegments::readableText(content);

@@ -8,10 +8,10 @@
 #include "foundation/Dispatch.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cassert>
 #include <cmath>

@@ -13,13 +13,13 @@
 // weak. Make it with create().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATContactListBranchItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATContactListBranchItem.h"
 #include "Shared/ATSearchBarView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <cstdint>
 #include <memory>

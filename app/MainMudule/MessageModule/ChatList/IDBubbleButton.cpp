@@ -4,13 +4,13 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CGContext.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cmath>
 #include <string>

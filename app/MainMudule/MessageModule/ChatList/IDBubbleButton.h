@@ -6,11 +6,11 @@
 // a drag needs them and the badge takes them off again. Every location is in that window's coordinates.
 #pragma once
 
-#include "uikit/CGPath.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CGPath.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

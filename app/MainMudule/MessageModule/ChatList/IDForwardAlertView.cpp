@@ -11,9 +11,9 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cassert>
 #include <cmath>

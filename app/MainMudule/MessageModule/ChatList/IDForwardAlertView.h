@@ -11,14 +11,14 @@
 // Main thread only; the delegate is weak. Make it with loadFromInterface(), then refreshView().
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/ChatToolBar.h"
 #include "Shared/GRLabel.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/NSLayoutConstraint.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/NSLayoutConstraint.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

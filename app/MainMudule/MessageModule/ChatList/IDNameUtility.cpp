@@ -4,7 +4,7 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATContactItem.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "MainMudule/MessageModule/ChatList/IDVagueSearchHelper.h"
 
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
+#include "Classes/Model/ATContactItem.h"
 #include "Shared/ChineseInclude.h"
 #include "Shared/PinYinForObjc.h"
 #include "foundation/CaseFolding.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIColor.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/text/NSAttributedString.h"
 
 struct ATContactItem;
 

@@ -6,11 +6,11 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIKeyboard.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 // Main thread only. The banner keeps the message it points to (`message`, strong).
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

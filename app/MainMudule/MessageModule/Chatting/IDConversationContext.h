@@ -7,9 +7,9 @@
 // shared; its owner may change an operation on the main thread, and the screen uses the new one from then on.
 #pragma once
 
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 #include <nlohmann/json.hpp>
 

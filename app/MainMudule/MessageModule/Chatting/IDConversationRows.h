@@ -9,7 +9,7 @@
 // index is keyed by them. Replace the row instead.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void IDConversationWiring::useAppRowServices(IDMessageCellContext& cells) {
     cells.loadImage = [](const std::shared_ptr<UIImageView>& view, const std::string& address, UIImagePtr placeholder,

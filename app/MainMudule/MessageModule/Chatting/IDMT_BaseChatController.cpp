@@ -18,10 +18,10 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplicationNotifications.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIMenuController.h"
 
 #include <algorithm>
 #include <set>

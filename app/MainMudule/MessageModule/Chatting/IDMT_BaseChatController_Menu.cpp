@@ -11,10 +11,10 @@
 #include "foundation/Clock.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <set>
 

@@ -14,7 +14,7 @@
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

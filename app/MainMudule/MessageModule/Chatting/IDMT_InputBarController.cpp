@@ -9,10 +9,10 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIViewAnimation.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIViewAnimation.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 // Set by the concrete controller; every operation optional (false: not answered).
 class IDMT_InputBarControllerDelegate {

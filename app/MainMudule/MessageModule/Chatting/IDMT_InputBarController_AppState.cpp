@@ -5,7 +5,7 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplicationNotifications.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
 
 #include <algorithm>
 

@@ -22,8 +22,8 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cmath>
 

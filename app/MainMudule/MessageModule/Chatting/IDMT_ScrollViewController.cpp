@@ -12,12 +12,12 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "packages/keyboard/KeyboardManager.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <cassert>
 #include <cmath>

@@ -11,19 +11,19 @@
 // are inserted, replaced and removed on the main thread only, through the rows' own operations, which take its lock.
 #pragma once
 
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationContext.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationRows.h"
 #include "MainMudule/MessageModule/Chatting/IDMoreMenuView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableView.h"
 
 #include <map>
 #include <memory>

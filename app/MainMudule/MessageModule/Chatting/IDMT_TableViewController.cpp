@@ -11,7 +11,7 @@
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <optional>
 #include <set>

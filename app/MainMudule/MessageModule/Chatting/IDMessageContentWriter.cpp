@@ -1,7 +1,7 @@
 // Content strings of text messages.
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
+#include "Classes/Model/ATMessageTextSegments.h"
 
 namespace {
 

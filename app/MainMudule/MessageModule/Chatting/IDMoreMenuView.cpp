@@ -3,9 +3,9 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDMoreMenuItem.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIPageControl.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UIPageControl.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <vector>
 

@@ -5,10 +5,10 @@
 // Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 #include <memory>
 

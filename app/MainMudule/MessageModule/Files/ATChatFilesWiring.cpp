@@ -3,7 +3,7 @@
 
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
 #include "MainMudule/MessageModule/Files/IDReceivedFilesVC.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 void ATChatFilesWiring::install() {
     IDMessageCellPages::shared().openReceivedFile = [](const ATMessageItemPtr& message,

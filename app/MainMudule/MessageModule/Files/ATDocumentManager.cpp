@@ -10,9 +10,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cstdio>
 

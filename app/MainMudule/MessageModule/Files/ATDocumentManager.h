@@ -13,7 +13,7 @@
 
 #include "foundation/Result.h"
 #include "quicklook/UIDocumentInteractionController.h"
-#include "uikit/UIDocumentPickerViewController.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
 
 #include <functional>
 #include <memory>

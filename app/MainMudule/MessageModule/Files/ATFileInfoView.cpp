@@ -1,8 +1,8 @@
 // Icon, name and size of a file.
 #include "MainMudule/MessageModule/Files/ATFileInfoView.h"
 
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/text/UIFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // the other; the view's height follows its content (preferredHeightForWidth). Main thread only.
 #pragma once
 
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 class ATFileInfoView : public UIView {
 public:

@@ -5,7 +5,7 @@
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
 #include "Shared/ATDateHelper.h"
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 ATFilePickerCell::ATFilePickerCell() : UITableViewCell(UITableViewCellStyle::defaultStyle, kReuseIdentifier) {
     setSelectionStyle(UITableViewCellSelectionStyle::none);

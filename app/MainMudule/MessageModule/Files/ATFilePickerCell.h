@@ -2,10 +2,10 @@
 // Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class ATFilePickerCell : public UITableViewCell {
 public:

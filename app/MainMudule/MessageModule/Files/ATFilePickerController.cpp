@@ -11,12 +11,12 @@
 #include "Shared/UIView+YFPlaceholder.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationItem.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UINavigationItem.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 // Presented modally as the root of an ATNavigationController. Main thread only; callbacks are copied when set.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIViewController.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITableView.h"
 
 #include <functional>
 #include <memory>

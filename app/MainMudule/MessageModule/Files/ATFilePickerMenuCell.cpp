@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Files/ATFilePickerMenuCell.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 ATFilePickerMenuCell::ATFilePickerMenuCell() : UITableViewCell(UITableViewCellStyle::defaultStyle, kReuseIdentifier) {
     setSelectionStyle(UITableViewCellSelectionStyle::none);

@@ -2,9 +2,9 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITableViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITableViewCell.h"
 
 class ATFilePickerMenuCell : public UITableViewCell {
 public:

@@ -4,9 +4,9 @@
 #include "MainMudule/MessageModule/Files/ATFilePickerMenuCell.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/CGPath.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/drawing/CGPath.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 std::shared_ptr<ATFilePickerMenuView> ATFilePickerMenuView::create(CGRect frame) {
     auto view = std::make_shared<ATFilePickerMenuView>(frame);

@@ -3,8 +3,8 @@
 // hidden while closed. Main thread only; callbacks are copied when set.
 #pragma once
 
-#include "uikit/UITableView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 #include "MainMudule/MessageModule/Files/ATFileToolBarView.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIColor.h"
-#include "uikit/UIFont.h"
+#include "uikit/drawing/UIColor.h"
+#include "uikit/text/UIFont.h"
 
 namespace {
 

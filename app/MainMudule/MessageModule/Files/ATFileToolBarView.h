@@ -4,9 +4,9 @@
 // every state). Main thread only; the handler is copied when set.
 #pragma once
 
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIProgressView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UIProgressView.h"
 
 #include <functional>
 

@@ -17,9 +17,9 @@
 // Main thread only. Created by the message rows' tap router and pushed.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "quicklook/UIDocumentInteractionController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <optional>

@@ -10,12 +10,12 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/Utf16.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 // Main thread only. Created by the received-file page and pushed.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "quicklook/QLPreviewController.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <optional>

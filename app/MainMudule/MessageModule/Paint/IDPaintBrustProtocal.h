@@ -2,9 +2,9 @@
 // end) into drawing and says which rectangle of the layer the last step touched. Main thread only.
 #pragma once
 
-#include "uikit/CGContext.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIColor.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <optional>
 

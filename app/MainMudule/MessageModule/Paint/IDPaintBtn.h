@@ -1,7 +1,7 @@
 // IDPaintBtn: a toolbar button of the doodle editor that carries a colour or a line width. Main thread only.
 #pragma once
 
-#include "uikit/UIButton.h"
+#include "uikit/controls/UIButton.h"
 
 class IDPaintBtn : public UIButton {
 public:

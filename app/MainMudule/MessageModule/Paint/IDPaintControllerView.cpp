@@ -3,7 +3,7 @@
 #include "MainMudule/MessageModule/Paint/IDBaseBrust.h"
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintBtn.h"
 #include "MainMudule/MessageModule/Paint/IDPaintScrollView.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "MainMudule/MessageModule/Paint/IDPaintDisplaySize.h"
 
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

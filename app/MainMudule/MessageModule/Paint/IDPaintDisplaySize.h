@@ -4,7 +4,7 @@
 // size that is not a finite positive number) answers zero. Any thread.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 // `image` is the picture's size in points, `screen` the main screen's bounds size.
 CGSize IDPaintDisplaySize(CGSize image, CGSize screen);

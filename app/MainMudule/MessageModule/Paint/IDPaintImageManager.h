@@ -11,7 +11,7 @@
 #pragma once
 
 #include "foundation/Dispatch.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <map>

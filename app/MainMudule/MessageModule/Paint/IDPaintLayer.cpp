@@ -2,11 +2,11 @@
 
 #include "MainMudule/MessageModule/Paint/IDPaintImageManager.h"
 #include "foundation/Contract.h"
-#include "uikit/LayerDisplayRequests.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UITouch.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/LayerDisplayRequests.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UITouch.h"
+#include "uikit/views/UIView.h"
 
 void IDPaintLayer::panGestureAction(UIPanGestureRecognizer& recognizer) {
     QUILLORY_ASSERT_MAIN_THREAD();

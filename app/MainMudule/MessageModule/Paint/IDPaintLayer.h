@@ -8,7 +8,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Paint/IDPaintBrustProtocal.h"
-#include "uikit/CALayer.h"
+#include "uikit/drawing/CALayer.h"
 
 #include <functional>
 #include <memory>

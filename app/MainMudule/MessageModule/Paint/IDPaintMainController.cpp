@@ -3,9 +3,9 @@
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "foundation/Contract.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <cmath>
 

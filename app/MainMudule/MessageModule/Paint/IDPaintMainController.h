@@ -20,7 +20,7 @@
 #include "MainMudule/MessageModule/Chatting/IDConversationPickerItems.h"
 #include "MainMudule/MessageModule/Paint/IDPaintControllerView.h"
 #include "packages/navbar/PageBarPreferences.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "MainMudule/MessageModule/Paint/IDPaintScrollView.h"
 
 #include "MainMudule/MessageModule/Paint/IDPaintDisplaySize.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Paint/IDPaintView.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIPinchGestureRecognizer.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIPinchGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
 
 class IDPaintScrollView : public UIScrollView, public UIScrollViewDelegate {
 public:

@@ -5,10 +5,10 @@
 #include "foundation/Dispatch.h"
 #include "foundation/WeakSelf.h"
 #include "media/photos/ALAssetsLibrary.h"
-#include "uikit/CGImage.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/CGImage.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Paint/IDPaintLayer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Paint/IDBaseBrust.h"
-#include "uikit/CGPath.h"
+#include "uikit/drawing/CGPath.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/PhotoPicker/ATEditPhotoItem.h"
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerHelper.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 std::optional<ATEditPhotoItem> ATEditPhotoItem::factoryEditImageModel(const UIImagePtr& image) {
     if (!image)

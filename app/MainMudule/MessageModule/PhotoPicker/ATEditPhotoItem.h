@@ -2,7 +2,7 @@
 // main thread.
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <optional>

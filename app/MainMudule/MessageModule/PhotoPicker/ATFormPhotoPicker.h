@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPicListVC.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerHelper.h"
 #include "media/video/AVAsset.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include "media/photos/PHAssetCollection.h"
 #include "media/photos/PHImageManager.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIFont.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UINavigationItem.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UINavigationItem.h"
+#include "uikit/text/UIFont.h"
 
 ATPhotoPickerAlbumListCell::ATPhotoPickerAlbumListCell()
     : UITableViewCell(UITableViewCellStyle::defaultStyle, kReuseIdentifier) {

@@ -4,7 +4,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIFont.h"
+#include "uikit/text/UIFont.h"
 
 namespace {
 

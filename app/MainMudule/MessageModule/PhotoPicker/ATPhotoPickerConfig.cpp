@@ -1,7 +1,7 @@
 // The picker's configuration and its derived photo limit.
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerConfig.h"
 
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 ATPhotoPickerConfig::ATPhotoPickerConfig() : rowCount(defaultRowCount()), clarityScale(defaultClarityScale()) {}
 

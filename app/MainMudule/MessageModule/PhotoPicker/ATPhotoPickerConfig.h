@@ -9,7 +9,7 @@
 // listing queue while the screen is open, and the app never changes it once handed over.
 #pragma once
 
-#include "uikit/UIColor.h"
+#include "uikit/drawing/UIColor.h"
 
 #include <cstdint>
 #include <optional>

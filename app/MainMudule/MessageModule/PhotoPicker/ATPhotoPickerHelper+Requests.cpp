@@ -3,7 +3,7 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <cassert>
 #include <memory>

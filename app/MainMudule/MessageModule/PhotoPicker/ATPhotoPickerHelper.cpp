@@ -3,7 +3,7 @@
 
 #include "Classes/Manager/Message/IDMessageUtility.h"
 #include "foundation/NSFileManager.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cstdio>
 #include <map>

@@ -6,9 +6,9 @@
 #include "Shared/ATDownloadProgressView.h"
 #include "Shared/UIView+ATHUD.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIWindow.h"
 
 #include <map>
 

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoItem.h"
-#include "uikit/CAGradientLayer.h"
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAGradientLayer.h"
 
 #include <memory>
 

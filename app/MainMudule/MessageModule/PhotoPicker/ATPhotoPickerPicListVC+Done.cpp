@@ -10,9 +10,9 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/Random.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cstdio>
 #include <optional>

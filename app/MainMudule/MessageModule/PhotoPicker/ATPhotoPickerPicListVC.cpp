@@ -12,11 +12,11 @@
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UINavigationItem.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UINavigationItem.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 #include <cstdio>

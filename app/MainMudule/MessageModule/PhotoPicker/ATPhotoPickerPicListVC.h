@@ -15,11 +15,11 @@
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPicListCell.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPicListVCDelegate.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPreviewVC.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UICollectionView.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
 
 #include <memory>
 #include <optional>

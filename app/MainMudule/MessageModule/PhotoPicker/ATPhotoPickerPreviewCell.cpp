@@ -5,8 +5,8 @@
 #include "Shared/ATCircleProgressView.h"
 #include "foundation/WeakSelf.h"
 #include "media/video/CMTime.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 

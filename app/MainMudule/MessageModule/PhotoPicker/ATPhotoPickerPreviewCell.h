@@ -13,10 +13,10 @@
 #include "foundation/NSNotificationCenter.h"
 #include "media/photos/PHLivePhotoView.h"
 #include "media/video/AVPlayer.h"
-#include "uikit/UIButton.h"
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <functional>
 #include <memory>

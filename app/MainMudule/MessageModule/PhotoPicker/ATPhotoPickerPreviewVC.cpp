@@ -10,12 +10,12 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "packages/navbar/BarButtonFactory.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIFont.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UINavigationItem.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UINavigationItem.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerBarView.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerManager.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewPager.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // (installPhotoPicker in AppEntry/AppWiring): the doodle editor for the edit action. Main thread only.
 #pragma once
 
-#include "uikit/UIImage.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <memory>

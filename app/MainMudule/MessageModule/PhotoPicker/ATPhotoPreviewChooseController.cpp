@@ -7,8 +7,8 @@
 #include "Shared/UIViewController+ATAdditions.h"
 #include "foundation/WeakSelf.h"
 #include "packages/alert/AlertSheetController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 

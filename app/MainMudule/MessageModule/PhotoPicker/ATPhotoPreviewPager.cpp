@@ -3,7 +3,7 @@
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPreviewCell.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoItem.h"
-#include "uikit/UICollectionView.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UICollectionView.h"
 
 #include <cstddef>
 #include <memory>

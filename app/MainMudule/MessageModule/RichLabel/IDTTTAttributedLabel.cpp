@@ -4,14 +4,14 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/Utf16.h"
-#include "uikit/CATransaction.h"
-#include "uikit/CGContext.h"
-#include "uikit/CGPath.h"
-#include "uikit/NSLayoutManager.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UITouch.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/drawing/CATransaction.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/CGPath.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/text/NSLayoutManager.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UITouch.h"
 
 #include <cassert>
 #include <cmath>

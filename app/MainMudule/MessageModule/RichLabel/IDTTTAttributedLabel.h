@@ -15,10 +15,10 @@
 #include "MainMudule/MessageModule/RichLabel/IDTTTAttributedLabelDelegate.h"
 #include "MainMudule/MessageModule/RichLabel/IDTTTAttributedLabelLink.h"
 #include "MainMudule/MessageModule/RichLabel/TTTAccessibilityElement.h"
-#include "uikit/CTFramesetter.h"
-#include "uikit/NSDataDetector.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/CTFramesetter.h"
+#include "uikit/text/NSDataDetector.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 #include <mutex>
 #include <variant>

@@ -3,7 +3,7 @@
 // default), which is how the label tells "not implemented" and falls back to the next operation.
 #pragma once
 
-#include "uikit/CGGeometry.h"
+#include "uikit/drawing/CGGeometry.h"
 
 #include <map>
 #include <optional>

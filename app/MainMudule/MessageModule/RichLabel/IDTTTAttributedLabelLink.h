@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/NSRegularExpression.h"
-#include "uikit/NSAttributes.h"
+#include "uikit/text/NSAttributes.h"
 
 #include <functional>
 #include <memory>

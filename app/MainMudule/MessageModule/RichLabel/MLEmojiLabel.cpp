@@ -3,12 +3,12 @@
 
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabelRegexPlistManager.h"
 
-#include "foundation/NSBundle.h"
-#include "foundation/NSPropertyListSerialization.h"
+#include "Classes/Model/ATFaceText.h"
+
 #include "foundation/Utf16.h"
 #include "packages/animatedimage/AnimatedImageView.h"
-#include "uikit/NSTextAttachment.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/text/NSTextAttachment.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,27 +54,6 @@ const NSRegularExpression& topicPattern() {
     return re;
 }
 
-std::map<std::string, std::string> readFaceList() {
-    std::map<std::string, std::string> table;
-    auto path = NSBundle::mainBundle().pathForResource("FaceList", "plist");
-    if (!path)
-        return table;
-    // A missing or damaged list reads as empty: faces then stay text.
-    for (const auto& entry : NSPropertyListSerialization::arrayWithContentsOfFile(*path)) {
-        if (!entry.is_string())
-            continue;
-        const std::string e = entry.get<std::string>();
-        if (e.size() > 2)
-            table[e] = e.substr(1, e.size() - 2);
-    }
-    return table;
-}
-
-std::map<std::string, std::string>& builtInTable() {
-    static std::map<std::string, std::string> table = readFaceList();
-    return table;
-}
-
 MLEmojiLabel::FaceImageProvider& faceProvider() {
     static MLEmojiLabel::FaceImageProvider provider;
     return provider;
@@ -82,15 +61,10 @@ MLEmojiLabel::FaceImageProvider& faceProvider() {
 
 } // namespace
 
-const std::string MLEmojiLabel::kImageNameAttribute = "CustomGlyphAttributeImageName";
+const std::string MLEmojiLabel::kImageNameAttribute = ATFaceText::kImageNameAttribute;
 
-// A face token: letters, digits or CJK ideographs in square brackets, letters of either case. Compiled without
-// ICU's case folding, which would close the 20,902 ideographs over case mappings at every compile; the class names
-// both cases itself, and the two letters that fold into it (U+017F long s, U+212A Kelvin sign), so it matches what
-// the folded pattern matched.
 const NSRegularExpression& MLEmojiLabel::faceTokenPattern() {
-    static const NSRegularExpression re = compile(R"(\[[a-zA-Z0-9\x{017F}\x{212A}\x{4e00}-\x{9fa5}]+\])", 0);
-    return re;
+    return ATFaceText::tokenPattern();
 }
 
 const NSRegularExpression& MLEmojiLabel::linkPattern(MLEmojiLabelLinkType kind) {
@@ -134,11 +108,11 @@ void MLEmojiLabel::commonInit() {
 }
 
 const std::map<std::string, std::string>& MLEmojiLabel::emojiDictionary() {
-    return builtInTable();
+    return ATFaceText::table();
 }
 
 void MLEmojiLabel::setEmojiDictionary(std::map<std::string, std::string> table) {
-    builtInTable() = std::move(table);
+    ATFaceText::setTable(std::move(table));
 }
 
 void MLEmojiLabel::setFaceImageProvider(FaceImageProvider provider) {
@@ -156,52 +130,11 @@ UIImagePtr MLEmojiLabel::faceImageNamed(const std::string& name) {
 }
 
 NSAttributedString MLEmojiLabel::mutableAttributeStringWithEmojiText(const NSAttributedString& text) const {
-    const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : faceTokenPattern();
     static const std::map<std::string, std::string> kNoFaces;
+    const NSRegularExpression& pattern = customRegex_ ? *customRegex_ : ATFaceText::tokenPattern();
     const auto& table = customRegex_ ? (customDictionary_ ? *customDictionary_ : kNoFaces) : emojiDictionary();
-    const std::string plain = text.string();
-    const double L = font().lineHeight();
-    auto placeholder = [&](const std::string& name, const NSAttributes& around) {
-        NSAttributes a = around;
-        // Ascent 0.92 L, descent 0.23 L, width 1.15 L.
-        a.attachment = NSTextAttachment::create(nullptr, CGRectMake(0, -0.23 * L, 1.15 * L, 1.15 * L));
-        a.link.reset();
-        a.custom[kImageNameAttribute] = name;
-        return NSAttributedString::fromUtf16(std::u16string(1, NSAttachmentCharacter), a);
-    };
-    NSAttributedString out;
-    std::size_t at = 0;
-    for (const auto& m : pattern.matchesInString(plain)) {
-        NSRange r = m.range();
-        if (r.location > at)
-            out.appendAttributedString(text.attributedSubstringFromRange(NSMakeRange(at, r.location - at)));
-        NSAttributedString matched = text.attributedSubstringFromRange(r);
-        const std::u16string& units = matched.utf16();
-        NSAttributes around = text.attributesAtIndex(r.location);
-        auto hit = table.find(Utf16::toUtf8(units));
-        if (hit != table.end()) {
-            out.appendAttributedString(placeholder(hit->second, around));
-        } else if (!customRegex_ && units.size() >= 3) {
-            // A known token glued to more text: the longest-known prefix is not searched, the first found wins.
-            bool found = false;
-            for (std::size_t n = 3; n <= std::min<std::size_t>(10, units.size()) && !found; ++n) {
-                auto prefix = table.find(Utf16::toUtf8(units.substr(0, n)));
-                if (prefix == table.end())
-                    continue;
-                out.appendAttributedString(placeholder(prefix->second, around));
-                out.appendAttributedString(matched.attributedSubstringFromRange(NSMakeRange(n, units.size() - n)));
-                found = true;
-            }
-            if (!found)
-                out.appendAttributedString(matched);
-        } else {
-            out.appendAttributedString(matched);
-        }
-        at = NSMaxRange(r);
-    }
-    if (at < text.length())
-        out.appendAttributedString(text.attributedSubstringFromRange(NSMakeRange(at, text.length() - at)));
-    return out;
+    // Glued faces are searched in the built-in tokens only.
+    return ATFaceText::withPlaceholders(text, font().lineHeight(), pattern, table, !customRegex_);
 }
 
 std::vector<NSTextCheckingResult> MLEmojiLabel::detect(const NSAttributedString& shown) const {
@@ -315,17 +248,7 @@ CGSize MLEmojiLabel::preferredSizeWithMaxWidth(double width) const {
 }
 
 CGSize MLEmojiLabel::measuredSizeOfText(const std::string& text, double fontSize, double maxWidth) {
-    static std::shared_ptr<MLEmojiLabel> measurer = [] {
-        auto label = MLEmojiLabel::create();
-        label->setNumberOfLines(0);
-        label->setIsNeedAtAndPoundSign(false);
-        label->isMLELabel = true;
-        label->setLineBreakMode(NSLineBreakMode::byCharWrapping);
-        return label;
-    }();
-    measurer->setFont(UIFont::systemFontOfSize(fontSize));
-    measurer->setText(text.c_str());
-    return measurer->preferredSizeWithMaxWidth(maxWidth);
+    return ATFaceText::sizeOfChatText(text, fontSize, maxWidth);
 }
 
 CGSize MLEmojiLabel::sizeThatFits(CGSize size) const {

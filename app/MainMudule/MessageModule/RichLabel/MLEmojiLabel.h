@@ -5,7 +5,8 @@
 // tapped link reaches the delegate's mlEmojiLabelDidSelectLink with the text and the kind.
 //
 // Face images come from the face-image hook (setFaceImageProvider): by default the bundle image "<name>.gif". The
-// token table is the bundle list "FaceList" when the bundle has one, else the table given to setEmojiDictionary.
+// token table and the placeholders are ATFaceText's: the bundle list "FaceList" when the bundle has one, else the
+// table given to setEmojiDictionary.
 // Unknown names stay text. Main thread only.
 #pragma once
 
@@ -60,8 +61,8 @@ public:
     // The size that fits `width` less the side insets, with unlimited height.
     CGSize preferredSizeWithMaxWidth(double width) const;
     CGSize sizeThatFits(CGSize size) const override;
-    // The size chat text takes in a message label of the system font at `fontSize`, any number of lines, character
-    // wrapping, faces as pictures and no mention or topic links, within `maxWidth`. One label serves every call.
+    // The size chat text takes in a message label of the system font at `fontSize`, any number of lines, faces as
+    // pictures, within `maxWidth`: ATFaceText::sizeOfChatText, which measures through the text layer.
     static CGSize measuredSizeOfText(const std::string& text, double fontSize, double maxWidth);
     // Puts the emoji text (tokens as typed) on the general pasteboard.
     void copy() override;

@@ -1,7 +1,7 @@
 // The screen frame of a link's element.
 #include "MainMudule/MessageModule/RichLabel/TTTAccessibilityElement.h"
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 CGRect TTTAccessibilityElement::accessibilityFrame() const {
     auto view = superview();

@@ -2,7 +2,7 @@
 // rectangle in the label, turned into screen coordinates through the label. Main thread only.
 #pragma once
 
-#include "uikit/UIAccessibility.h"
+#include "uikit/views/UIAccessibility.h"
 
 class TTTAccessibilityElement : public UIAccessibilityElement {
 public:

@@ -6,13 +6,13 @@
 #include "Shared/UIImage+ATAdditions.h"
 #include "foundation/Log.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UISwipeGestureRecognizer.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UISwipeGestureRecognizer.h"
 
 ATCodeScanController::ATCodeScanController() {
     auto config = preivewView_->configuration();

@@ -3,9 +3,9 @@
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIFont.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/text/UIFont.h"
 
 YFScanController::YFScanController() {
     preivewView_ = YFScanPreviewView::defaultPreview();

@@ -9,10 +9,10 @@
 #include "MainMudule/MessageModule/Scan/YFScanPreviewView.h"
 #include "MainMudule/MessageModule/Scan/YFScanner.h"
 
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "MainMudule/MessageModule/Scan/YFScanPreviewView.h"
 
-#include "uikit/UIFont.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/UIFont.h"
 
 #include <cmath>
 

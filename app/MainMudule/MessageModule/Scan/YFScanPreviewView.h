@@ -7,11 +7,11 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/CAAnimation.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/NSAttributedString.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <string>

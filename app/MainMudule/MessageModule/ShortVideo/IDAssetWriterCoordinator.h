@@ -18,7 +18,7 @@
 #include "foundation/Dispatch.h"
 #include "media/video/AVAssetWriter.h"
 #include "media/video/CMSampleBuffer.h"
-#include "uikit/CGAffineTransform.h"
+#include "uikit/drawing/CGAffineTransform.h"
 
 #include <nlohmann/json.hpp>
 

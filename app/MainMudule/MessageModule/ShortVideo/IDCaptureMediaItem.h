@@ -2,8 +2,8 @@
 // (type 1, with its file). Plain value; no threading rules of its own.
 #pragma once
 
-#include "uikit/CGGeometry.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGGeometry.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "media/video/AVMediaSettings.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <cmath>
 

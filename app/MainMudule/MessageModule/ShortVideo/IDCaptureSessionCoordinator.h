@@ -24,7 +24,7 @@
 #include "foundation/Dispatch.h"
 #include "media/capture/AVCaptureSession.h"
 #include "media/capture/CMMotionManager.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <memory>

@@ -10,9 +10,9 @@
 #include "foundation/WeakSelf.h"
 #include "media/capture/CMMotionManager.h"
 #include "media/video/AVAssetExportSession.h"
-#include "uikit/CAAnimation.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/views/ConstraintMaker.h"
 
 #include <cstdio>
 #include <sys/stat.h>

@@ -22,7 +22,7 @@
 #include "MainMudule/MessageModule/ShortVideo/IDShortVideoView.h"
 #include "MainMudule/MessageModule/ShortVideo/IDVideoPreviewView.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 #include <memory>

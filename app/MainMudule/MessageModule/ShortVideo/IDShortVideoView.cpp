@@ -3,12 +3,12 @@
 #include "Shared/ATHasHomeIndicatorInset.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIFont.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIPinchGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/UIFont.h"
+#include "uikit/views/UIPinchGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

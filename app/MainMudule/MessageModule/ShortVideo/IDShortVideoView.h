@@ -9,8 +9,8 @@
 #pragma once
 
 #include "MainMudule/MessageModule/ShortVideo/IDSwitchProgressView.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <optional>

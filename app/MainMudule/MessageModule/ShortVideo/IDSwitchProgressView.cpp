@@ -2,8 +2,8 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // shrinks the inner disc while it lasts. Main thread only; made by create().
 #pragma once
 
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIView.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "MainMudule/MessageModule/ShortVideo/IDVideoPreviewView.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIApplicationNotifications.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "media/video/AVPlayer.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

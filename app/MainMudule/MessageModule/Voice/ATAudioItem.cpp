@@ -1,7 +1,7 @@
 // The voice item record.
 #include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
 std::shared_ptr<ATAudioItem> ATAudioItem::factoryAudioWithMessage(const ATMessageItem& message) {
     auto item = std::make_shared<ATAudioItem>();

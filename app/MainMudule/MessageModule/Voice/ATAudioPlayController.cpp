@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
@@ -15,14 +15,14 @@
 #include "foundation/NSTimer.h"
 #include "foundation/WeakSelf.h"
 #include "media/audio/AVAudioSession.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cassert>

@@ -19,7 +19,7 @@
 
 #include "MainMudule/MessageModule/Voice/ATAudioItem.h"
 #include "media/audio/AVAudioPlayer.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <memory>
 #include <string>

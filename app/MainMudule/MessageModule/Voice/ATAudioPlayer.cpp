@@ -8,8 +8,8 @@
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
 #include "media/audio/ProximitySensor.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <cassert>
 

@@ -3,10 +3,10 @@
 
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITabBarController.h"
-#include "uikit/UIViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controllers/UITabBarController.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/views/UIWindow.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/RunLoop.h"
-#include "uikit/ConstraintMaker.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/views/ConstraintMaker.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 std::shared_ptr<ATVoicePlayModeRemindView> ATVoicePlayModeRemindView::initWithImage(const std::string& imageText,
                                                                                     const std::string& titleText) {

@@ -3,7 +3,7 @@
 // A newer banner on the same host removes an older one. Main thread only.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <string>

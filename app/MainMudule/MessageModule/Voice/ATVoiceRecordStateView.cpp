@@ -2,10 +2,10 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceRecordStateView.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // laid out around the view's centre. Main thread only.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,7 @@
 // The voice recorder's preparation, ticks, endings and session handling.
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
 
+#include "Classes/Manager/Message/ATVoiceDuration.h"
 #include "Classes/Manager/Message/IDMessageUtility.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
@@ -11,7 +12,6 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "media/audio/AVAudioSession.h"
-#include "media/audio/AudioFileReader.h"
 
 #include <cassert>
 #include <cmath>
@@ -28,14 +28,6 @@ const nlohmann::json& recordSettings() {
 }
 
 constexpr double kPlatformLimitSeconds = 160;
-
-// Peer voices: a minute of AAC is a few hundred kilobytes, so these limits leave room and stop nothing real.
-const AudioDecodeLimits kPeerVoiceLimits{8u * 1024 * 1024, 600};
-
-std::int32_t roundedSeconds(double d) {
-    const auto n = static_cast<std::int32_t>(std::floor(d + 0.5));
-    return n > 1 ? n : 1;
-}
 
 } // namespace
 
@@ -284,13 +276,9 @@ void ATVoiceRecorder::audioRecorderDidFinishRecording(AVAudioRecorder& recorder,
 }
 
 std::int32_t ATVoiceRecorder::audioDurationWithFilepath(const std::string& path) {
-    auto duration = AudioFileReader::durationOfFile(path, kPeerVoiceLimits);
-    return roundedSeconds(duration ? *duration : 0);
+    return ATVoiceDuration::ofFile(path);
 }
 
 Result<std::int32_t, AudioError> ATVoiceRecorder::audioDurationOfPeerFile(const std::string& path) {
-    auto duration = AudioFileReader::durationOfFile(path, kPeerVoiceLimits);
-    if (!duration)
-        return failure(duration.error());
-    return roundedSeconds(*duration);
+    return ATVoiceDuration::ofPeerFile(path);
 }

@@ -66,8 +66,8 @@ public:
     const std::shared_ptr<ATSafeTimer>& levelTimer() const { return levelTimer_; }
     const std::shared_ptr<ATSafeTimer>& countTimer() const { return countTimer_; }
 
-    // A voice file's length in whole seconds (rounded), at least 1; a missing or undecodable file gives 1. Any
-    // thread.
+    // A voice file's length in whole seconds (rounded), at least 1; a missing or undecodable file gives 1
+    // (ATVoiceDuration, which the messaging core's downloads use too). Any thread.
     static std::int32_t audioDurationWithFilepath(const std::string& path);
     // The same for a file that came from a peer, through the reader's size and duration limits; an error when it
     // does not decode, so that the caller can fail that item. Any thread.

@@ -2,13 +2,13 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderController.h"
 
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIPanGestureRecognizer.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIImage.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIPanGestureRecognizer.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 ATVoiceRecorderController::ATVoiceRecorderController() {
     modalPresentationStyle = UIModalPresentationStyle::overFullScreen;

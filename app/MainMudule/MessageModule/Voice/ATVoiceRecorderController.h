@@ -6,7 +6,7 @@
 // Presented over the full screen. Main thread only.
 #pragma once
 
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 #include <functional>
 #include <memory>

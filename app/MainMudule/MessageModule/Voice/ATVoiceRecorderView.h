@@ -13,7 +13,7 @@
 #pragma once
 
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorder.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // and is then inset by 10 pt on every side, so a thumb image carries a 10 pt transparent margin. Main thread only.
 #pragma once
 
-#include "uikit/UISlider.h"
+#include "uikit/controls/UISlider.h"
 
 class IDSlider : public UISlider {
 public:

@@ -8,11 +8,11 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/RunLoop.h"
 #include "kits/wechat/WeChatKit.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

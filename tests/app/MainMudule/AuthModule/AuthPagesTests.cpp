@@ -16,7 +16,7 @@
 #include "kits/faceliveness/FaceLiveness.h"
 #include "kits/idcard/IDCardCaptureController.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/TouchDriver.h"
+#include "uikit/controllers/TouchDriver.h"
 
 namespace {
 

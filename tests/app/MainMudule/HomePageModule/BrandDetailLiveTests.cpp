@@ -11,8 +11,8 @@
 #include "MainMudule/HomePageModule/ATBrandDetailSubInfoController.h"
 #include "MainMudule/HomePageModule/ATBrandDetailSubPhotoController.h"
 #include "MainMudule/HomePageModule/ATServiceChat.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplication.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "MainMudule/HomePageModule/ATBrandCategoryContainerController.h"
 #include "MainMudule/HomePageModule/ATSearchController.h"
 #include "foundation/NSUserDefaults.h"
-#include "uikit/UIViewController.h"
+#include "uikit/controllers/UIViewController.h"
 
 namespace {
 

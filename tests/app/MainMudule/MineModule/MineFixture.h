@@ -7,9 +7,9 @@
 
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Shared/UIViewController+ATAdditions.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITextField.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UITextField.h"
 
 class MineFixture : public HomeFixture {
 protected:

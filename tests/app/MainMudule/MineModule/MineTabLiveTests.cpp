@@ -13,7 +13,7 @@
 #include "MainMudule/MineModule/ATUserInfoSetController.h"
 #include "MainMudule/MineModule/ATWithdrawController.h"
 #include "WorkTasks/Employer/ATBothWorkContainerController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "packages/alert/AlertSheetController.h"
 #include "packages/hud/ProgressHUD.h"
 #include "support/OrientedJpeg.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIImage.h"
-#include "uikit/UIImagePickerController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIImage.h"
 
 namespace {
 

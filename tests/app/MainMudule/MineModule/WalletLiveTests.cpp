@@ -12,7 +12,7 @@
 #include "MainMudule/MineModule/ATWithdrawRecordCell.h"
 #include "MainMudule/MineModule/ATWithdrawRecordController.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

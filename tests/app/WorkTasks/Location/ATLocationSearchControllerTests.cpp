@@ -8,7 +8,7 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/Utf16.h"
 #include "packages/alert/AlertSheetController.h"
-#include "uikit/UIKeyboard.h"
+#include "uikit/views/UIKeyboard.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "WorkTasks/Location/ATAnnotationView.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "WorkTasks/Location/ATMapNavigateController.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <cmath>
 

@@ -20,7 +20,7 @@
 #include "foundation/NSTimeZone.h"
 #include "foundation/Utf16.h"
 #include "packages/datepicker/WheelDatePicker.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

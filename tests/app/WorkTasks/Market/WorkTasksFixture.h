@@ -15,9 +15,9 @@
 #include "packages/alert/AlertSheetController.h"
 #include "packages/hud/ProgressHUD.h"
 #include "support/MainLoopWait.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UILabel.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/text/TextEngine.h"
 
 #include <functional>
 

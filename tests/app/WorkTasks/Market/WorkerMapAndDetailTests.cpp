@@ -9,7 +9,7 @@
 #include "WorkTasks/Worker/ATGrabOrderRecordController.h"
 #include "foundation/NSNotificationCenter.h"
 #include "kits/maps/BMKMapView.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

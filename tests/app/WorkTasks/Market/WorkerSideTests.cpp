@@ -12,7 +12,7 @@
 #include "WorkTasks/Worker/ATGrabOrderListController.h"
 #include "WorkTasks/Worker/ATGrabOrderMapController.h"
 #include "WorkTasks/Worker/ATGrabOrderRecordController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "kits/attextfield/ATTextField.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

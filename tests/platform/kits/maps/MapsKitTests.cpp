@@ -11,10 +11,10 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/CGContext.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "media/photos/PHPhotoLibrary.h"
 #include "support/MainLoopWait.h"
 #include "support/TestSandbox.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <gtest/gtest.h>
 

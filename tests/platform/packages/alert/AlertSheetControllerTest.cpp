@@ -2,10 +2,10 @@
 #include "packages/alert/AlertSheetController.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

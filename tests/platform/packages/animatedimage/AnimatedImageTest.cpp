@@ -5,7 +5,7 @@
 #include "support/TestClock.h"
 
 #include "foundation/RunLoop.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "packages/hud/ProgressHUD.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
+#include "uikit/text/TextEngine.h"
 
 #include <gtest/gtest.h>
 

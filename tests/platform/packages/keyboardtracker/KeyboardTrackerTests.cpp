@@ -6,13 +6,13 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

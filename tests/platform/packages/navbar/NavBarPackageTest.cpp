@@ -4,12 +4,12 @@
 #include "packages/navbar/FullscreenBackSwipe.h"
 #include "packages/navbar/NavBarSpacing.h"
 #include "support/TestClock.h"
-#include "uikit/TextEngine.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UITableView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

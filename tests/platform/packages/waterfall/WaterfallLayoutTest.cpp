@@ -4,7 +4,7 @@
 
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/UICollectionView.h"
+#include "uikit/controls/UICollectionView.h"
 
 #include <gtest/gtest.h>
 

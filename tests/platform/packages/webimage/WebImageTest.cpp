@@ -9,9 +9,9 @@
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/CGImage.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/CGImage.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/CAAnimation.h"
-#include "uikit/CAShapeLayer.h"
-#include "uikit/UIViewAnimation.h"
+#include "uikit/drawing/CAAnimation.h"
+#include "uikit/drawing/CAShapeLayer.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <cmath>
 

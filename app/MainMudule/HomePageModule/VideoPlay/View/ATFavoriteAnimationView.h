@@ -10,9 +10,9 @@
 // Main thread only; the delegate is weak.
 #pragma once
 
-#include "uikit/UIImageView.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "packages/videoplayer/VideoPlayer.h"
 #include "packages/videoplayer/VideoPreloader.h"
 #include "packages/webimage/SDWebImagePrefetcher.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,8 +15,8 @@
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayControlView.h"
 #include "foundation/NSNotificationCenter.h"
 #include "packages/videoplayer/VideoPreloader.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIScrollView.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/WeakSelf.h"
 #include "packages/webimage/UIImageView+WebCache.h"
-#include "uikit/CAAnimation.h"
+#include "uikit/drawing/CAAnimation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,11 +13,11 @@
 #include "MainMudule/HomePageModule/VideoPlay/Model/ATPlayVideoItem.h"
 #include "MainMudule/HomePageModule/VideoPlay/View/ATFavoriteAnimationView.h"
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayProgressView.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 #include <string>

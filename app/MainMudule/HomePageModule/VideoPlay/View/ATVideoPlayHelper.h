@@ -3,8 +3,8 @@
 // then leaves its superview. Several can be on screen at once. Class operations only; main thread only.
 #pragma once
 
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/views/UIGestureRecognizer.h"
 
 #include <memory>
 

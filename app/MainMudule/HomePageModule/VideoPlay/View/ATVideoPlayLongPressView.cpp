@@ -2,8 +2,8 @@
 #include "MainMudule/HomePageModule/VideoPlay/View/ATVideoPlayLongPressView.h"
 
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 std::shared_ptr<ATVideoPlayLongPressView> ATVideoPlayLongPressView::create(CGRect frame) {
     auto view = std::make_shared<ATVideoPlayLongPressView>(frame);

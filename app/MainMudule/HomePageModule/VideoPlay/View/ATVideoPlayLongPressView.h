@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Shared/ATVerticalButton.h"
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <functional>
 #include <memory>

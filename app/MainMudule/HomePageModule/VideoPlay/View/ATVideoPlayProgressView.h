@@ -3,7 +3,7 @@
 // width of the bar's width times the fraction. Main thread only.
 #pragma once
 
-#include "uikit/UIView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

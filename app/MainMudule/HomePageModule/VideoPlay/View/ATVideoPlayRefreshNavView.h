@@ -4,10 +4,10 @@
 // stays clear. Main thread only.
 #pragma once
 
-#include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIActivityIndicatorView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

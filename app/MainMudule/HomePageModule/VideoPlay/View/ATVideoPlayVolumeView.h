@@ -4,9 +4,9 @@
 // within that second cancels the pending hide. Main thread only.
 #pragma once
 
-#include "uikit/UIImageView.h"
-#include "uikit/UIProgressView.h"
-#include "uikit/UIView.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UIProgressView.h"
+#include "uikit/views/UIView.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 // filling the content view that shows `highlightImage` while `showHighlightImage` is on. Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
+#include "Classes/Model/IDEmoji.h"
 
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
 
 #include <memory>
 

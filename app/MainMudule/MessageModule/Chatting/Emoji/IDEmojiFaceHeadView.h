@@ -3,8 +3,8 @@
 // Main thread only.
 #pragma once
 
-#include "uikit/UICollectionReusableView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UICollectionReusableView.h"
+#include "uikit/controls/UILabel.h"
 
 class IDEmojiFaceHeadView : public UICollectionReusableView {
 public:

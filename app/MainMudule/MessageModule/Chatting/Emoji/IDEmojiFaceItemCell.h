@@ -4,7 +4,7 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiBaseCell.h"
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 class IDEmojiFaceItemCell : public IDEmojiBaseCell {
 public:

@@ -3,7 +3,7 @@
 // manager replaces `recentData` there only (its lists are built elsewhere and handed over whole).
 #pragma once
 
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
+#include "Classes/Model/IDEmoji.h"
 
 #include <cstdint>
 #include <memory>

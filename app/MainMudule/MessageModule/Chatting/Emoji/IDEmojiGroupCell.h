@@ -4,8 +4,8 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiGroup.h"
 
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
 
 class IDEmojiGroupCell : public UICollectionViewCell {
 public:

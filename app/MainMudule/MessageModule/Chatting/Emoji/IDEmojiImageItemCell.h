@@ -6,7 +6,7 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiBaseCell.h"
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 class IDEmojiImageItemCell : public IDEmojiBaseCell {
 public:

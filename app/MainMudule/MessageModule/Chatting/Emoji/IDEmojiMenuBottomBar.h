@@ -5,8 +5,8 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiGroup.h"
 
-#include "uikit/UIButton.h"
-#include "uikit/UICollectionView.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UICollectionView.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiMenuView.h"
 
 #include "Shared/UIColor+ATAdditions.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 IDEmojiMenuView::IDEmojiMenuView(CGRect frame) : UIView(frame) {
     const double width = UIScreen::mainScreen().bounds().size.width;

@@ -3,9 +3,9 @@
 // then network) and `address` is the item's `emojiURL`. Main thread only; completions run on the main thread.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
+#include "Classes/Model/IDEmoji.h"
 
-#include "uikit/UIImage.h"
+#include "uikit/drawing/UIImage.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiFaceItemCell.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

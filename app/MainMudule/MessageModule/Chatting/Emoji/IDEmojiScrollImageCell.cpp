@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiScrollImageCell.h"
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiImageItemCell.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiGroup.h"
 
-#include "uikit/UICollectionView.h"
+#include "uikit/controls/UICollectionView.h"
 
 class IDEmojiScrollImageCellDelegate {
 public:

@@ -4,9 +4,9 @@
 
 #include "MainMudule/MessageModule/Chatting/InputBar/ATInputMenuItem.h"
 
-#include "uikit/UICollectionViewCell.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controls/UICollectionViewCell.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 class ATInputMenuCell : public UICollectionViewCell {
 public:

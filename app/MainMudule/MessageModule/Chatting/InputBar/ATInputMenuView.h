@@ -4,7 +4,7 @@
 
 #include "MainMudule/MessageModule/Chatting/InputBar/ATInputMenuItem.h"
 
-#include "uikit/UICollectionView.h"
+#include "uikit/controls/UICollectionView.h"
 
 #include <vector>
 

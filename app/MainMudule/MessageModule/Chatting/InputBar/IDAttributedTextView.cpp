@@ -1,9 +1,9 @@
 // Text box: responder stand-in and plain-text copy.
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDTextAttachment.h"
 #include "foundation/Utf16.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
 
 std::shared_ptr<IDAttributedTextView> IDAttributedTextView::create(CGRect frame) {
     auto view = std::make_shared<IDAttributedTextView>(frame);

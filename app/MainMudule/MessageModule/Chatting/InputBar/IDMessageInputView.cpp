@@ -7,10 +7,10 @@
 #include "foundation/NSRegularExpression.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Utf16.h"
-#include "uikit/TextLayout.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/text/TextLayout.h"
+#include "uikit/views/UITapGestureRecognizer.h"
 
 #include <algorithm>
 

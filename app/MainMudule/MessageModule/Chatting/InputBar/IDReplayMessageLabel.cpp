@@ -1,9 +1,9 @@
 // Reply row: look and introduction text.
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
 
+#include "Classes/Model/ATMessageTextSegments.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiFaceItemCell.h"
-#include "MainMudule/MessageModule/Model/ATMessageTextSegments.h"
 #include "foundation/NSRegularExpression.h"
 #include "foundation/Utf16.h"
 

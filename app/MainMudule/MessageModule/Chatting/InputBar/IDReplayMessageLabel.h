@@ -3,9 +3,9 @@
 // truncated at the tail; listed face tokens in it show as their pictures. Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 
-#include "uikit/UILabel.h"
+#include "uikit/controls/UILabel.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // Face and mention attachments, view pictures and system-font strings.
 #include "MainMudule/MessageModule/Chatting/InputBar/NSMutableAttributedString+IDTextAttachment.h"
 
-#include "uikit/LayerRenderer.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIScreen.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // drawn into an image, and two makers of plain text in the system font. Main thread only.
 #pragma once
 
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDTextAttachment.h"
 
-#include "uikit/NSAttributedString.h"
-#include "uikit/UIView.h"
+#include "uikit/text/NSAttributedString.h"
+#include "uikit/views/UIView.h"
 
 // Inserts at `index` an attachment of `type` named `name`, showing the bundle picture "<name>.png".
 void attachImageNamed(NSMutableAttributedString& text, const std::string& name, std::size_t index, std::int64_t type);

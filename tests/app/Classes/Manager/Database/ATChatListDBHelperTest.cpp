@@ -4,11 +4,11 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
 #include "DatabaseFixture.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
 
 namespace {
 

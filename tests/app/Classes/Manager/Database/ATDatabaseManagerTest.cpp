@@ -5,8 +5,8 @@
 
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "DatabaseFixture.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Message table operations against a real per-user file.
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 
+#include "Classes/Model/ATMessageItem.h"
 #include "DatabaseFixture.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "DatabaseFixture.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 
 namespace {
 

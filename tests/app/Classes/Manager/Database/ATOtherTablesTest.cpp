@@ -5,12 +5,12 @@
 #include "Classes/Manager/Database/ATEmojiDBHelper.h"
 #include "Classes/Manager/Database/ATNoticeMessageDBHelper.h"
 #include "Classes/Manager/Database/ATReadRecordDBHelper.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATContactListBranchItem.h"
+#include "Classes/Model/ATMessageReadRecordItem.h"
+#include "Classes/Model/ATNoticeMessageItem.h"
+#include "Classes/Model/IDEmoji.h"
 #include "DatabaseFixture.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATContactListBranchItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageReadRecordItem.h"
-#include "MainMudule/MessageModule/Model/ATNoticeMessageItem.h"
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
 
 namespace {
 

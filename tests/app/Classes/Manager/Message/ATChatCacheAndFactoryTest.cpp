@@ -10,11 +10,11 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/IDAssetData.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/IDAssetData.h"
 #include "packages/webimage/SDImageCache.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/text/TextEngine.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "app/Classes/Manager/Database/DatabaseFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
-#include "MainMudule/MessageModule/Model/IDTextAttachment.h"
+#include "Classes/Model/IDEmoji.h"
+#include "Classes/Model/IDTextAttachment.h"
 #include "Shared/NSString+Hash.h"
 #include "foundation/NSFileManager.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
 
 #include <set>
 

@@ -7,10 +7,10 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATChatListItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
 #include "Classes/Network/Messaging/ATMessageCenterNotifications.h"
-#include "MainMudule/MessageModule/Model/ATChatListItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "media/audio/AACFileWriter.h"
 

@@ -5,7 +5,7 @@
 
 #include "Classes/Network/Messaging/ATWebImageFetcher.h"
 #include "packages/webimage/SDWebImageManager.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
 #include "Classes/Manager/Message/ATMessageItem+Factory.h"
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/ATUdpFileTaskManager.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "media/photos/PHPhotoLibrary.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -13,10 +13,10 @@
 #include "contacts/CNContact.h"
 #include "foundation/NSNotificationCenter.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/UIImagePickerController.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UITextField.h"
-#include "uikit/UITextView.h"
+#include "uikit/controllers/UIImagePickerController.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UITextField.h"
+#include "uikit/controls/UITextView.h"
 
 #include <fstream>
 

@@ -18,8 +18,8 @@
 #include "fake-service/http/FakePictures.h"
 #include "foundation/Utf16.h"
 #include "packages/alert/AlertSheetController.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <filesystem>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "MainMudule/HomePageModule/Report/ATOwnerCreateDoneController.h"
 #include "MainMudule/HomePageModule/Report/ATOwnerListController.h"
 #include "WorkTasks/Location/ATLocationSearchController.h"
-#include "uikit/UIKeyboard.h"
+#include "uikit/views/UIKeyboard.h"
 
 #include <cmath>
 #include <ctime>

@@ -9,7 +9,7 @@
 #include "foundation/NSUserDefaults.h"
 #include "media/audio/AudioDevices.h"
 #include "packages/videoplayer/VideoPlayer.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 class FeedFixture : public ScreenFixture {
 protected:

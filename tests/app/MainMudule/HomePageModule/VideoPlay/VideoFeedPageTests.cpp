@@ -4,7 +4,7 @@
 
 #include "LoginModule/ATControllerPushHelper.h"
 #include "packages/videoplayer/VideoPreloader.h"
-#include "uikit/MPVolumeView.h"
+#include "uikit/controls/MPVolumeView.h"
 
 namespace {
 

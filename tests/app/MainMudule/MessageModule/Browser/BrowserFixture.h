@@ -17,14 +17,14 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TextEngine.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

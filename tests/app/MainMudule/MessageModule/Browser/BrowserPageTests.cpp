@@ -13,8 +13,8 @@
 #include "media/audio/AVAudioSession.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIDevice.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UIDevice.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <condition_variable>

@@ -1,14 +1,14 @@
 // A conversation made of one row of each type, own and other, rendered with Pango into a PNG for a person to look at.
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "Shared/UIImage+ATAdditions.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/UIWindow.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // The message rows: frames of own and other messages as a table, heights against the laid-out rows, send states
 // and upload progress, gestures through the router, link decisions, content reading, and a conversation of every
 // row type rendered with Pango for a person to look at.
+#include "Classes/Model/ATContactItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContext.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellGestureManager.h"
@@ -14,16 +16,14 @@
 #include "MainMudule/MessageModule/Cells/IDMessageOfVoiceCell.h"
 #include "MainMudule/MessageModule/Cells/IDOtherBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDTableViewCellUtility.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "foundation/NSTimeZone.h"
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

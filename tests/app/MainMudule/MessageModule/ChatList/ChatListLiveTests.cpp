@@ -16,8 +16,8 @@
 #include "packages/webimage/SDWebImageDownloader.h"
 #include "packages/webimage/UIImageView+WebCache.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIWindow.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

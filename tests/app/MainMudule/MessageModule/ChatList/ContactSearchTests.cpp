@@ -1,8 +1,8 @@
 // Contact search matching and highlighting, and the display names asked of contact records.
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
+#include "Classes/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
 #include "MainMudule/MessageModule/ChatList/IDVagueSearchHelper.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "SignedInStore.h"
 
 #include <gtest/gtest.h>

@@ -14,9 +14,9 @@
 #include "foundation/Utf16.h"
 #include "packages/hud/ProgressHUD.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <set>
 

@@ -2,20 +2,20 @@
 // menu and tap rules, and "转发" opening forwarding with a copy that carries the selection.
 #include "Classes/Manager/Database/ATContactListDBHelper.h"
 #include "Classes/Manager/Message/ATChatCache.h"
+#include "Classes/Model/ATContactItem.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/ChatList/ATChatContentReviewController.h"
 #include "MainMudule/MessageModule/ChatList/ATChatListScreens.h"
 #include "MainMudule/MessageModule/ChatList/ATReadableText.h"
 #include "MainMudule/MessageModule/ChatList/IDNameUtility.h"
-#include "MainMudule/MessageModule/Model/ATContactItem.h"
 #include "Shared/ATNavigationController.h"
 #include "SignedInStore.h"
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

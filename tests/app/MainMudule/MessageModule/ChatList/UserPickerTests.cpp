@@ -6,9 +6,9 @@
 #include "SignedInStore.h"
 #include "foundation/RunLoop.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "media/audio/AVAudioSession.h"
 #include "media/audio/AudioDevices.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIMenuController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIMenuController.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 #include <thread>
 

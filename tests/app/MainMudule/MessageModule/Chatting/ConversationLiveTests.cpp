@@ -5,7 +5,7 @@
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Chatting/IDMessageContentWriter.h"
-#include "uikit/UIAlertController.h"
+#include "uikit/controllers/UIAlertController.h"
 
 #include <filesystem>
 #include <fstream>

@@ -28,11 +28,11 @@
 #include "media/video/AVAsset.h"
 #include "packages/keyboardtracker/KeyboardTracker.h"
 #include "support/MainLoopWait.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/drawing/UIGraphics.h"
 
 namespace {
 

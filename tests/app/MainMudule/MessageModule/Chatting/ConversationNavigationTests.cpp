@@ -10,7 +10,7 @@
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/NSUserDefaults.h"
-#include "uikit/UINavigationBar.h"
+#include "uikit/controls/UINavigationBar.h"
 
 namespace {
 

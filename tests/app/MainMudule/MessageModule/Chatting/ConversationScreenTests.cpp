@@ -5,7 +5,7 @@
 #include "Classes/Manager/Database/ATChatListDBHelper.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/UIApplication.h"
 
 using ConversationScreen = ChatFixture;
 

@@ -6,12 +6,12 @@
 
 #include "Classes/Manager/Database/ATEmojiDBHelper.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "Classes/Model/IDEmoji.h"
 #include "MainMudule/MessageModule/Cells/IDBaseMessageCell.h"
 #include "MainMudule/MessageModule/Cells/IDMessageCellContent.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiFaceItemCell.h"
 #include "MainMudule/MessageModule/Chatting/IDConversationWiring.h"
-#include "MainMudule/MessageModule/Model/IDEmoji.h"
 
 using ConversationScreens = ChatFixture;
 

@@ -9,7 +9,7 @@
 #include "Shared/ATNavigationController.h"
 #include "Shared/ATPlaceholderView.h"
 #include "Shared/YFPlaceholderContainer.h"
-#include "uikit/UIImageView.h"
+#include "uikit/controls/UIImageView.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Shared/ATNavigationController.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSFileManager.h"
@@ -16,10 +16,10 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/MainLoopWait.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

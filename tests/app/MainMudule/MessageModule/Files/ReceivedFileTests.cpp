@@ -12,10 +12,10 @@
 #include "Shared/ATNotSupportGuideView.h"
 #include "Shared/NSString+Hash.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
-#include "uikit/UIProgressView.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UILabel.h"
+#include "uikit/controls/UIProgressView.h"
 
 namespace {
 

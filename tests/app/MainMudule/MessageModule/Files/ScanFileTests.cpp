@@ -5,9 +5,9 @@
 #include "MainMudule/MessageModule/Files/IDScanFileVC.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "quicklook/QLPreviewViews.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIDocumentPickerViewController.h"
-#include "uikit/UIGraphics.h"
+#include "uikit/controllers/UIDocumentPickerViewController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/drawing/UIGraphics.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerPreviewCell.h"
 #include "Shared/ATDownloadProgressView.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 struct ATPhotoPickerCloudTest : PickerFixture {
     std::string addCloudPhoto(const std::string& id, double date) {

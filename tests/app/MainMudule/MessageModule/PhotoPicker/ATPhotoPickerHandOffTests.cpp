@@ -5,7 +5,7 @@
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
 #include "Classes/Network/Messaging/IDSendMessageManager.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <random>
 

@@ -5,8 +5,8 @@
 
 #include "Shared/UIView+YFPlaceholder.h"
 #include "Shared/YFPlaceholderContainer.h"
-#include "uikit/UIApplication.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UIApplication.h"
+#include "uikit/controllers/UINavigationController.h"
 
 #include <cstdio>
 #include <unistd.h>

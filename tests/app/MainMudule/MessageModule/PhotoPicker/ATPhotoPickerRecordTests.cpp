@@ -2,8 +2,8 @@
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerConfig.h"
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPickerHelper.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <gtest/gtest.h>
 

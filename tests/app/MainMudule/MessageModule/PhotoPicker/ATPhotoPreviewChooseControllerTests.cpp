@@ -4,7 +4,7 @@
 
 #include "MainMudule/MessageModule/PhotoPicker/ATPhotoPreviewChooseController.h"
 #include "packages/alert/AlertSheetController.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/UINavigationController.h"
 
 struct ATPhotoPreviewChooseControllerTest : PickerFixture {
     std::vector<std::int32_t> deleted;

@@ -15,10 +15,10 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The rich-text label and the emoji label: links entering the label, layout with fixed metrics (line breaks,
 // truncation, link rectangles, point to index), drawing without a redraw loop, touches through the touch driver,
 // accessibility elements, the emoji label's detection table and faces, and a Pango layout of CJK and emoji.
+#include "Classes/Model/ATFaceText.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabel.h"
 #include "MainMudule/MessageModule/RichLabel/MLEmojiLabelRegexPlistManager.h"
 #include "foundation/KeyedArchive.h"
@@ -11,11 +12,11 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/CATransaction.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIPasteboard.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIPasteboard.h"
+#include "uikit/drawing/CATransaction.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -495,6 +496,44 @@ TEST(EmojiLabel, FacesBecomePlaceholdersWithImagesAndUnknownNamesStayText) {
     label->setFont(UIFont::systemFontOfSize(32));
     EXPECT_NEAR(label->attributedText()->attributesAtIndex(2).attachment->bounds.size.width, 1.15 * 38.4, 1e-9);
     MLEmojiLabel::setFaceImageProvider(nullptr);
+    MLEmojiLabel::setEmojiDictionary({});
+}
+
+// The rows' text measure (the messaging core's, through the text layer) is what a message label lays out, faces,
+// links, line breaks and wrapping included, in both engines.
+TEST(EmojiLabel, ChatTextMeasureIsTheLabelsOwnSize) {
+    MLEmojiLabel::setEmojiDictionary({{"[微笑]", "微笑"}, {"[ok]", "ok"}});
+    struct Case {
+        const char* text;
+        double fontSize;
+        double maxWidth;
+    };
+    const Case cases[] = {
+        {"hello", 16, 200},
+        {"a longer line of words to wrap", 16, 60},
+        {"你好[微笑]世界[ok]，还有[不知道]和[okay]", 16, 120},
+        {"[微笑][微笑][微笑][微笑][微笑][微笑][微笑][微笑]", 15, 80},
+        {"看 www.example.com 或打 13800138000 找 me@x.com", 16, 150},
+        {"第一行\n\n第三行 with words", 14, 240},
+        {"averyveryverylongwordwithoutanybreakopportunity", 16, 90},
+        {"trailing spaces   ", 16, 0},
+        {"", 16, 100},
+    };
+    for (TextEngine* engine : {&TextEngine::fixed(), &TextEngine::pango()}) {
+        ScopedTextEngine scope{*engine};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(engine->name()) + ": " + c.text);
+            auto label = MLEmojiLabel::create();
+            label->setNumberOfLines(0);
+            label->setIsNeedAtAndPoundSign(false);
+            label->isMLELabel = true;
+            label->setLineBreakMode(NSLineBreakMode::byCharWrapping);
+            label->setFont(UIFont::systemFontOfSize(c.fontSize));
+            label->setText(c.text);
+            EXPECT_EQ(ATFaceText::sizeOfChatText(c.text, c.fontSize, c.maxWidth),
+                      label->preferredSizeWithMaxWidth(c.maxWidth));
+        }
+    }
     MLEmojiLabel::setEmojiDictionary({});
 }
 

@@ -5,9 +5,9 @@
 
 #include "MainMudule/MessageModule/Scan/ATCodeScanController.h"
 #include "Shared/ATNavigationController.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIApplication.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controllers/UIApplication.h"
 #include "video-fixtures/CodeFixtures.h"
 
 namespace {

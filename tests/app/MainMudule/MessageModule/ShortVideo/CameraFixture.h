@@ -16,11 +16,11 @@
 #include "support/MainLoopWait.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/LayerRenderer.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIViewController.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UIViewController.h"
+#include "uikit/drawing/LayerRenderer.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <gtest/gtest.h>

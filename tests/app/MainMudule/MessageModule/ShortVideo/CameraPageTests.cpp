@@ -4,10 +4,10 @@
 #include "CameraFixture.h"
 
 #include "MainMudule/MessageModule/ShortVideo/IDShortVideoController.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "MainMudule/MessageModule/ShortVideo/IDVideoPreviewView.h"
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/UIApplicationNotifications.h"
+#include "uikit/controllers/UIApplicationNotifications.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include "VoiceFixture.h"
 
 #include "Classes/Manager/Files/ATFileManagerHelper.h"
+#include "Classes/Model/ATMessageItem.h"
 #include "Classes/Network/Messaging/ATChatLoadManager.h"
-#include "MainMudule/MessageModule/Model/ATMessageItem.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayController.h"
 #include "MainMudule/MessageModule/Voice/IDSlider.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "foundation/NSNotificationCenter.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationController.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 #include <fstream>
 

@@ -8,10 +8,10 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceRecorderView.h"
 #include "foundation/NSFileManager.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIAlertController.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UILabel.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controllers/UIAlertController.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UILabel.h"
 
 namespace {
 

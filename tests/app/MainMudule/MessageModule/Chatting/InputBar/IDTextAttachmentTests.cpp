@@ -2,7 +2,7 @@
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/NSMutableAttributedString+IDTextAttachment.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
 
 #include <gtest/gtest.h>
 

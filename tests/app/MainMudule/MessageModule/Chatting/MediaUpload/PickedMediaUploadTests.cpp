@@ -11,10 +11,10 @@
 #include "foundation/NSFileManager.h"
 #include "media/photos/PHPhotoLibrary.h"
 #include "platform/uikit/UikitTestSupport.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/UINavigationController.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIWindow.h"
 
 #include <cstdlib>
 

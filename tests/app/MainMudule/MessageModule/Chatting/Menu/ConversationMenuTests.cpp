@@ -2,7 +2,7 @@
 // state, play mode), copy, revoke with its HUDs, multi-select with the bottom bar, forwarding and deletion.
 #include "MenuChatFixture.h"
 
-#include "uikit/UIAlertController.h"
+#include "uikit/controllers/UIAlertController.h"
 
 namespace {
 

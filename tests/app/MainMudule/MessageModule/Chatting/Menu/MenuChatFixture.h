@@ -14,7 +14,7 @@
 #include "media/audio/AVAudioSession.h"
 #include "media/audio/AudioDevices.h"
 #include "packages/hud/ProgressHUD.h"
-#include "uikit/UIPasteboard.h"
+#include "uikit/controls/UIPasteboard.h"
 
 #include <cmath>
 #include <filesystem>

@@ -3,11 +3,11 @@
 #include "MainMudule/MessageModule/Chatting/ATMenuCtlView.h"
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 
