@@ -2,7 +2,7 @@
 #include "packages/intro/IntroductionView.h"
 #include "foundation/NSBundle.h"
 #include "foundation/WeakSelf.h"
-#include "uikit/UIScreen.h"
+#include "uikit/drawing/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 #include "foundation/MemoryPressure.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "uikit/UIControl.h"
-#include "uikit/UIGestureRecognizer.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UIScreenEdgePanGestureRecognizer.h"
-#include "uikit/UIScrollView.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UIControl.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/views/UIGestureRecognizer.h"
+#include "uikit/views/UIScreenEdgePanGestureRecognizer.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UITapGestureRecognizer.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cstdlib>

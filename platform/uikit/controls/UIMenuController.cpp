@@ -1,13 +1,13 @@
 // The edit menu: which items show, where the strip goes, and pressing.
-#include "uikit/UIMenuController.h"
+#include "uikit/controls/UIMenuController.h"
 
 #include "foundation/NSNotificationCenter.h"
-#include "uikit/CGContext.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIResponder.h"
-#include "uikit/UIView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIResponder.h"
+#include "uikit/views/UIView.h"
+#include "uikit/views/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/Utf16.h"
-#include "uikit/TextEditing.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UILongPressGestureRecognizer.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UITouch.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/text/TextEditing.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UILongPressGestureRecognizer.h"
+#include "uikit/views/UITouch.h"
 
 #include <algorithm>
 

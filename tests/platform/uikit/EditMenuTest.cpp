@@ -2,12 +2,12 @@
 // on the responder that answered, a touch elsewhere puts the menu away, and the strip stays by its target.
 #include "UikitTestSupport.h"
 #include "support/TestClock.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIButton.h"
-#include "uikit/UIKeyboard.h"
-#include "uikit/UIMenuController.h"
-#include "uikit/UITextView.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIMenuController.h"
+#include "uikit/controls/UITextView.h"
+#include "uikit/views/UIKeyboard.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

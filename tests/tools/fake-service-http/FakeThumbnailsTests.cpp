@@ -4,10 +4,10 @@
 #include "fake-service/http/FakeHttpServer.h"
 #include "fake-service/http/FakeThumbnails.h"
 #include "support/TestSandbox.h"
-#include "uikit/CGContext.h"
-#include "uikit/ImageCodec.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIImage.h"
+#include "uikit/drawing/CGContext.h"
+#include "uikit/drawing/ImageCodec.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/drawing/UIImage.h"
 #include "video-fixtures/VideoFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "fake-service/core/FakeServices.h"
 #include "fake-service/http/FakeHttpServer.h"
 #include "support/ScopedEnvironment.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -3,7 +3,7 @@
 
 #include "fake-service/http/FakeHttpServer.h"
 #include "media/video/AVAsset.h"
-#include "uikit/ImageCodec.h"
+#include "uikit/drawing/ImageCodec.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 // Decoded pictures turned into the layer's pixel format write the picture's rows and nothing beyond them, at the
 // sizes the feed and the camera decode (libswscale's vector code writes in blocks).
 #include "media/video/FFmpegMedia.h"
-#include "uikit/CGImage.h"
+#include "uikit/drawing/CGImage.h"
 
 #include <cairo.h>
 

@@ -5,9 +5,9 @@
 #include "platform/uikit/UikitTestSupport.h"
 #include "support/TestClock.h"
 #include "support/TestSandbox.h"
-#include "uikit/TouchDriver.h"
-#include "uikit/UIGraphics.h"
-#include "uikit/UIWindow.h"
+#include "uikit/controllers/TouchDriver.h"
+#include "uikit/drawing/UIGraphics.h"
+#include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "MainMudule/MessageModule/Chatting/InputBar/IDAttributedTextView.h"
 #include "MainMudule/MessageModule/Chatting/InputBar/IDReplayMessageLabel.h"
 
-#include "uikit/UIButton.h"
-#include "uikit/UIImageView.h"
-#include "uikit/UIMenuController.h"
+#include "uikit/controls/UIButton.h"
+#include "uikit/controls/UIImageView.h"
+#include "uikit/controls/UIMenuController.h"
 
 #include <optional>
 #include <string>
