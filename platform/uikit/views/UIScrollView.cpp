@@ -144,9 +144,19 @@ void UIScrollView::removeObservers(const void* owner) {
     std::erase_if(panObservers_, [owner](const auto& o) { return o.key == owner; });
 }
 
+UIScrollView::~UIScrollView() {
+    endScrolling();
+}
+
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
     if (!animated)
         return setContentOffset(offset);
+    // An animated scroll ends a fling under way: its end (which leaves the tracking mode) would no longer come, the
+    // new generation cancelling it.
+    if (decelerating_ && !dragging_) {
+        decelerating_ = false;
+        endScrolling();
+    }
     std::uint64_t generation = ++scrollGeneration_;
     UIView::animateWithDuration(kAnimatedScrollDuration, [&] { setContentOffset(offset); });
     std::weak_ptr<UIView> weak = strongSelf(this);

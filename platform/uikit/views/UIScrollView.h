@@ -43,6 +43,8 @@ enum class UIScrollViewKeyboardDismissMode { none, onDrag, interactive };
 class UIScrollView : public UIView {
 public:
     explicit UIScrollView(CGRect frame = CGRectZero);
+    // A scroll view that goes while its drag or fling holds the loop in the tracking mode takes the loop out of it.
+    ~UIScrollView() override;
     const char* className() const override { return "UIScrollView"; }
     // Wires the recognisers; make scroll views with create() or call it once after make_shared.
     static std::shared_ptr<UIScrollView> create(CGRect frame = CGRectZero);

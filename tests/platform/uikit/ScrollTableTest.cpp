@@ -79,6 +79,23 @@ struct Tables : ::testing::Test {
 
 } // namespace
 
+// A fling holds the loop in the tracking mode until it ends; a scroll view that goes mid-fling, or an animated scroll
+// that replaces the fling, must still give the default mode back (its timers would never fire again).
+TEST_F(Tables, AFlingCutShortByAnAnimatedScrollOrTheViewGoingLeavesTheTrackingMode) {
+    touch.pan({200, 600}, {200, 300}, 0.2, 10);
+    ASSERT_TRUE(table->isDecelerating());
+    table->setContentOffset({0, 0}, true);
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+    touch.wait(2.1);
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+
+    touch.pan({200, 600}, {200, 300}, 0.2, 10);
+    ASSERT_EQ(RunLoop::main().currentMode(), UITrackingRunLoopMode);
+    table->removeFromSuperview();
+    table.reset();
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+}
+
 TEST_F(Tables, DragDelegateOrderWithAndWithoutDeceleration) {
     touch.pan({200, 600}, {200, 300}, 0.2, 10);
     EXPECT_EQ(log->calls,
