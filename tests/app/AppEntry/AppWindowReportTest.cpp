@@ -18,7 +18,7 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     const std::string contacts = sandbox.path("contacts.vcf");
     std::ofstream(contacts) << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:窗口业主\r\nTEL:+86 139-5566-0001\r\nEND:VCARD\r\n";
     Script s = script();
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
     s.tap(62, 752, 5).shot("home");
     // "报备" in the home menu, then "新增业主" on the owner list.
     s.tap(140, 130, 3).shot("owners");
@@ -65,7 +65,7 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
 // navigation bar and scrolls the field to just above the keyboard, which keeps the form's full height above it.
 TEST_F(AppWindow, TheReportFormKeepsTheTypedFieldAboveTheKeyboardAndBelowTheBar) {
     Script s = script();
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
     s.tap(62, 752).waitColour(10, 100, 0xFFD101, 10).wait(2);
     // "报备", then "新增业主" on the owner list: the form's yellow bar.
     s.tap(140, 130, 3).tap(187, 744).waitColour(300, 66, 0xFFD101, 10).wait(1);

@@ -139,8 +139,8 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
 TEST_F(AppWindow, SignOutFromTheReviewPageAndSignInAsAnotherMember) {
     Script steps = script();
     steps.firstLaunchToHome();
-    steps.messageTab(1).signInWithCode("13700000000", "2468");
-    steps.messageTab(2).shot("review");
+    steps.messageTabToSignIn().signInWithCode("13700000000", "2468");
+    steps.tap(187, 752, 2).shot("review");
     steps.tap(187, 527, 3).shot("signed-out");
     steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab().shot("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
@@ -215,7 +215,7 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
     steps.firstLaunchSignedInOnMessageTab().shot("tab");
     steps.tap(187, 251, 2).shot("notices");
     steps.tap(187, 587, 2).shot("linked");
-    steps.messageTab(2).tap(187, 323, 2).shot("chat");
+    steps.tap(187, 752, 2).tap(187, 323, 2).shot("chat");
     steps.tap(150, 598, 1).shot("file").tap(18, 66, 1);
     steps.tap(215, 668, 2).shot("web").tap(18, 66, 1).shot("chat-again");
     steps.doubleTap(112, 529).wait(1.5).shot("voice");

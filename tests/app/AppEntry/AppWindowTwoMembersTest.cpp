@@ -56,7 +56,7 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
     ASSERT_TRUE(appA.waitForOutput("sent.png", 240)) << appA.output();
     // 王师傅's second device signs in after the picture went; the trade chosen on the first is not asked again.
     Script a2(homeA2);
-    a2.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").messageTab(5).shot("tab");
+    a2.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").tap(187, 752, 5).shot("tab");
     a2.tap(187, 251, 8).shot("chat"); // the chat with the picture is the newest row now
     AppProcess appA2(display->name(), homeA2, {"--script", a2.write(homeA2 + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appB.waitForOutput("list.png", 240)) << appB.output();
