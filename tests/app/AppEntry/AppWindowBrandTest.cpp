@@ -106,7 +106,10 @@ TEST_F(AppWindow, TheSellerStoreListHasItsBarAndItsBackButtonReturnsToTheBrandPa
     // The brand page (its carousel photo and its first store's logo), the store list (its white bar and the first
     // store's logo at the top), and the brand page again.
     s.tap(187, 620).waitColour(100, 200, kCarousel, kScreenLimit).waitColour(300, 535, kButton, kScreenLimit);
-    s.shot("brand").tap(187, 400).waitColour(100, 66, 0xFFFFFF, kScreenLimit);
+    s.shot("brand")
+        .tap(187, 400)
+        .waitColour(100, 66, 0xFFFFFF, kScreenLimit)
+        .waitColour(100, 30, 0xFFFFFF, kScreenLimit);
     s.waitColour(40, 230, kFirstStoreLogo, kScreenLimit).shot("stores");
     s.tap(18, 66).waitColour(100, 200, kCarousel, kScreenLimit).waitColour(300, 535, kButton, kScreenLimit);
     s.shot("back");

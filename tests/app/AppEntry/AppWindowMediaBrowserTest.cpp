@@ -53,7 +53,9 @@ TEST_F(AppWindowMediaBrowser, APictureRowOpensTheBrowserWhichZoomsSwipesAndClose
     steps.waitColour(155, 210, kRoof, kScreenLimit).wait(0.5).shot("chat-top");
     // The site photo's row: the black browser with the whole photo, its sky at the left.
     steps.tap(155, 255).waitColour(187, 100, 0x000000, kScreenLimit).waitColour(100, 300, kSky, kScreenLimit);
-    steps.shot("browser");
+    // The opening's zoom from the row runs a moment longer, and a double tap meanwhile is lost; nothing on the
+    // screen marks its end, so a short pause follows.
+    steps.wait(0.5).shot("browser");
     // Zoomed, the roof fills the top and the ground the foot; zoomed back, both are black again.
     steps.doubleTap(187, 400).waitColour(187, 150, kRoof, kScreenLimit).waitColour(20, 780, kGround, kScreenLimit);
     steps.shot("zoomed");
