@@ -139,9 +139,10 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
 TEST_F(AppWindow, SignOutFromTheReviewPageAndSignInAsAnotherMember) {
     Script steps = script();
     steps.firstLaunchToHome();
-    steps.messageTabToSignIn().signInWithCode("13700000000", "2468");
-    steps.tap(187, 752, 2).shot("review");
-    steps.tap(187, 527, 3).shot("signed-out");
+    // Signed in, the member lands on the home tab; the message tab shows the review page (its "退出登录").
+    steps.messageTabToSignIn().signInWithCode("13700000000", "2468").homeTabShown();
+    steps.tap(187, 752).waitColour(187, 527, kButton, kScreenLimit).shot("review");
+    steps.tap(187, 527).signInPageShown().shot("signed-out");
     steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab().shot("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
