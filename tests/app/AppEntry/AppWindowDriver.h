@@ -270,7 +270,7 @@ inline std::string readFile(const std::string& path) {
 constexpr std::uint32_t kYellowBar = 0xFFD101, kButton = 0xFFC300, kActiveDot = 0x666666, kCaret = 0x07C160,
                         kKeyboard = 0xD1D4D9;
 // How long a screen a script waits for may take to come, at most (a loaded machine included).
-constexpr double kScreenLimit = 30;
+constexpr double kScreenLimit = 60;
 
 // A step script (docs/host.md) built line by line; `shot(name)` saves into `folder`.
 class Script {

@@ -143,7 +143,9 @@ TEST_F(AppWindow, SignOutFromTheReviewPageAndSignInAsAnotherMember) {
     steps.messageTabToSignIn().signInWithCode("13700000000", "2468").homeTabShown();
     steps.tap(187, 752).waitColour(187, 527, kButton, kScreenLimit).shot("review");
     steps.tap(187, 527).signInPageShown().shot("signed-out");
-    steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab().shot("message-tab");
+    // The second member's service chat row (its blue avatar) in the message tab.
+    steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab();
+    steps.waitColour(21, 323, 0x2F7CF6, kScreenLimit).shot("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
 

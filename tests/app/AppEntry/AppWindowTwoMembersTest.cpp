@@ -71,8 +71,12 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
         .homeTabShown()
         .messageTab()
         .shot("tab");
-    // The chat with the picture is the newest row now; its row shows the picture's yellow top.
-    a2.tap(187, 251).waitColour(250, 66, kChatBar, kScreenLimit).waitColour(260, 250, kYellowBar, 60).shot("chat");
+    // The chat with the picture is the newest row now (李师傅's blue avatar); its row shows the picture's yellow top.
+    a2.waitColour(21, 251, 0x6C8EF0, kScreenLimit)
+        .tap(187, 251)
+        .waitColour(250, 66, kChatBar, kScreenLimit)
+        .waitColour(260, 250, kYellowBar, 60)
+        .shot("chat");
     AppProcess appA2(display->name(), homeA2, {"--script", a2.write(homeA2 + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appB.waitForOutput("list.png", 240)) << appB.output();
     ASSERT_EQ(appA2.wait(240), 0) << appA2.output();
