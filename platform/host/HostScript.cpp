@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -44,6 +46,21 @@ std::string restOfLine(const std::string& line, const std::string& command) {
     if (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
         ++at;
     return line.substr(at);
+}
+
+// A wait step's rest of line split into what it waits for and its SECONDS (the last word, above zero).
+std::optional<std::pair<std::string, double>> subjectAndLimit(const std::string& rest) {
+    std::size_t end = rest.find_last_not_of(" \t");
+    if (end == std::string::npos)
+        return std::nullopt;
+    const std::size_t space = rest.find_last_of(" \t", end);
+    if (space == std::string::npos)
+        return std::nullopt;
+    const auto seconds = number(rest.substr(space + 1, end - space));
+    const std::size_t subjectEnd = rest.find_last_not_of(" \t", space);
+    if (!seconds || *seconds <= 0 || subjectEnd == std::string::npos)
+        return std::nullopt;
+    return std::pair{rest.substr(0, subjectEnd + 1), *seconds};
 }
 
 struct LineReader {
@@ -172,6 +189,23 @@ Result<std::vector<HostAction>, HostScriptError> HostScript::parse(const std::st
             a.point = {values[0], values[1]};
             a.rgb = std::uint32_t(values[2]) << 16 | std::uint32_t(values[3]) << 8 | std::uint32_t(values[4]);
             a.seconds = values[5];
+            actions.push_back(a);
+        } else if (command == "waitlog") {
+            auto parts = subjectAndLimit(restOfLine(line, command));
+            const std::string quoted = parts ? parts->first : std::string();
+            if (quoted.size() < 3 || quoted.front() != '"' || quoted.back() != '"')
+                return fail("waitlog takes \"TEXT\" SECONDS");
+            HostAction a = r.action(HostAction::Kind::waitLog);
+            a.text = quoted.substr(1, quoted.size() - 2);
+            a.seconds = parts->second;
+            actions.push_back(a);
+        } else if (command == "waitfile") {
+            auto parts = subjectAndLimit(restOfLine(line, command));
+            if (!parts)
+                return fail("waitfile takes PATH SECONDS");
+            HostAction a = r.action(HostAction::Kind::waitFile);
+            a.text = parts->first;
+            a.seconds = parts->second;
             actions.push_back(a);
         } else if (command == "screenshot") {
             HostAction a = r.action(HostAction::Kind::screenshot);

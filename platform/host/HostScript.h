@@ -13,6 +13,11 @@
 //   waitcolor X Y R G B SECONDS  lets the app run until the window's pixel at point (X, Y) is the colour (each
 //                             channel 0-255, within kColourTolerance), for at most SECONDS; in vain, the script
 //                             goes on and the run ends with HostWindow::kWaitedInVain
+//   waitlog "TEXT" SECONDS    lets the app run until it logs a line holding TEXT (the quotes' inside, taken as
+//                             typed), for at most SECONDS; lines count from the one after the line the script's
+//                             previous waitlog step matched (from the host's opening for the first); in vain as above
+//   waitfile PATH SECONDS     lets the app run until a file exists at PATH (the words before SECONDS), for at most
+//                             SECONDS; in vain as above
 //   screenshot FILE           writes the window's picture as PNG
 //   memorywarning             the app receives a memory warning now (HostMemory)
 //   memory LABEL              prints "memory LABEL: resident N kB, peak N kB" on standard output
@@ -37,6 +42,8 @@ struct HostAction {
         up,
         pause,
         waitColour,
+        waitLog,
+        waitFile,
         wheel,
         text,
         compose,
@@ -49,9 +56,11 @@ struct HostAction {
     Kind kind = Kind::pause;
     CGPoint point;
     double dx = 0, dy = 0;
-    double seconds = 0;    // a pause's length, or how long a colour is waited for at most
+    double seconds = 0;    // a pause's length, or how long a wait step waits at most
     std::uint32_t rgb = 0; // the colour waited for, 0xRRGGBB
-    std::string text;      // typed or composed text, the screenshot's file, or the memory figures' label
+    // Typed or composed text, the screenshot's file, the memory figures' label, the text a log line is waited for
+    // with, or the file waited for.
+    std::string text;
     HostKey key = HostKey::enter;
     int line = 0; // the script line it came from
 };

@@ -116,6 +116,9 @@ HostWindow::open(std::shared_ptr<UIWindow> window, const HostOptions& options, s
             return failure(*options.script + ":" + std::to_string(parsed.error().line) + ": " + parsed.error().message);
         host->script_ = std::move(parsed.value());
         host->scripted_ = true;
+        for (const HostAction& action : host->script_)
+            if (action.kind == HostAction::Kind::waitLog && !host->logWatch_)
+                host->logWatch_ = HostLogWatch::start();
     }
     host->compositor_ = std::make_unique<HostCompositor>(window, options.scale);
     if (!host->compositor_->isValid())
@@ -175,6 +178,8 @@ std::string HostWindow::openWindow() {
 
 HostWindow::~HostWindow() {
     shutdown();
+    if (logWatch_)
+        logWatch_->stop();
     if (activeHost == this)
         activeHost = nullptr;
     if (sdlStarted_)
@@ -331,9 +336,9 @@ void HostWindow::followTextInput() {
 void HostWindow::playScript() {
     const double t = now();
     if (scripted_) {
-        while (!closing_ && t >= nextActionAt_ && !holdsForColour(t) && nextAction_ < script_.size())
+        while (!closing_ && t >= nextActionAt_ && !holdsForState(t) && nextAction_ < script_.size())
             perform(script_[nextAction_++]);
-        const bool held = t < nextActionAt_ || colourWait_;
+        const bool held = t < nextActionAt_ || stateWait_;
         if (nextAction_ >= script_.size() && !held && !options_.screenshot)
             closing_ = true;
         if (nextAction_ < script_.size() || held)
@@ -364,7 +369,10 @@ void HostWindow::perform(const HostAction& action) {
             nextActionAt_ = now() + action.seconds;
             break;
         case HostAction::Kind::waitColour:
-            colourWait_ = ColourWait{action.point, action.rgb, now() + action.seconds, action.line};
+        case HostAction::Kind::waitLog:
+        case HostAction::Kind::waitFile:
+            stateWait_ = action;
+            stateWaitUntil_ = now() + action.seconds;
             break;
         case HostAction::Kind::wheel:
             input_->wheel(action.point, action.dx, action.dy);
@@ -397,32 +405,72 @@ void HostWindow::perform(const HostAction& action) {
     }
 }
 
-bool HostWindow::holdsForColour(double t) {
-    if (!colourWait_)
+bool HostWindow::holdsForState(double t) {
+    if (!stateWait_)
         return false;
-    if (showsColour(colourWait_->point, colourWait_->rgb)) {
-        colourWait_.reset();
+    if (stateHolds()) {
+        stateWait_.reset();
         return false;
     }
-    if (t < colourWait_->until)
+    if (t < stateWaitUntil_)
         return true;
     // The script goes on, so its pictures show the screen, but the run fails, saying what it waited for and saw.
-    const ColourWait& w = *colourWait_;
-    const std::optional<std::uint32_t> seen = colourAt(w.point);
-    char report[200];
-    std::snprintf(report, sizeof report,
-                  "the colour of script line %d did not show in time: waited for %u %u %u at %g %g, saw %s", w.line,
-                  w.rgb >> 16 & 0xff, w.rgb >> 8 & 0xff, w.rgb & 0xff, w.point.x, w.point.y,
-                  seen ? (std::to_string(*seen >> 16 & 0xff) + " " + std::to_string(*seen >> 8 & 0xff) + " " +
-                          std::to_string(*seen & 0xff))
-                             .c_str()
-                       : "no pixel there");
-    LOG_WARN("host: {}", report);
-    std::fprintf(stderr, "quillory: %s\n", report);
+    // Standard error only: a report logged would be a line a later waitlog step could match.
+    const std::string report = describeWaitInVain();
+    std::fprintf(stderr, "quillory: %s\n", report.c_str());
+    std::fflush(stderr);
     if (exitCode_ == 0)
         exitCode_ = kWaitedInVain;
-    colourWait_.reset();
+    stateWait_.reset();
     return false;
+}
+
+bool HostWindow::stateHolds() const {
+    const HostAction& w = *stateWait_;
+    switch (w.kind) {
+        case HostAction::Kind::waitColour:
+            return showsColour(w.point, w.rgb);
+        case HostAction::Kind::waitLog:
+            return logWatch_ && logWatch_->find(w.text);
+        case HostAction::Kind::waitFile: {
+            struct stat st {};
+            return stat(w.text.c_str(), &st) == 0;
+        }
+        default:
+            return true;
+    }
+}
+
+std::string HostWindow::describeWaitInVain() const {
+    const HostAction& w = *stateWait_;
+    const std::string line = "script line " + std::to_string(w.line);
+    auto channels = [](std::uint32_t rgb) {
+        return std::to_string(rgb >> 16 & 0xff) + " " + std::to_string(rgb >> 8 & 0xff) + " " +
+               std::to_string(rgb & 0xff);
+    };
+    char at[64];
+    std::snprintf(at, sizeof at, "%g %g", w.point.x, w.point.y);
+    switch (w.kind) {
+        case HostAction::Kind::waitColour: {
+            const std::optional<std::uint32_t> seen = colourAt(w.point);
+            return "the colour of " + line + " did not show in time: waited for " + channels(w.rgb) + " at " + at +
+                   ", saw " + (seen ? channels(*seen) : std::string("no pixel there"));
+        }
+        case HostAction::Kind::waitLog: {
+            const std::optional<std::string> last = logWatch_ ? logWatch_->lastLine() : std::nullopt;
+            return "the log line of " + line + " did not come in time: waited for a line with \"" + w.text +
+                   "\", saw " + (last ? "last \"" + *last + "\"" : std::string("no line logged"));
+        }
+        case HostAction::Kind::waitFile: {
+            const std::string folder = w.text.substr(0, w.text.find_last_of('/') + 1);
+            struct stat st {};
+            const bool folderThere = folder.empty() || stat(folder.c_str(), &st) == 0;
+            return "the file of " + line + " did not come in time: waited for " + w.text + ", saw " +
+                   (folderThere ? "no file there" : "no folder " + folder);
+        }
+        default:
+            return line + " waited in vain";
+    }
 }
 
 std::optional<std::uint32_t> HostWindow::colourAt(CGPoint point) const {

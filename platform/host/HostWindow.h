@@ -17,6 +17,7 @@
 
 #include "host/HostCompositor.h"
 #include "host/HostInput.h"
+#include "host/HostLogWatch.h"
 #include "host/HostMemory.h"
 #include "host/HostOptions.h"
 #include "host/HostScript.h"
@@ -41,11 +42,12 @@ public:
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    // The exit code of a script one of whose waitcolor steps timed out (the script still plays on to its end).
+    // The exit code of a script one of whose wait steps (waitcolor, waitlog, waitfile) timed out (the script still
+    // plays on to its end, and the step's report on standard error says what it waited for and what it saw).
     static constexpr int kWaitedInVain = 3;
 
     // Runs until the app ends; the process's exit code: 1 when a screenshot could not be written, kWaitedInVain
-    // when a colour a script waited for did not show, otherwise 0.
+    // when a state a script waited for did not come, otherwise 0.
     int run();
     // Ends run() after the current pass (any thread).
     void requestClose();
@@ -83,8 +85,11 @@ private:
     void followTextInput();
     void playScript();
     void perform(const HostAction& action);
-    // Whether a waitcolor step still holds the script (its colour not shown yet and its time not up).
-    bool holdsForColour(double t);
+    // Whether a wait step still holds the script (its state not come yet and its time not up).
+    bool holdsForState(double t);
+    bool stateHolds() const;
+    // What a wait step in vain waited for and what was there instead.
+    std::string describeWaitInVain() const;
     bool showsColour(CGPoint point, std::uint32_t rgb) const;
     // The pixel at a window point as 0xRRGGBB; none outside the window.
     std::optional<std::uint32_t> colourAt(CGPoint point) const;
@@ -104,13 +109,9 @@ private:
     std::size_t nextAction_ = 0;
     double nextActionAt_ = 0;
     bool scripted_ = false;
-    struct ColourWait {
-        CGPoint point;
-        std::uint32_t rgb = 0;
-        double until = 0;
-        int line = 0;
-    };
-    std::optional<ColourWait> colourWait_;
+    std::optional<HostAction> stateWait_; // the wait step that holds the script
+    double stateWaitUntil_ = 0;
+    std::shared_ptr<HostLogWatch> logWatch_; // while the script has waitlog steps
 
     double startedAt_ = 0;
     double lastDrawAt_ = 0;

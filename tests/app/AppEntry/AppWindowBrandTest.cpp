@@ -26,10 +26,14 @@ void keep(const std::vector<std::string>& shots) {
                 std::filesystem::copy_options::overwrite_existing);
 }
 
-// From a first launch to the signed-in member's home tab.
+// Colours of the brand screens: the first brand's pink logo, the brand page's green carousel photo, the first
+// store's orange logo.
+constexpr std::uint32_t kFirstBrandLogo = 0xD9467F, kCarousel = 0x81CAB4, kFirstStoreLogo = 0xE0833D;
+
+// From a first launch to the signed-in member's home tab, its brand rows loaded.
 Script& toHome(Script& s) {
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
-    return s.tap(62, 752, 5);
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
+    return s.tap(62, 752).homeTabShown().waitColour(30, 590, kFirstBrandLogo, kScreenLimit);
 }
 
 } // namespace
@@ -38,7 +42,13 @@ TEST_F(AppWindow, ACategoryTabOfTheCategoriesScreenShowsItsBrandRows) {
     // "类别" of the home menu, then its "瓷砖" tab: the screen keeps its navigation bar ("类别" and back) and the
     // tab's rows show their logos and names.
     Script s = script();
-    toHome(s).wait(1).tap(47, 112, 3).shot("categories").tap(110, 112, 3).shot("categories-tab");
+    // The categories screen: the first tab underlined, its first row's logo; then the underline under "瓷砖".
+    toHome(s)
+        .tap(47, 112)
+        .waitColour(41, 124, kYellowBar, kScreenLimit)
+        .waitColour(30, 210, kFirstBrandLogo, kScreenLimit);
+    s.shot("categories").tap(110, 112).waitColour(111, 124, kYellowBar, kScreenLimit);
+    s.waitColour(41, 124, 0xFFFFFF, kScreenLimit).shot("categories-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.home() + "/steps.txt")});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     auto first = readPNG(s.path("categories")), tab = readPNG(s.path("categories-tab"));
@@ -55,11 +65,19 @@ TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
     // shows other pictures; the bar's star favours the brand; back on the home tab, "品牌收藏" of the grid lists it
     // first (its logo as on the home row).
     Script s = script();
-    toHome(s).wait(1).shot("home").tap(187, 600, 3).shot("detail");
+    // The brand page: its carousel photo and its yellow "一键推荐" button.
+    toHome(s).shot("home").tap(187, 600).waitColour(100, 200, kCarousel, kScreenLimit);
+    s.waitColour(300, 535, kButton, kScreenLimit).shot("detail");
+    // Each fling decelerates for a moment, and a tap meanwhile would only stop it: nothing on the page shows its
+    // end, so a short pause follows each.
     for (int i = 0; i < 3; ++i)
         s.drag(187, 700, 187, 150).wait(0.5);
-    s.shot("detail-pinned").tap(108, 112, 3).shot("detail-products").tap(274, 66, 1.5).shot("detail-favoured");
-    s.tap(26, 66, 1.5).tap(187, 205, 3).shot("favourites");
+    // The bar turned white; "产品图" shows its blue photo where the cases were; the star turns yellow.
+    s.waitColour(187, 30, 0xFFFFFF, kScreenLimit).shot("detail-pinned");
+    s.tap(108, 112).waitColour(300, 535, 0x5B8FD9, kScreenLimit).shot("detail-products");
+    s.tap(274, 66).waitColour(274, 66, kYellowBar, kScreenLimit).shot("detail-favoured");
+    // Back on the home tab, "品牌收藏": the favourite's pink logo.
+    s.tap(26, 66).homeTabShown().tap(187, 205).waitColour(56, 231, 0xDC558A, kScreenLimit).shot("favourites");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.home() + "/steps.txt")});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     std::vector<UIImagePtr> shots;
@@ -85,10 +103,16 @@ TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
 TEST_F(AppWindow, TheSellerStoreListHasItsBarAndItsBackButtonReturnsToTheBrandPage) {
     Script s = script();
     toHome(s);
-    s.tap(62, 752).waitColour(10, 100, 0xFFD101, 10).wait(2);
-    s.tap(187, 620).waitColour(100, 200, 0x81CAB4, 10).wait(1).shot("brand");
-    s.tap(187, 400).waitColour(100, 66, 0xFFFFFF, 10).wait(2).shot("stores");
-    s.tap(18, 66).waitColour(100, 200, 0x81CAB4, 10).wait(1).shot("back");
+    // The brand page (its carousel photo and its first store's logo), the store list (its white bar and the first
+    // store's logo at the top), and the brand page again.
+    s.tap(187, 620).waitColour(100, 200, kCarousel, kScreenLimit).waitColour(300, 535, kButton, kScreenLimit);
+    s.shot("brand")
+        .tap(187, 400)
+        .waitColour(100, 66, 0xFFFFFF, kScreenLimit)
+        .waitColour(100, 30, 0xFFFFFF, kScreenLimit);
+    s.waitColour(40, 230, kFirstStoreLogo, kScreenLimit).shot("stores");
+    s.tap(18, 66).waitColour(100, 200, kCarousel, kScreenLimit).waitColour(300, 535, kButton, kScreenLimit);
+    s.shot("back");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     auto brand = readPNG(s.path("brand")), stores = readPNG(s.path("stores")), back = readPNG(s.path("back"));

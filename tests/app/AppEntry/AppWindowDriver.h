@@ -210,6 +210,12 @@ inline std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// Colours of the walk-through's screens, 0xRRGGBB.
+constexpr std::uint32_t kYellowBar = 0xFFD101, kButton = 0xFFC300, kActiveDot = 0x666666, kCaret = 0x07C160,
+                        kKeyboard = 0xD1D4D9;
+// How long a screen a script waits for may take to come, at most (a loaded machine included).
+constexpr double kScreenLimit = 60;
+
 // A step script (docs/host.md) built line by line; `shot(name)` saves into `folder`.
 class Script {
 public:
@@ -218,7 +224,12 @@ public:
         text_ += text + "\n";
         return *this;
     }
-    Script& tap(double x, double y, double settle = 0.3) { return line("tap " + num(x) + " " + num(y)).wait(settle); }
+    // A tap; with `settle` above zero the script lets the app run that long after it (an animation's end only
+    // where nothing to wait for can be seen).
+    Script& tap(double x, double y, double settle = 0) {
+        line("tap " + num(x) + " " + num(y));
+        return settle > 0 ? wait(settle) : *this;
+    }
     Script& type(const std::string& text) { return line("type " + text); }
     Script& key(const std::string& name) { return line("key " + name); }
     Script& wait(double seconds) { return line("wait " + num(seconds)); }
@@ -227,6 +238,11 @@ public:
         return line("waitcolor " + num(x) + " " + num(y) + " " + std::to_string(rgb >> 16 & 0xff) + " " +
                     std::to_string(rgb >> 8 & 0xff) + " " + std::to_string(rgb & 0xff) + " " + num(limit));
     }
+    // Lets the app run until it logs a line holding `text` (after the line the previous waitLog matched), for at
+    // most `limit` seconds.
+    Script& waitLog(const std::string& text, double limit) { return line("waitlog \"" + text + "\" " + num(limit)); }
+    // Lets the app run until a file exists at `file`, for at most `limit` seconds.
+    Script& waitFile(const std::string& file, double limit) { return line("waitfile " + file + " " + num(limit)); }
     Script& drag(double x1, double y1, double x2, double y2) {
         return line("drag " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2));
     }
@@ -238,33 +254,49 @@ public:
     Script& shot(const std::string& name) { return line("screenshot " + path(name)); }
     std::string path(const std::string& name) const { return folder_ + "/" + name + ".png"; }
 
-    // The first launch up to the home tab: the introduction's pages, its enter button, the consent's "同意".
+    // The first launch up to the home tab: each introduction page's dot darkens in turn, the last page's enter
+    // button shows, then the consent's "同意", and the home tab's yellow menu band once the consent is gone.
     Script& firstLaunchToHome() {
-        wait(0.5);
         for (int page = 0; page < 3; ++page)
-            drag(300, 400, 40, 400).wait(0.5);
-        tap(187, 726);
-        return tap(257, 530);
+            waitColour(163 + 16 * page, 768, kActiveDot, kScreenLimit).drag(300, 400, 40, 400);
+        waitColour(211, 768, kActiveDot, kScreenLimit).waitColour(187, 726, kButton, kScreenLimit).tap(187, 726);
+        waitColour(257, 530, kButton, kScreenLimit).tap(257, 530);
+        return homeTabShown();
     }
-    // From the sign-in page: the phone field, the code button (the code boxes take focus once a code was asked
-    // for), the code, the agreement tick and the sign-in button.
+    // The home tab's yellow menu band (white on the pages over it, pale on the message tab).
+    Script& homeTabShown() { return waitColour(10, 100, kYellowBar, kScreenLimit); }
+    // The sign-in page: its code button, and the keyboard that comes once the page has appeared and given the
+    // phone field the focus (a field tapped before would lose it then).
+    Script& signInPageShown() {
+        return waitColour(302, 276, kButton, kScreenLimit).waitColour(187, 700, kKeyboard, kScreenLimit);
+    }
+    // From the sign-in page: the phone field, the code button (once the code was asked for the button counts down
+    // on white, and then the first code box takes the focus: its green caret), the code, the agreement tick (the
+    // sign-in button turns yellow) and the sign-in button. Where the member lands depends on the member: the next
+    // step waits for it.
     Script& signInWithCode(const std::string& phone, const std::string& code) {
-        tap(100, 277).type(phone).wait(0.3);
-        tap(302, 276).wait(1);
-        type(code).wait(0.5);
-        tap(37, 430);
-        return tap(187, 482).wait(3);
+        signInPageShown().tap(100, 277).type(phone);
+        tap(302, 276).waitColour(264, 268, 0xFFFFFF, kScreenLimit).waitColour(62, 346, kCaret, kScreenLimit);
+        type(code).tap(37, 430).waitColour(60, 482, kButton, kScreenLimit);
+        return tap(187, 482);
     }
-    // The role page of a new member: the first trade, then "提交".
-    Script& pickFirstTrade() { return tap(66, 260, 0.5).tap(187, 741, 2); }
+    // The role page of a new member (its "提交" greyed until a trade is picked): the first trade, then "提交",
+    // which leads to the home tab.
+    Script& pickFirstTrade() {
+        waitColour(60, 482, 0xFFFFFF, kScreenLimit).waitColour(60, 741, 0xDEDEDE, kScreenLimit).tap(66, 260);
+        return waitColour(60, 741, kButton, kScreenLimit).tap(187, 741).homeTabShown();
+    }
     // The message tab of the tab bar ("消息"), which asks a signed-out person to sign in.
-    Script& messageTab(double settle = 3) { return tap(187, 752, settle); }
+    Script& messageTabToSignIn() { return tap(187, 752).signInPageShown(); }
+    // The message tab of a signed-in member: its yellow header (the home tab's search field is white there).
+    Script& messageTab() { return tap(187, 752).messageListShown(); }
+    Script& messageListShown() { return waitColour(250, 66, kYellowBar, kScreenLimit); }
 
     // The whole walk-through from a first launch to the member's message tab.
     Script& firstLaunchSignedInOnMessageTab(const std::string& phone = "13800000000",
                                             const std::string& code = "1234") {
         firstLaunchToHome();
-        messageTab(1);
+        messageTabToSignIn();
         signInWithCode(phone, code);
         pickFirstTrade();
         return messageTab();

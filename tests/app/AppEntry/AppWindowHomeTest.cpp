@@ -17,10 +17,13 @@ TEST_F(AppWindow, TheHomeTabShowsItsCategoriesAndSearchesABrand) {
     Script s = script();
     // The walk-through's sign-in (introduction, consent, the message tab's sign-in page, phone and code, a trade),
     // then the home tab; the tab bar sits under the header (88 + 402); "地板" is its third tab.
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
-    s.tap(62, 752, 5).shot("home");
-    s.tap(169, 514, 5).shot("home-category");
-    s.tap(200, 63, 1).type("瓷砖").key("return").wait(4).shot("home-search");
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
+    // Each screen waits for its own picture: the first brand's pink logo, the floor tab's green one, the search
+    // screen's keyboard (its field took the focus), then the found brand's logo where the keyboard was.
+    s.tap(62, 752).homeTabShown().waitColour(30, 590, 0xD9467F, kScreenLimit).shot("home");
+    s.tap(169, 514).waitColour(30, 590, 0x2BAE66, kScreenLimit).shot("home-category");
+    s.tap(200, 63).waitColour(187, 700, 0xD1D4D9, kScreenLimit).type("瓷砖").key("return");
+    s.waitColour(30, 330, 0xD9467F, kScreenLimit).shot("home-search");
     const std::string home = s.path("home"), category = s.path("home-category"), search = s.path("home-search");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(150), 0) << app.output();

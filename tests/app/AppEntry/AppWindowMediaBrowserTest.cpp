@@ -18,6 +18,9 @@ using namespace appwindow;
 
 using AppWindowMediaBrowser = WindowTest;
 
+// The site photo's colours.
+constexpr std::uint32_t kRoof = 0xB8402F, kSky = 0x9FCCF3, kGround = 0x8C785D;
+
 // How many pixels of a band of rows are near the colour.
 int pixelsNear(const UIImage& image, int fromY, int toY, std::uint32_t rgb, int tolerance = 24) {
     const auto& bitmap = *image.CGImage();
@@ -35,22 +38,33 @@ int pixelsNear(const UIImage& image, int fromY, int toY, std::uint32_t rgb, int 
 
 TEST_F(AppWindowMediaBrowser, APictureRowOpensTheBrowserWhichZoomsSwipesAndCloses) {
     Script steps = script();
-    // The walk-through to the message tab, with room for a slow sign-in on a busy machine.
+    // The walk-through to the message tab, then the service chat (its grey bar where the tab's was yellow).
     steps.firstLaunchToHome();
-    steps.messageTab(1);
-    steps.signInWithCode("13800000000", "1234").wait(3);
+    steps.messageTabToSignIn();
+    steps.signInWithCode("13800000000", "1234");
     steps.pickFirstTrade();
-    steps.messageTab(4);
-    steps.tap(187, 323, 3);
-    // The chat opens at its newest rows; the media messages are the oldest, at the top.
+    steps.messageTab();
+    steps.tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    // The chat opens at its newest rows; the media messages are the oldest, at the top. Each fling decelerates a
+    // moment, which nothing on the page marks: a short pause follows each, and a longer one the last (its bounce at
+    // the top), once the site photo's roof shows where the row comes to rest.
     for (int i = 0; i < 8; ++i)
         steps.drag(187, 150, 187, 750).wait(0.4);
-    steps.wait(3).shot("chat-top");
-    steps.tap(155, 255, 3).shot("browser"); // the site photo's row
-    steps.doubleTap(187, 400).wait(1).shot("zoomed");
-    steps.doubleTap(187, 400).wait(1).shot("unzoomed");
-    steps.drag(330, 400, 40, 400).wait(3).shot("swiped"); // on to the floor plan
-    steps.tap(187, 300, 2).shot("closed");
+    steps.waitColour(155, 210, kRoof, kScreenLimit).wait(0.5).shot("chat-top");
+    // The site photo's row: the black browser with the whole photo, its sky at the left.
+    steps.tap(155, 255).waitColour(187, 100, 0x000000, kScreenLimit).waitColour(100, 300, kSky, kScreenLimit);
+    // The opening's zoom from the row runs a moment longer, and a double tap meanwhile is lost; nothing on the
+    // screen marks its end, so a short pause follows.
+    steps.wait(0.5).shot("browser");
+    // Zoomed, the roof fills the top and the ground the foot; zoomed back, both are black again.
+    steps.doubleTap(187, 400).waitColour(187, 150, kRoof, kScreenLimit).waitColour(20, 780, kGround, kScreenLimit);
+    steps.shot("zoomed");
+    steps.doubleTap(187, 400).waitColour(187, 150, 0x000000, kScreenLimit).waitColour(20, 780, 0x000000, kScreenLimit);
+    steps.shot("unzoomed");
+    // On to the floor plan (white with blue lines), then a tap closes the browser over the chat as it was.
+    steps.drag(330, 400, 40, 400).waitColour(60, 200, 0xFFFFFF, kScreenLimit).shot("swiped");
+    steps.tap(187, 300).waitColour(250, 66, 0xEDEDED, kScreenLimit).waitColour(155, 210, kRoof, kScreenLimit);
+    steps.shot("closed");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();

@@ -12,17 +12,22 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
+constexpr std::uint32_t kGreyed = 0xDEDEDE; // a button that cannot be pressed yet
+
 } // namespace
 
 TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     const std::string contacts = sandbox.path("contacts.vcf");
     std::ofstream(contacts) << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:窗口业主\r\nTEL:+86 139-5566-0001\r\nEND:VCARD\r\n";
     Script s = script();
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
-    s.tap(62, 752, 5).shot("home");
-    // "报备" in the home menu, then "新增业主" on the owner list.
-    s.tap(140, 130, 3).shot("owners");
-    s.tap(187, 744, 2).shot("form");
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.tap(62, 752).homeTabShown().shot("home");
+    // "报备" in the home menu, then "新增业主" on the owner list (its yellow button), the form (its yellow bar and
+    // its greyed "提交").
+    s.tap(140, 130).waitColour(300, 66, 0xFFFFFF, kScreenLimit).waitColour(100, 744, kButton, kScreenLimit);
+    s.shot("owners");
+    s.tap(187, 744).waitColour(300, 66, kYellowBar, kScreenLimit).waitColour(100, 744, kGreyed, kScreenLimit);
+    s.shot("form");
     // The contact book: its one card fills name and phone.
     s.tap(326, 344, 1.5).shot("contacts");
     s.tap(187, 118, 1.5);
@@ -65,13 +70,15 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
 // navigation bar and scrolls the field to just above the keyboard, which keeps the form's full height above it.
 TEST_F(AppWindow, TheReportFormKeepsTheTypedFieldAboveTheKeyboardAndBelowTheBar) {
     Script s = script();
-    s.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").pickFirstTrade();
-    s.tap(62, 752).waitColour(10, 100, 0xFFD101, 10).wait(2);
-    // "报备", then "新增业主" on the owner list: the form's yellow bar.
-    s.tap(140, 130, 3).tap(187, 744).waitColour(300, 66, 0xFFD101, 10).wait(1);
+    s.firstLaunchToHome().messageTabToSignIn().signInWithCode("13800000000", "1234").pickFirstTrade();
+    s.tap(62, 752).homeTabShown();
+    // "报备", then "新增业主" on the owner list (its yellow button): the form's yellow bar and its greyed "提交".
+    s.tap(140, 130).waitColour(300, 66, 0xFFFFFF, kScreenLimit).waitColour(100, 744, kButton, kScreenLimit);
+    s.tap(187, 744).waitColour(300, 66, kYellowBar, kScreenLimit).waitColour(100, 744, kGreyed, kScreenLimit);
     s.shot("form");
-    // The keyboard's panel (grey) comes up at 477.
-    s.tap(200, 524).waitColour(187, 700, 0xD1D4D9, 5).wait(0.5).shot("house");
+    // The keyboard's panel (grey) comes up at 477; the form's scroll to the field then runs its course, which
+    // nothing marks on the screen, so a short pause follows (and after Return, which scrolls to the remark).
+    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).wait(0.5).shot("house");
     s.type("5号楼203室").key("return").wait(1).shot("return");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(240), 0) << app.output();

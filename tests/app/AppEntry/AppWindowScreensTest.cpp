@@ -34,63 +34,57 @@ struct AppWindowScreens : WindowTest {
     }
 };
 
-// The first launch up to the sign-in page: the introduction's pages, its enter button, consent, the message tab.
-const std::string kToSignIn = "wait 0.5\n"
-                              "drag 300 400 40 400\nwait 0.5\n"
-                              "drag 300 400 40 400\nwait 0.5\n"
-                              "drag 300 400 40 400\nwait 0.5\n"
-                              "tap 187 726\nwait 0.3\n"
-                              "tap 257 530\nwait 0.3\n"
-                              "tap 187 752\nwait 1\n";
-
 // The sign-in page's places (window points): the phone field, the code button, the third code box, the agreement.
-const std::string kPhone = "100 277", kCodeButton = "302 276", kThirdCodeBox = "229 333", kAgreement = "37 430";
+constexpr double kPhoneX = 100, kPhoneY = 277, kCodeButtonX = 302, kCodeButtonY = 276, kThirdCodeBoxX = 229,
+                 kThirdCodeBoxY = 333, kAgreementX = 37, kAgreementY = 430;
+// What the app logs once a member signed in.
+const std::string kSignedIn = "账号登陆退出_登陆成功";
+
+// The first launch up to the sign-in page, a number typed, a code asked for (the code boxes take the focus: their
+// caret) and the agreement ticked; then the phone field has the focus again.
+Script& toCodeAskedFor(Script& s) {
+    s.firstLaunchToHome().messageTabToSignIn().tap(kPhoneX, kPhoneY).type("13800000000");
+    s.tap(kCodeButtonX, kCodeButtonY).waitColour(264, 268, 0xFFFFFF, kScreenLimit);
+    s.waitColour(62, 346, kCaret, kScreenLimit).tap(kAgreementX, kAgreementY);
+    return s.tap(kPhoneX, kPhoneY);
+}
 
 TEST_F(AppWindowScreens, AClickOnACodeBoxTakesTheCodeAndSignsIn) {
-    const std::string shots = sandbox.home();
-    const std::string script =
-        writeScript(kToSignIn + "tap " + kPhone + "\ntype 13800000000\nwait 0.3\n" + "tap " + kCodeButton +
-                    "\nwait 1\n" + "tap " + kAgreement + "\nwait 0.3\n" +
-                    // The phone field has the focus again; only the click moves it on.
-                    "tap " + kPhone + "\nwait 0.3\n" + "tap " + kThirdCodeBox + "\nwait 0.3\n" + "screenshot " + shots +
-                    "/code-focused.png\n" + "type 1234\nwait 3\n" + "screenshot " + shots + "/signed-in.png\n");
-    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    Script s = script();
+    // Only the click moves the focus on from the phone field: the code boxes' caret shows again.
+    toCodeAskedFor(s).tap(kThirdCodeBoxX, kThirdCodeBoxY).waitColour(62, 346, kCaret, kScreenLimit);
+    s.shot("code-focused").type("1234").waitLog(kSignedIn, kScreenLimit).shot("signed-in");
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(120), 0) << app.output();
-    EXPECT_NE(app.output().find("账号登陆退出_登陆成功"), std::string::npos) << app.output();
-    auto focused = readPNG(shots + "/code-focused.png"), signedIn = readPNG(shots + "/signed-in.png");
+    EXPECT_NE(app.output().find(kSignedIn), std::string::npos) << app.output();
+    auto focused = readPNG(s.path("code-focused")), signedIn = readPNG(s.path("signed-in"));
     ASSERT_TRUE(focused && signedIn);
 }
 
 TEST_F(AppWindowScreens, TabFromThePhoneFieldReachesTheCodeBoxes) {
-    const std::string script = writeScript(kToSignIn + "tap " + kPhone + "\ntype 13800000000\nwait 0.3\n" + "tap " +
-                                           kCodeButton + "\nwait 1\n" + "tap " + kAgreement + "\nwait 0.3\n" +
-                                           // Back in the phone field, Tab moves on to the code boxes.
-                                           "tap " + kPhone + "\nwait 0.3\nkey tab\nwait 0.2\ntype 1234\nwait 3\n");
-    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    // Back in the phone field, Tab moves on to the code boxes.
+    Script s = script();
+    toCodeAskedFor(s).key("tab").type("1234").waitLog(kSignedIn, kScreenLimit);
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(120), 0) << app.output();
-    EXPECT_NE(app.output().find("账号登陆退出_登陆成功"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find(kSignedIn), std::string::npos) << app.output();
 }
 
 // Signed in through the code box, the member picks a trade, opens the service chat from the message tab, opens the
 // face panel, picks the first face of "全部表情" and sends it from the panel; then goes back to the chat list.
 TEST_F(AppWindowScreens, AFacePickedInTheChatIsSentOnce) {
-    const std::string shots = sandbox.home();
-    const std::string script = writeScript(
-        kToSignIn + "tap " + kPhone + "\ntype 13800000000\nwait 0.3\n" + "tap " + kCodeButton + "\nwait 1\n" + "tap " +
-        kAgreement + "\nwait 0.3\n" + "tap " + kPhone + "\nwait 0.3\n" + "tap " + kThirdCodeBox +
-        "\nwait 0.3\ntype 1234\nwait 3\n"
-        // the trade and "下一步", then the message tab and the service chat
-        "tap 66 260\nwait 0.5\ntap 187 741\nwait 2\n"
-        "tap 187 752\nwait 3\ntap 187 323\nwait 2\n"
-        // the face button, the first face of "全部表情", the panel's "发送"
-        "tap 311 752\nwait 1\ntap 32 684\nwait 0.5\n"
-        "screenshot " +
-        shots + "/face-picked.png\n" + "tap 336 794\nwait 1.5\n" + "screenshot " + shots + "/face-sent.png\n" +
-        // back to the chat list before the end
-        "tap 17 66\nwait 1\n");
-    AppProcess app(display->name(), sandbox.home(), {"--script", script});
+    Script s = script();
+    toCodeAskedFor(s).tap(kThirdCodeBoxX, kThirdCodeBoxY).waitColour(62, 346, kCaret, kScreenLimit).type("1234");
+    // The trade and "下一步", then the message tab and the service chat (its grey bar).
+    s.pickFirstTrade().messageTab().tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    // The face button, the first face of "全部表情", the panel's "发送"; the panel's slide and the row's insertion
+    // show nothing a colour could be waited for at, so short pauses stand for them.
+    s.tap(311, 752, 1).tap(32, 684, 0.5).shot("face-picked").tap(336, 794, 1.5).shot("face-sent");
+    // Back to the chat list before the end.
+    s.tap(17, 66).messageListShown();
+    AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
-    ASSERT_TRUE(readPNG(shots + "/face-picked.png") && readPNG(shots + "/face-sent.png"));
+    ASSERT_TRUE(readPNG(s.path("face-picked")) && readPNG(s.path("face-sent")));
     const auto sent = sentTexts();
     ASSERT_FALSE(sent.empty()) << app.output();
     EXPECT_EQ(sent.back(), "[微笑]");

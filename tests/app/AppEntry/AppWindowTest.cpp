@@ -139,10 +139,13 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
 TEST_F(AppWindow, SignOutFromTheReviewPageAndSignInAsAnotherMember) {
     Script steps = script();
     steps.firstLaunchToHome();
-    steps.messageTab(1).signInWithCode("13700000000", "2468");
-    steps.messageTab(2).shot("review");
-    steps.tap(187, 527, 3).shot("signed-out");
-    steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab().shot("message-tab");
+    // Signed in, the member lands on the home tab; the message tab shows the review page (its "退出登录").
+    steps.messageTabToSignIn().signInWithCode("13700000000", "2468").homeTabShown();
+    steps.tap(187, 752).waitColour(187, 527, kButton, kScreenLimit).shot("review");
+    steps.tap(187, 527).signInPageShown().shot("signed-out");
+    // The second member's service chat row (its blue avatar) in the message tab.
+    steps.signInWithCode("13800000000", "1234").pickFirstTrade().messageTab();
+    steps.waitColour(21, 323, 0x2F7CF6, kScreenLimit).shot("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
 
@@ -215,7 +218,7 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
     steps.firstLaunchSignedInOnMessageTab().shot("tab");
     steps.tap(187, 251, 2).shot("notices");
     steps.tap(187, 587, 2).shot("linked");
-    steps.messageTab(2).tap(187, 323, 2).shot("chat");
+    steps.tap(187, 752, 2).tap(187, 323, 2).shot("chat");
     steps.tap(150, 598, 1).shot("file").tap(18, 66, 1);
     steps.tap(215, 668, 2).shot("web").tap(18, 66, 1).shot("chat-again");
     steps.doubleTap(112, 529).wait(1.5).shot("voice");

@@ -16,6 +16,8 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
+constexpr std::uint32_t kChatBar = 0xEDEDED; // a conversation's grey navigation bar
+
 // Whether the app in `home` keeps the picture of `address` in its image cache (it was answered and decoded).
 bool cachedPicture(const std::string& home, const std::string& address) {
     return std::filesystem::exists(home + "/Library/Caches/com.quillory.webimage/" +
@@ -43,21 +45,38 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
     // 王师傅 opens the chat with 李师傅 and sends the first picture of the photo library.
     Script a(homeA);
     a.firstLaunchSignedInOnMessageTab("13800000000", "1234").shot("tab");
-    a.tap(187, 467, 2).shot("chat");
-    a.tap(350, 752, 1).tap(56, 616, 3).tap(47, 587, 0.6).tap(321, 753, 8).shot("sent").wait(600);
+    a.tap(187, 467).waitColour(250, 66, kChatBar, kScreenLimit).shot("chat");
+    // "+" (its panel's photo button), the photo picker (its pictures), the first picture (its yellow number), "发送":
+    // the picture's row with its yellow top in the chat.
+    a.tap(350, 752)
+        .waitColour(56, 616, 0x555555, kScreenLimit)
+        .tap(56, 616)
+        .waitColour(240, 300, 0xEBE0C2, kScreenLimit);
+    a.tap(47, 587).waitColour(78, 556, kButton, kScreenLimit).tap(321, 753);
+    a.waitColour(260, 250, kYellowBar, 60).shot("sent").wait(600);
     // 李师傅 has the chat open when it comes.
     Script b(homeB);
     b.firstLaunchSignedInOnMessageTab("13900000000", "5678").shot("tab");
-    b.tap(187, 395, 2).shot("chat");
-    b.wait(40).shot("received").tap(18, 66, 2).shot("list").wait(600);
+    b.tap(187, 395).waitColour(250, 66, kChatBar, kScreenLimit).shot("chat");
+    b.waitColour(120, 288, kYellowBar, 120).shot("received").tap(18, 66).messageListShown().shot("list").wait(600);
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appA.waitForOutput("sent.png", 240)) << appA.output();
     // 王师傅's second device signs in after the picture went; the trade chosen on the first is not asked again.
     Script a2(homeA2);
-    a2.firstLaunchToHome().messageTab(1).signInWithCode("13800000000", "1234").messageTab(5).shot("tab");
-    a2.tap(187, 251, 8).shot("chat"); // the chat with the picture is the newest row now
+    a2.firstLaunchToHome()
+        .messageTabToSignIn()
+        .signInWithCode("13800000000", "1234")
+        .homeTabShown()
+        .messageTab()
+        .shot("tab");
+    // The chat with the picture is the newest row now (李师傅's blue avatar); its row shows the picture's yellow top.
+    a2.waitColour(21, 251, 0x6C8EF0, kScreenLimit)
+        .tap(187, 251)
+        .waitColour(250, 66, kChatBar, kScreenLimit)
+        .waitColour(260, 250, kYellowBar, 60)
+        .shot("chat");
     AppProcess appA2(display->name(), homeA2, {"--script", a2.write(homeA2 + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appB.waitForOutput("list.png", 240)) << appB.output();
     ASSERT_EQ(appA2.wait(240), 0) << appA2.output();
@@ -94,7 +113,7 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
 // ends with the silent speaker.
 TEST_F(AppWindow, AVoiceRecordedWithoutASoundCardIsSentAndPlays) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab().tap(187, 323, 2);
+    s.firstLaunchSignedInOnMessageTab().tap(187, 323).waitColour(250, 66, kChatBar, kScreenLimit);
     s.tap(24, 751, 1).shot("panel"); // the input bar's voice button opens the hold-to-talk panel
     // Held for 3.5 s; the own green bubble comes (the service's answer below it moves it up to this place).
     s.longpress(187, 690, 3.5).waitColour(262, 427, 0x9EEA6A, 30).shot("sent");

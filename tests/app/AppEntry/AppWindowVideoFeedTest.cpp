@@ -23,15 +23,17 @@ bool reddish(const UIImage& shot, int x, int y) {
 TEST_F(AppWindow, TheFeedOpensFromTheHomeGridPlaysSwipesAndLikes) {
     auto steps = script();
     steps.firstLaunchToHome();
-    steps.messageTab(1);
+    steps.messageTabToSignIn();
     steps.signInWithCode("13800000000", "1234");
     steps.pickFirstTrade();
-    steps.tap(62, 752, 5);    // "首页"
-    steps.tap(112, 213, 0.3); // the grid's "新手学院"
+    steps.tap(62, 752).homeTabShown();
+    steps.tap(112, 213); // the grid's "新手学院"
     // The feed's dark foot under the video is up, and the first video plays: its progress bar passes a quarter.
     steps.waitColour(40, 790, 0x161824, 30).shot("feed-a").waitColour(100, 776, 0x8B6124, 30).shot("feed-b");
-    // Swiped up: the next video's page, whose count reads 9999 (the first has none), shows.
+    // Swiped up: the next video's page, whose count reads 9999 (the first has none), shows; its video starts once
+    // the page came to rest (a tap while the feed still scrolls only stops it), and its progress bar begins.
     steps.drag(187, 600, 187, 150).waitColour(334, 755, 0xFAFAFA, 20).shot("feed-next");
+    steps.waitColour(10, 776, 0x8B6124, 30);
     // A double tap likes it: the heart fills red and the count becomes 1.0万.
     steps.doubleTap(187, 400).waitColour(342, 728, 0xFF4343, 10).shot("feed-liked");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});

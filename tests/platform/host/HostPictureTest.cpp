@@ -225,6 +225,23 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
     EXPECT_EQ(a[a.size() - 2].text, "after the walk");
 }
 
+TEST(HostScriptReader, WaitStepsKeepWhatTheyWaitForAsTyped) {
+    auto parsed = HostScript::parse("waitlog \"chat: sent \"hi\" to 10002\" 12.5\n"
+                                    "waitlog \"登录成功\"   3\n"
+                                    "waitfile /tmp/a folder/the file.db 8\n");
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    const auto& a = parsed.value();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].kind, HostAction::Kind::waitLog);
+    EXPECT_EQ(a[0].text, "chat: sent \"hi\" to 10002");
+    EXPECT_DOUBLE_EQ(a[0].seconds, 12.5);
+    EXPECT_EQ(a[1].text, "登录成功");
+    EXPECT_EQ(a[1].line, 2);
+    EXPECT_EQ(a[2].kind, HostAction::Kind::waitFile);
+    EXPECT_EQ(a[2].text, "/tmp/a folder/the file.db");
+    EXPECT_DOUBLE_EQ(a[2].seconds, 8);
+}
+
 TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
     const struct {
         const char* script;
@@ -247,6 +264,13 @@ TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
         {"waitcolor 1 2 256 0 0 5\n", 1},
         {"waitcolor 1 2 3 4 5\n", 1},
         {"waitcolor 1 2 3 4 5 0\n", 1},
+        {"waitlog ready 5\n", 1},
+        {"waitlog \"ready\"\n", 1},
+        {"waitlog \"\" 5\n", 1},
+        {"waitlog \"ready 5\n", 1},
+        {"waitlog \"ready\" 0\n", 1},
+        {"waitfile 5\n", 1},
+        {"waitfile /tmp/a soon\n", 1},
     };
     for (const auto& c : cases) {
         auto parsed = HostScript::parse(c.script);

@@ -1,13 +1,20 @@
-// Which desktop events end the app (the real window's end by them: tests/app/AppEntry/AppWindowQuitTest.cpp), and
-// the session bus address the host sets before SDL starts, so libdbus never forks a launcher.
+// Which desktop events end the app (the real window's end by them: tests/app/AppEntry/AppWindowQuitTest.cpp), the
+// session bus address the host sets before SDL starts, so libdbus never forks a launcher, and a headless script's
+// wait steps for a log line and a file.
 #include "host/HostWindow.h"
 
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
 #include "support/TestSandbox.h"
+#include "uikit/TextEngine.h"
+#include "uikit/UIScreen.h"
+#include "uikit/UIWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -96,6 +103,105 @@ TEST(HostWindowProcess, TheSessionBusAddressNamesTheUsersBusOrOneThatFailsAndAGi
         EXPECT_EQ(std::string(now ? now : "(unset)"), c.expected) << c.given.value_or("(unset)");
     }
     close(listener);
+}
+
+// A headless host playing `steps` while the main run loop logs `lines` and writes `file` at the given delays; the
+// exit code and what the host said on standard error.
+struct ScriptRun {
+    int code = -1;
+    std::string errors;
+};
+
+ScriptRun playHeadless(TestSandbox& sandbox, const std::string& steps,
+                       const std::vector<std::pair<double, std::string>>& lines, double fileAfter = -1,
+                       const std::string& file = "") {
+    ScopedTextEngine engine{TextEngine::fixed()};
+    ScopedScreen screen{ScreenProfile{}};
+    auto window = UIWindow::create();
+    window->makeKeyAndVisible();
+    const std::string path = sandbox.path("steps.txt");
+    std::ofstream(path) << steps;
+    HostOptions options;
+    options.headless = true;
+    options.script = path;
+    auto host = HostWindow::open(window, options);
+    EXPECT_TRUE(host) << (host ? "" : host.error());
+    if (!host)
+        return {};
+    for (const auto& [after, text] : lines)
+        RunLoop::main().postAfter(after, [text] { LOG_INFO("{}", text); });
+    if (fileAfter >= 0)
+        RunLoop::main().postAfter(fileAfter, [file] { std::ofstream(file) << "rows"; });
+    testing::internal::CaptureStderr();
+    ScriptRun run;
+    run.code = host.value()->run();
+    run.errors = testing::internal::GetCapturedStderr();
+    host.value().reset();
+    RunLoop::main().discardPendingWork();
+    return run;
+}
+
+TEST(HostWindowScript, WaitStepsHoldTheScriptUntilTheLineOrFileComesAndSayWhatTheySawInVain) {
+    TestSandbox sandbox;
+    const std::string file = sandbox.path("Documents/done.db"), missingFolder = sandbox.path("nowhere/done.db");
+    ASSERT_EQ(system(("mkdir -p " + sandbox.path("Documents")).c_str()), 0);
+    struct Case {
+        const char* what;
+        std::string steps;
+        std::vector<std::pair<double, std::string>> lines;
+        double fileAfter;
+        int code;
+        std::string said; // a part of standard error; "" for nothing said
+    };
+    const Case cases[] = {
+        // The file comes with the line: a step that did not hold the script would leave the short waitfile in vain.
+        {"a line logged later",
+         "waitlog \"sync: ready\" 20\nwaitfile " + file + " 0.2\n",
+         {{0.3, "chat: sync: ready (3 rows)"}},
+         0.3,
+         0,
+         ""},
+        {"one line for each of two steps",
+         "waitlog \"saved\" 20\nwaitlog \"saved\" 20\n",
+         {{0.1, "saved 1"}, {0.4, "other"}, {0.6, "saved 2"}},
+         -1,
+         0,
+         ""},
+        {"one line for two steps",
+         "waitlog \"saved\" 20\nwaitlog \"saved\" 1\n",
+         {{0.1, "saved 1"}, {0.2, "other"}},
+         -1,
+         HostWindow::kWaitedInVain,
+         "the log line of script line 2 did not come in time: waited for a line with \"saved\", saw last \"other\""},
+        {"no line at all",
+         "waitlog \"never\" 0.5\n",
+         {},
+         -1,
+         HostWindow::kWaitedInVain,
+         "waited for a line with \"never\", saw "},
+        {"a file written later", "waitfile " + file + " 20\nwaitlog \"written\" 0.2\n", {{0.3, "written"}}, 0.3, 0, ""},
+        {"no file",
+         "waitfile " + file + " 0.5\n",
+         {},
+         -1,
+         HostWindow::kWaitedInVain,
+         "the file of script line 1 did not come in time: waited for " + file + ", saw no file there"},
+        {"no folder",
+         "waitfile " + missingFolder + " 0.5\n",
+         {},
+         -1,
+         HostWindow::kWaitedInVain,
+         "saw no folder " + sandbox.path("nowhere/")},
+    };
+    for (const Case& c : cases) {
+        std::remove(file.c_str());
+        const ScriptRun run = playHeadless(sandbox, c.steps, c.lines, c.fileAfter, file);
+        EXPECT_EQ(run.code, c.code) << c.what << ": " << run.errors;
+        if (c.said.empty())
+            EXPECT_EQ(run.errors.find("did not come in time"), std::string::npos) << c.what << ": " << run.errors;
+        else
+            EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.what << ": " << run.errors;
+    }
 }
 
 } // namespace

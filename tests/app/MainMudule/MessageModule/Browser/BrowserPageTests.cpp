@@ -17,7 +17,9 @@
 #include "uikit/controllers/UIDevice.h"
 #include "video-fixtures/VideoFixtures.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -116,6 +118,18 @@ struct BrowserPages : BrowserFixture {
     void swipeLeft() {
         TouchDriver(window).swipe({330, 400}, {40, 400});
         settle(1);
+    }
+    // Moves the manual clock on no faster than real time, in small steps, until `done`: a player's decoding
+    // thread keeps up however slowly the machine runs it. False after a minute of real time.
+    bool playsUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            settle(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
     std::string videoClip(const std::string& name, double seconds) {
         const std::string path = sandbox.path(name);
@@ -265,15 +279,26 @@ TEST_F(BrowserPages, SwipeToTheVideoWhichPlaysAndSeeks) {
     EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayback);
     EXPECT_EQ(browser->preAudioCategory(), before);
     ASSERT_TRUE(until([&] { return player->isPlaying(); }));
-    settle(2);
-    EXPECT_GT(CMTimeGetSeconds(player->player()->currentTime()), 1);
+    // It plays on: past its first second, however slowly the machine runs it.
+    ASSERT_TRUE(playsUntil([&] { return CMTimeGetSeconds(player->player()->currentTime()) > 1; }))
+        << "still at " << CMTimeGetSeconds(player->player()->currentTime()) << " s";
     saveBrowserShot(*window, "browser-video");
+    const double playedTo = CMTimeGetSeconds(player->player()->currentTime());
     player->playMenuSliderValueDidBegin();
     player->playMenuDidPlayToTime(6.9);
     player->playMenuSliderValueDidEnd();
-    settle(0.3);
-    EXPECT_GE(CMTimeGetSeconds(player->player()->currentTime()), 6);
-    EXPECT_LT(CMTimeGetSeconds(player->player()->currentTime()), 7);
+    // The slider's seek jumps to 6.9 s: no time on the way there is seen (as playing there would show), and the
+    // first time seen at 6 s or later is the seek's.
+    double seen = playedTo;
+    bool onTheWay = false;
+    ASSERT_TRUE(playsUntil([&] {
+        seen = CMTimeGetSeconds(player->player()->currentTime());
+        onTheWay = onTheWay || (seen > playedTo + 1 && seen < 6);
+        return seen >= 6;
+    })) << "still at "
+        << seen << " s";
+    EXPECT_FALSE(onTheWay) << "it played towards 6.9 s instead of seeking";
+    EXPECT_LT(seen, 7.5);
     tap(*player->playControl()->closeBtn());
     settle(1);
     EXPECT_EQ(nav->topViewController(), chat);
