@@ -6,9 +6,9 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "support/TestSandbox.h"
-#include "uikit/TextEngine.h"
-#include "uikit/UIScreen.h"
-#include "uikit/UIWindow.h"
+#include "uikit/drawing/UIScreen.h"
+#include "uikit/text/TextEngine.h"
+#include "uikit/views/UIWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
