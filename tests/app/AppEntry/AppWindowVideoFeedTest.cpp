@@ -55,11 +55,11 @@ TEST_F(AppWindow, TheFeedOpensFromTheHomeGridPlaysSwipesAndLikes) {
 TEST_F(AppWindow, TheFeedsFailedFirstPageRetriesToTheFirstVideo) {
     auto steps = script();
     steps.firstLaunchToHome();
-    steps.messageTab(1);
+    steps.messageTabToSignIn();
     steps.signInWithCode("13800000000", "1234");
     steps.pickFirstTrade();
-    steps.tap(62, 752, 5);    // "首页"
-    steps.tap(112, 213, 0.3); // the grid's "新手学院"
+    steps.tap(62, 752).homeTabShown();
+    steps.tap(112, 213); // the grid's "新手学院"
     // The first list request fails: the error page's light disc ("网络错误" under it, "重试" below) is up.
     steps.waitColour(130, 301, 0xF5F5F5, 30).shot("feed-failed");
     // "重试" asks again, and the first video plays: its progress bar passes a quarter.
