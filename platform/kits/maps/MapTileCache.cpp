@@ -21,10 +21,14 @@ dispatch_queue_t tileQueue() {
 
 // The renderers, one per style and city file; used only on the tile queue (or by renderNow under the lock).
 std::mutex renderersMutex;
+std::map<std::string, std::unique_ptr<MapTileRenderer>>& renderers() {
+    static std::map<std::string, std::unique_ptr<MapTileRenderer>> all;
+    return all;
+}
+
 MapTileRenderer& rendererFor(const MapStyle& style) {
-    static std::map<std::string, std::unique_ptr<MapTileRenderer>> renderers;
     const std::string path = MapData::geoJsonPath();
-    auto& slot = renderers[style.fingerprint() + "|" + path];
+    auto& slot = renderers()[style.fingerprint() + "|" + path];
     if (!slot)
         slot = std::make_unique<MapTileRenderer>(path, style);
     return *slot;
@@ -33,8 +37,14 @@ MapTileRenderer& rendererFor(const MapStyle& style) {
 } // namespace
 
 MapTileCache::MapTileCache() {
-    // The cache lives as long as the process: its handler is never removed. The tiles are the main thread's.
+    // The cache lives as long as the process: its handler is never removed. The tiles are the main thread's; the
+    // renderers' fonts go at once (after the tile being drawn, if any).
     MemoryPressure::add([this] {
+        {
+            std::lock_guard lock(renderersMutex);
+            for (auto& [key, renderer] : renderers())
+                renderer->releaseFonts();
+        }
         if (RunLoop::isMainThread())
             clear();
         else

@@ -1,5 +1,10 @@
 // The city in mapnik: memory datasources built from the GeoJSON, styles from MapStyle as mapnik XML, one map per
-// whole zoom level (line widths follow the zoom), rendered by the Cairo renderer straight into the tile's bitmap.
+// whole zoom level (line widths follow the zoom), rendered by the Cairo renderer.
+//
+// Each map keeps one Cairo renderer for all its pictures; the renderers draw into one bitmap of the picture's size,
+// copied out into each new picture. A mapnik renderer makes a FreeType library and faces of its own, and Cairo's
+// recently released fonts hold those faces after the renderer goes (256 of them), so a renderer a tile would keep a
+// face of the CJK font for every recent tile.
 #include "kits/maps/MapTileRenderer.h"
 
 #include "foundation/Json.h"
@@ -11,11 +16,13 @@
 #include <mapnik/feature_factory.hpp>
 #include <mapnik/font_engine_freetype.hpp>
 #include <mapnik/geometry.hpp>
+#include <mapnik/label_collision_detector.hpp>
 #include <mapnik/layer.hpp>
 #include <mapnik/load_map.hpp>
 #include <mapnik/map.hpp>
 #include <mapnik/memory_datasource.hpp>
 #include <mapnik/unicode.hpp>
+#include <mapnik/view_transform.hpp>
 
 #include <cairo.h>
 
@@ -24,6 +31,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -190,13 +198,80 @@ void addLayer(mapnik::Map& map, const char* name, const std::shared_ptr<mapnik::
     map.add_layer(layer);
 }
 
+// Makes `object` anew in its place: for members that mapnik gives no way to assign (their type holds constants).
+template <typename T, typename... Args>
+void rebuild(T& object, Args&&... args) {
+    object.~T();
+    ::new (static_cast<void*>(&object)) T(std::forward<Args>(args)...);
+}
+
+// The bitmap the kept renderers draw into (mapnik's renderer stays bound to the Cairo context it was made with),
+// shared by the renderers of one MapTileRenderer that draw pictures of its size.
+struct Scratch {
+    Scratch(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), mapnik::cairo_surface_closer()),
+          cr(cairo_create(surface.get()), mapnik::cairo_closer()) {}
+    mapnik::cairo_surface_ptr surface;
+    mapnik::cairo_ptr cr;
+};
+
+// A Cairo renderer drawn again for every picture of its map, so its fonts are loaded once. Used on one thread at a
+// time (its FreeType faces are not thread-safe), like the MapTileRenderer that owns it.
+class ReusableCairoRenderer : public mapnik::cairo_renderer<mapnik::cairo_ptr> {
+public:
+    ReusableCairoRenderer(const mapnik::Map& map, std::shared_ptr<Scratch> scratch, double scale)
+        : cairo_renderer(map, scratch->cr, scale), scratch_(std::move(scratch)) {}
+
+    bool fits(const std::shared_ptr<Scratch>& scratch, double scale) const {
+        return scratch_ == scratch && common_.scale_factor_ == scale;
+    }
+
+    // Draws the map at its current extent into `target` (of the scratch bitmap's size), as a new renderer would.
+    void draw(cairo_surface_t* target) {
+        restart();
+        apply();
+        cairo_surface_flush(scratch_->surface.get());
+        cairo_t* out = cairo_create(target);
+        cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(out, scratch_->surface.get(), 0, 0);
+        cairo_paint(out);
+        cairo_destroy(out);
+    }
+
+private:
+    // Clears the bitmap and the placed labels, takes the map's extent, and paints the background.
+    void restart() {
+        cairo_t* c = scratch_->cr.get();
+        cairo_reset_clip(c);
+        cairo_identity_matrix(c);
+        cairo_save(c);
+        cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(c);
+        cairo_restore(c);
+        const auto w = m_.width();
+        const auto h = m_.height();
+        const double buffer = m_.buffer_size();
+        common_.width_ = w;
+        common_.height_ = h;
+        rebuild(common_.t_, static_cast<int>(w), static_cast<int>(h), m_.get_current_extent());
+        common_.query_extent_ = mapnik::box2d<double>();
+        common_.detector_ = std::make_shared<mapnik::label_collision_detector4>(
+            mapnik::box2d<double>(-buffer, -buffer, w + buffer, h + buffer));
+        setup(m_);
+    }
+
+    std::shared_ptr<Scratch> scratch_;
+};
+
 } // namespace
 
 struct MapTileRenderer::Impl {
     std::shared_ptr<const CityLayers> city;
     MapStyle style;
     bool fonts = false;
-    std::array<std::unique_ptr<mapnik::Map>, 23> maps; // one per whole zoom level, made on first use
+    std::array<std::unique_ptr<mapnik::Map>, 23> maps;                // one per whole zoom level, made on first use
+    std::array<std::unique_ptr<ReusableCairoRenderer>, 23> renderers; // the maps' renderers, made on first draw
+    std::shared_ptr<Scratch> scratch;                                 // their bitmap, of the last picture's size
 
     mapnik::Map& mapFor(int zoom) {
         zoom = std::clamp(zoom, 0, 22);
@@ -220,18 +295,29 @@ struct MapTileRenderer::Impl {
         return *slot;
     }
 
+    // The kept renderer of the map in `slot`; a new one when there is none yet or the size or scale differs.
+    ReusableCairoRenderer& rendererFor(std::size_t slot, const mapnik::Map& map, int w, int h, double scale) {
+        if (!scratch || cairo_image_surface_get_width(scratch->surface.get()) != w ||
+            cairo_image_surface_get_height(scratch->surface.get()) != h)
+            scratch = std::make_shared<Scratch>(w, h);
+        auto& renderer = renderers[slot];
+        if (!renderer || !renderer->fits(scratch, scale))
+            renderer = std::make_unique<ReusableCairoRenderer>(map, scratch, scale);
+        return *renderer;
+    }
+
     CGImageRef render(int zoom, const mapnik::box2d<double>& box, int pxW, int pxH, double scale) {
         auto image = CGImage::create(pxW, pxH);
         if (!image)
             return nullptr;
+        const auto slot = static_cast<std::size_t>(std::clamp(zoom, 0, 22));
         mapnik::Map& map = mapFor(zoom);
         map.resize(static_cast<unsigned>(pxW), static_cast<unsigned>(pxH));
         map.zoom_to_box(box);
         try {
-            mapnik::cairo_ptr cr(cairo_create(image->surface()), mapnik::cairo_closer());
-            mapnik::cairo_renderer<mapnik::cairo_ptr> renderer(map, cr, scale);
-            renderer.apply();
+            rendererFor(slot, map, pxW, pxH, scale).draw(image->surface());
         } catch (const std::exception& e) {
+            renderers[slot].reset();
             LOG_ERROR("map tile cannot be drawn: {}", e.what());
         }
         cairo_surface_flush(image->surface());
@@ -247,6 +333,12 @@ MapTileRenderer::MapTileRenderer(const std::string& geoJsonPath, MapStyle style)
 }
 
 MapTileRenderer::~MapTileRenderer() = default;
+
+void MapTileRenderer::releaseFonts() {
+    for (auto& renderer : impl_->renderers)
+        renderer.reset();
+    impl_->scratch.reset();
+}
 
 bool MapTileRenderer::hasCity() const {
     return impl_->city->ok;

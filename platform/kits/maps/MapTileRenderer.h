@@ -2,7 +2,8 @@
 // scale, or any box of the map as one picture (the message row's static map).
 //
 // The city package is the GeoJSON of MapData, read once into memory; a package that is missing or cannot be read
-// draws the background only. One renderer per style. A renderer is used on one queue at a time (the kit uses its
+// draws the background only. One renderer per style; it keeps one mapnik renderer (with its FreeType faces) per
+// zoom level drawn, until releaseFonts(). A renderer is used on one queue at a time (the kit uses its
 // tile queue); the pictures it returns are immutable and safe to share.
 #pragma once
 
@@ -29,6 +30,9 @@ public:
                             double scale);
     // False when the city could not be read (only the background is drawn).
     bool hasCity() const;
+    // Lets go of the fonts loaded for drawing (each zoom level keeps its own until then); the next picture loads
+    // them again and looks the same.
+    void releaseFonts();
 
 private:
     struct Impl;

@@ -65,6 +65,17 @@ protected:
     TestSandbox sandbox;
 };
 
+// The number of pixels that differ between two pictures of the same size (all of them when the sizes differ).
+long differingPixels(const CGImageRef& a, const CGImageRef& b) {
+    if (!a || !b || a->width() != b->width() || a->height() != b->height())
+        return -1;
+    long n = 0;
+    for (int y = 0; y < a->height(); ++y)
+        for (int x = 0; x < a->width(); ++x)
+            n += a->pixelRGBA(x, y) != b->pixelRGBA(x, y);
+    return n;
+}
+
 double metres(CLLocationCoordinate2D a, CLLocationCoordinate2D b) {
     return CLLocation(a).distanceFromLocation(CLLocation(b));
 }
@@ -119,6 +130,35 @@ TEST_F(MapsKit, ADamagedPackageFindsNothingAndRoutesFail) {
         ASSERT_TRUE(tile);
         EXPECT_EQ(tile->pixelRGBA(10, 10), tile->pixelRGBA(200, 200)) << "background only";
     }
+}
+
+TEST_F(MapsKit, ARendererUsedAgainDrawsWhatAFreshOneDraws) {
+    // Labelled tiles at two zoom levels and scales, a neighbour between, the fonts let go between two draws, then a
+    // region twice: each picture must match the one a renderer made for it alone draws.
+    struct Draw {
+        int zoom, x, y;
+        double scale;
+        bool release;
+    };
+    const std::vector<Draw> draws = {{16, 54108, 26652, 1, false}, {16, 54109, 26652, 1, false},
+                                     {16, 54108, 26652, 1, false}, {17, 108217, 53304, 2, false},
+                                     {16, 54108, 26652, 2, false}, {16, 54108, 26652, 1, true}};
+    MapTileRenderer reused(MapData::geoJsonPath(), MapStyle::defaultStyle());
+    ASSERT_TRUE(reused.hasCity());
+    for (const Draw& d : draws) {
+        if (d.release)
+            reused.releaseFonts();
+        MapTileRenderer fresh(MapData::geoJsonPath(), MapStyle::defaultStyle());
+        auto expected = fresh.renderTile(d.zoom, d.x, d.y, d.scale);
+        EXPECT_EQ(differingPixels(reused.renderTile(d.zoom, d.x, d.y, d.scale), expected), 0)
+            << d.zoom << "/" << d.x << "/" << d.y << " at " << d.scale;
+    }
+    MapTileRenderer fresh(MapData::geoJsonPath(), MapStyle::defaultStyle());
+    const auto region = fresh.renderRegion(kCentre, 16.4, 300, 200, 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(differingPixels(reused.renderRegion(kCentre, 16.4, 300, 200, 1), region), 0);
+    // The tiles are not all alike, so the comparison can see a stale extent or stale labels.
+    EXPECT_GT(differingPixels(reused.renderTile(16, 54108, 26652, 1), reused.renderTile(16, 54109, 26652, 1)), 0);
 }
 
 TEST_F(MapsKit, SearchesAnswerOnTheMainQueue) {
