@@ -3,10 +3,11 @@
 //
 // The pixels are exactly those of filling the background and then each tile's rectangle in turn, but the work is
 // less: where the context's pixels line up with its space (moved and scaled, no rotation), the pixels wholly inside
-// a tile are painted on their own through a clip on whole pixels (pixman then scales them in one pass instead of row
-// by row under a coverage mask; an opaque tile is copied, as over an opaque pixel is that pixel), only the partly
-// covered pixels around them are filled as before, and the background is filled only where no opaque tile covers a
-// pixel whole (there the tile replaces it). Any thread, on a context the caller owns for the call.
+// a tile are painted on their own through a clip on whole pixels (no coverage to work out; an opaque tile is
+// copied, as over an opaque pixel is that pixel), only the partly covered pixels around them are filled as before,
+// and the background is filled only where no opaque tile covers a pixel whole (there the tile replaces it). On the
+// thread that owns the context; CGImage::isOpaque caches its answer unguarded, so one thread paints a given tile
+// (for the map view, the main thread).
 #pragma once
 
 #include "uikit/drawing/CGGeometry.h"
