@@ -27,8 +27,8 @@ struct Box {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// True when device space is the pixels of an image target (no device scale, whole device offsets) and `cr`'s space maps onto
-// it without rotation or flip, the conditions for the clips below to fall on whole pixels.
+// True when device space is the pixels of an image target (no device scale, whole device offsets) and `cr`'s space
+// maps onto it without rotation or flip, the conditions for the clips below to fall on whole pixels.
 bool pixelAligned(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)

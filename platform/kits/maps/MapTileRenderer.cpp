@@ -37,6 +37,13 @@
 #include <new>
 #include <type_traits>
 
+// Frees the HarfBuzz font kept on a FreeType face (FreeType calls it with the face when the face goes).
+static void releaseShapingFont(void* object) {
+    auto* face = static_cast<FT_Face>(object);
+    hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
+    face->generic.data = nullptr;
+}
+
 // NOTE: mapnik shapes every label through a HarfBuzz font it makes anew from the label's FreeType face and destroys
 // straight after, and HarfBuzz keeps what it works out about a font (its checked layout tables, the shaping plans)
 // on that font's face: so each label of the CJK font set all of that up again, a sixth of a tile's time. This
@@ -45,13 +52,6 @@
 // brings it to the face's current size on each call, so the shaping is the same. A face that already holds
 // something there, or a call with a destroy function, gets a font of its own as before. The faces are mapnik's,
 // each used on one thread at a time (see ReusableCairoRenderer).
-// Frees the HarfBuzz font kept on a FreeType face (FreeType calls it with the face when the face goes).
-static void releaseShapingFont(void* object) {
-    auto* face = static_cast<FT_Face>(object);
-    hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
-    face->generic.data = nullptr;
-}
-
 extern "C" hb_font_t* hb_ft_font_create(FT_Face face, hb_destroy_func_t destroy) {
     using Create = hb_font_t* (*)(FT_Face, hb_destroy_func_t);
     static const auto harfbuzz = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "hb_ft_font_create"));
@@ -244,8 +244,8 @@ void rebuild(T& object, Args&&... args) {
     ::new (static_cast<void*>(&object)) T(std::forward<Args>(args)...);
 }
 
-// The Cairo context a mapnik renderer draws through. mapnik's cairo_context holds nothing but its cairo_ptr and has no
-// way to be pointed at another context (nor an exported constructor), so the renderer's is reached through its
+// The Cairo context a mapnik renderer draws through. mapnik's cairo_context holds nothing but its cairo_ptr and has
+// no way to be pointed at another context (nor an exported constructor), so the renderer's is reached through its
 // layout, which the assertions pin down: a standard-layout class shares its address with its one member.
 static_assert(std::is_standard_layout_v<mapnik::cairo_context>);
 static_assert(sizeof(mapnik::cairo_context) == sizeof(mapnik::cairo_ptr));
