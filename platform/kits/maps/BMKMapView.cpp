@@ -2,6 +2,7 @@
 #include "kits/maps/BMKMapView.h"
 
 #include "kits/maps/MapTileCache.h"
+#include "kits/maps/MapTilePainter.h"
 
 #include "foundation/Contract.h"
 #include "foundation/RunLoop.h"
@@ -468,11 +469,10 @@ void BMKMapView::drawTiles(CGContext& ctx) {
     const int y0 = static_cast<int>(std::floor(top / MapWorld::kTileSize));
     const int x1 = static_cast<int>(std::floor((left + b.size.width / factor) / MapWorld::kTileSize));
     const int y1 = static_cast<int>(std::floor((top + b.size.height / factor) / MapWorld::kTileSize));
-    ctx.setFillColor(hexColour(style_.background));
-    ctx.fillRect(b);
     cairo_t* cr = ctx.cairo();
     std::weak_ptr<BMKMapView> weak = std::static_pointer_cast<BMKMapView>(shared_from_this());
     MapTileKey key{style_.fingerprint(), tz, 0, 0, static_cast<int>(std::lround(scale * 1000))};
+    std::vector<MapTilePlacement> placed;
     for (int ty = std::max(0, y0); ty <= std::min(tiles - 1, y1); ++ty)
         for (int tx = x0; tx <= x1; ++tx) {
             key.x = ((tx % tiles) + tiles) % tiles;
@@ -488,20 +488,18 @@ void BMKMapView::drawTiles(CGContext& ctx) {
                 });
                 continue;
             }
-            cairo_save(cr);
-            cairo_translate(cr, at.origin.x, at.origin.y);
-            cairo_scale(cr, tilePoints / tile->width(), tilePoints / tile->height());
-            cairo_set_source_surface(cr, tile->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // no seams between tiles
-            cairo_rectangle(cr, 0, 0, tile->width(), tile->height());
-            cairo_fill(cr);
-            cairo_restore(cr);
-            CGDrawOp op;
-            op.kind = CGDrawOp::Kind::image;
-            op.bounds = ctx.toPointSpace(at);
-            ctx.record(op);
+            placed.push_back({std::move(tile), at});
         }
+    MapTilePainter::paint(cr, placed, [&] {
+        ctx.setFillColor(hexColour(style_.background));
+        ctx.fillRect(b);
+    });
+    for (const auto& p : placed) {
+        CGDrawOp op;
+        op.kind = CGDrawOp::Kind::image;
+        op.bounds = ctx.toPointSpace(p.at);
+        ctx.record(op);
+    }
 }
 
 void BMKMapView::drawOverlays(CGContext& ctx) {

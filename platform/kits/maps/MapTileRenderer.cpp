@@ -1,10 +1,9 @@
 // The city in mapnik: memory datasources built from the GeoJSON, styles from MapStyle as mapnik XML, one map per
 // whole zoom level (line widths follow the zoom), rendered by the Cairo renderer.
 //
-// Each map keeps one Cairo renderer for all its pictures; the renderers draw into one bitmap of the picture's size,
-// copied out into each new picture. A mapnik renderer makes a FreeType library and faces of its own, and Cairo's
-// recently released fonts hold those faces after the renderer goes (256 of them), so a renderer a tile would keep a
-// face of the CJK font for every recent tile.
+// Each map keeps one Cairo renderer for all its pictures, drawing straight into each new picture. A mapnik renderer
+// makes a FreeType library and faces of its own, and Cairo's recently released fonts hold those faces after the
+// renderer goes (256 of them), so a renderer a tile would keep a face of the CJK font for every recent tile.
 #include "kits/maps/MapTileRenderer.h"
 
 #include "foundation/Json.h"
@@ -25,6 +24,10 @@
 #include <mapnik/view_transform.hpp>
 
 #include <cairo.h>
+#include <dlfcn.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +35,42 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <type_traits>
+
+// Frees the HarfBuzz font kept on a FreeType face (FreeType calls it with the face when the face goes).
+static void releaseShapingFont(void* object) {
+    auto* face = static_cast<FT_Face>(object);
+    hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
+    face->generic.data = nullptr;
+}
+
+// NOTE: mapnik shapes every label through a HarfBuzz font it makes anew from the label's FreeType face and destroys
+// straight after, and HarfBuzz keeps what it works out about a font (its checked layout tables, the shaping plans)
+// on that font's face: so each label of the CJK font set all of that up again, a sixth of a tile's time. This
+// definition comes before HarfBuzz's own in the process (the program's symbols are looked up first; mapnik is the
+// only caller): it keeps one HarfBuzz font per FreeType face, in the face's `generic` slot, freed with the face, and
+// brings it to the face's current size on each call, so the shaping is the same. A face that already holds
+// something there, or a call with a destroy function, gets a font of its own as before. The faces are mapnik's,
+// each used on one thread at a time (see ReusableCairoRenderer).
+extern "C" hb_font_t* hb_ft_font_create(FT_Face face, hb_destroy_func_t destroy) {
+    using Create = hb_font_t* (*)(FT_Face, hb_destroy_func_t);
+    static const auto harfbuzz = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "hb_ft_font_create"));
+    if (!harfbuzz)
+        return hb_font_get_empty();
+    if (!face || destroy)
+        return harfbuzz(face, destroy);
+    if (face->generic.finalizer == releaseShapingFont) {
+        auto* kept = static_cast<hb_font_t*>(face->generic.data);
+        hb_ft_font_changed(kept); // the face's size may have changed since
+        return hb_font_reference(kept);
+    }
+    hb_font_t* font = harfbuzz(face, nullptr);
+    if (!face->generic.data && !face->generic.finalizer) {
+        face->generic.data = hb_font_reference(font);
+        face->generic.finalizer = releaseShapingFont;
+    }
+    return font;
+}
 
 namespace {
 
@@ -205,49 +244,52 @@ void rebuild(T& object, Args&&... args) {
     ::new (static_cast<void*>(&object)) T(std::forward<Args>(args)...);
 }
 
-// The bitmap the kept renderers draw into (mapnik's renderer stays bound to the Cairo context it was made with),
-// shared by the renderers of one MapTileRenderer that draw pictures of its size.
-struct Scratch {
-    Scratch(int w, int h)
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), mapnik::cairo_surface_closer()),
-          cr(cairo_create(surface.get()), mapnik::cairo_closer()) {}
-    mapnik::cairo_surface_ptr surface;
-    mapnik::cairo_ptr cr;
-};
+// The Cairo context a mapnik renderer draws through. mapnik's cairo_context holds nothing but its cairo_ptr and has
+// no way to be pointed at another context (nor an exported constructor), so the renderer's is reached through its
+// layout, which the assertions pin down: a standard-layout class shares its address with its one member.
+static_assert(std::is_standard_layout_v<mapnik::cairo_context>);
+static_assert(sizeof(mapnik::cairo_context) == sizeof(mapnik::cairo_ptr));
+mapnik::cairo_ptr& cairoOf(mapnik::cairo_context& context) {
+    return *reinterpret_cast<mapnik::cairo_ptr*>(&context);
+}
 
 // A Cairo renderer drawn again for every picture of its map, so its fonts are loaded once. Used on one thread at a
 // time (its FreeType faces are not thread-safe), like the MapTileRenderer that owns it.
+//
+// mapnik binds a renderer to the Cairo context it is made with; each draw points it at a context of the picture
+// instead, so it draws straight into the picture's bitmap, and back at a 1 x 1 bitmap of its own afterwards, so it
+// holds no picture between draws.
 class ReusableCairoRenderer : public mapnik::cairo_renderer<mapnik::cairo_ptr> {
 public:
-    ReusableCairoRenderer(const mapnik::Map& map, std::shared_ptr<Scratch> scratch, double scale)
-        : cairo_renderer(map, scratch->cr, scale), scratch_(std::move(scratch)) {}
+    ReusableCairoRenderer(const mapnik::Map& map, int w, int h, double scale)
+        : cairo_renderer(map, idleContext(), scale), width_(w), height_(h) {}
 
-    bool fits(const std::shared_ptr<Scratch>& scratch, double scale) const {
-        return scratch_ == scratch && common_.scale_factor_ == scale;
+    bool fits(int w, int h, double scale) const {
+        return width_ == w && height_ == h && common_.scale_factor_ == scale;
     }
 
-    // Draws the map at its current extent into `target` (of the scratch bitmap's size), as a new renderer would.
+    // Draws the map at its current extent into `target`, a transparent bitmap of the renderer's size, as a new
+    // renderer would.
     void draw(cairo_surface_t* target) {
+        struct Unbind {
+            mapnik::cairo_ptr& cairo;
+            ~Unbind() { cairo = idleContext(); }
+        } unbind{cairoOf(context_)};
+        unbind.cairo = mapnik::cairo_ptr(cairo_create(target), mapnik::cairo_closer());
         restart();
         apply();
-        cairo_surface_flush(scratch_->surface.get());
-        cairo_t* out = cairo_create(target);
-        cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(out, scratch_->surface.get(), 0, 0);
-        cairo_paint(out);
-        cairo_destroy(out);
     }
 
 private:
-    // Clears the bitmap and the placed labels, takes the map's extent, and paints the background.
+    // A context of a 1 x 1 bitmap for the renderer between draws (mapnik wants one to be made with).
+    static mapnik::cairo_ptr idleContext() {
+        mapnik::cairo_surface_ptr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1),
+                                          mapnik::cairo_surface_closer());
+        return mapnik::cairo_ptr(cairo_create(surface.get()), mapnik::cairo_closer());
+    }
+
+    // Forgets the placed labels, takes the map's extent, and paints the background.
     void restart() {
-        cairo_t* c = scratch_->cr.get();
-        cairo_reset_clip(c);
-        cairo_identity_matrix(c);
-        cairo_save(c);
-        cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(c);
-        cairo_restore(c);
         const auto w = m_.width();
         const auto h = m_.height();
         const double buffer = m_.buffer_size();
@@ -260,7 +302,7 @@ private:
         setup(m_);
     }
 
-    std::shared_ptr<Scratch> scratch_;
+    int width_, height_;
 };
 
 } // namespace
@@ -271,7 +313,6 @@ struct MapTileRenderer::Impl {
     bool fonts = false;
     std::array<std::unique_ptr<mapnik::Map>, 23> maps;                // one per whole zoom level, made on first use
     std::array<std::unique_ptr<ReusableCairoRenderer>, 23> renderers; // the maps' renderers, made on first draw
-    std::shared_ptr<Scratch> scratch;                                 // their bitmap, of the last picture's size
 
     mapnik::Map& mapFor(int zoom) {
         zoom = std::clamp(zoom, 0, 22);
@@ -297,12 +338,9 @@ struct MapTileRenderer::Impl {
 
     // The kept renderer of the map in `slot`; a new one when there is none yet or the size or scale differs.
     ReusableCairoRenderer& rendererFor(std::size_t slot, const mapnik::Map& map, int w, int h, double scale) {
-        if (!scratch || cairo_image_surface_get_width(scratch->surface.get()) != w ||
-            cairo_image_surface_get_height(scratch->surface.get()) != h)
-            scratch = std::make_shared<Scratch>(w, h);
         auto& renderer = renderers[slot];
-        if (!renderer || !renderer->fits(scratch, scale))
-            renderer = std::make_unique<ReusableCairoRenderer>(map, scratch, scale);
+        if (!renderer || !renderer->fits(w, h, scale))
+            renderer = std::make_unique<ReusableCairoRenderer>(map, w, h, scale);
         return *renderer;
     }
 
@@ -337,7 +375,6 @@ MapTileRenderer::~MapTileRenderer() = default;
 void MapTileRenderer::releaseFonts() {
     for (auto& renderer : impl_->renderers)
         renderer.reset();
-    impl_->scratch.reset();
 }
 
 bool MapTileRenderer::hasCity() const {

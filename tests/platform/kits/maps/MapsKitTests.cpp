@@ -4,6 +4,7 @@
 #include "kits/maps/BMKSearch.h"
 #include "kits/maps/MapData.h"
 #include "kits/maps/MapTileCache.h"
+#include "kits/maps/MapTilePainter.h"
 #include "kits/maps/MapTileRenderer.h"
 
 #include "city-map/CityMap.h"
@@ -17,6 +18,8 @@
 #include "uikit/views/UIWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +382,102 @@ TEST_F(MapViewTest, DrawsTilesAnnotationsRoutesAndTheOwnPosition) {
     EXPECT_NE(picture->pixelRGBA(187, 225), picture->pixelRGBA(5, 5)) << "the own position dot";
     if (const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR"))
         (void)LayerRenderer::writePNG(map->layer(), std::string(dir) + "/map-view.png");
+}
+
+namespace {
+
+// A tile of busy pixels (so that any change of filtering shows), opaque or with its alpha varying.
+CGImageRef noiseTile(int size, unsigned seed, bool opaque) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const std::uint32_t a = opaque ? 255 : 64 + (seed >> 24) % 192;
+            const std::uint32_t r = (seed >> 8) % (a + 1), g = (seed >> 16) % (a + 1), b = (x * 7 + y * 3) % (a + 1);
+            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = a << 24 | r << 16 | g << 8 | b;
+        }
+    cairo_surface_mark_dirty(s);
+    auto image = CGImage::createFromSurface(s);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+// The view's pixels, painted by MapTilePainter or, for `plain`, by filling the background and each tile's rectangle.
+std::vector<unsigned char> paintedTiles(const std::vector<MapTilePlacement>& tiles, double scale, bool flipped,
+                                        bool plain) {
+    const int w = 60 * 3, h = 50 * 3;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    if (flipped) {
+        cairo_translate(cr, 0, h);
+        cairo_scale(cr, scale, -scale);
+    } else {
+        cairo_scale(cr, scale, scale);
+    }
+    const auto background = [cr] {
+        cairo_set_source_rgb(cr, 0.96, 0.95, 0.93);
+        cairo_rectangle(cr, 0, 0, 60, 50);
+        cairo_fill(cr);
+    };
+    if (plain) {
+        background();
+        for (const auto& t : tiles) {
+            cairo_save(cr);
+            cairo_translate(cr, t.at.origin.x, t.at.origin.y);
+            cairo_scale(cr, t.at.size.width / t.tile->width(), t.at.size.height / t.tile->height());
+            cairo_set_source_surface(cr, t.tile->surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, 0, 0, t.tile->width(), t.tile->height());
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    } else {
+        MapTilePainter::paint(cr, tiles, background);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const auto* data = cairo_image_surface_get_data(s);
+    std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(s) * h);
+    cairo_surface_destroy(s);
+    return pixels;
+}
+
+} // namespace
+
+TEST(MapTilePainter, PaintsThePixelsOfFillingEachTile) {
+    const auto a = noiseTile(48, 1, true), b = noiseTile(48, 2, true), clear = noiseTile(48, 3, false);
+    struct Case {
+        const char* what;
+        std::vector<MapTilePlacement> tiles;
+        double scale;
+        bool flipped;
+    };
+    const double t = 48 * 0.71 / 3; // a tile's side in points: the pan frame's 0.71 at 3x
+    const std::vector<Case> cases = {
+        {"scaled, seams between whole pixels",
+         {{a, {{-3.1, 2.45}, {t, t}}},
+          {b, {{-3.1 + t, 2.45}, {t, t}}},
+          {b, {{-3.1, 2.45 + t}, {t, t}}},
+          {a, {{-3.1 + t, 2.45 + t}, {t, t}}}},
+         3,
+         false},
+        {"on whole pixels, not scaled", {{a, {{1, 2}, {16, 16}}}, {b, {{17, 2}, {16, 16}}}}, 3, false},
+        {"enlarged, overlapping, past the edges",
+         {{a, {{40.2, -5.3}, {25.7, 25.7}}}, {b, {{-10.4, 30.1}, {55, 31}}}},
+         3,
+         false},
+        {"a gap shows the background", {{a, {{2.2, 2.2}, {t, t}}}, {b, {{2.2 + t + 4.3, 2.2}, {t, t}}}}, 3, false},
+        {"translucent over the background", {{clear, {{5.05, 6.6}, {t, t}}}, {a, {{5.05 + t, 6.6}, {t, t}}}}, 3, false},
+        {"smaller than a pixel", {{a, {{10.1, 10.1}, {0.2, 0.2}}}, {b, {{20.4, 3.3}, {t, t}}}}, 3, false},
+        {"a flipped context", {{a, {{-3.1, 2.45}, {t, t}}}, {b, {{-3.1 + t, 2.45}, {t, t}}}}, 3, true},
+        {"at 1x", {{a, {{0.5, 0.25}, {33.3, 33.3}}}, {clear, {{33.8, 0.25}, {33.3, 33.3}}}}, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(paintedTiles(c.tiles, c.scale, c.flipped, false) == paintedTiles(c.tiles, c.scale, c.flipped, true))
+            << c.what;
 }
 
 TEST(MapKitLaunch, RecordsTheItemsAndOptions) {
