@@ -608,6 +608,7 @@ struct ServiceLink::Core {
     }
 
     void writeNext() {
+        takeSocketBack(true); // the rest of a short direct write may come while the main thread reads the socket
         writing = true;
         asio::async_write(*socket, asio::buffer(writeQueue.front().frame),
                           [this, e = epoch](const asio::error_code& ec, std::size_t) {

@@ -248,6 +248,31 @@ TEST_F(MainThreadReadingTest, ADroppedConnectionFailsTheMainThreadsRequestOnceTh
     EXPECT_TRUE(mainHoldsTheSocket());
 }
 
+// A frame too large for one non-blocking write while the main thread reads: the I/O thread takes the socket back to
+// write the rest, and every answer still arrives once.
+TEST_F(MainThreadReadingTest, AFrameLargerThanTheSocketIsWrittenWholeWhileTheMainThreadReads) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    service->answerWith("size", [](const fakeservice::FakeRequest& r) {
+        return fakeservice::FakeAnswer::ok(std::to_string(r.data.size()));
+    });
+    // Two in one turn, the last of them written in part: nothing else of the I/O thread's takes the socket back
+    // before the rest is written.
+    std::vector<std::shared_ptr<Heard>> sent;
+    for (int i = 0; i < 2; ++i) {
+        auto slot = std::make_shared<Heard>();
+        link->request("size", std::string(3 * 1024 * 1024, 'x'), [slot](std::uint32_t code, std::string) {
+            slot->code = code;
+            slot->done.store(true, std::memory_order_release);
+        });
+        sent.push_back(slot);
+    }
+    ASSERT_TRUE(turnUntil([&] { return sent[0]->has_value() && sent[1]->has_value(); }));
+    EXPECT_EQ(sent[0]->code, imclient::kTransportOk);
+    EXPECT_EQ(sent[1]->code, imclient::kTransportOk);
+    EXPECT_EQ(service->requestCount("size"), 2u);
+    EXPECT_EQ(service->acceptedConnections(), 1u);
+}
+
 // A frame the main thread read half of is completed by the I/O thread, which took the socket back to write.
 TEST_F(MainThreadReadingTest, AFrameSplitAcrossTheHandOverArrivesWhole) {
     ASSERT_TRUE(mainHoldsTheSocket());
