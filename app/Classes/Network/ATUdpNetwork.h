@@ -3,8 +3,9 @@
 // One process-wide instance (`shared`). A caller names a method, passes a parameter dictionary and a completion; the
 // channel gives the call an id, keeps the completion under that id, writes the parameters as JSON text on the
 // calling thread and hands id, method and text to the service client (a call made on the main thread is written by
-// the main loop's next turn while the link is open; others go to its I/O thread in one hop). The answer arrives on
-// the client's thread and moves to the main thread in one post, and is read as the envelope {"code", "msg",
+// the main loop's next turn while the link is open; others go to its I/O thread in one hop). The answer to a call
+// made on the main thread is usually read by the main loop itself and mapped at once; any other answer arrives on
+// the client's thread and moves to the main thread in one post. It is read as the envelope {"code", "msg",
 // "data"}; the completion runs there, at most once. An answer the main loop drops unrun (its posted work cleared)
 // ends the request without a completion.
 //

@@ -1,7 +1,8 @@
 // ReqClient: sends server method calls with the caller's ids and hands each answer to one delegate.
 //
 // Thread contract: every operation may be called from any thread and returns at once. The delegate is called on
-// the library's I/O thread. The delegate is held weakly: a destroyed delegate is simply not called.
+// the library's I/O thread, or on the main thread for a request made there whose answer the main loop read itself
+// (ServiceLink.h). The delegate is held weakly: a destroyed delegate is simply not called.
 // Lifetime: destroying the client drops its outstanding requests; no answer reaches a delegate afterwards.
 #pragma once
 

@@ -1,4 +1,5 @@
-// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread.
+// ReqClientDelegate: receives the answers of ReqClient, on the library's I/O thread (or on the main thread for a
+// request made there whose answer the main loop read; see ServiceLink.h).
 #pragma once
 
 #include <cstdint>

@@ -9,10 +9,13 @@
 #include "foundation/Contract.h"
 #include "foundation/ExternalWork.h"
 #include "foundation/RunLoop.h"
+#include "foundation/RunLoopSources.h"
 
 #include <asio.hpp>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -77,6 +80,15 @@ struct ServiceLink::Core {
         std::uint64_t identity = 0; // the identity generation already sent on the connection
         std::uint64_t server = 0;   // the service address generation the connection was opened for
         std::size_t maxFrameBytes = 0;
+    };
+
+    // A frame the main thread read while it held the socket and left to the I/O thread (everything but the answers
+    // to its own requests), in the order read. `oversized` marks the end of a stream the reader refused.
+    struct Forwarded {
+        std::string type;
+        nlohmann::json payload;
+        std::uint64_t epoch = 0;
+        bool oversized = false;
     };
 
     // What withdraw() did with a cancelled ticket.
@@ -207,6 +219,15 @@ struct ServiceLink::Core {
         if (h.frame.empty()) {
             std::string().swap(h.frame);
             h.handOver.end(); // on the wire, as a pending request is: it waits for its answer unmarked
+            mainBusy = true;
+            if (!mainReads && !offerPosted) {
+                // The answer is on its way: ask the I/O thread for the socket, so the main loop reads it itself.
+                offerPosted = true;
+                asio::post(io, [this] {
+                    offerSocket();
+                    settle();
+                });
+            }
             return true;
         }
         gate.fd = -1; // the rest goes before anything else on the wire, written by the I/O thread
@@ -239,6 +260,9 @@ struct ServiceLink::Core {
 
     // I/O thread. Takes every handed request in: unwritten ones as if their post had just run, written ones as
     // pending requests already on the wire. Runs before anything reads `pending` or writes to the socket.
+    //
+    // While the main thread holds the socket, its requests on the wire stay with it (it reads their answers) until
+    // their time-out falls due; everything else is taken in.
     void adoptHanded() {
         QUILLORY_ASSERT_THREAD(isIOThread());
         std::deque<Handed> taken;
@@ -246,7 +270,21 @@ struct ServiceLink::Core {
             std::lock_guard lock(handMutex);
             if (handed.empty())
                 return;
-            taken.swap(handed);
+            if (!ioReleased) {
+                taken.swap(handed);
+            } else {
+                const double now = clockNow();
+                std::deque<Handed> kept;
+                for (Handed& h : handed) {
+                    if (keptByMainLocked(h) && h.handedAt + settings.requestTimeout > now)
+                        kept.push_back(std::move(h));
+                    else
+                        taken.push_back(std::move(h));
+                }
+                handed.swap(kept);
+            }
+            if (taken.empty())
+                return;
         }
         for (Handed& h : taken) {
             if (!h.started)
@@ -295,10 +333,12 @@ struct ServiceLink::Core {
             gate.fd = -1;
             return;
         }
-        // Not while a handed request waits to be taken in: it may be the rest of a short write.
-        if (gate.fd >= 0 || !handed.empty())
+        // Not while a handed request waits to be taken in: it may be the rest of a short write. Requests wholly
+        // written, waiting for the main thread to read their answers, do not count.
+        if (gate.fd >= 0 ||
+            std::any_of(handed.begin(), handed.end(), [](const Handed& h) { return !h.started || !h.frame.empty(); }))
             return;
-        gate.fd = socket->native_handle();
+        gate.fd = ioReleased ? releasedFd : socket->native_handle();
         gate.epoch = epoch;
         gate.identity = *identitySent;
         gate.server = followConfig ? serverGeneration : 0;
@@ -456,6 +496,9 @@ struct ServiceLink::Core {
     void closeConnection(const std::string& why, bool reconnectAtOnce) {
         if (state == State::Idle)
             return;
+        drainForwarded(); // frames the main thread read before the close are heard first
+        if (state == State::Idle)
+            return;
         kitLog(kLogError, "connection closed: " + why);
         dropSocket();
         auto failed = takePending([](const Pending& p) { return p.sent; });
@@ -472,7 +515,8 @@ struct ServiceLink::Core {
 
     void dropSocket() {
         closeGate(); // before the socket closes: no caller writes to a closed (or reused) descriptor
-        ++epoch;     // every callback of the old socket sees a stale epoch and returns
+        takeSocketBack(false);
+        ++epoch; // every callback of the old socket sees a stale epoch and returns
         state = State::Idle;
         if (socket) {
             asio::error_code ignored;
@@ -483,6 +527,8 @@ struct ServiceLink::Core {
         resolver.cancel();
         writeQueue.clear();
         writing = false;
+        reading = false;
+        releaseWanted = false;
         flushPosted = false;
         loginAwaiting = false;
         logoutSent = false;
@@ -526,7 +572,8 @@ struct ServiceLink::Core {
     void sendEncoded(std::string frame, std::uint64_t ticket = 0) {
         if (state != State::Connected)
             return;
-        closeGate(); // this thread writes now: the main thread leaves the socket alone until the queue is written
+        takeSocketBack(true); // this thread writes now: the socket comes back to its reactor first
+        closeGate();          // and the main thread leaves it alone until the queue is written
         ConfigIdentity id = ConfigApi::identity();
         if (!identitySent || *identitySent != id.generation) {
             identitySent = id.generation;
@@ -561,6 +608,7 @@ struct ServiceLink::Core {
     }
 
     void writeNext() {
+        takeSocketBack(true); // the rest of a short direct write may come while the main thread reads the socket
         writing = true;
         asio::async_write(*socket, asio::buffer(writeQueue.front().frame),
                           [this, e = epoch](const asio::error_code& ec, std::size_t) {
@@ -603,24 +651,311 @@ struct ServiceLink::Core {
         sendFrame({{"type", "ping"}, {"seq", ++pingSeq}});
     }
 
+    // --- the socket on the main thread --------------------------------------------------------------------------
+    //
+    // While the main thread has requests of its own on the wire, the socket leaves this thread's reactor and the
+    // main run loop watches it (RunLoopSources): the main thread reads it, calls the handlers of its own requests'
+    // answers itself and leaves every other frame to this thread (`forwarded`), which handles them in the order read.
+    // This thread takes the socket back before it writes or closes it, when the main thread has had nothing on the
+    // wire for a whole tick, when the main loop left data unread for a tick, and when the main thread saw the stream
+    // end. The frame reader goes with the socket: partial bytes read by one thread are completed by the other.
+
+    // A handed request the main thread wrote wholly on the connection it reads, still waiting for its answer.
+    bool keptByMainLocked(const Handed& h) const {
+        QUILLORY_ASSERT_HELD(handMutex);
+        return h.started && h.frame.empty() && !h.cancelled && h.epoch == mainEpoch;
+    }
+
+    // I/O thread: nothing of this thread's own is on its way to or from the socket.
+    bool canRelease() const {
+        return !stopped && !ioReleased && state == State::Connected && socket && socket->is_open() && identitySent &&
+               !writing && !flushPosted && writeQueue.empty() &&
+               std::none_of(pending.begin(), pending.end(), [](const auto& kv) { return kv.second.sent; });
+    }
+
+    // I/O thread, posted by the main thread's first direct write. The pending read is cancelled; its completion hands
+    // the socket over once nothing else holds it.
+    void offerSocket() {
+        {
+            std::lock_guard lock(handMutex);
+            offerPosted = false;
+        }
+        if (!canRelease())
+            return;
+        releaseWanted = true;
+        if (reading) {
+            asio::error_code ignored;
+            socket->cancel(ignored);
+            return;
+        }
+        readOnOrRelease();
+    }
+
+    // I/O thread, with no operation of the socket outstanding. False when the socket stays here.
+    bool releaseToMain() {
+        asio::error_code ec;
+        const asio::ip::tcp protocol = socket->local_endpoint(ec).protocol();
+        if (ec)
+            return false;
+        const int fd = socket->release(ec);
+        if (ec || fd < 0) {
+            kitLog(kLogError, "socket kept on the I/O thread: " + ec.message());
+            return false;
+        }
+        releasedProtocol = protocol;
+        releasedFd = fd;
+        ioReleased = true;
+        std::lock_guard lock(handMutex);
+        mainReads = true;
+        mainStopped = false;
+        mainUnread = false;
+        mainFd = fd;
+        mainEpoch = epoch;
+        if (gate.fd >= 0)
+            gate.fd = fd;
+        // Added under the lock: the main thread's first read waits until the source is recorded.
+        mainSource = RunLoopSources::addReadSource(RunLoop::main(), fd, [weak = self] {
+            if (auto core = weak.lock())
+                core->readOnMain();
+        });
+        if (mainSource == 0) {
+            mainStopped = true; // the main loop cannot watch it: taken back at once
+            asio::post(io, [this] {
+                afterMainRead();
+                settle();
+            });
+        }
+        return true;
+    }
+
+    // I/O thread. Back into the reactor; `readOn` starts reading it here again (false when it is about to close).
+    void takeSocketBack(bool readOn) {
+        if (!ioReleased)
+            return;
+        ioReleased = false;
+        RunLoopSources::Id source = 0;
+        {
+            std::lock_guard lock(handMutex);
+            mainReads = false;
+            mainFd = -1;
+            source = std::exchange(mainSource, 0);
+        }
+        if (source != 0)
+            RunLoopSources::removeSource(RunLoop::main(), source);
+        const int fd = std::exchange(releasedFd, -1);
+        asio::error_code ec;
+        socket->assign(releasedProtocol, fd, ec);
+        if (ec) {
+            // The socket stays closed: the next read or write fails and the connection closes as after any error.
+            kitLog(kLogError, "socket not taken back: " + ec.message());
+            ::close(fd);
+        }
+        if (readOn && !reading)
+            startRead();
+    }
+
+    // Main thread, whenever the socket is readable: reads what is there, answers its own requests and forwards the
+    // rest to the I/O thread.
+    void readOnMain() {
+        QUILLORY_ASSERT_MAIN_THREAD();
+        std::vector<std::pair<ResponseHandler, nlohmann::json>> mine;
+        bool postIO = false;
+        {
+            std::lock_guard lock(handMutex);
+            if (!mainReads || mainStopped)
+                return;
+            mainUnread = false;
+            const bool ended = readAvailableLocked();
+            bool refused = false;
+            const std::size_t forwardedBefore = forwarded.size();
+            for (;;) {
+                FrameReader::Result r = reader.next();
+                if (r.status == FrameReader::Status::NeedMore)
+                    break;
+                if (r.status == FrameReader::Status::Oversized) {
+                    forwarded.push_back({{}, {}, mainEpoch, true});
+                    refused = true;
+                    break;
+                }
+                if (r.status == FrameReader::Status::Malformed) {
+                    kitLog(kLogError, "malformed frame ignored");
+                    continue;
+                }
+                if (r.type == "resp" && takeMineLocked(r.payload, mine))
+                    continue;
+                forwarded.push_back({std::move(r.type), std::move(r.payload), mainEpoch, false});
+            }
+            if (ended || refused) {
+                mainStopped = true; // this thread reads no more; the I/O thread takes the socket back
+                RunLoopSources::removeSource(RunLoop::main(), std::exchange(mainSource, 0));
+            }
+            if ((ended || refused || forwarded.size() != forwardedBefore) && !forwardPosted) {
+                forwardPosted = true;
+                postIO = true;
+            }
+        }
+        if (postIO)
+            asio::post(io, [this] {
+                afterMainRead();
+                settle();
+            });
+        for (auto& [handler, payload] : mine) {
+            if (handler)
+                deliverAnswer(handler, payload);
+        }
+    }
+
+    // Main thread: feeds the reader everything readable now. True when the stream ended or failed.
+    bool readAvailableLocked() {
+        QUILLORY_ASSERT_HELD(handMutex);
+        bool heard = false;
+        bool ended = false;
+        for (;;) {
+            const ssize_t n = ::recv(mainFd, mainBuffer.data(), mainBuffer.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                heard = true;
+                reader.feed(mainBuffer.data(), static_cast<std::size_t>(n));
+                if (static_cast<std::size_t>(n) < mainBuffer.size())
+                    break;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        if (heard)
+            heardOnMain = clockNow();
+        return ended;
+    }
+
+    // Main thread: takes the handler of the main thread's own request that `payload` answers. False when the answer
+    // belongs to the I/O thread. The handler taken is empty for a request cancelled meanwhile.
+    bool takeMineLocked(nlohmann::json& payload, std::vector<std::pair<ResponseHandler, nlohmann::json>>& mine) {
+        QUILLORY_ASSERT_HELD(handMutex);
+        auto id = payload.find("id");
+        if (id == payload.end() || !id->is_number_unsigned())
+            return false;
+        const std::uint64_t ticket = id->get<std::uint64_t>();
+        auto it = std::find_if(handed.begin(), handed.end(), [&](const Handed& h) {
+            return h.ticket == ticket && h.started && h.frame.empty() && h.epoch == mainEpoch;
+        });
+        if (it == handed.end())
+            return false;
+        mine.emplace_back(it->cancelled ? ResponseHandler() : std::move(it->handler), std::move(payload));
+        handed.erase(it);
+        return true;
+    }
+
+    // I/O thread, posted by the main thread's read: the frames it left here, then the socket back when the main
+    // thread stopped reading it.
+    void afterMainRead() {
+        bool stoppedThere = false;
+        {
+            std::lock_guard lock(handMutex);
+            forwardPosted = false;
+            stoppedThere = mainReads && mainStopped;
+        }
+        drainForwarded();
+        if (stoppedThere && ioReleased)
+            takeSocketBack(true); // this thread's read now sees the end of the stream, or the error
+    }
+
+    // I/O thread: handles the frames the main thread read, in order. Frames of a connection closed since are dropped.
+    void drainForwarded() {
+        if (draining)
+            return;
+        draining = true;
+        for (;;) {
+            Forwarded f;
+            {
+                std::lock_guard lock(handMutex);
+                if (forwarded.empty())
+                    break;
+                f = std::move(forwarded.front());
+                forwarded.pop_front();
+            }
+            if (f.epoch != epoch || state != State::Connected || stopped)
+                continue;
+            lastHeard = clockNow();
+            pingSentAt.reset();
+            if (f.oversized) {
+                draining = false;
+                closeConnection("a frame over the size limit", true);
+                draining = true;
+                continue;
+            }
+            adoptHanded();
+            handleFrame(f.type, f.payload);
+        }
+        draining = false;
+    }
+
+    // I/O thread, every tick while the main thread holds the socket: what it heard counts for the keep-alive, and
+    // the socket comes back when the main thread has been idle for a tick or its loop left data unread for one.
+    void checkMainReader() {
+        if (!ioReleased)
+            return;
+        bool takeBack = false;
+        {
+            std::lock_guard lock(handMutex);
+            if (heardOnMain > lastHeard) {
+                if (pingSentAt && heardOnMain >= *pingSentAt)
+                    pingSentAt.reset();
+                lastHeard = heardOnMain;
+            }
+            const bool outstanding =
+                std::any_of(handed.begin(), handed.end(), [this](const Handed& h) { return keptByMainLocked(h); });
+            takeBack = !outstanding && !mainBusy;
+            mainBusy = false;
+            if (!mainStopped) {
+                pollfd p{mainFd, POLLIN, 0};
+                if (::poll(&p, 1, 0) > 0) {
+                    takeBack = takeBack || mainUnread;
+                    mainUnread = true;
+                } else {
+                    mainUnread = false;
+                }
+            }
+        }
+        if (takeBack)
+            takeSocketBack(true);
+    }
+
     // --- reading ------------------------------------------------------------------------------------------------
 
     void startRead() {
+        reading = true;
         socket->async_read_some(asio::buffer(readBuffer), [this, e = epoch](const asio::error_code& ec, std::size_t n) {
             onRead(e, ec, n);
             settle();
         });
     }
 
+    // Reads on, or hands the socket to the main thread when it asked for it and nothing else holds the socket here.
+    void readOnOrRelease() {
+        if (std::exchange(releaseWanted, false) && canRelease() && releaseToMain())
+            return;
+        startRead();
+    }
+
     void onRead(std::uint64_t e, const asio::error_code& ec, std::size_t n) {
         {
             if (e != epoch || stopped)
                 return;
+            reading = false;
+            if (ec == asio::error::operation_aborted) {
+                readOnOrRelease(); // cancelled so that the socket can leave the reactor
+                return;
+            }
             if (ec) {
                 closeConnection(ec == asio::error::eof ? "closed by the service" : "read failed: " + ec.message(),
                                 true);
                 return;
             }
+            drainForwarded(); // frames the main thread read before it gave the socket back come first
+            if (e != epoch || stopped)
+                return;
             lastHeard = clockNow();
             pingSentAt.reset();
             adoptHanded(); // an answer to a request the main thread wrote finds it pending
@@ -641,7 +976,7 @@ struct ServiceLink::Core {
                 if (e != epoch || stopped)
                     return;
             }
-            startRead();
+            readOnOrRelease();
         }
     }
 
@@ -672,6 +1007,13 @@ struct ServiceLink::Core {
             kitLog(kLogDebug, "answer for an unknown or cancelled request ignored");
             return;
         }
+        ResponseHandler handler = std::move(it->second.handler);
+        pending.erase(it);
+        deliverAnswer(handler, payload);
+    }
+
+    // Calls `handler` with the answer frame's transport code and body (moved out of `payload`).
+    static void deliverAnswer(const ResponseHandler& handler, nlohmann::json& payload) {
         std::uint32_t code = kTransportOk;
         if (auto c = payload.find("code"); c != payload.end()) {
             if (c->is_number_unsigned() && c->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
@@ -683,8 +1025,6 @@ struct ServiceLink::Core {
         if (auto d = payload.find("data"); d != payload.end() && !d->is_null())
             body = d->is_string() ? std::move(d->get_ref<std::string&>())
                                   : d->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        ResponseHandler handler = std::move(it->second.handler);
-        pending.erase(it);
         handler(code, std::move(body));
     }
 
@@ -784,6 +1124,7 @@ struct ServiceLink::Core {
 
     void onTick() {
         refreshServer();
+        checkMainReader();
         // Requests the main thread handed over and left unwritten (its loop is busy or not running) are written
         // from here.
         adoptHanded();
@@ -882,6 +1223,29 @@ struct ServiceLink::Core {
     std::deque<Handed> handed; // in the order of the hand-overs
     Gate gate;
     bool callerFlushPosted = false; // a flushHanded is posted to the main loop
+    bool offerPosted = false;       // the main thread asked for the socket (offerSocket is posted)
+    bool mainBusy = false;          // the main thread wrote a request since the last tick
+    bool mainReads = false;         // the main thread holds the socket (its loop watches `mainFd`)
+    bool mainStopped = false;       // it saw the stream end, fail or carry an oversized frame, and reads no more
+    bool mainUnread = false;        // the last tick found the socket readable; the main thread's read clears it
+    bool forwardPosted = false;     // afterMainRead is posted
+    int mainFd = -1;
+    std::uint64_t mainEpoch = 0;              // the connection the main thread reads
+    RunLoopSources::Id mainSource = 0;        // the main loop's source for `mainFd`
+    double heardOnMain = 0;                   // when the main thread last read anything
+    std::deque<Forwarded> forwarded;          // read by the main thread, for the I/O thread
+    std::array<char, 16 * 1024> mainBuffer{}; // the main thread's read buffer
+    // `reader` also belongs to whichever thread holds the socket: to the main thread, under this mutex, while
+    // `mainReads` holds.
+
+    // The socket as released to the main thread (I/O thread only).
+    bool ioReleased = false;
+    int releasedFd = -1;
+    asio::ip::tcp releasedProtocol = asio::ip::tcp::v4();
+    bool reading = false;       // a read of the socket is outstanding in the reactor
+    bool releaseWanted = false; // hand the socket over when the outstanding read completes
+    bool draining = false;      // drainForwarded is running
+    std::weak_ptr<Core> self;
 
     std::vector<std::weak_ptr<IMLinkListener>> listeners;
     bool imWanted = false;
@@ -909,7 +1273,9 @@ std::shared_ptr<ServiceLink> ServiceLink::shared() {
 }
 
 std::shared_ptr<ServiceLink> ServiceLink::create(const ServiceSettings& settings, bool followConfig) {
-    return std::shared_ptr<ServiceLink>(new ServiceLink(std::make_shared<Core>(settings, followConfig)));
+    auto core = std::make_shared<Core>(settings, followConfig);
+    core->self = core;
+    return std::shared_ptr<ServiceLink>(new ServiceLink(std::move(core)));
 }
 
 ServiceLink::ServiceLink(std::shared_ptr<Core> core) : core_(std::move(core)) {

@@ -1,15 +1,25 @@
 // ServiceLink: the one TCP connection to the service that requests, answers and the IM channel share.
 //
 // Thread contract: every public operation may be called from any thread and returns at once; the work runs on the
-// link's own I/O thread (standalone Asio), and every handler and listener is called on that thread. The I/O thread
-// owns the socket, the queues and the timers, with one exception: a request made on the main thread is written to
-// the socket by the main thread itself, at its loop's next turn, while the I/O thread leaves the socket to it (the
-// "gate": open only while the connection is up, its identity sent and this thread has nothing of its own to write).
-// The gate, and the requests handed over by callers and not yet taken in by the I/O thread, sit behind one mutex;
-// a write from the main thread holds it for the one non-blocking send, and the I/O thread closes the gate under it
-// before it writes or closes the socket, so frames of the two threads never interleave. What the main thread cannot
-// write at once (the gate closed, a full socket, part of a frame) the I/O thread writes. The thread sleeps in the
-// reactor whenever nothing is ready; it never polls for work.
+// link's own I/O thread (standalone Asio). Every listener is called on that thread, and so is every request handler
+// except the one exception below. The I/O thread owns the socket, the queues and the timers, with that exception: a
+// request made on the main thread is written to the socket by the main thread itself, at its loop's next turn, while
+// the I/O thread leaves the socket to it (the "gate": open only while the connection is up, its identity sent and
+// this thread has nothing of its own to write). The gate, and the requests handed over by callers and not yet taken
+// in by the I/O thread, sit behind one mutex; a write from the main thread holds it for the one non-blocking send,
+// and the I/O thread closes the gate under it before it writes or closes the socket, so frames of the two threads
+// never interleave. What the main thread cannot write at once (the gate closed, a full socket, part of a frame) the
+// I/O thread writes. The thread sleeps in the reactor whenever nothing is ready; it never polls for work.
+//
+// Reading on the main thread: once the main thread has written a request, the I/O thread hands it the socket when
+// nothing of its own is on its way (the socket leaves the reactor, and the main run loop watches its descriptor
+// through RunLoopSources). The main loop then reads the socket in the same wake as the answer arrives and calls the
+// handlers of its own requests' answers on the main thread. Every other frame it reads (pushed packets, states,
+// pongs, answers to other threads' requests) goes to the I/O thread, in the order read, so listeners keep their
+// thread. The I/O thread takes the socket back (with the frame reader and its partial bytes, under the same mutex)
+// before it writes or closes it, when the main thread has had nothing on the wire for a tick, when the main loop
+// left data unread for a tick, and when the main thread saw the stream end or fail. So a handler of a request made
+// on the main thread runs on the main thread or on the I/O thread; one made elsewhere always on the I/O thread.
 //
 // Lifetime: a link lives while someone holds it (ReqClient and IMClient hold theirs; `shared()` lives for the
 // process). Destroying it fails every request still pending with transport code 2 and stops the thread.
@@ -82,7 +92,8 @@ public:
     ServiceLink(const ServiceLink&) = delete;
     ServiceLink& operator=(const ServiceLink&) = delete;
 
-    // Sends one request; `handler` receives its outcome on the I/O thread. Returns a ticket for cancel(). The frame
+    // Sends one request; `handler` receives its outcome on the I/O thread, or on the main thread for a request made
+    // there whose answer the main loop read (see the thread contract). Returns a ticket for cancel(). The frame
     // is encoded on the calling thread. On the main thread, with the gate open, it is written by the main loop at
     // its next turn (a loop that does not run leaves it to the I/O thread, within a deadline tick); otherwise it is
     // handed to the I/O thread in one post, whose write waits until the work already posted behind it has run.

@@ -1,15 +1,22 @@
 // Requests made on the main thread while the connection is open, which the main loop writes to the socket itself:
 // cancels in the same turn, frames larger than one non-blocking write, dropped connections, time-outs, and a main
-// thread that does not turn its loop.
+// thread that does not turn its loop. Then the socket read by the main thread while its requests are on the wire:
+// answers there, pushes on the I/O thread, a drop, a frame split across the hand-over and a loop that stops turning.
 #include "KitFixture.h"
 
 #include "foundation/RunLoop.h"
 #include "support/TestClock.h"
 
+#include "kits/imclient/ServiceFrame.h"
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class MainThreadRequestTest : public KitFixture {
 protected:
@@ -22,8 +29,8 @@ protected:
         ASSERT_TRUE(turnUntilAnswers(1));
     }
 
-    // Turns the main loop (which writes the main thread's requests) until `done` holds. The answers come on the
-    // I/O thread and do not wake the main loop, so this turns it and looks again every millisecond.
+    // Turns the main loop (which writes the main thread's requests) until `done` holds. Answers that come on the
+    // I/O thread do not wake the main loop, so this turns it and looks again every millisecond.
     static bool turnUntil(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
@@ -117,4 +124,187 @@ TEST_F(MainThreadRequestTest, AMainLoopThatDoesNotTurnLeavesTheWriteToTheIOThrea
     req->requestWithId(3, "fast", "");
     ASSERT_TRUE(turnUntilAnswers(3));
     EXPECT_EQ(service->requestCount("fast"), 3u);
+}
+
+// While the main thread has requests of its own on the wire it reads the socket itself: their answers reach their
+// handlers on the main thread, every other frame still reaches its listeners on the I/O thread, in order.
+class MainThreadReadingTest : public MainThreadRequestTest {
+protected:
+    // One outcome, written by whichever thread answers; read `code` and `onMain` once `done` holds.
+    struct Heard {
+        std::atomic<bool> done{false};
+        std::uint32_t code = 0;
+        bool onMain = false;
+        bool has_value() const { return done.load(std::memory_order_acquire); }
+    };
+
+    // Records each pushed packet and whether it came on the link's I/O thread.
+    class PacketListener : public imclient::IMLinkListener {
+    public:
+        explicit PacketListener(imclient::ServiceLink& link) : link_(link) {}
+        void linkState(unsigned) override {}
+        void linkOtherLogin() override {}
+        void linkMessage(const std::string& packet) override {
+            std::lock_guard lock(mutex_);
+            packets_.push_back(packet);
+            onIOThread_ = onIOThread_ && link_.isIOThread();
+        }
+        std::vector<std::string> packets() {
+            std::lock_guard lock(mutex_);
+            return packets_;
+        }
+        bool allOnIOThread() {
+            std::lock_guard lock(mutex_);
+            return onIOThread_;
+        }
+
+    private:
+        imclient::ServiceLink& link_;
+        std::mutex mutex_;
+        std::vector<std::string> packets_;
+        bool onIOThread_ = true;
+    };
+
+    void SetUp() override {
+        MainThreadRequestTest::SetUp();
+        listener = std::make_shared<PacketListener>(*link);
+        link->addIMListener(listener);
+    }
+
+    // Sends `cmd` from the main thread; the outcome lands in the returned slot.
+    std::shared_ptr<Heard> send(const std::string& cmd) {
+        auto slot = std::make_shared<Heard>();
+        std::weak_ptr<Heard> weak = slot;
+        link->request(cmd, "", [weak](std::uint32_t code, std::string) {
+            if (auto s = weak.lock()) {
+                s->code = code;
+                s->onMain = RunLoop::isMainThread();
+                s->done.store(true, std::memory_order_release);
+            }
+        });
+        return slot;
+    }
+
+    // Sends requests from the main thread until one is answered there: the main thread then holds the socket.
+    bool mainHoldsTheSocket() {
+        for (int i = 0; i < 50; ++i) {
+            auto heard = send("fast");
+            if (!turnUntil([&] { return heard->has_value(); }))
+                return false;
+            if (heard->onMain)
+                return true;
+        }
+        return false;
+    }
+
+    // A held request written by the main thread keeps the socket there while the test pushes frames.
+    std::shared_ptr<Heard> holdOne() {
+        service->hold("slow");
+        auto held = send("slow");
+        EXPECT_TRUE(turnUntil([&] { return service->heldCount("slow") == 1; }));
+        return held;
+    }
+
+    std::shared_ptr<PacketListener> listener;
+};
+
+TEST_F(MainThreadReadingTest, AnswersReachTheMainThreadAndPushesTheIOThreadInOrder) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    auto held = holdOne();
+    for (const char* packet : {"one", "two", "three"})
+        service->pushMessage(packet);
+    ASSERT_TRUE(turnUntil([&] { return listener->packets().size() == 3; }));
+    EXPECT_EQ(listener->packets(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_TRUE(listener->allOnIOThread());
+
+    // A burst of requests from the main thread: each answered once, on the main thread, the held one as well.
+    std::vector<std::shared_ptr<Heard>> burst;
+    for (int i = 0; i < 20; ++i)
+        burst.push_back(send("fast"));
+    ASSERT_EQ(service->releaseHeld("slow"), 1u);
+    burst.push_back(held);
+    ASSERT_TRUE(turnUntil(
+        [&] { return std::all_of(burst.begin(), burst.end(), [](const auto& h) { return h->has_value(); }); }));
+    for (const auto& h : burst) {
+        EXPECT_EQ(h->code, imclient::kTransportOk);
+        EXPECT_TRUE(h->onMain);
+    }
+    EXPECT_EQ(service->acceptedConnections(), 1u);
+}
+
+TEST_F(MainThreadReadingTest, ADroppedConnectionFailsTheMainThreadsRequestOnceThenReconnects) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    auto held = holdOne();
+    service->dropConnections();
+    ASSERT_TRUE(turnUntil([&] { return held->has_value(); }));
+    EXPECT_EQ(held->code, imclient::kTransportConnectionFailed);
+
+    auto after = send("fast");
+    ASSERT_TRUE(turnUntil([&] { return after->has_value(); }));
+    EXPECT_EQ(after->code, imclient::kTransportOk);
+    EXPECT_EQ(service->acceptedConnections(), 2u);
+    EXPECT_EQ(service->requestCount("slow"), 1u); // never sent a second time
+    // The new connection is read by the main thread again.
+    EXPECT_TRUE(mainHoldsTheSocket());
+}
+
+// A frame too large for one non-blocking write while the main thread reads: the I/O thread takes the socket back to
+// write the rest, and every answer still arrives once.
+TEST_F(MainThreadReadingTest, AFrameLargerThanTheSocketIsWrittenWholeWhileTheMainThreadReads) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    service->answerWith("size", [](const fakeservice::FakeRequest& r) {
+        return fakeservice::FakeAnswer::ok(std::to_string(r.data.size()));
+    });
+    // Two in one turn, the last of them written in part: nothing else of the I/O thread's takes the socket back
+    // before the rest is written.
+    std::vector<std::shared_ptr<Heard>> sent;
+    for (int i = 0; i < 2; ++i) {
+        auto slot = std::make_shared<Heard>();
+        link->request("size", std::string(3 * 1024 * 1024, 'x'), [slot](std::uint32_t code, std::string) {
+            slot->code = code;
+            slot->done.store(true, std::memory_order_release);
+        });
+        sent.push_back(slot);
+    }
+    ASSERT_TRUE(turnUntil([&] { return sent[0]->has_value() && sent[1]->has_value(); }));
+    EXPECT_EQ(sent[0]->code, imclient::kTransportOk);
+    EXPECT_EQ(sent[1]->code, imclient::kTransportOk);
+    EXPECT_EQ(service->requestCount("size"), 2u);
+    EXPECT_EQ(service->acceptedConnections(), 1u);
+}
+
+// A frame the main thread read half of is completed by the I/O thread, which took the socket back to write.
+TEST_F(MainThreadReadingTest, AFrameSplitAcrossTheHandOverArrivesWhole) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    auto held = holdOne();
+    const std::string frame = imclient::encodeFrame({{"type", "msg"}, {"data", "split packet"}});
+    const std::size_t half = frame.size() / 2;
+    service->setAnswerPings(false); // a pong would land inside the split frame
+    service->pushRaw(frame.substr(0, half));
+    RunLoop::main().runUntil([] { return false; }, 0.05); // the main loop reads the first half
+    link->keepAlive();                                    // the I/O thread writes: the socket goes back to it
+    ASSERT_TRUE(service->waitUntil([&] { return service->framesOfType("ping") >= 1; }));
+    service->pushRaw(frame.substr(half));
+    ASSERT_TRUE(turnUntil([&] { return !listener->packets().empty(); }));
+    EXPECT_EQ(listener->packets(), std::vector<std::string>{"split packet"});
+    EXPECT_TRUE(listener->allOnIOThread());
+
+    ASSERT_EQ(service->releaseHeld("slow"), 1u);
+    ASSERT_TRUE(turnUntil([&] { return held->has_value(); }));
+    EXPECT_EQ(held->code, imclient::kTransportOk);
+    EXPECT_EQ(service->acceptedConnections(), 1u);
+}
+
+// A main thread that stops turning its loop while it holds the socket: the I/O thread takes it back and answers.
+TEST_F(MainThreadReadingTest, AMainLoopThatStopsTurningGivesTheSocketBack) {
+    ASSERT_TRUE(mainHoldsTheSocket());
+    auto held = holdOne();
+    ASSERT_EQ(service->releaseHeld("slow"), 1u);
+    // Not turning the loop: the answer comes on the I/O thread once a tick found it unread.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held->has_value() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(held->has_value());
+    EXPECT_EQ(held->code, imclient::kTransportOk);
+    EXPECT_FALSE(held->onMain);
 }
