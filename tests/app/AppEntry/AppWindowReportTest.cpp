@@ -95,10 +95,10 @@ TEST_F(AppWindow, TheReportFormKeepsTheTypedFieldAboveTheKeyboardAndBelowTheBar)
     s.tap(140, 130).waitColour(300, 66, 0xFFFFFF, kScreenLimit).waitColour(100, 744, kButton, kScreenLimit);
     s.tap(187, 744).waitColour(300, 66, kYellowBar, kScreenLimit).waitColour(100, 744, kGreyed, kScreenLimit);
     s.shot("form");
-    // The keyboard's panel (grey) comes up at 477; the form's scroll to the field then runs its course, which
-    // nothing marks on the screen, so a short pause follows (and after Return, which scrolls to the remark).
-    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).wait(0.5).shot("house");
-    s.type("5号楼203室").key("return").wait(1).shot("return");
+    // The keyboard's panel (grey) comes up at 477; the form's scroll to the field then runs its course, which no
+    // one colour marks, so the screen at rest does (and after Return, which scrolls to the remark).
+    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).waitStill().shot("house");
+    s.type("5号楼203室").key("return").waitStill().shot("return");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     auto form = readPNG(s.path("form")), house = readPNG(s.path("house")), back = readPNG(s.path("return"));
