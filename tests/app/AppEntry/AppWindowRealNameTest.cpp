@@ -81,9 +81,10 @@ Script& toFaceStep(Script& s) {
     return confirmTrade(s, "rn-info");
 }
 
-// The face step is up: its third disc turned yellow.
+// The face step is up: its third disc turned yellow, and the camera's pictures reach the check (which then asks
+// for the first action: its demonstration starts).
 Script& faceStepShown(Script& s) {
-    return s.waitColour(278, 116, kStepCome, kScreenLimit);
+    return s.waitColour(278, 116, kStepCome, kScreenLimit).waitLog("face check: demonstrating action 0", kScreenLimit);
 }
 
 } // namespace
