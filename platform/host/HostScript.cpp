@@ -207,6 +207,12 @@ Result<std::vector<HostAction>, HostScriptError> HostScript::parse(const std::st
             a.text = parts->first;
             a.seconds = parts->second;
             actions.push_back(a);
+        } else if (command == "waitstill") {
+            if (!expect(1, 1) || values[0] <= 0)
+                return fail("waitstill takes SECONDS");
+            HostAction a = r.action(HostAction::Kind::waitStill);
+            a.seconds = values[0];
+            actions.push_back(a);
         } else if (command == "screenshot") {
             HostAction a = r.action(HostAction::Kind::screenshot);
             a.text = restOfLine(line, command);

@@ -18,6 +18,10 @@
 //                             previous waitlog step matched (from the host's opening for the first); in vain as above
 //   waitfile PATH SECONDS     lets the app run until a file exists at PATH (the words before SECONDS), for at most
 //                             SECONDS; in vain as above
+//   waitstill SECONDS         lets the app run until the screen is at rest (no scroll view dragged or decelerating,
+//                             no animation that ends by itself still running, and two frames drawn in a row
+//                             identical or none drawn for a moment), for at most SECONDS; in vain as above, naming
+//                             what still moved
 //   screenshot FILE           writes the window's picture as PNG
 //   memorywarning             the app receives a memory warning now (HostMemory)
 //   memory LABEL              prints "memory LABEL: resident N kB, peak N kB" on standard output
@@ -44,6 +48,7 @@ struct HostAction {
         waitColour,
         waitLog,
         waitFile,
+        waitStill,
         wheel,
         text,
         compose,

@@ -7,17 +7,21 @@
 #include "host/HostMemory.h"
 #include "uikit/controllers/UIApplication.h"
 #include "uikit/controls/UIPasteboard.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIViewAnimation.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 
@@ -33,6 +37,11 @@ constexpr double kSettleQuiet = 0.5;
 constexpr double kSettleLimit = 10;
 // A full redraw once drawing has been quiet this long after partial frames.
 constexpr double kRepaintQuiet = 0.25;
+// waitstill: the screen is at rest once two frames in a row are identical, or nothing was drawn for this long
+// (a frame at 60 Hz and then some).
+constexpr double kStillLookGap = 0.05;
+// At most this many moving things are named when a waitstill step waits in vain.
+constexpr std::size_t kMotionNamed = 4;
 
 std::atomic<bool> stopSignalled{false};
 HostWindow* activeHost = nullptr;
@@ -371,6 +380,9 @@ void HostWindow::perform(const HostAction& action) {
         case HostAction::Kind::waitColour:
         case HostAction::Kind::waitLog:
         case HostAction::Kind::waitFile:
+        case HostAction::Kind::waitStill:
+            stillPicture_.reset();
+            lastMotion_.clear();
             stateWait_ = action;
             stateWaitUntil_ = now() + action.seconds;
             break;
@@ -425,7 +437,7 @@ bool HostWindow::holdsForState(double t) {
     return false;
 }
 
-bool HostWindow::stateHolds() const {
+bool HostWindow::stateHolds() {
     const HostAction& w = *stateWait_;
     switch (w.kind) {
         case HostAction::Kind::waitColour:
@@ -436,9 +448,79 @@ bool HostWindow::stateHolds() const {
             struct stat st {};
             return stat(w.text.c_str(), &st) == 0;
         }
+        case HostAction::Kind::waitStill:
+            return isAtRest();
         default:
             return true;
     }
+}
+
+bool HostWindow::isAtRest() {
+    const double t = now();
+    if (std::string moving = motion(); !moving.empty()) {
+        lastMotion_ = std::move(moving);
+        stillPicture_.reset();
+        return false;
+    }
+    // One frame at most is drawn between two calls (a pass draws once before it plays the script).
+    if (stillPicture_ && framesPresented_ == stillFrames_)
+        return t - stillLookAt_ >= kStillLookGap; // nothing drawn since the last look: nothing changed
+    const std::size_t bytes = std::size_t(compositor_->stride()) * std::size_t(compositor_->pixelHeight());
+    const std::size_t picture =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(compositor_->pixels()), bytes));
+    const bool same = stillPicture_ && *stillPicture_ == picture;
+    if (stillPicture_ && !same)
+        lastMotion_ = "the picture changed between two frames";
+    stillPicture_ = picture;
+    stillFrames_ = framesPresented_;
+    stillLookAt_ = t;
+    return same;
+}
+
+namespace {
+
+// Names what moves in `view`'s tree into `out`: scroll views under a finger or decelerating, layer animations that
+// end by themselves (an endless one, such as a spinner's, never rests; one kept after its end no longer moves).
+void collectMotion(const UIView& view, const UIView& window, std::vector<std::string>& out) {
+    if (const auto* scroll = dynamic_cast<const UIScrollView*>(&view)) {
+        const char* state = scroll->isDecelerating() ? "decelerating"
+                            : scroll->isDragging()   ? "dragged"
+                            : scroll->isTracking()   ? "touched"
+                                                     : nullptr;
+        if (state) {
+            const CGRect r = view.convertRectToView(view.bounds(), &window);
+            char text[160];
+            std::snprintf(text, sizeof text, "%s at %g %g (%gx%g) %s", view.className(), r.origin.x, r.origin.y,
+                          r.size.width, r.size.height, state);
+            out.emplace_back(text);
+        }
+    }
+    for (const std::string& key : view.layer().animationKeys()) {
+        const auto animation = view.layer().animationForKey(key);
+        if (animation && animation->removedOnCompletion && std::isfinite(animation->totalDuration()))
+            out.push_back(std::string("a layer animation \"") + key + "\" of a " + view.className());
+    }
+    for (const auto& sub : view.subviews())
+        collectMotion(*sub, window, out);
+}
+
+} // namespace
+
+std::string HostWindow::motion() const {
+    std::vector<std::string> moving;
+    // Block animations still before their completion; a repeating one never completes by itself.
+    std::size_t blocks = 0;
+    for (const UIViewAnimationRecord& r : UIViewAnimation::records())
+        blocks += !r.completed && !(r.options & UIViewAnimationOptionRepeat);
+    if (blocks > 0)
+        moving.push_back(std::to_string(blocks) + " view animation" + (blocks == 1 ? "" : "s") + " running");
+    collectMotion(*window_, *window_, moving);
+    std::string text;
+    for (std::size_t i = 0; i < moving.size() && i < kMotionNamed; ++i)
+        text += (i ? ", " : "") + moving[i];
+    if (moving.size() > kMotionNamed)
+        text += " and " + std::to_string(moving.size() - kMotionNamed) + " more";
+    return text;
 }
 
 std::string HostWindow::describeWaitInVain() const {
@@ -467,6 +549,12 @@ std::string HostWindow::describeWaitInVain() const {
             const bool folderThere = folder.empty() || stat(folder.c_str(), &st) == 0;
             return "the file of " + line + " did not come in time: waited for " + w.text + ", saw " +
                    (folderThere ? "no file there" : "no folder " + folder);
+        }
+        case HostAction::Kind::waitStill: {
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "%g", w.seconds);
+            return "the screen of " + line + " did not come to rest in " + limit + " s: still moving: " +
+                   (lastMotion_.empty() ? std::string("the picture changed between two frames") : lastMotion_);
         }
         default:
             return line + " waited in vain";

@@ -42,7 +42,7 @@ public:
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    // The exit code of a script one of whose wait steps (waitcolor, waitlog, waitfile) timed out (the script still
+    // The exit code of a script one of whose wait steps (waitcolor, waitlog, waitfile, waitstill) timed out (the script still
     // plays on to its end, and the step's report on standard error says what it waited for and what it saw).
     static constexpr int kWaitedInVain = 3;
 
@@ -87,7 +87,12 @@ private:
     void perform(const HostAction& action);
     // Whether a wait step still holds the script (its state not come yet and its time not up).
     bool holdsForState(double t);
-    bool stateHolds() const;
+    bool stateHolds();
+    // Whether the screen is at rest for a waitstill step: nothing moves (motion()), and two frames drawn in a row
+    // are identical or none was drawn for a while. Each call looks at the frame drawn since the previous one.
+    bool isAtRest();
+    // What moves now: scroll views dragged or decelerating and animations that end by themselves; empty at rest.
+    std::string motion() const;
     // What a wait step in vain waited for and what was there instead.
     std::string describeWaitInVain() const;
     bool showsColour(CGPoint point, std::uint32_t rgb) const;
@@ -112,6 +117,11 @@ private:
     std::optional<HostAction> stateWait_; // the wait step that holds the script
     double stateWaitUntil_ = 0;
     std::shared_ptr<HostLogWatch> logWatch_; // while the script has waitlog steps
+    // A waitstill step's last look at the picture (its hash, the frame's count and when) and what last moved.
+    std::optional<std::size_t> stillPicture_;
+    std::size_t stillFrames_ = 0;
+    double stillLookAt_ = 0;
+    std::string lastMotion_;
 
     double startedAt_ = 0;
     double lastDrawAt_ = 0;

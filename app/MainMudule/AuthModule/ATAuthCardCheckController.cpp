@@ -120,9 +120,14 @@ void ATAuthCardCheckController::viewDidLoad() {
     view()->addSubview(circleProgressView_);
     view()->addSubview(remindAnimationView_);
     std::weak_ptr<BDFaceRemindAnimationView> demonstration = remindAnimationView_;
+    // An action the kit asks for before the frames are read waits for them, then plays.
     dispatch_async(dispatch_get_global_queue(0), [demonstration] {
         if (auto view = demonstration.lock())
             view->setActionImages();
+        dispatch_async(dispatch_get_main_queue(), [demonstration] {
+            if (auto view = demonstration.lock())
+                view->startPendingAction();
+        });
     });
     const CGRect bounds = view()->bounds();
     const double bottom = ATHasHomeIndicatorInset() ? 54 : 20;

@@ -71,8 +71,13 @@ void BDFaceRemindAnimationView::setActionImages() {
 }
 
 void BDFaceRemindAnimationView::startActionAnimating(int action) {
-    if (!isImageSuccess_)
+    if (action < 0 || action >= kActionCount)
         return;
+    if (!isImageSuccess_) {
+        pendingAction_ = action;
+        return;
+    }
+    pendingAction_.reset();
     std::vector<UIImagePtr> frames;
     {
         std::lock_guard lock(mutex_);
@@ -87,12 +92,18 @@ void BDFaceRemindAnimationView::startActionAnimating(int action) {
     imageView_->startAnimating();
 }
 
+void BDFaceRemindAnimationView::startPendingAction() {
+    if (pendingAction_ && isImageSuccess_)
+        startActionAnimating(*pendingAction_);
+}
+
 void BDFaceRemindAnimationView::stopActionAnimating() {
+    pendingAction_.reset();
     imageView_->stopAnimating();
 }
 
 bool BDFaceRemindAnimationView::isActionAnimating() const {
-    return imageView_->isAnimating();
+    return pendingAction_.has_value() || imageView_->isAnimating();
 }
 
 // --- camera -------------------------------------------------------------------------------------------------------

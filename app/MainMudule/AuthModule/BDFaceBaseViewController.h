@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,13 @@ public:
     // The frames of every action, once (any thread).
     void setActionImages();
     bool isImageSuccess() const { return isImageSuccess_.load(); }
-    // Plays that action's frames once over 3 s; does nothing before the frames are loaded or for an unknown index.
+    // Plays that action's frames once over 3 s; nothing for an unknown index. Asked before the frames are loaded,
+    // the action is held (and counts as animating, so no camera frame is checked before its demonstration) until
+    // startPendingAction plays it. Main thread.
     void startActionAnimating(int action);
+    // Plays the held action once the frames are loaded (the loader calls it on the main thread after
+    // setActionImages). Main thread.
+    void startPendingAction();
     void stopActionAnimating();
     bool isActionAnimating() const;
     const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
@@ -109,6 +115,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<UIImagePtr>> imageDict_; // under the mutex, written once
     std::atomic<bool> isImageSuccess_{false};
+    std::optional<int> pendingAction_; // main thread
 };
 
 class BDFaceBaseViewController : public UIViewController, public CaptureDataOutputProtocol {

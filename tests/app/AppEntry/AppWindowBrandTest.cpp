@@ -69,9 +69,9 @@ TEST_F(AppWindow, ABrandRowOpensItsPageWhoseFavouriteTheFavouritesShow) {
     toHome(s).shot("home").tap(187, 600).waitColour(100, 200, kCarousel, kScreenLimit);
     s.waitColour(300, 535, kButton, kScreenLimit).shot("detail");
     // Each fling decelerates for a moment, and a tap meanwhile would only stop it: nothing on the page shows its
-    // end, so a short pause follows each.
+    // end by one colour, so each waits for the screen at rest.
     for (int i = 0; i < 3; ++i)
-        s.drag(187, 700, 187, 150).wait(0.5);
+        s.drag(187, 700, 187, 150).waitStill();
     // The bar turned white; "产品图" shows its blue photo where the cases were; the star turns yellow.
     s.waitColour(187, 30, 0xFFFFFF, kScreenLimit).shot("detail-pinned");
     s.tap(108, 112).waitColour(300, 535, 0x5B8FD9, kScreenLimit).shot("detail-products");

@@ -302,6 +302,13 @@ public:
         return messageTab();
     }
 
+    // ---- The screen at rest, and the states the cases of the screens' own files wait for ----
+    // Lets the app run until nothing moves on screen (no scroll view dragged or decelerating, no animation that
+    // ends by itself, the picture unchanged from one frame to the next), for at most `limit` seconds: the end of a
+    // fling or an animation where no one colour shows it.
+    Script& waitStill(double limit = kScreenLimit) { return line("waitstill " + num(limit)); }
+    // ---- end of the screen-at-rest block ----
+
     // Writes the script into `file` and answers its path.
     std::string write(const std::string& file) const {
         std::ofstream(file) << text_;

@@ -13,6 +13,35 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
+// The form's greyed "提交" and its add tile's grey camera icon.
+constexpr std::uint32_t kGreyedSubmit = 0xDEDEDE, kAddIcon = 0xB8B8B8;
+
+// From the message tab: Mine (its yellow band), settings (its grey ground), "关于Quillory" (its logo's dark tools)
+// and "投诉", the form (its add tile and its greyed "提交"), each page at rest after its push.
+Script& toFeedbackForm(Script& s) {
+    s.tap(312, 752).waitColour(5, 200, kYellowBar, kScreenLimit);
+    s.tap(324, 66).waitColour(100, 444, 0xF6F6F6, kScreenLimit).waitStill();
+    s.tap(187, 247).waitColour(187, 160, 0x141719, kScreenLimit).waitStill();
+    s.tap(187, 342).waitColour(74, 520, kAddIcon, kScreenLimit).waitColour(100, 745, kGreyedSubmit, kScreenLimit);
+    return s.waitStill();
+}
+
+// The add tile's sheet (the form dimmed under it), at rest once it has slid up.
+Script& openSheet(Script& s) {
+    return s.tap(74, 520).waitColour(5, 200, 0x7F7F7F, kScreenLimit).waitStill();
+}
+
+// "拍摄": the sheet goes (the page is white where its "从手机相册选择" was dark) and the camera's page comes, at rest
+// once presented.
+Script& openCamera(Script& s) {
+    return s.tap(187, 656).waitColour(187, 704, 0xFFFFFF, kScreenLimit).waitStill();
+}
+
+// The shutter: back on the form ("提交" greyed again where the camera's picture was), at rest.
+Script& takePicture(Script& s) {
+    return s.tap(187, 708).waitColour(100, 745, kGreyedSubmit, kScreenLimit).waitStill();
+}
+
 } // namespace
 
 TEST_F(AppWindow, TheFeedbackFormsCameraAttachesTheFolderCamerasShot) {
@@ -20,10 +49,12 @@ TEST_F(AppWindow, TheFeedbackFormsCameraAttachesTheFolderCamerasShot) {
     writeBytes(camera + "/shot.jpg", orientedJpeg(40, 30, 6));
     Script s = script();
     // Mine -> settings -> "关于Quillory" -> "投诉".
-    s.firstLaunchSignedInOnMessageTab().tap(312, 752, 3).tap(324, 66, 1.5).tap(187, 247, 1.5).tap(187, 342, 1.5);
-    // The add tile, "拍摄", the shutter; then the photo's tile.
-    s.shot("feedback").tap(74, 520, 1.5).shot("sheet").tap(187, 656, 2).shot("camera");
-    s.tap(187, 708, 2).shot("attached").tap(74, 520, 2).shot("preview");
+    toFeedbackForm(s.firstLaunchSignedInOnMessageTab()).shot("feedback");
+    // The add tile, "拍摄" (the folder camera's black screen, at rest once presented), the shutter (the black shot
+    // in the first tile); then the photo's tile (the chosen-photo pager's black where the camera's shutter was).
+    openCamera(openSheet(s).shot("sheet")).waitColour(20, 300, 0x000000, kScreenLimit).waitStill().shot("camera");
+    takePicture(s).waitColour(74, 520, 0x000000, kScreenLimit).shot("attached");
+    s.tap(74, 520).waitColour(187, 690, 0x000000, kScreenLimit).waitStill().shot("preview");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_CAMERA_FOLDER", camera}});
     ASSERT_EQ(app.wait(240), 0) << app.output();
@@ -51,9 +82,11 @@ TEST_F(AppWindow, TheFeedbackFormsCameraAttachesTheFolderCamerasShot) {
 // that picture as the form's first photo.
 TEST_F(AppWindow, WithoutFolderPicturesTheFormsCameraPhotographsTheBackCamerasMovie) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab().tap(312, 752, 3).tap(324, 66, 1.5).tap(187, 247, 1.5).tap(187, 342, 1.5);
-    s.shot("feedback").tap(74, 520, 1.5).tap(187, 656, 3).shot("camera");
-    s.tap(187, 708, 2).shot("attached");
+    toFeedbackForm(s.firstLaunchSignedInOnMessageTab()).shot("feedback");
+    // "拍摄": the camera's page holds the back camera's picture of the moment (no one colour to wait for), at rest
+    // once presented.
+    openCamera(openSheet(s)).shot("camera");
+    takePicture(s).shot("attached");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_CAMERA_FOLDER", sandbox.path("empty-camera")}});
     ASSERT_EQ(app.wait(240), 0) << app.output();

@@ -43,11 +43,22 @@ int pixelsNear(const UIImage& image, int fromY, int toY, std::uint32_t rgb) {
 
 struct AppWindowFiles : WindowTest {};
 
+// From the message tab: the service chat (its grey bar, and the oldest row's orange folder icon once the rows are
+// in), at rest after its push; then the row of "已过期的报价单.pdf", whose page shows the blue "在线预览".
+Script& toFilePage(Script& steps, const std::string& chatShot = "") {
+    steps.tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit).waitColour(75, 130, 0xFF9500, kScreenLimit);
+    steps.waitStill();
+    if (!chatShot.empty())
+        steps.shot(chatShot);
+    return steps.tap(150, 205).waitColour(187, 480, 0x25B8EE, kScreenLimit).waitStill();
+}
+
 TEST_F(AppWindowFiles, ATapOnAFileRowOpensItsPage) {
     // The walk-through's sign-in to the message tab, the service chat, then the row of "已过期的报价单.pdf", the
     // second row from the top.
     Script steps = script();
-    steps.firstLaunchSignedInOnMessageTab().tap(187, 323, 3).shot("chat").tap(150, 205, 2).shot("file-page");
+    steps.firstLaunchSignedInOnMessageTab();
+    toFilePage(steps, "chat").shot("file-page");
     const std::string chat = steps.path("chat"), page = steps.path("file-page");
     const std::string script = steps.write(sandbox.path("steps.txt"));
     AppProcess app(display->name(), sandbox.home(), {"--script", script});
@@ -72,9 +83,14 @@ TEST_F(AppWindowFiles, AFileTheServerRefusesSaysSoOnItsPage) {
     // "已过期的报价单.pdf" answers 404: its download button, then "在线预览", each bring the HUD's grey card with
     // "文件下载失败" over the page (it was silent before); the bar offers "恢复下载" and the preview button goes.
     Script steps = script();
-    steps.firstLaunchSignedInOnMessageTab().tap(187, 323, 3).tap(150, 205, 2);
-    steps.tap(35, 752, 0).waitColour(140, 440, 0x666666, 10).shot("download-refused").wait(2);
-    steps.tap(187, 480, 0).waitColour(140, 440, 0x666666, 10).shot("preview-refused").wait(2).shot("after");
+    steps.firstLaunchSignedInOnMessageTab();
+    toFilePage(steps);
+    // Each HUD goes by itself (the page's white is back where its card was); after the preview's failure its button
+    // is gone too.
+    steps.tap(35, 752).waitColour(140, 440, 0x666666, 10).shot("download-refused");
+    steps.waitColour(140, 440, 0xFFFFFF, kScreenLimit);
+    steps.tap(187, 480).waitColour(140, 440, 0x666666, 10).shot("preview-refused");
+    steps.waitColour(140, 440, 0xFFFFFF, kScreenLimit).waitColour(187, 480, 0xFFFFFF, kScreenLimit).shot("after");
     const std::string script = steps.write(sandbox.path("steps.txt"));
     AppProcess app(display->name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(150), 0) << app.output();

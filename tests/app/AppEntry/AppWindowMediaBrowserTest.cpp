@@ -46,16 +46,16 @@ TEST_F(AppWindowMediaBrowser, APictureRowOpensTheBrowserWhichZoomsSwipesAndClose
     steps.messageTab();
     steps.tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
     // The chat opens at its newest rows; the media messages are the oldest, at the top. Each fling decelerates a
-    // moment, which nothing on the page marks: a short pause follows each, and a longer one the last (its bounce at
-    // the top), once the site photo's roof shows where the row comes to rest.
+    // moment, which no one colour on the page marks: each waits for the screen at rest, the last one (its bounce at
+    // the top) once the site photo's roof shows where the row comes to rest.
     for (int i = 0; i < 8; ++i)
-        steps.drag(187, 150, 187, 750).wait(0.4);
-    steps.waitColour(155, 210, kRoof, kScreenLimit).wait(0.5).shot("chat-top");
+        steps.drag(187, 150, 187, 750).waitStill();
+    steps.waitColour(155, 210, kRoof, kScreenLimit).waitStill().shot("chat-top");
     // The site photo's row: the black browser with the whole photo, its sky at the left.
     steps.tap(155, 255).waitColour(187, 100, 0x000000, kScreenLimit).waitColour(100, 300, kSky, kScreenLimit);
-    // The opening's zoom from the row runs a moment longer, and a double tap meanwhile is lost; nothing on the
-    // screen marks its end, so a short pause follows.
-    steps.wait(0.5).shot("browser");
+    // The opening's zoom from the row runs a moment longer, and a double tap meanwhile is lost; no one colour marks
+    // its end, so the screen at rest does.
+    steps.waitStill().shot("browser");
     // Zoomed, the roof fills the top and the ground the foot; zoomed back, both are black again.
     steps.doubleTap(187, 400).waitColour(187, 150, kRoof, kScreenLimit).waitColour(20, 780, kGround, kScreenLimit);
     steps.shot("zoomed");

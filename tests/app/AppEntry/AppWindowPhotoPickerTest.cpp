@@ -24,10 +24,18 @@ constexpr double kFirstColumn = 47, kSecondColumn = 141, kScreenshotRow = 587;
 TEST_F(AppWindowPhotoPicker, TwoPhotosPickedInTheGridAreSentInTheirOrder) {
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2);                              // the service chat
-    steps.tap(350, 752, 1).tap(56, 616, 3).shot("grid"); // its plus button, 图片: the picker lists the library
-    steps.tap(kFirstColumn, kScreenshotRow, 0.6).tap(kSecondColumn, kScreenshotRow, 0.8).shot("picked");
-    steps.tap(321, 753, 6).shot("sent"); // 发送
+    // The service chat (its grey bar), its plus button (the panel's dark photo button), 图片: the picker lists the
+    // library (its first pictures' colours), at rest after its presentation.
+    steps.tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    steps.tap(350, 752).waitColour(56, 616, 0x555555, kScreenLimit);
+    steps.tap(56, 616).waitColour(240, 300, 0xEBE0C2, kScreenLimit).waitStill().shot("grid");
+    // Each tap turns the cell's ring into its yellow numbered disc.
+    steps.tap(kFirstColumn, kScreenshotRow).waitColour(kFirstColumn + 33, 548, kButton, kScreenLimit);
+    steps.tap(kSecondColumn, kScreenshotRow).waitColour(kSecondColumn + 29, 548, kButton, kScreenLimit).shot("picked");
+    // 发送: the picker closes over the chat, and both pictures' records are stored one after the other.
+    steps.tap(321, 753).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    steps.waitLog("chat: the picked items are stored for sending (2)", kScreenLimit).shot("sent");
+    // The case ends the app once it has the picture.
     steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_TRUE(app.waitForOutput("sent.png", 240)) << app.output();

@@ -36,12 +36,30 @@ int whiteAroundTheMiddle(const UIImage& shot) {
 TEST_F(AppWindowPhotoPickerVideo, APickedVideoPlaysInThePreviewPager) {
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2);                 // the service chat
-    steps.tap(350, 752, 1).tap(56, 616, 3); // its plus button, 图片
-    steps.tap(350, 66, 1).shot("albums");   // the album button
-    steps.tap(187, kVideosRowY, 1.5).shot("videos");
-    steps.tap(kSecondCellX, kFirstRowY, 0.6).tap(kPreviewX, kBarY, 2).shot("paused");
-    steps.tap(187, 406, 1).shot("playing-a").wait(0.8).shot("playing-b");
+    // The service chat (its grey bar), its plus button (the panel's dark photo button), 图片 (the library's first
+    // pictures), each at rest where it slides or is presented.
+    steps.tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    steps.tap(350, 752).waitColour(56, 616, 0x555555, kScreenLimit);
+    steps.tap(56, 616).waitColour(240, 300, 0xEBE0C2, kScreenLimit).waitStill();
+    // The album button: the album list (the video album's blue poster); its "视频" row: the grid of the three
+    // videos (white where the list's poster was).
+    steps.tap(350, 66).waitColour(30, 208, 0x4E69E1, kScreenLimit).waitStill().shot("albums");
+    steps.tap(187, kVideosRowY)
+        .waitColour(30, 208, 0xFFFFFF, kScreenLimit)
+        .waitColour(141, 136, 0x3C9BD6, kScreenLimit);
+    steps.waitStill().shot("videos");
+    // The second cell (its yellow numbered disc), "预览": the pager's black with the video's first picture and the
+    // white play button over it.
+    steps.tap(kSecondCellX, kFirstRowY).waitColour(kSecondCellX + 29, 95, kButton, kScreenLimit);
+    steps.tap(kPreviewX, kBarY)
+        .waitColour(187, 208, 0x000000, kScreenLimit)
+        .waitColour(187, 406, 0xFFFFFF, kScreenLimit);
+    steps.waitColour(240, 300, 0x477EDF, kScreenLimit).waitStill().shot("paused");
+    // The play button: the bars fade to black and the video plays; its picture brightens as it goes, so a colour
+    // of a later picture shows it moved on.
+    steps.tap(187, 406).waitColour(kPreviewX, kBarY, 0x000000, kScreenLimit).shot("playing-a");
+    steps.waitColour(240, 300, 0x6A9CFF, kScreenLimit).shot("playing-b");
+    // The case ends the app once it has the pictures.
     steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_TRUE(app.waitForOutput("playing-b.png", 240)) << app.output();

@@ -38,14 +38,53 @@ std::string cardAnswers(const TestSandbox& sandbox, const std::string& number = 
     return answers;
 }
 
-// From the message tab of a member who is not verified to the face step: the system notices' row, the older
-// notice's link, both sides of the card (each side's slot, then the kit's shutter), "提交", "木工" and "确定".
+// Colours of the verification's pages: each step's disc at the top (yellow once its step has come, grey before), a
+// card slot's pale yellow until a picture fills it, the grey of the camera's picture (and of the card's photo at a
+// slot's left edge), and the notices' grey date pill.
+constexpr std::uint32_t kStepCome = 0xFFD101, kStepToCome = 0xEEEEEE, kEmptySlot = 0xFFF8D6, kCameraGrey = 0x6D6D6D,
+                        kNoticePill = 0xF1F2F7, kGreyedButton = 0xDEDEDE;
+
+// From the message tab of a member who is not verified to the card step: the system notices' row, then the older
+// notice's link (the first step's disc yellow, both slots empty), each page at rest after its push.
+Script& toCardStep(Script& s) {
+    s.tap(187, 395).waitColour(140, 116, kNoticePill, kScreenLimit).waitStill().shot("rn-notices");
+    s.tap(60, 275).waitColour(176, 108, kStepToCome, kScreenLimit).waitColour(76, 108, kStepCome, kScreenLimit);
+    return s.waitColour(75, 235, kEmptySlot, kScreenLimit).waitStill().shot("rn-card");
+}
+
+// One side of the card from the card step: its slot (at `slotY`) opens the kit's camera page (the camera's grey where
+// the card page is white), shot as `captureShot` when named; the shutter, and back on the card page (at rest) the
+// photo fills the slot's left edge (at `edgeY`) once the side was read.
+Script& photographSide(Script& s, double slotY, double edgeY, const std::string& captureShot = "") {
+    s.tap(187, slotY).waitColour(20, 100, kCameraGrey, kScreenLimit);
+    if (!captureShot.empty())
+        s.shot(captureShot);
+    return s.tap(187, 716).waitColour(20, 100, 0xFFFFFF, kScreenLimit).waitColour(75, edgeY, kCameraGrey, kScreenLimit);
+}
+
+// From the card step with both sides read ("提交" yellow): the information step (its second disc yellow, "确定"
+// greyed), "木工" ("确定" turns yellow) and "确定", which leads to the face step.
+Script& confirmTrade(Script& s, const std::string& infoShot = "") {
+    s.waitColour(60, 745, kButton, kScreenLimit).waitStill().tap(187, 744);
+    s.waitColour(176, 108, kStepCome, kScreenLimit).waitColour(60, 745, kGreyedButton, kScreenLimit).waitStill();
+    if (!infoShot.empty())
+        s.shot(infoShot);
+    return s.tap(52, 532).waitColour(60, 745, kButton, kScreenLimit).tap(187, 744);
+}
+
+// From the message tab of a member who is not verified to the face step: the card step, both sides of the card
+// (the kit's scripted twin reads them), "提交", "木工" and "确定".
 Script& toFaceStep(Script& s) {
-    s.tap(187, 395, 2).shot("rn-notices").tap(60, 275, 2).shot("rn-card");
-    s.tap(187, 303, 2).shot("rn-capture").tap(187, 716, 3).shot("rn-front");
-    s.tap(187, 574, 2).tap(187, 716, 3).shot("rn-both");
-    s.tap(187, 744, 3).shot("rn-info");
-    return s.tap(52, 532, 0.5).tap(187, 744, 0.4);
+    toCardStep(s);
+    photographSide(s, 303, 235, "rn-capture").waitStill().shot("rn-front");
+    photographSide(s, 574, 510).waitStill().shot("rn-both");
+    return confirmTrade(s, "rn-info");
+}
+
+// The face step is up: its third disc turned yellow, and the camera's pictures reach the check (which then asks
+// for the first action: its demonstration starts).
+Script& faceStepShown(Script& s) {
+    return s.waitColour(278, 116, kStepCome, kScreenLimit).waitLog("face check: demonstrating action 0", kScreenLimit);
 }
 
 } // namespace
@@ -55,12 +94,13 @@ TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRC
     // The scan button sits at the right end of the message tab's title bar (44 x 44, 4 from the edge).
     s.firstLaunchSignedInOnMessageTab()
         .shot("message-tab")
-        .tap(349, 66, 0.4)
+        .tap(349, 66)
+        .waitColour(10, 100, 0x3E3E3E, kScreenLimit) // the scanner's dark page
         .shot("scan-open")
-        .wait(2.5)
+        .waitLog("scanner: read a code", kScreenLimit)
         .shot("scan-read");
-    // Swipe down anywhere leaves the page.
-    s.drag(187, 300, 187, 520).wait(1).shot("scan-left");
+    // Swipe down anywhere leaves the page: the message tab's yellow header, at rest.
+    s.drag(187, 300, 187, 520).messageListShown().waitStill().shot("scan-left");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_CAMERA_BACK", kCameraFixtures + "/code_qr_1s.mp4"}});
     ASSERT_EQ(app.wait(150), 0) << app.output();
@@ -138,7 +178,10 @@ TEST_F(AppWindow, DlibsJudgePassesTheDrawnFaceOfTheFrontCameraAndTheVerification
     s.firstLaunchSignedInOnMessageTab();
     // The drawn face blinks and opens its mouth within each ten-second loop of its movie.
     // Passed, each action after its demonstration, and submitted: the notices page is back.
-    toFaceStep(s).wait(2).shot("rn-real-face").waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30);
+    faceStepShown(toFaceStep(s))
+        .shot("rn-real-face")
+        .waitColour(140, 116, 0xF1F2F7, 90)
+        .waitColour(50, 800, 0xFFFFFF, 30);
     s.shot("rn-real-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
@@ -165,7 +208,7 @@ TEST_F(AppWindow, FifteenSecondsWithoutAFaceShowTheTimeOutPanelWhoseRestartCheck
     s.firstLaunchSignedInOnMessageTab();
     // The front camera plays the colour bands, which show no face: the blink is never seen.
     // Fifteen seconds after the first action was asked, the dimming view greys the white screen.
-    toFaceStep(s).wait(3).shot("rn-noface").waitColour(10, 200, 0xA6A6A6, 40).shot("rn-timeout");
+    faceStepShown(toFaceStep(s)).shot("rn-noface").waitColour(10, 200, 0xA6A6A6, 40).shot("rn-timeout");
     // "重新采集" (382.5 points down the page, below the 88-point bar) hides the panel and asks for the first action
     // again.
     s.tap(187, 492).waitColour(10, 200, 0xFFFFFF, 10).shot("rn-restarted");
@@ -218,11 +261,11 @@ TEST_F(AppWindow, ASubmissionTheServiceRefusesIsNotUnderReviewAndOffersToSubmitA
 TEST_F(AppWindow, WithTheDefaultCameraAndRecogniserBothCardSidesAreReadAndTheVerificationIsSubmitted) {
     Script s = script();
     s.firstLaunchSignedInOnMessageTab();
-    s.tap(187, 395, 2).tap(60, 275, 2).shot("rn-card");
-    // Each side's slot, the kit's shutter, then time for the recogniser on a loaded machine.
-    s.tap(187, 303, 2).shot("rn-capture-portrait").tap(187, 716, 10).shot("rn-front");
-    s.tap(187, 574, 2).shot("rn-capture-emblem").tap(187, 716, 10).shot("rn-both");
-    s.tap(187, 744, 3).tap(52, 532, 0.5).tap(187, 744, 0.4);
+    toCardStep(s);
+    // Each side's slot, the kit's shutter, then the recogniser's reading fills the slot.
+    photographSide(s, 303, 235, "rn-capture-portrait").waitStill().shot("rn-front");
+    photographSide(s, 574, 510, "rn-capture-emblem").waitStill().shot("rn-both");
+    confirmTrade(s);
     s.waitColour(140, 116, 0xF1F2F7, 90).waitColour(50, 800, 0xFFFFFF, 30).shot("rn-submitted");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},

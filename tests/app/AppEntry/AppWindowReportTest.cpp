@@ -13,6 +13,9 @@ using namespace appwindow;
 using AppWindow = WindowTest;
 
 constexpr std::uint32_t kGreyed = 0xDEDEDE; // a button that cannot be pressed yet
+// Dark text (where a glyph's stroke falls; rows' texts differ a little in their greys), and the first brand's
+// pink logo.
+constexpr std::uint32_t kText = 0x141719, kBrandLogo = 0xD9467F;
 
 } // namespace
 
@@ -28,20 +31,36 @@ TEST_F(AppWindow, AHomeOwnerIsReportedAndFollowedFromTheHomeTab) {
     s.shot("owners");
     s.tap(187, 744).waitColour(300, 66, kYellowBar, kScreenLimit).waitColour(100, 744, kGreyed, kScreenLimit);
     s.shot("form");
-    // The contact book: its one card fills name and phone.
-    s.tap(326, 344, 1.5).shot("contacts");
-    s.tap(187, 118, 1.5);
-    // The house number, typed; a tap below the form (where the keyboard's panel is drawn) closes the keyboard,
-    // and the form scrolls back.
-    s.tap(200, 524, 0.8).type("5号楼203室").wait(0.5).tap(187, 790, 1);
-    // The community: the location picker's first nearby place, confirmed.
-    s.tap(200, 464, 5).shot("community").tap(329, 66, 2);
-    // Brand and store: the first brand of "推荐品牌", then its first store.
-    s.tap(200, 638, 4).shot("brands").tap(187, 271, 4).shot("stores").tap(150, 185, 2).shot("filled");
-    // "提交", then "我的推荐" and the newest report's detail.
-    s.tap(187, 744, 4).shot("done");
-    s.tap(187, 505, 4).shot("mine");
-    s.tap(187, 200, 4).shot("detail");
+    // The contact book (white where the form's bar is yellow): its one card fills name and phone (the name's dark
+    // text where the placeholder was pale). Each page is at rest after it comes.
+    s.tap(326, 344).waitColour(300, 66, 0xFFFFFF, kScreenLimit).waitStill().shot("contacts");
+    s.tap(187, 118)
+        .waitColour(300, 66, kYellowBar, kScreenLimit)
+        .waitColour(100, 346, 0x0A0A0A, kScreenLimit)
+        .waitStill();
+    // The house number, typed once the keyboard is up; a tap below the form (where the keyboard's panel is drawn)
+    // closes the keyboard, and the form scrolls back with the number in its row.
+    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).type("5号楼203室").waitStill();
+    s.tap(187, 790)
+        .waitColour(187, 700, 0xF6F6F6, kScreenLimit)
+        .waitColour(100, 526, 0x151515, kScreenLimit)
+        .waitStill();
+    // The community: the location picker (its grey search field) with the first nearby place listed, confirmed.
+    s.tap(200, 464).waitColour(100, 466, 0xEDEDED, kScreenLimit).waitColour(30, 518, kText, kScreenLimit).waitStill();
+    s.shot("community").tap(329, 66).waitColour(100, 466, 0x1E1E1E, kScreenLimit).waitStill();
+    // Brand and store: the brand picker (its first step's badge, the first brand's pink logo), the first brand (the
+    // second step's badge and the first store's name), then its first store: every row is filled, so "提交"
+    // turns yellow.
+    s.tap(200, 638).waitColour(44, 112, 0xF1C602, kScreenLimit).waitColour(58, 250, kBrandLogo, kScreenLimit);
+    s.waitStill().shot("brands");
+    s.tap(187, 271).waitColour(215, 112, 0xCBA806, kScreenLimit).waitColour(60, 163, 0x26292B, kScreenLimit);
+    s.waitStill().shot("stores");
+    s.tap(150, 185).waitColour(187, 744, 0xFBC000, kScreenLimit).waitStill().shot("filled");
+    // "提交": the result's green tick; "我的推荐": the list with the new report's pink logo first; its detail (the
+    // logo higher up).
+    s.tap(187, 744).waitColour(187, 300, 0x34C759, kScreenLimit).waitStill().shot("done");
+    s.tap(187, 505).waitColour(30, 290, kBrandLogo, kScreenLimit).waitStill().shot("mine");
+    s.tap(187, 200).waitColour(20, 250, kBrandLogo, kScreenLimit).waitStill().shot("detail");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_CONTACTS_VCF", contacts}});
     ASSERT_EQ(app.wait(240), 0) << app.output();
@@ -76,10 +95,10 @@ TEST_F(AppWindow, TheReportFormKeepsTheTypedFieldAboveTheKeyboardAndBelowTheBar)
     s.tap(140, 130).waitColour(300, 66, 0xFFFFFF, kScreenLimit).waitColour(100, 744, kButton, kScreenLimit);
     s.tap(187, 744).waitColour(300, 66, kYellowBar, kScreenLimit).waitColour(100, 744, kGreyed, kScreenLimit);
     s.shot("form");
-    // The keyboard's panel (grey) comes up at 477; the form's scroll to the field then runs its course, which
-    // nothing marks on the screen, so a short pause follows (and after Return, which scrolls to the remark).
-    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).wait(0.5).shot("house");
-    s.type("5号楼203室").key("return").wait(1).shot("return");
+    // The keyboard's panel (grey) comes up at 477; the form's scroll to the field then runs its course, which no
+    // one colour marks, so the screen at rest does (and after Return, which scrolls to the remark).
+    s.tap(200, 524).waitColour(187, 700, kKeyboard, kScreenLimit).waitStill().shot("house");
+    s.type("5号楼203室").key("return").waitStill().shot("return");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(240), 0) << app.output();
     auto form = readPNG(s.path("form")), house = readPNG(s.path("house")), back = readPNG(s.path("return"));

@@ -77,9 +77,12 @@ TEST_F(AppWindowScreens, AFacePickedInTheChatIsSentOnce) {
     toCodeAskedFor(s).tap(kThirdCodeBoxX, kThirdCodeBoxY).waitColour(62, 346, kCaret, kScreenLimit).type("1234");
     // The trade and "下一步", then the message tab and the service chat (its grey bar).
     s.pickFirstTrade().messageTab().tap(187, 323).waitColour(250, 66, 0xEDEDED, kScreenLimit);
-    // The face button, the first face of "全部表情", the panel's "发送"; the panel's slide and the row's insertion
-    // show nothing a colour could be waited for at, so short pauses stand for them.
-    s.tap(311, 752, 1).tap(32, 684, 0.5).shot("face-picked").tap(336, 794, 1.5).shot("face-sent");
+    // The face button: the panel's yellow "发送", at rest once it has slid up. The first face of "全部表情": the
+    // field holds it, and the panel's delete key (dark where the panel was plain) shows. "发送": the field is empty
+    // again, so the key goes, and the chat comes to rest with the new row.
+    s.tap(311, 752).waitColour(336, 794, 0xFFCB24, kScreenLimit).waitStill();
+    s.tap(32, 684).waitColour(330, 750, 0x555555, kScreenLimit).shot("face-picked");
+    s.tap(336, 794).waitColour(330, 750, 0xF6F6F6, kScreenLimit).waitStill().shot("face-sent");
     // Back to the chat list before the end.
     s.tap(17, 66).messageListShown();
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});

@@ -63,7 +63,7 @@ TEST_F(AppWindow, TheFeedsFailedFirstPageRetriesToTheFirstVideo) {
     // The first list request fails: the error page's light disc ("网络错误" under it, "重试" below) is up.
     steps.waitColour(130, 301, 0xF5F5F5, 30).shot("feed-failed");
     // "重试" asks again, and the first video plays: its progress bar passes a quarter.
-    steps.tap(187, 487, 0.3).waitColour(100, 776, 0x8B6124, 30).shot("feed-retried");
+    steps.tap(187, 487).waitColour(100, 776, 0x8B6124, 30).shot("feed-retried");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_FEED_FAILURES", "1"}});
     ASSERT_EQ(app.wait(180), 0) << app.output();

@@ -11,6 +11,9 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
+// A button that cannot be pressed yet, and the map's park green and plain ground.
+constexpr std::uint32_t kGreyed = 0xDEDEDE, kMapGreen = 0xCDE8B5, kMapGround = 0xF5F3EE;
+
 void keep(const std::vector<std::string>& shots) {
     if (const char* dir = std::getenv("QUILLORY_SCREENSHOT_DIR"))
         for (const std::string& shot : shots)
@@ -24,33 +27,34 @@ void keep(const std::vector<std::string>& shots) {
 
 TEST_F(AppWindow, AnEmployerPostsATaskAndAWorkerGrabsOneOnTheListAndTheMap) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab()
-        .tap(62, 752, 4)  // "首页"
-        .tap(235, 130, 3) // "发单"
-        .shot("post")
-        .tap(187, 131, 1) // the day row: the wheel picker
-        .shot("picker")
-        .tap(339, 567, 1) // "确定"
-        .tap(187, 201, 4) // the community row: the place picker, located
-        .shot("places")
-        .tap(329, 66, 2)  // "确定" on the nearest place
-        .tap(187, 271, 1) // the trade row: the sheet of trades
-        .shot("trades")
-        .tap(187, 558, 1) // "木工"
-        .shot("filled")
-        .tap(187, 338, 4) // "发单"
-        .shot("waiting")
-        .tap(18, 66, 1.5) // back to the post page
-        .tap(195, 66, 4)  // "抢活" in the bar: the open orders
-        .shot("orders")
-        .tap(187, 382, 6) // "抢单" on the first row: "抢单成功！", then the map
-        .shot("map")
-        .tap(330, 700, 1.5) // "导航" on the card: the map apps
-        .tap(187, 713, 1.5) // "苹果地图": the desktop says where the route went
-        .shot("maps-told")
-        .tap(187, 452, 1) // "好"
-        .tap(328, 752, 4) // "完工" on the detail card: the worker's detail
-        .shot("detail");
+    // Each step waits for a colour of what it leads to, then for the screen at rest (its push, sheet or map move).
+    // "首页", "发单": the post page (its greyed "发单").
+    s.firstLaunchSignedInOnMessageTab().tap(62, 752).homeTabShown();
+    s.tap(235, 130).waitColour(187, 338, kGreyed, kScreenLimit).waitStill().shot("post");
+    // The day row: the wheel picker dims the page; its "确定" gives the yellow bar back.
+    s.tap(187, 131).waitColour(60, 60, 0x999999, kScreenLimit).waitStill().shot("picker");
+    s.tap(339, 567).waitColour(60, 60, kYellowBar, kScreenLimit).waitStill();
+    // The community row: the place picker's map, located; "确定" on the nearest place.
+    s.tap(187, 201).waitColour(187, 131, kMapGreen, kScreenLimit).waitStill().shot("places");
+    s.tap(329, 66).waitColour(60, 60, kYellowBar, kScreenLimit).waitStill();
+    // The trade row: the sheet of trades dims the page; "木工" fills the last row, so "发单" turns yellow.
+    s.tap(187, 271).waitColour(60, 60, 0x7F7F7F, kScreenLimit).waitStill().shot("trades");
+    s.tap(187, 558).waitColour(187, 338, kButton, kScreenLimit).waitStill().shot("filled");
+    // "发单": the waiting detail (its pale yellow card); back to the post page.
+    s.tap(187, 338).waitColour(187, 452, 0xFFF6CC, kScreenLimit).waitStill().shot("waiting");
+    s.tap(18, 66).waitColour(60, 60, kYellowBar, kScreenLimit).waitStill();
+    // "抢活" in the bar: the open orders (the first row's yellow "抢单"); "抢单": "抢单成功！", then the map with the
+    // task's card (its dark "导航").
+    s.tap(195, 66).waitColour(187, 382, kButton, kScreenLimit).waitStill().shot("orders");
+    s.tap(187, 382).waitColour(330, 700, 0x7C88A7, kScreenLimit).waitStill().shot("map");
+    // "导航" on the card: the map apps' sheet dims the map; "苹果地图": the desktop says where the route went (its
+    // alert's white "好" where the dimmed map was); "好" gives the map back.
+    s.tap(330, 700).waitColour(60, 60, 0x93928F, kScreenLimit).waitStill();
+    s.tap(187, 713).waitColour(187, 452, 0xFFFFFF, kScreenLimit).waitStill().shot("maps-told");
+    s.tap(187, 452).waitColour(60, 60, kMapGround, kScreenLimit).waitStill();
+    // "完工" on the detail card: the worker's detail (white where the map was, its greyed button).
+    s.tap(328, 752).waitColour(60, 60, 0xFFFFFF, kScreenLimit).waitColour(328, 752, kGreyed, kScreenLimit);
+    s.waitStill().shot("detail");
     const std::string steps = s.write(sandbox.path("steps.txt"));
     AppProcess app(display->name(), sandbox.home(), {"--script", steps});
     ASSERT_EQ(app.wait(240), 0) << app.output();

@@ -228,10 +228,11 @@ TEST(HostScriptReader, StepsBecomePrimitiveActions) {
 TEST(HostScriptReader, WaitStepsKeepWhatTheyWaitForAsTyped) {
     auto parsed = HostScript::parse("waitlog \"chat: sent \"hi\" to 10002\" 12.5\n"
                                     "waitlog \"登录成功\"   3\n"
-                                    "waitfile /tmp/a folder/the file.db 8\n");
+                                    "waitfile /tmp/a folder/the file.db 8\n"
+                                    "waitstill 4\n");
     ASSERT_TRUE(parsed) << parsed.error().message;
     const auto& a = parsed.value();
-    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].kind, HostAction::Kind::waitLog);
     EXPECT_EQ(a[0].text, "chat: sent \"hi\" to 10002");
     EXPECT_DOUBLE_EQ(a[0].seconds, 12.5);
@@ -240,6 +241,8 @@ TEST(HostScriptReader, WaitStepsKeepWhatTheyWaitForAsTyped) {
     EXPECT_EQ(a[2].kind, HostAction::Kind::waitFile);
     EXPECT_EQ(a[2].text, "/tmp/a folder/the file.db");
     EXPECT_DOUBLE_EQ(a[2].seconds, 8);
+    EXPECT_EQ(a[3].kind, HostAction::Kind::waitStill);
+    EXPECT_DOUBLE_EQ(a[3].seconds, 4);
 }
 
 TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
@@ -271,6 +274,9 @@ TEST(HostScriptReader, ALineThatDoesNotParseGivesItsNumber) {
         {"waitlog \"ready\" 0\n", 1},
         {"waitfile 5\n", 1},
         {"waitfile /tmp/a soon\n", 1},
+        {"waitstill\n", 1},
+        {"waitstill 0\n", 1},
+        {"waitstill 2 3\n", 1},
     };
     for (const auto& c : cases) {
         auto parsed = HostScript::parse(c.script);

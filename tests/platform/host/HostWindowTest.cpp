@@ -1,6 +1,6 @@
 // Which desktop events end the app (the real window's end by them: tests/app/AppEntry/AppWindowQuitTest.cpp), the
 // session bus address the host sets before SDL starts, so libdbus never forks a launcher, and a headless script's
-// wait steps for a log line and a file.
+// wait steps for a log line, a file and a screen at rest.
 #include "host/HostWindow.h"
 
 #include "foundation/Log.h"
@@ -8,6 +8,8 @@
 #include "support/TestSandbox.h"
 #include "uikit/drawing/UIScreen.h"
 #include "uikit/text/TextEngine.h"
+#include "uikit/views/UIScrollView.h"
+#include "uikit/views/UIViewAnimation.h"
 #include "uikit/views/UIWindow.h"
 
 #include <SDL.h>
@@ -15,6 +17,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -112,13 +116,16 @@ struct ScriptRun {
     std::string errors;
 };
 
+// `setup` may put views into the window and start what moves before the host opens.
 ScriptRun playHeadless(TestSandbox& sandbox, const std::string& steps,
                        const std::vector<std::pair<double, std::string>>& lines, double fileAfter = -1,
-                       const std::string& file = "") {
+                       const std::string& file = "", const std::function<void(UIWindow&)>& setup = nullptr) {
     ScopedTextEngine engine{TextEngine::fixed()};
     ScopedScreen screen{ScreenProfile{}};
     auto window = UIWindow::create();
     window->makeKeyAndVisible();
+    if (setup)
+        setup(*window);
     const std::string path = sandbox.path("steps.txt");
     std::ofstream(path) << steps;
     HostOptions options;
@@ -201,6 +208,84 @@ TEST(HostWindowScript, WaitStepsHoldTheScriptUntilTheLineOrFileComesAndSayWhatTh
             EXPECT_EQ(run.errors.find("did not come in time"), std::string::npos) << c.what << ": " << run.errors;
         else
             EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.what << ": " << run.errors;
+    }
+}
+
+// A scroll view that logs the end of its deceleration.
+struct EndLogger : UIScrollViewDelegate {
+    void scrollViewDidEndDecelerating(UIScrollView&) override { LOG_INFO("scroll: rested"); }
+};
+
+// Paints `view` another colour every 30 ms, `times` times (-1: until the run loop's work is discarded), then logs
+// "painted".
+void repaint(std::weak_ptr<UIView> view, int times, int done = 0) {
+    RunLoop::main().postAfter(0.03, [view, times, done] {
+        auto v = view.lock();
+        if (!v)
+            return;
+        if (done == times) {
+            LOG_INFO("painted");
+            return;
+        }
+        v->setBackgroundColor(done % 2 ? UIColor::redColor() : UIColor::blueColor());
+        repaint(view, times, done + 1);
+    });
+}
+
+TEST(HostWindowScript, WaitStillHoldsTheScriptUntilNothingMovesAndSaysWhatStillMovedInVain) {
+    TestSandbox sandbox;
+    auto delegate = std::make_shared<EndLogger>();
+    std::shared_ptr<UIView> keep;
+    // A list taller than the window, flung by a quick drag.
+    auto list = [&](UIWindow& window) {
+        auto scroll = UIScrollView::create(window.bounds());
+        scroll->setContentSize({window.bounds().size.width, 8000});
+        scroll->delegate = delegate;
+        window.addSubview(scroll);
+    };
+    auto painted = [&](int times) {
+        return [&keep, times](UIWindow& window) {
+            keep = UIView::create({20, 20, 100, 100});
+            window.addSubview(keep);
+            repaint(keep, times);
+        };
+    };
+    auto animated = [&](unsigned options) {
+        return [options](UIWindow& window) {
+            auto view = UIView::create({20, 20, 100, 100});
+            window.addSubview(view);
+            UIView::animateWithDuration(
+                0.6, 0, options, [view] { view->setAlpha(0.5); }, [](bool) { LOG_INFO("animated"); });
+        };
+    };
+    const std::string fling = "drag 180 700 180 100 0.05\n";
+    struct Case {
+        const char* what;
+        std::string steps;
+        std::function<void(UIWindow&)> setup;
+        int code;
+        std::string said; // a part of standard error; "" for nothing said
+    };
+    // Each short waitlog after a waitstill finds its line only when the waitstill held the script until the end.
+    const Case cases[] = {
+        {"a fling's deceleration", fling + "waitstill 20\nwaitlog \"scroll: rested\" 0.05\n", list, 0, ""},
+        {"a deceleration past the limit", fling + "waitstill 0.1\n", list, HostWindow::kWaitedInVain,
+         "the screen of script line 2 did not come to rest in 0.1 s: still moving: UIScrollView at 0 0 (375x812) "
+         "decelerating"},
+        {"a view animation", "waitstill 20\nwaitlog \"animated\" 0.05\n", animated(0), 0, ""},
+        {"an endless view animation", "waitstill 20\n", animated(UIViewAnimationOptionRepeat), 0, ""},
+        {"a picture that changes a while", "waitstill 20\nwaitlog \"painted\" 0.05\n", painted(12), 0, ""},
+        {"a picture that never rests", "waitstill 0.5\n", painted(-1), HostWindow::kWaitedInVain,
+         "still moving: the picture changed between two frames"},
+    };
+    for (const Case& c : cases) {
+        const ScriptRun run = playHeadless(sandbox, c.steps, {}, -1, "", c.setup);
+        EXPECT_EQ(run.code, c.code) << c.what << ": " << run.errors;
+        if (c.said.empty())
+            EXPECT_EQ(run.errors.find("did not"), std::string::npos) << c.what << ": " << run.errors;
+        else
+            EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.what << ": " << run.errors;
+        keep.reset();
     }
 }
 

@@ -191,8 +191,11 @@ void IDMT_InputBarController::sendPickedItem(ATPhotoItemList items, std::size_t 
                                              bool isOriginal) {
     while (index < items.size() && !items[index])
         ++index;
-    if (index >= items.size())
+    if (index >= items.size()) {
+        if (index > 0)
+            LOG_INFO("chat: the picked items are stored for sending ({})", items.size());
         return;
+    }
     auto item = items[index];
     auto weak = weakSelf(this);
     IDPickedAssetExporter::exportItem(

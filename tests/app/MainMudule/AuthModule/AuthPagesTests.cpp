@@ -314,14 +314,20 @@ TEST_F(AuthPages, StepThreeTurnsResultCodesIntoPromptsAndTheRing) {
     FaceLivenessConfig::shared().setJudge(nullptr);
 }
 
-// The demonstration: nothing plays before the frames are loaded; each action's frames are pictures of ours (a
-// missing name would be a 24-point placeholder) played once over 3 s. In the step the kit's new action (38) plays
-// the asked action's frames, and camera frames wait unjudged until it has finished.
+// The demonstration: an action asked for before the frames are loaded is held (counted as playing, so no camera
+// frame is checked before it) and plays once they are; each action's frames are pictures of ours (a missing name
+// would be a 24-point placeholder) played once over 3 s. In the step the kit's new action (38) plays the asked
+// action's frames, and camera frames wait unjudged until it has finished.
 TEST_F(AuthPages, ANewActionPlaysItsDemonstrationOnceAndFramesWaitForIt) {
     BDFaceRemindAnimationView demo(CGRectMake(0, 0, 262.5, 262.5));
     demo.startActionAnimating(1);
-    EXPECT_FALSE(demo.isActionAnimating()) << "nothing before the frames are loaded";
+    EXPECT_TRUE(demo.isActionAnimating()) << "held until the frames are loaded";
+    EXPECT_TRUE(demo.imageView()->animationImages().empty());
     demo.setActionImages();
+    demo.startPendingAction();
+    EXPECT_EQ(demo.imageView()->animationImages().size(), 12u) << "the held action plays once the frames are there";
+    advance(3.2);
+    EXPECT_FALSE(demo.isActionAnimating()) << "the held action played once";
     const std::size_t counts[BDFaceRemindAnimationView::kActionCount] = {16, 12, 18, 18, 18, 18, 18};
     for (int action = 0; action < BDFaceRemindAnimationView::kActionCount; ++action) {
         const auto names = BDFaceRemindAnimationView::frameNames(action);
