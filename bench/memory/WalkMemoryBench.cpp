@@ -2,9 +2,10 @@
 // first launch, then plays the same round N times (the service chat; the camera opened and closed twice; a voice held
 // down, sent and played; the location picker's map; the photo picker; back to the chat list). The process's resident
 // size (VmRSS of /proc/PID/status, read from outside every 20 ms) is taken when each round's marker picture is
-// written; the peak is its VmHWM at the end. Prints each round's figure, the peak, the final figure and the growth
-// from the first round to the last. Usage: walk_memory_bench [ROUNDS [APP]] (3 rounds of the build's quillory by
-// default; APP names another build of it, to compare).
+// written; the peak is its VmHWM at the end. Prints each round's figure with the number of memory warnings the host
+// had sent by then (its log lines in the app's output), the peak, the final figure and the growth from the first
+// round to the last. Usage: walk_memory_bench [ROUNDS [APP]] (3 rounds of the build's quillory by default; APP names
+// another build of it, to compare).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -126,6 +127,16 @@ double mb(long kb) {
     return kb / 1024.0;
 }
 
+// The memory warnings the host has logged so far ("... memory warning" lines of HostMemory::watch).
+int warningsIn(const std::filesystem::path& output) {
+    std::ifstream in(output);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("limit of") != std::string::npos && line.find("memory warning") != std::string::npos)
+            ++count;
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,9 +173,10 @@ int main(int argc, char** argv) {
             if (atRound[i] < 0 && std::filesystem::file_size(root / ("round-" + std::to_string(i) + ".png"), ec) > 0 &&
                 !ec && now.residentKB >= 0) {
                 atRound[i] = now.residentKB;
-                std::printf("%s %d: resident %.1f MB (%.0f s)\n", i == 0 ? "signed in, round" : "round", i,
-                            mb(now.residentKB),
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                std::printf("%s %d: resident %.1f MB (%.0f s, %d memory warnings so far)\n",
+                            i == 0 ? "signed in, round" : "round", i, mb(now.residentKB),
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                            warningsIn(root / "output.txt"));
                 std::fflush(stdout);
             }
         }
