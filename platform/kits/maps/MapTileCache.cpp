@@ -37,14 +37,10 @@ MapTileRenderer& rendererFor(const MapStyle& style) {
 } // namespace
 
 MapTileCache::MapTileCache() {
-    // The cache lives as long as the process: its handler is never removed. The tiles are the main thread's; the
-    // renderers' fonts go at once (after the tile being drawn, if any).
+    // The cache lives as long as the process: its handler is never removed. The tiles are the main thread's. The
+    // renderers stay (one per zoom level a style has drawn): dropping them frees nothing, since Cairo's cache of
+    // released fonts keeps their FreeType faces alive, and the next tile would make a new set of faces.
     MemoryPressure::add([this] {
-        {
-            std::lock_guard lock(renderersMutex);
-            for (auto& [key, renderer] : renderers())
-                renderer->releaseFonts();
-        }
         if (RunLoop::isMainThread())
             clear();
         else

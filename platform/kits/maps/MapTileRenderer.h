@@ -3,7 +3,7 @@
 //
 // The city package is the GeoJSON of MapData, read once into memory; a package that is missing or cannot be read
 // draws the background only. One renderer per style; it keeps one mapnik renderer (with its FreeType faces) per
-// zoom level drawn, until releaseFonts(). A renderer is used on one queue at a time (the kit uses its
+// zoom level drawn, until releaseFonts() (which frees the faces only once Cairo lets go of them). A renderer is used on one queue at a time (the kit uses its
 // tile queue); the pictures it returns are immutable and safe to share.
 #pragma once
 
