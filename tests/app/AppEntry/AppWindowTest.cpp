@@ -68,8 +68,10 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     AppProcess app(display->name(), sandbox.home(), {});
     ASSERT_TRUE(app.waitForOutput("host: window", 60)) << app.output();
     display->stop();
-    EXPECT_GE(app.wait(30), 0) << "the app kept running without its display";
-    EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
+    // The app's own end comes within moments of the display's loss; the process then ends after the sanitizer's
+    // leak check, which scans the whole heap and takes many seconds on a loaded machine.
+    EXPECT_TRUE(app.waitForOutput("Quillory ends", 30)) << "the app kept running without its display\n" << app.output();
+    EXPECT_GE(app.wait(60), 0) << "the process did not end after the app's end\n" << app.output();
     // The embedded service's threads stop at that end too, before the process's own objects go.
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 }
@@ -78,7 +80,12 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
 // which shows the service chat and the notice groups with the pictures the embedded service draws.
 TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictures) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab().shot("message-tab");
+    // The rows' pictures come after the list: each is waited for.
+    s.firstLaunchSignedInOnMessageTab()
+        .waitColour(21, 251, 0xF2545B, kScreenLimit)
+        .waitColour(21, 323, kServiceAvatar, kScreenLimit)
+        .waitColour(21, 395, 0x14A5A0, kScreenLimit)
+        .shot("message-tab");
     const std::string shot = s.path("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(120), 0) << app.output();
