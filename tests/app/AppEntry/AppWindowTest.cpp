@@ -110,8 +110,9 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     // tap closes it again: the avatar's blue where the page was white.
     steps.line("doubletap 160 456").waitColour(134, 755, kReviewKnob, kScreenLimit).shot("review");
     steps.tap(187, 200).waitColour(12, 672, kServiceAvatar, kScreenLimit).shot("back");
-    // Sent over the keyboard: the own green bubble, and the answer's avatar below it once the rows have scrolled
-    // (a tap while they scroll only stops them). A tap on the rows then closes the keyboard: the two move down.
+    // Sent over the keyboard: the own green bubble, and the answer's avatar below it once the rows have scrolled to
+    // it (a tap while they still scroll did not close the keyboard). A tap on the rows then closes the keyboard and
+    // the two come down with it (the bubble's bottom edge is green once they are at rest).
     steps.focusConversationInput().type("下午三点到").key("return");
     steps.waitColour(222, 332, kOwnBubble, kScreenLimit).waitColour(20, 400, kServiceAvatar, kScreenLimit);
     steps.tap(187, 400).waitColour(222, 650, kOwnBubble, kScreenLimit);
