@@ -577,6 +577,8 @@ void AVCaptureVideoPreviewLayer::show(const CMSampleBufferRef& picture, AVCaptur
     auto image = ffmedia::imageFromPixelBuffer(*picture->imageBuffer, &portrait, limit, limit);
     if (!image)
         return;
+    if (pictureSize_.width <= 0)
+        LOG_INFO("camera preview: first picture, {}x{}", image->size().width, image->size().height);
     pictureSize_ = image->size();
     setContents(image);
 }

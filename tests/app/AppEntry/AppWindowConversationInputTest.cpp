@@ -36,9 +36,9 @@ TEST_F(AppWindowConversationInput, TheFullScreenButtonTakesTheNavigationBarsRoom
     ASSERT_TRUE(service.waitUntilListening(60)) << service.readAll();
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2);
-    steps.tap(167, 751, 0.5)
-        .type("明天上午九点到小区门口集合，带好瓷砖切割机和水平仪，下午两点前把客厅和厨房的墙砖贴完");
+    steps.openServiceChat();
+    steps.focusConversationInput().type(
+        "明天上午九点到小区门口集合，带好瓷砖切割机和水平仪，下午两点前把客厅和厨房的墙砖贴完");
     steps.waitColour(kGrownX, kGrownY, kTextBox, 10).shot("typed");
     steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kTextBox, 10).shot("full");
     steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kNavigationBar, 10).shot("back");
@@ -49,7 +49,7 @@ TEST_F(AppWindowConversationInput, TheFullScreenButtonTakesTheNavigationBarsRoom
     app.signal(SIGTERM);
     ASSERT_EQ(app.wait(60), 0) << app.output();
 
-    EXPECT_EQ(app.output().find("waited for its colour in vain"), std::string::npos) << app.output();
+    EXPECT_EQ(app.output().find("in time: waited for"), std::string::npos) << app.output();
     auto typed = readPNG(steps.path("typed")), full = readPNG(steps.path("full")), back = readPNG(steps.path("back"));
     ASSERT_TRUE(typed && full && back) << app.output();
     if (const char* folder = std::getenv("QUILLORY_SCREENSHOT_DIR"))

@@ -213,6 +213,8 @@ inline std::string readFile(const std::string& path) {
 // Colours of the walk-through's screens, 0xRRGGBB.
 constexpr std::uint32_t kYellowBar = 0xFFD101, kButton = 0xFFC300, kActiveDot = 0x666666, kCaret = 0x07C160,
                         kKeyboard = 0xD1D4D9;
+// A conversation's grey navigation bar; the service contact's blue avatar.
+constexpr std::uint32_t kConversationBar = 0xEDEDED, kServiceAvatar = 0x2F7CF6;
 // How long a screen a script waits for may take to come, at most (a loaded machine included).
 constexpr double kScreenLimit = 60;
 
@@ -291,6 +293,15 @@ public:
     // The message tab of a signed-in member: its yellow header (the home tab's search field is white there).
     Script& messageTab() { return tap(187, 752).messageListShown(); }
     Script& messageListShown() { return waitColour(250, 66, kYellowBar, kScreenLimit); }
+    // From the message tab, the service chat (its second row): the conversation's bar reaches the left edge once
+    // the push has ended, and the newest row's avatar stands at the bottom once the history is laid out.
+    Script& openServiceChat() {
+        return tap(187, 323)
+            .waitColour(10, 66, kConversationBar, kScreenLimit)
+            .waitColour(12, 672, kServiceAvatar, kScreenLimit);
+    }
+    // A tap on the conversation's text box (keyboard down): the keyboard's panel comes up.
+    Script& focusConversationInput() { return tap(167, 751).waitColour(187, 700, kKeyboard, kScreenLimit); }
 
     // The whole walk-through from a first launch to the member's message tab.
     Script& firstLaunchSignedInOnMessageTab(const std::string& phone = "13800000000",

@@ -14,8 +14,9 @@ using AppWindowEditMenu = WindowTest;
 constexpr std::uint32_t kNavigationBar = 0xEDEDED, kTextBox = 0xFFFFFF, kMenuStrip = 0x2B2B2B;
 // The text box while the keyboard is down, where a person presses and holds.
 constexpr double kBoxX = 167, kBoxY = 751;
-// The text box's line once the keyboard is up.
-constexpr double kTypingY = 450;
+// The text box's line once the keyboard is up, and a dark stroke of its first typed character there.
+constexpr double kTypingY = 450, kTextX = 64;
+constexpr std::uint32_t kText = 0x101010;
 // Over the keyboard, with one line in the box: the strip's left end (no title there), and its two items.
 constexpr double kStripX = 105, kStripY = 412;
 constexpr double kLineFeedX = 127, kFullScreenX = 193, kItemY = 412;
@@ -31,11 +32,12 @@ TEST_F(AppWindowEditMenu, ALongPressOnTheInputOffersLineFeedAndFullScreenInput) 
     ASSERT_TRUE(service.waitUntilListening(60)) << service.readAll();
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2);
-    steps.tap(kBoxX, kBoxY, 1).type("明天上午九点").wait(1).shot("typed");
+    steps.openServiceChat();
+    steps.tap(kBoxX, kBoxY).waitColour(187, 700, kKeyboard, kScreenLimit).type("明天上午九点");
+    steps.waitColour(kTextX, kTypingY, kText, 10).shot("typed");
     steps.longpress(kBoxX, kTypingY, 1).waitColour(kStripX, kStripY, kMenuStrip, 10).shot("menu");
     // The rest of the sentence would fit the first line: the box grows only for the line feed before it.
-    steps.tap(kLineFeedX, kItemY, 0.5).type("到小区门口").waitColour(kGrownX, kGrownY, kTextBox, 10).shot("fed");
+    steps.tap(kLineFeedX, kItemY).type("到小区门口").waitColour(kGrownX, kGrownY, kTextBox, 10).shot("fed");
     steps.longpress(kBoxX, kTypingY, 1).waitColour(kStripX, kStripY, kMenuStrip, 10);
     steps.tap(kFullScreenX, kItemY, 0).waitColour(kProbeX, kProbeY, kTextBox, 10).shot("full");
     steps.wait(600);
@@ -51,7 +53,7 @@ TEST_F(AppWindowEditMenu, ALongPressOnTheInputOffersLineFeedAndFullScreenInput) 
                                            std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(exitCode, 0) << app.output();
 
-    EXPECT_EQ(app.output().find("waited for its colour in vain"), std::string::npos) << app.output();
+    EXPECT_EQ(app.output().find("in time: waited for"), std::string::npos) << app.output();
     auto menu = readPNG(steps.path("menu")), fed = readPNG(steps.path("fed")), full = readPNG(steps.path("full"));
     ASSERT_TRUE(menu && fed && full) << app.output();
     EXPECT_TRUE(pixelNear(*menu, kStripX, kStripY, kMenuStrip)) << "no menu over the text box";

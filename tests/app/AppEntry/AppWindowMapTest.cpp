@@ -19,6 +19,10 @@ namespace {
 
 using namespace appwindow;
 
+// The "+" panel's dark icons; the map's own-position dot, a park, a built-up block; the location row's pin.
+constexpr std::uint32_t kPanelIcon = 0x555555, kOwnPosition = 0x2880FF, kPark = 0xCDE8B5, kBlock = 0xECE8DF,
+                        kPin = 0xF04848;
+
 bool close(std::uint32_t a, std::uint32_t b) {
     for (int shift : {8, 16, 24})
         if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 40)
@@ -78,21 +82,27 @@ TEST_F(AppWindowMap, ThePickerMapPansWithTheMouseZoomsWithTheWheelAndThePlaceIsS
     // it), "+", "位置" and the picker located by the track's first fix.
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab()
-        .wait(3)
         .line("screenshot " + tab)
-        .tap(187, 323, 2)   // the service chat
-        .tap(351, 752, 1.5) // "+"
-        .tap(320, 615, 4)   // "位置": the picker, located
+        .openServiceChat()
+        .tap(351, 752) // "+"
+        .waitColour(316, 612, kPanelIcon, kScreenLimit)
+        .tap(320, 615) // "位置": the picker, located (the own blue dot at the centre, over the park's green)
+        .waitColour(187, 225, kOwnPosition, kScreenLimit)
+        .waitColour(100, 200, kPark, kScreenLimit)
         .line("screenshot " + before)
+        // The park's corner under the dragged-in block, then the park again under the wheel's zoom.
         .line("drag 100 150 180 250 0.6")
-        .wait(2)
+        .waitColour(180, 185, kBlock, kScreenLimit)
         .line("screenshot " + dragged)
         .line("scroll 187 300 8")
-        .wait(2)
+        .waitColour(140, 160, kPark, kScreenLimit)
         .line("screenshot " + zoomed)
-        .tap(329, 66, 2) // "确定"
+        .tap(329, 66) // "确定": the location row's red pin, and the answer's avatar below it
+        .waitColour(207, 395, kPin, kScreenLimit)
+        .waitColour(20, 487, kServiceAvatar, kScreenLimit)
         .line("screenshot " + sent)
-        .tap(18, 66, 1); // back to the message tab
+        .tap(18, 66) // back to the message tab
+        .messageListShown();
     const int code = run(steps.text(), output);
     ASSERT_EQ(code, 0) << output;
     auto a = readPNG(before), b = readPNG(dragged), c = readPNG(zoomed), d = readPNG(sent);

@@ -42,9 +42,12 @@ TEST_F(AppWindowSendPicture, TheRowShowsItsProgressUntilTheUploadIsAnsweredThenT
     ASSERT_TRUE(service.waitUntilListening(60)) << service.readAll();
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2);
-    // "+", then "图片", the first photo of the seeded library and "发送".
-    steps.tap(350, 752, 1).tap(56, 616, 3).tap(47, 587, 0.6).tap(321, 753, 2.5).shot("sending");
+    steps.openServiceChat();
+    // "+" (its panel's photo button), then "图片" (the seeded library's first photo), that photo (its yellow number)
+    // and "发送": the row's yellow top under the shade while the upload is out.
+    steps.tap(350, 752).waitColour(56, 616, 0x555555, kScreenLimit).tap(56, 616);
+    steps.waitColour(240, 300, 0xEBE0C2, kScreenLimit).tap(47, 587).waitColour(78, 556, kButton, kScreenLimit);
+    steps.tap(321, 753).waitColour(250, 236, 0x7F6800, kScreenLimit).shot("sending");
     // The service contact's reply (its blue avatar below the picture) follows the sent message, which follows the
     // upload's answer.
     steps.waitColour(20, 480, 0x2F7CF6, 90).shot("sent");

@@ -16,36 +16,39 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
+// The own green bubble; the "+" panel's dark icons; the photo library's first picture; the review page's green
+// knob of its text size slider.
+constexpr std::uint32_t kOwnBubble = 0x9EEA6A, kPanelIcon = 0x555555, kFirstPhoto = 0xEBE0C2, kReviewKnob = 0x07C160;
+// The notice list's red picture; the file page's blue button.
+constexpr std::uint32_t kNoticeRed = 0xF2545B, kFileButton = 0x18B4ED;
+// The camera's grey ring round its record button; 王师傅's orange avatar, 李师傅's blue one.
+constexpr std::uint32_t kRecordRing = 0xD9D4D1, kOwnAvatar = 0xF08C2E, kLiAvatar = 0x6C8EF0;
+
 TEST_F(AppWindow, ScriptedFirstLaunchLeavesTheIntroductionAndTheConsentDialog) {
     const std::string shots = sandbox.home();
-    // The introduction's four pages, its enter button, then the consent dialog's "同意" and the "消息" tab, which
-    // asks for sign-in. A colour the window never shows holds the script only for its time, and the run then fails
-    // saying what it waited for and saw.
-    const std::string script = writeScript("waitcolor 1 1 1 2 3 0.5\n"
-                                           "wait 0.5\n"
-                                           "screenshot " +
-                                           shots +
-                                           "/introduction.png\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "drag 300 400 40 400\nwait 0.5\n"
-                                           "tap 187 726\nwait 0.3\n"
-                                           "screenshot " +
-                                           shots +
-                                           "/privacy.png\n"
-                                           "tap 257 530\nwait 0.3\n"
-                                           "screenshot " +
-                                           shots +
-                                           "/home.png\n"
-                                           "tap 187 752\nwait 1\n"
-                                           "screenshot " +
-                                           shots + "/sign-in.png\n");
+    // A colour the window never shows holds the script only for its time, and the run then fails saying what it
+    // waited for and saw.
+    Script s = script();
+    s.waitColour(1, 1, 0x010203, 0.5);
+    // The introduction's four pages (each one's dot darkens), its enter button, then the consent dialog's "同意"
+    // and the "消息" tab, which asks for sign-in.
+    s.waitColour(163, 768, kActiveDot, kScreenLimit).shot("introduction");
+    for (int page = 1; page < 4; ++page)
+        s.drag(300, 400, 40, 400).waitColour(163 + 16 * page, 768, kActiveDot, kScreenLimit);
+    s.waitColour(187, 726, kButton, kScreenLimit).tap(187, 726).waitColour(257, 530, kButton, kScreenLimit);
+    s.shot("privacy").tap(257, 530).homeTabShown().shot("home");
+    s.tap(187, 752).signInPageShown().shot("sign-in");
+    const std::string script = s.write(sandbox.path("steps.txt"));
     AppProcess app(display->name(), sandbox.home(), {"--script", script});
     ASSERT_EQ(app.wait(90), 3) << app.output();
     EXPECT_NE(app.output().find("host: window 375x812 pixels"), std::string::npos) << app.output();
     EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
     EXPECT_NE(app.output().find("the colour of script line 1 did not show in time: waited for 1 2 3 at 1 1, saw "),
               std::string::npos)
+        << app.output();
+    const std::size_t inVain = app.output().find("in time: waited for");
+    EXPECT_EQ(app.output().find("in time: waited for", inVain + 1), std::string::npos)
+        << "a later step waited in vain too\n"
         << app.output();
 
     auto introduction = readPNG(shots + "/introduction.png"), privacy = readPNG(shots + "/privacy.png"),
@@ -65,8 +68,10 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     AppProcess app(display->name(), sandbox.home(), {});
     ASSERT_TRUE(app.waitForOutput("host: window", 60)) << app.output();
     display->stop();
-    EXPECT_GE(app.wait(30), 0) << "the app kept running without its display";
-    EXPECT_NE(app.output().find("Quillory ends"), std::string::npos) << app.output();
+    // The app's own end comes within moments of the display's loss; the process then ends after the sanitizer's
+    // leak check, which scans the whole heap and takes many seconds on a loaded machine.
+    EXPECT_TRUE(app.waitForOutput("Quillory ends", 30)) << "the app kept running without its display\n" << app.output();
+    EXPECT_GE(app.wait(60), 0) << "the process did not end after the app's end\n" << app.output();
     // The embedded service's threads stop at that end too, before the process's own objects go.
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 }
@@ -75,7 +80,12 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
 // which shows the service chat and the notice groups with the pictures the embedded service draws.
 TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictures) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab().shot("message-tab");
+    // The rows' pictures come after the list: each is waited for.
+    s.firstLaunchSignedInOnMessageTab()
+        .waitColour(21, 251, 0xF2545B, kScreenLimit)
+        .waitColour(21, 323, kServiceAvatar, kScreenLimit)
+        .waitColour(21, 395, 0x14A5A0, kScreenLimit)
+        .shot("message-tab");
     const std::string shot = s.path("message-tab");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(120), 0) << app.output();
@@ -95,15 +105,30 @@ TEST_F(AppWindow, ASignedInMemberSeesTheServiceChatAndNoticeGroupsWithTheirPictu
 TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab();
-    steps.tap(187, 323, 2).shot("chat");
-    steps.tap(167, 751, 0.5).type("下午三点到").key("return").wait(2);
-    steps.tap(187, 400, 1).shot("sent"); // a tap on the rows closes the keyboard
-    steps.doubleTap(160, 693).wait(1).shot("review");
-    steps.tap(187, 200, 1).shot("back");
-    steps.tap(350, 752, 1).tap(56, 616, 3).shot("picker");
-    steps.tap(47, 587, 0.6).tap(321, 753, 5).shot("delivered"); // a screenshot of the seeded library, then 发送
-    steps.tap(220, 300, 1).shot("browser");
-    steps.tap(18, 66, 1).shot("conversation");
+    steps.openServiceChat().shot("chat");
+    // A double tap on a text row of the history opens its review page (the green knob of its text size slider); a
+    // tap closes it again: the avatar's blue where the page was white.
+    steps.line("doubletap 160 456").waitColour(134, 755, kReviewKnob, kScreenLimit).shot("review");
+    steps.tap(187, 200).waitColour(12, 672, kServiceAvatar, kScreenLimit).shot("back");
+    // Sent over the keyboard: the own green bubble, and the answer's avatar below it once the rows have scrolled to
+    // it (a tap while they still scroll did not close the keyboard). A tap on the rows then closes the keyboard and
+    // the two come down with it (the bubble's bottom edge is green once they are at rest).
+    steps.focusConversationInput().type("下午三点到").key("return");
+    steps.waitColour(222, 332, kOwnBubble, kScreenLimit).waitColour(20, 400, kServiceAvatar, kScreenLimit);
+    steps.tap(187, 400).waitColour(222, 650, kOwnBubble, kScreenLimit);
+    steps.waitColour(20, 700, kServiceAvatar, kScreenLimit).shot("sent");
+    // "+" (its panel's photo button), the picker's first picture (its yellow number), "发送": the picture row with
+    // its yellow top, pushed up by the answer that follows the upload's answer.
+    steps.tap(350, 752).waitColour(56, 616, kPanelIcon, kScreenLimit).tap(56, 616);
+    steps.waitColour(240, 300, kFirstPhoto, kScreenLimit).shot("picker");
+    steps.tap(47, 587).waitColour(78, 556, kButton, kScreenLimit).tap(321, 753);
+    steps.waitColour(250, 165, kYellowBar, kScreenLimit).waitColour(20, 470, kServiceAvatar, kScreenLimit);
+    steps.shot("delivered");
+    // The media browser's black page with the picture grown to its place (its top left corner), shown once its push
+    // has ended (a tap before then does not go back), and back.
+    steps.tap(220, 300).waitColour(10, 100, 0x000000, kScreenLimit).waitColour(80, 170, kYellowBar, kScreenLimit);
+    steps.waitLog("media browser: shown", kScreenLimit).shot("browser");
+    steps.tap(18, 66).waitColour(250, 66, kConversationBar, kScreenLimit).shot("conversation");
     steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_TRUE(app.waitForOutput("conversation.png", 240)) << app.output();
@@ -176,21 +201,26 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
     std::filesystem::create_directories(homeA);
     std::filesystem::create_directories(homeB);
 
+    // Each opens the chat (the history's first row: 李师傅's blue avatar, on the left for 王师傅, on the right for
+    // 李师傅). 王师傅 sends once 李师傅's conversation is open (its picture written), and then sees the answer's
+    // avatar below the own green bubble; 李师傅 sees 王师傅's orange avatar come, answers, and is done once 王师傅
+    // has the answer (so the service has stored it).
     Script a(homeA), b(homeB);
     a.firstLaunchSignedInOnMessageTab("13800000000", "1234");
-    a.tap(187, 467, 2).shot("chat");
-    a.wait(8).tap(167, 751, 0.5).type("李师傅，明天九点店门口见").key("return").wait(2);
-    a.tap(187, 400, 1).wait(25).shot("after").wait(600);
+    a.tap(187, 467).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(16, 164, kLiAvatar, kScreenLimit);
+    a.shot("chat").waitFile(b.path("chat"), 180);
+    a.focusConversationInput().type("李师傅，明天九点店门口见").key("return");
+    a.waitColour(300, 296, kOwnBubble, kScreenLimit).waitColour(16, 356, kLiAvatar, 120).shot("after").wait(600);
     b.firstLaunchSignedInOnMessageTab("13900000000", "5678");
-    b.tap(187, 395, 2).shot("chat");
-    b.wait(20).shot("received");
-    b.tap(167, 751, 0.5).type("好的，九点见").key("return").wait(2);
-    b.tap(187, 400, 1).wait(5).shot("after").wait(600);
+    b.tap(187, 395).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(335, 164, kLiAvatar, kScreenLimit);
+    b.shot("chat").waitColour(16, 296, kOwnAvatar, 180).shot("received");
+    b.focusConversationInput().type("好的，九点见").key("return").waitColour(300, 356, kOwnBubble, kScreenLimit);
+    b.waitFile(a.path("after"), 120).shot("after").wait(600);
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appA.waitForOutput("after.png", 240)) << appA.output();
-    ASSERT_TRUE(appB.waitForOutput("after.png", 240)) << appB.output();
+    ASSERT_TRUE(appB.waitForOutput("after.png", 60)) << appB.output();
     // Ctrl-C ends one, SIGTERM the other, each with its conversation open.
     appA.signal(SIGINT);
     appB.signal(SIGTERM);
@@ -216,12 +246,18 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
 TEST_F(AppWindow, EachRowKindOpensItsPage) {
     Script steps = script();
     steps.firstLaunchSignedInOnMessageTab().shot("tab");
-    steps.tap(187, 251, 2).shot("notices");
-    steps.tap(187, 587, 2).shot("linked");
-    steps.tap(187, 752, 2).tap(187, 323, 2).shot("chat");
-    steps.tap(150, 598, 1).shot("file").tap(18, 66, 1);
-    steps.tap(215, 668, 2).shot("web").tap(18, 66, 1).shot("chat-again");
-    steps.doubleTap(112, 529).wait(1.5).shot("voice");
+    // 活动通知's list: its red picture reaches the left once the push has ended. Its "立即参与" leads home.
+    steps.tap(187, 251).waitColour(22, 380, kNoticeRed, kScreenLimit).shot("notices");
+    steps.tap(187, 587).homeTabShown().shot("linked");
+    steps.tap(187, 752).messageListShown().openServiceChat().shot("chat");
+    // The file page's blue "在线预览"; the web page's white at the left edge. Back, the conversation's grey comes
+    // to the right edge last.
+    steps.tap(150, 598).waitColour(5, 400, 0xFFFFFF, kScreenLimit).waitColour(100, 480, kFileButton, kScreenLimit);
+    steps.shot("file").tap(18, 66).waitColour(370, 400, kConversationBar, kScreenLimit);
+    steps.tap(215, 668).waitColour(5, 400, 0xFFFFFF, kScreenLimit).shot("web");
+    steps.tap(18, 66).waitColour(370, 400, kConversationBar, kScreenLimit).shot("chat-again");
+    // The voice player's yellow button.
+    steps.line("doubletap 112 529").waitColour(30, 587, kYellowBar, kScreenLimit).shot("voice");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(180), 0) << app.output();
 
@@ -246,8 +282,10 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
 TEST_F(AppWindow, TheCameraEntryOfAConversationShowsTheLivePictureOfTheFileCamera) {
     Script s = script();
     // the service chat, its plus button, 拍摄; then the camera's back button and back to the chat list
-    s.firstLaunchSignedInOnMessageTab().tap(187, 323, 2).tap(351, 752, 1).tap(144, 615, 3).shot("camera");
-    s.tap(76, 725, 1).tap(18, 66, 1);
+    s.firstLaunchSignedInOnMessageTab().openServiceChat().tap(351, 752).waitColour(144, 615, kPanelIcon, kScreenLimit);
+    s.tap(144, 615).waitColour(217, 725, kRecordRing, kScreenLimit).waitLog("camera preview: first picture", 30);
+    s.shot("camera");
+    s.tap(76, 725).waitColour(10, 66, kConversationBar, kScreenLimit).tap(18, 66).messageListShown();
     const std::string shot = s.path("camera");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(150), 0) << app.output();
@@ -272,8 +310,11 @@ TEST_F(AppWindow, TheCameraEntryOfAConversationShowsTheLivePictureOfTheFileCamer
 TEST_F(AppWindow, ARecordedVideoRowShowsItsOwnFrame) {
     Script s = script();
     // the service chat, its plus button, 拍摄; hold the record button, then the preview's confirm button
-    s.firstLaunchSignedInOnMessageTab().tap(187, 323, 2).tap(351, 752, 1).tap(144, 615, 3);
-    s.line("longpress 187 724 4").wait(3).tap(299, 724, 4).wait(4).shot("sent");
+    s.firstLaunchSignedInOnMessageTab().openServiceChat().tap(351, 752).waitColour(144, 615, kPanelIcon, kScreenLimit);
+    s.tap(144, 615).waitColour(217, 725, kRecordRing, kScreenLimit).waitLog("camera preview: first picture", 30);
+    // Held for 4 s; the preview's white confirm button. Sent, the own row's orange avatar stands above the answer's.
+    s.longpress(187, 724, 4).waitColour(280, 705, 0xFFFFFF, kScreenLimit).tap(299, 724);
+    s.waitColour(335, 210, kOwnAvatar, kScreenLimit).waitColour(20, 487, kServiceAvatar, kScreenLimit).shot("sent");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))});
     ASSERT_EQ(app.wait(200), 0) << app.output();
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();

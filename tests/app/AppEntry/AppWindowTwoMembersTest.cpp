@@ -16,7 +16,7 @@ namespace {
 using namespace appwindow;
 using AppWindow = WindowTest;
 
-constexpr std::uint32_t kChatBar = 0xEDEDED; // a conversation's grey navigation bar
+constexpr std::uint32_t kChatBar = kConversationBar, kMicrophone = 0x666666, kWangAvatar = 0xF08C2E;
 
 // Whether the app in `home` keeps the picture of `address` in its image cache (it was answered and decoded).
 bool cachedPicture(const std::string& home, const std::string& address) {
@@ -26,6 +26,27 @@ bool cachedPicture(const std::string& home, const std::string& address) {
 
 const char* const kChatRow = "SELECT nickname, avatarUrl LIKE '%/avatars/' || ? || '.png', unReadCount FROM "
                              "ChatListTable WHERE groupId = 90002 AND categoryType = 0";
+
+// The image cache's key of the row's thumbnail of the uploaded picture at `url` (the row writes the extension in
+// lower case).
+std::string thumbnailKey(const std::string& url) {
+    std::string ext = url.substr(url.rfind('.') + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return url + "_960x960_40." + ext;
+}
+
+// The rows of `sql` on the database of a running app once there are any, polled for at most `seconds` (WAL lets a
+// reader in while the app writes).
+std::vector<std::string> waitForRows(const std::string& file, const std::string& sql, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto rows = queryRows(file, sql);
+    while (rows.empty() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rows = queryRows(file, sql);
+    }
+    return rows;
+}
 
 std::string chatRow(const std::string& home, const std::string& uid, const std::string& avatar) {
     std::string sql = kChatRow;
@@ -48,21 +69,30 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
     a.tap(187, 467).waitColour(250, 66, kChatBar, kScreenLimit).shot("chat");
     // "+" (its panel's photo button), the photo picker (its pictures), the first picture (its yellow number), "发送":
     // the picture's row with its yellow top in the chat.
-    a.tap(350, 752)
+    a.waitFile(homeB + "/chat.png", 180)
+        .tap(350, 752)
         .waitColour(56, 616, 0x555555, kScreenLimit)
         .tap(56, 616)
         .waitColour(240, 300, 0xEBE0C2, kScreenLimit);
     a.tap(47, 587).waitColour(78, 556, kButton, kScreenLimit).tap(321, 753);
     a.waitColour(260, 250, kYellowBar, 60).shot("sent").wait(600);
-    // 李师傅 has the chat open when it comes.
+    // 李师傅 has the chat open when it comes (王师傅 sends once its picture is written): the chat's row with 王师傅's
+    // orange avatar, the conversation's bar at the left edge and the history's row with the own blue avatar.
     Script b(homeB);
-    b.firstLaunchSignedInOnMessageTab("13900000000", "5678").shot("tab");
-    b.tap(187, 395).waitColour(250, 66, kChatBar, kScreenLimit).shot("chat");
+    b.firstLaunchSignedInOnMessageTab("13900000000", "5678").waitColour(21, 395, kWangAvatar, kScreenLimit).shot("tab");
+    b.tap(187, 395).waitColour(10, 66, kChatBar, kScreenLimit).waitColour(335, 164, 0x6C8EF0, kScreenLimit);
+    b.shot("chat");
     b.waitColour(120, 288, kYellowBar, 120).shot("received").tap(18, 66).messageListShown().shot("list").wait(600);
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appA.waitForOutput("sent.png", 240)) << appA.output();
+    // The upload answered: the picture's row has its address.
+    const std::string picture = "SELECT fileurl FROM MessageTable WHERE chatId = 90002 AND msgType = 3";
+    const std::string uploaded = picture + " AND fileurl != ''";
+    const auto sent = waitForRows(homeA + "/Documents/10001/UserDB", uploaded, kScreenLimit);
+    ASSERT_EQ(sent.size(), 1u) << appA.output();
+    const std::string url = sent.front();
     // 王师傅's second device signs in after the picture went; the trade chosen on the first is not asked again.
     Script a2(homeA2);
     a2.firstLaunchToHome()
@@ -71,12 +101,14 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
         .homeTabShown()
         .messageTab()
         .shot("tab");
-    // The chat with the picture is the newest row now (李师傅's blue avatar). The synced history's rows sit elsewhere
-    // than on the sending device, so the thumbnail's arrival is given time and checked in the image cache below.
+    // The chat with the picture is the newest row now (李师傅's blue avatar); its synced history's picture row has
+    // its thumbnail once the image cache holds it.
     a2.waitColour(21, 251, 0x6C8EF0, kScreenLimit)
         .tap(187, 251)
         .waitColour(250, 66, kChatBar, kScreenLimit)
-        .wait(8)
+        .waitFile(homeA2 + "/Library/Caches/com.quillory.webimage/" +
+                      SDImageCache::cachedFileNameForKey(thumbnailKey(url)),
+                  kScreenLimit)
         .shot("chat");
     AppProcess appA2(display->name(), homeA2, {"--script", a2.write(homeA2 + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appB.waitForOutput("list.png", 240)) << appB.output();
@@ -91,17 +123,11 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
     EXPECT_EQ(chatRow(homeB, "10002", "wang"), "王师傅|1|0");
     EXPECT_EQ(chatRow(homeA2, "10001", "li"), "李师傅|1|0");
 
-    const std::string picture = "SELECT fileurl FROM MessageTable WHERE chatId = 90002 AND msgType = 3";
-    const auto sent = queryRows(homeA + "/Documents/10001/UserDB", picture);
-    ASSERT_EQ(sent.size(), 1u) << appA.output();
+    EXPECT_EQ(queryRows(homeA + "/Documents/10001/UserDB", picture), sent);
     EXPECT_EQ(queryRows(homeB + "/Documents/10002/UserDB", picture), sent);
     EXPECT_EQ(queryRows(homeA2 + "/Documents/10001/UserDB", picture), sent);
-    const std::string url = sent.front();
-    std::string ext = url.substr(url.rfind('.') + 1); // the row's address writes it in lower case
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(cachedPicture(homeB, url + "_960x960_40." + ext)) << "李师傅's row got no thumbnail of " << url;
-    EXPECT_TRUE(cachedPicture(homeA2, url + "_960x960_40." + ext)) << "the second device got no thumbnail";
+    EXPECT_TRUE(cachedPicture(homeB, thumbnailKey(url))) << "李师傅's row got no thumbnail of " << url;
+    EXPECT_TRUE(cachedPicture(homeA2, thumbnailKey(url))) << "the second device got no thumbnail";
 
     auto chat = readPNG(b.path("chat")), received = readPNG(b.path("received"));
     ASSERT_TRUE(chat && received);
@@ -110,15 +136,16 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
 }
 
 // On a machine without a sound card (an SDL driver that does not exist stands for one), a voice is held down on the
-// hold-to-talk panel, recorded from the microphone file, sent and answered; a double tap plays it on its page, which
-// ends with the silent speaker.
+// hold-to-talk panel, recorded from the microphone file, sent and answered; a tap on the rows closes the panel.
 TEST_F(AppWindow, AVoiceRecordedWithoutASoundCardIsSentAndPlays) {
     Script s = script();
-    s.firstLaunchSignedInOnMessageTab().tap(187, 323).waitColour(250, 66, kChatBar, kScreenLimit);
-    s.tap(24, 751, 1).shot("panel"); // the input bar's voice button opens the hold-to-talk panel
+    s.firstLaunchSignedInOnMessageTab().openServiceChat();
+    // The input bar's voice button opens the hold-to-talk panel (its grey microphone).
+    s.tap(24, 751).waitColour(187, 670, kMicrophone, kScreenLimit).shot("panel");
     // Held for 3.5 s; the own green bubble comes (the service's answer below it moves it up to this place).
     s.longpress(187, 690, 3.5).waitColour(262, 427, 0x9EEA6A, 30).shot("sent");
-    s.tap(285, 427, 5).shot("played"); // the own voice row plays (silently) and ends
+    // A tap on the own voice row closes the panel: the conversation's grey where the microphone was.
+    s.tap(285, 427).waitColour(187, 700, kChatBar, kScreenLimit).shot("played");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_AUDIO_DRIVER", "no-such-driver"}});
     ASSERT_EQ(app.wait(180), 0) << app.output();

@@ -6,6 +6,7 @@
 #include "MainMudule/MessageModule/Browser/IDVideoPreviewController.h"
 #include "MainMudule/MessageModule/Voice/ATAudioPlayer.h"
 #include "foundation/Contract.h"
+#include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/WeakSelf.h"
@@ -292,6 +293,12 @@ void IDBrowserContainerController::viewDidLoad() {
 void IDBrowserContainerController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     pageBar_ = PageBarPreferences::enter(*this, true, true, animated);
+}
+
+// Once the push has ended: from here a tap closes the browser (a pop during the push is not taken).
+void IDBrowserContainerController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    LOG_INFO("media browser: shown at item {}", currentIndex_ + 1);
 }
 
 void IDBrowserContainerController::viewWillDisappear(bool animated) {

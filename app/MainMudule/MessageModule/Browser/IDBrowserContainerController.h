@@ -64,6 +64,7 @@ public:
     unsigned supportedInterfaceOrientations() const override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     std::shared_ptr<UIViewController> viewControllerBeforeViewController(UIPageViewController&,
