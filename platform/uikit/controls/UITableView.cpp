@@ -9,6 +9,7 @@
 #include "uikit/views/UITouch.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr double kTitledHeaderHeight = 28;
@@ -260,12 +261,47 @@ std::optional<long> UITableView::rowAt(const Section& sec, double y) const {
 
 // ---- Measuring automatic heights -----------------------------------------------------------------------------------
 
+namespace {
+
+// The view a cell is measured in, kept for the cell's life. Measuring a reused cell again then finds the solver of
+// the host's layout engine holding the cell's views and constraints from the last time: the constraints made anew
+// take the places of the same ones left behind and only changed constants reach the solver, instead of the whole
+// system being built and thrown away for every row.
+struct MeasuringHost {
+    std::weak_ptr<UITableViewCell> cell;
+    std::shared_ptr<UIView> view;
+};
+
+// Main thread only. NOTE: never destroyed, so no view outlives the statics it uses at exit.
+std::unordered_map<const UITableViewCell*, MeasuringHost>& measuringHosts() {
+    static auto* hosts = new std::unordered_map<const UITableViewCell*, MeasuringHost>();
+    return *hosts;
+}
+
+// The cell's host at `width` (and 100,000 points tall), made on the cell's first measuring. Hosts of cells that
+// died are dropped once there are 64 of them or more.
+std::shared_ptr<UIView> measuringHostFor(const std::shared_ptr<UITableViewCell>& cell, double width) {
+    auto& hosts = measuringHosts();
+    auto it = hosts.find(cell.get());
+    if (it == hosts.end() || it->second.cell.lock() != cell) {
+        if (hosts.size() >= 64)
+            std::erase_if(hosts, [](const auto& entry) { return entry.second.cell.expired(); });
+        it = hosts.insert_or_assign(cell.get(), MeasuringHost{cell, UIView::create(CGRectZero)}).first;
+    }
+    const CGRect frame = CGRectMake(0, 0, width, 100000);
+    if (it->second.view->frame() != frame)
+        it->second.view->setFrame(frame);
+    return it->second.view;
+}
+
+} // namespace
+
 double UITableView::measure(UITableViewCell& cell) {
     // The cell sits alone in a tall host at the table's width; a fitting-size wish of height 0 lets the content's
     // constraints decide how tall it must be.
     double width = bounds().size.width;
-    auto host = UIView::create(CGRectMake(0, 0, width, 100000));
     auto c = strongSelf(&cell);
+    auto host = measuringHostFor(c, width);
     auto parent = c->superview();
     host->addSubview(c);
     auto content = c->contentView();
@@ -390,17 +426,30 @@ bool UITableView::showRows(const std::vector<NSIndexPath>& visible) {
             ++it;
         }
     }
+    const double bottom = contentOffset().y + bounds().size.height;
     std::optional<std::size_t> firstRemeasured;
+    std::size_t topsKeptTo = sections_.size(); // sections after a measured one have stale tops until recomputed
     for (const auto& p : visible) {
+        auto& sec = sections_[std::size_t(p.section)];
+        // Rows are measured top down: a measured height moves the rows below it, so a row that now starts below
+        // the screen gets no cell; the next pass finds the range again from the heights measured.
+        if (firstRemeasured) {
+            if (std::size_t(p.section) > topsKeptTo) {
+                recomputeOffsets(topsKeptTo);
+                topsKeptTo = sections_.size();
+            }
+            if (sec.rowTop(std::size_t(p.row)) >= bottom)
+                break;
+        }
         auto& cell = shown_[p];
         if (!cell)
             cell = makeCell(p);
-        auto& sec = sections_[std::size_t(p.section)];
         if (!sec.measured[std::size_t(p.row)]) {
             sec.heights.set(std::size_t(p.row), std::max(1.0, measure(*cell)));
             sec.measured[std::size_t(p.row)] = true;
             if (!firstRemeasured)
                 firstRemeasured = std::size_t(p.section);
+            topsKeptTo = std::min(topsKeptTo, std::size_t(p.section));
         }
     }
     if (!firstRemeasured)

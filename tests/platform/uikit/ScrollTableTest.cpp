@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -358,5 +359,97 @@ TEST(UITableViewHeights, AContentViewWithItsOwnHeightStaysInItsCell) {
         ASSERT_TRUE(cell) << row;
         EXPECT_EQ(cell->frame(), CGRectMake(0, 90.0 * double(row), 375, 90)) << row;
         EXPECT_EQ(cell->contentView()->frame(), CGRectMake(0, 0, 375, 90)) << row;
+    }
+}
+
+TEST(UITableViewHeights, RowsTallerThanTheEstimateAreAskedForOnlyWhenOnScreen) {
+    // Rows of 95 points estimated at 30, in two sections with headers: each screenful asks the data source for the
+    // rows it shows (and none that a measured row pushed below the screen), and every row sits below the last.
+    FixedTextScope text;
+    TestClock clock;
+    struct Model : UITableViewDataSource, UITableViewDelegate {
+        std::vector<NSIndexPath> asked;
+        long numberOfSectionsInTableView(UITableView&) override { return 2; }
+        long numberOfRowsInSection(UITableView&, long s) override { return s == 0 ? 3 : 200; }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
+            asked.push_back(p);
+            auto cell = t.dequeueReusableCellWithIdentifier("row", p);
+            cell->contentView()->mas_makeConstraints([](ConstraintMaker& make) { make.height().equalTo(95.0); });
+            return cell;
+        }
+        std::optional<double> heightForHeaderInSection(UITableView&, long) override { return 20; }
+    };
+    auto model = std::make_shared<Model>();
+    auto window = UIWindow::create();
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 600));
+    table->rowHeight = UITableViewAutomaticDimension;
+    table->estimatedRowHeight = 30;
+    table->registerCell("row", [](const std::string& id) {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, id);
+    });
+    table->dataSource = model;
+    table->setDelegate(model);
+    window->addSubview(table);
+    const double top1 = 20 + 3 * 95 + 20; // section 1's first row
+    for (double offset : {0.0, 600.0, 1200.0, 100.0}) {
+        model->asked.clear();
+        table->setContentOffset({0, offset});
+        window->layoutIfNeeded();
+        std::vector<NSIndexPath> expected;
+        for (long r = 0; r < 3; ++r)
+            if (20 + 95.0 * double(r) < offset + 600 && 20 + 95.0 * double(r + 1) > offset)
+                expected.push_back({0, r});
+        for (long r = 0; r < 200; ++r)
+            if (top1 + 95.0 * double(r) < offset + 600 && top1 + 95.0 * double(r + 1) > offset)
+                expected.push_back({1, r});
+        EXPECT_EQ(table->indexPathsForVisibleRows(), expected) << offset;
+        for (const NSIndexPath& p : model->asked)
+            EXPECT_NE(std::find(expected.begin(), expected.end(), p), expected.end())
+                << offset << ": asked for " << p.description();
+        for (const NSIndexPath& p : expected) {
+            const double y = p.section == 0 ? 20 + 95.0 * double(p.row) : top1 + 95.0 * double(p.row);
+            EXPECT_EQ(table->rectForRowAtIndexPath(p), CGRectMake(0, y, 375, 95)) << p.description();
+            EXPECT_EQ(table->cellForRowAtIndexPath(p)->frame(), CGRectMake(0, y, 375, 95)) << p.description();
+        }
+    }
+}
+
+TEST(UITableViewHeights, AReusedCellIsMeasuredAgainForItsNewRow) {
+    // Reused cells remake their content's height for each row (40, 80 or 120 points): after scrolling through the
+    // rows, every row measured is as tall as its own content, whichever cell measured it before.
+    FixedTextScope text;
+    TestClock clock;
+    struct Model : UITableViewDataSource {
+        static double heightOf(long row) { return 40.0 * double(1 + row % 3); }
+        long numberOfRowsInSection(UITableView&, long) override { return 300; }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& t, NSIndexPath p) override {
+            auto cell = t.dequeueReusableCellWithIdentifier("row", p);
+            cell->contentView()->mas_remakeConstraints(
+                [&](ConstraintMaker& make) { make.height().equalTo(heightOf(p.row)); });
+            return cell;
+        }
+    };
+    auto model = std::make_shared<Model>();
+    auto window = UIWindow::create();
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 600));
+    table->rowHeight = UITableViewAutomaticDimension;
+    table->estimatedRowHeight = 60;
+    table->registerCell("row", [](const std::string& id) {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyle::defaultStyle, id);
+    });
+    table->dataSource = model;
+    window->addSubview(table);
+    window->layoutIfNeeded();
+    for (double offset = 0; offset < 6000; offset += 450) {
+        table->setContentOffset({0, offset});
+        window->layoutIfNeeded();
+    }
+    const long last = table->indexPathsForVisibleRows().back().row;
+    ASSERT_GT(last, 60);
+    EXPECT_LE(table->createdCellCount(), 20u);
+    double y = 0;
+    for (long r = 0; r <= last; ++r) {
+        EXPECT_EQ(table->rectForRowAtIndexPath({0, r}), CGRectMake(0, y, 375, Model::heightOf(r))) << r;
+        y += Model::heightOf(r);
     }
 }

@@ -9,6 +9,8 @@
 #include "MainMudule/MineModule/ATWithdrawRecordCell.h"
 #include "MainMudule/MineModule/ATWithdrawRecordController.h"
 #include "foundation/NSTimeZone.h"
+#include "uikit/controls/UITableView.h"
+#include "uikit/views/UIWindow.h"
 
 namespace {
 
@@ -198,3 +200,66 @@ TEST_F(MineViews, TheUpdatePromptOpensOnlyWebAddresses) {
 }
 
 } // namespace
+
+TEST_F(MineViews, RecordRowsWithAutomaticHeightsLayOutAsWithTheDelegatesHeights) {
+    // The records list measured from the cells' constraints (estimated 60 points) and the same list with 95 from
+    // the delegate, scrolled side by side: the same rows on screen, in the same frames, their labels alike.
+    ScopedDefaultTimeZone zone("Asia/Shanghai");
+    struct Records : UITableViewDataSource, UITableViewDelegate {
+        bool automatic = false;
+        long numberOfRowsInSection(UITableView&, long) override { return 200; }
+        std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, NSIndexPath p) override {
+            auto cell =
+                std::static_pointer_cast<ATWithdrawRecordCell>(table.dequeueReusableCellWithIdentifier("row", p));
+            ATWithdrawRecordItem item;
+            item.way = p.row % 7 == 3 ? 0 : 2;
+            item.status = p.row % 6 == 2 ? 2 : (p.row % 5 == 0 ? 0 : 1);
+            item.title = p.row % 7 == 3 ? "提现到微信" : "提现到支付宝";
+            item.info = "已到账";
+            item.amount = std::to_string(10 + p.row * 37 % 9000) + ".50";
+            item.ctime = std::to_string(1700000000 - p.row * 3600);
+            cell->configList(item);
+            return cell;
+        }
+        std::optional<double> heightForRowAtIndexPath(UITableView&, NSIndexPath) override {
+            return automatic ? std::nullopt : std::optional<double>(ATWithdrawRecordCell::kRowHeight);
+        }
+    };
+    auto window = UIWindow::create();
+    auto make = [&](bool automatic) {
+        auto source = std::make_shared<Records>();
+        source->automatic = automatic;
+        auto table = UITableView::create(CGRectMake(0, 0, 375, 700));
+        table->rowHeight = UITableViewAutomaticDimension;
+        table->estimatedRowHeight = 60;
+        table->registerCell("row", [](const std::string& id) {
+            return std::make_shared<ATWithdrawRecordCell>(UITableViewCellStyle::defaultStyle, id);
+        });
+        table->dataSource = source;
+        table->setDelegate(source);
+        window->addSubview(table);
+        return std::make_pair(table, source);
+    };
+    auto [automatic, a] = make(true);
+    auto [fixed, f] = make(false);
+    window->layoutIfNeeded();
+    for (double offset : {0.0, 700.0, 1400.0, 2100.0, 350.0}) {
+        for (const auto& table : {automatic, fixed}) {
+            table->setContentOffset({0, offset});
+            window->layoutIfNeeded();
+        }
+        ASSERT_EQ(automatic->indexPathsForVisibleRows(), fixed->indexPathsForVisibleRows()) << offset;
+        for (const NSIndexPath& p : fixed->indexPathsForVisibleRows()) {
+            auto x = std::static_pointer_cast<ATWithdrawRecordCell>(automatic->cellForRowAtIndexPath(p));
+            auto y = std::static_pointer_cast<ATWithdrawRecordCell>(fixed->cellForRowAtIndexPath(p));
+            ASSERT_TRUE(x && y) << p.row;
+            EXPECT_EQ(x->frame(), y->frame()) << p.row;
+            EXPECT_EQ(x->contentView()->frame(), y->contentView()->frame()) << p.row;
+            for (auto label : {&ATWithdrawRecordCell::titleLabel, &ATWithdrawRecordCell::dateLabel,
+                               &ATWithdrawRecordCell::infoLabel, &ATWithdrawRecordCell::amountLabel}) {
+                EXPECT_EQ(((*x).*label)()->frame(), ((*y).*label)()->frame()) << p.row;
+                EXPECT_EQ(((*x).*label)()->text(), ((*y).*label)()->text()) << p.row;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Input bar: view tree, button taps, the text filter and the editing rules.
 #include "MainMudule/MessageModule/Chatting/InputBar/IDMessageInputView.h"
 
+#include "Classes/Model/ATFaceText.h"
 #include "MainMudule/MessageModule/Chatting/Emoji/IDEmojiDataManager.h"
 #include "Shared/UIColor+ATAdditions.h"
 #include "foundation/ComposedCharacters.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr double kMoreWidth = 40, kMoreHeight = 51, kButtonSide = 40, kSmallButton = 29;
-
-const NSRegularExpression& faceTokenPattern() {
-    static const NSRegularExpression pattern = *NSRegularExpression::regularExpressionWithPattern(
-        "\\[[a-zA-Z0-9\\u4e00-\\u9fa5]+\\]", NSRegularExpressionCaseInsensitive);
-    return pattern;
-}
 
 bool listed(const std::vector<std::string>& faces, const std::string& token) {
     return std::find(faces.begin(), faces.end(), token) != faces.end();
@@ -421,7 +416,7 @@ std::size_t IDMessageInputView::trailingFaceTokenLength(const std::string& text,
                                                         const std::vector<std::string>& faces) {
     if (text.empty() || text.back() != ']')
         return 0;
-    const auto matches = faceTokenPattern().matchesInString(text);
+    const auto matches = ATFaceText::tokenPattern().matchesInString(text);
     if (matches.empty())
         return 0;
     const NSRange last = matches.back().range();
@@ -441,7 +436,7 @@ std::size_t IDMessageInputView::limitCut(const std::string& text, std::size_t li
     if (composed.location < cut)
         cut = composed.location;
     // So does a listed face token that spans it.
-    for (const auto& m : faceTokenPattern().matchesInString(text)) {
+    for (const auto& m : ATFaceText::tokenPattern().matchesInString(text)) {
         const NSRange r = m.range();
         if (r.location >= cut)
             break;

@@ -215,6 +215,32 @@ TEST_F(Bar, TheLimitKeepsPairsComposedCharactersAndFaceTokensWhole) {
     EXPECT_EQ(Utf16::length(typed()), 8000u);
 }
 
+// The token rule reads letters of either case, digits and the ideographs U+4E00-U+9FA5; a token still counts only
+// when it is listed exactly as typed.
+TEST(BarTokens, LettersOfEitherCaseDigitsAndIdeographsMakeAToken) {
+    const std::vector<std::string> faces = {"[OK]",     "[ok]",     "[Ok2]",    "[\u017f]", "[\u212a]", "[\u4e00]",
+                                            "[\u9fa5]", "[\u9fa6]", "[\uff21]", "[a_b]",    "[\u00df]"};
+    struct Case {
+        std::string token;
+        std::size_t length; // of the trailing token, 0 when none
+    } cases[] = {
+        {"[OK]", 4},     {"[ok]", 4},     {"[Ok2]", 5}, {"[\u017f]", 3}, // long s, which folds to s
+        {"[\u212a]", 3},                                                 // the Kelvin sign, which folds to k
+        {"[\u4e00]", 3},                                                 // the first ideograph of the range
+        {"[\u9fa5]", 3},                                                 // and the last
+        {"[\u9fa6]", 0},                                                 // one past it, though listed
+        {"[\uff21]", 0},                                                 // a full-width A
+        {"[a_b]", 0},    {"[\u00df]", 0},                                // sharp s folds to two letters, not to one
+        {"[oK]", 0},                                                     // matched by the rule but not listed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IDMessageInputView::trailingFaceTokenLength("x" + c.token, faces), c.length) << c.token;
+        // At the length limit a token that spans the cut goes whole; anything else is cut at the limit.
+        const std::string text = std::string(7998, 'a') + c.token;
+        EXPECT_EQ(IDMessageInputView::limitCut(text, 8000, faces), c.length ? 7998u : 8000u) << c.token;
+    }
+}
+
 TEST_F(Bar, ButtonsKeepOneSelectedAndReportTheirState) {
     TouchDriver touch(window);
     touch.tap(centreOf(bar->audioBtn()));
