@@ -71,8 +71,14 @@ function(quillory_tests name)
     "QUILLORY_SOURCE_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}\";QUILLORY_TESTDATA_DIR_DEFAULT=\"${PROJECT_SOURCE_DIR}/tests/data\";QUILLORY_LSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/lsan.supp\";QUILLORY_TSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/tsan.supp\"")
   # Properties reach ctest as one flattened list, so a case carries a single label (used by `make tsan`).
   # A case's own limit; suites whose cases bound themselves longer (the window tests wait on a whole app) say so.
+  # Under ThreadSanitizer every case runs several times slower, so the default limit there is the one `make tsan`
+  # hands ctest: a limit only stops a case that hangs, and no case measures its own speed (bench/ does that).
   if(NOT Q_TIMEOUT)
-    set(Q_TIMEOUT 120)
+    if(QUILLORY_SANITIZE MATCHES "thread")
+      set(Q_TIMEOUT 300)
+    else()
+      set(Q_TIMEOUT 120)
+    endif()
   endif()
   set(properties TIMEOUT ${Q_TIMEOUT})
   # Tesseract's OpenMP threads spin for work; with ctest running a case per processor they starve each other.
