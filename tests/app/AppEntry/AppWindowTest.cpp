@@ -68,11 +68,13 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     AppProcess app(display->name(), sandbox.home(), {});
     ASSERT_TRUE(app.waitForOutput("host: window", 60)) << app.output();
     display->stop();
-    // The app's own end comes within moments of the display's loss; the process then ends after the sanitizer's
-    // leak check, which scans the whole heap and takes many seconds on a loaded machine.
+    // The host's loop notices the loss at its next pass and the app ends as a close ends it; the process then ends
+    // after the sanitizer's leak check, which scans the whole heap and takes many seconds on a loaded machine.
     EXPECT_TRUE(app.waitForOutput("Quillory ends", 30)) << "the app kept running without its display\n" << app.output();
-    EXPECT_GE(app.wait(60), 0) << "the process did not end after the app's end\n" << app.output();
-    // The embedded service's threads stop at that end too, before the process's own objects go.
+    EXPECT_EQ(app.wait(60), 1) << "the process did not end with the lost display's code\n" << app.output();
+    EXPECT_NE(app.output().find("host: the display was lost"), std::string::npos) << app.output();
+    // The embedded service's threads stop at that end, before exit destroys the objects they use (an exit from
+    // inside Xlib let them parse requests with the HTTP library's freed tables).
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 }
 
