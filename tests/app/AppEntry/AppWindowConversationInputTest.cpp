@@ -42,12 +42,9 @@ TEST_F(AppWindowConversationInput, TheFullScreenButtonTakesTheNavigationBarsRoom
     steps.waitColour(kGrownX, kGrownY, kTextBox, 10).shot("typed");
     steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kTextBox, 10).shot("full");
     steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kNavigationBar, 10).shot("back");
-    steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
                    service.serviceEnv());
-    ASSERT_TRUE(app.waitForOutput("back.png", 240)) << app.output();
-    app.signal(SIGTERM);
-    ASSERT_EQ(app.wait(60), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
 
     EXPECT_EQ(app.output().find("in time: waited for"), std::string::npos) << app.output();
     auto typed = readPNG(steps.path("typed")), full = readPNG(steps.path("full")), back = readPNG(steps.path("back"));
