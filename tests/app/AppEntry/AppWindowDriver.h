@@ -255,6 +255,10 @@ public:
     Script& type(const std::string& text) { return line("type " + text); }
     Script& key(const std::string& name) { return line("key " + name); }
     Script& wait(double seconds) { return line("wait " + num(seconds)); }
+    // The script's last step where the case itself ends the app with a signal (SIGINT, SIGTERM: what the case
+    // checks) once the app's last picture is written: the app runs on until then (ten minutes at most). No state of
+    // the app's own ends it.
+    Script& holdUntilSignalled() { return wait(600); }
     // Lets the app run until the window's pixel at (x, y) has the colour 0xRRGGBB, for at most `limit` seconds.
     Script& waitColour(double x, double y, std::uint32_t rgb, double limit) {
         return line("waitcolor " + num(x) + " " + num(y) + " " + std::to_string(rgb >> 16 & 0xff) + " " +

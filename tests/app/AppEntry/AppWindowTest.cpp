@@ -130,8 +130,7 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     // has ended (a tap before then does not go back), and back.
     steps.tap(220, 300).waitColour(10, 100, 0x000000, kScreenLimit).waitColour(80, 170, kYellowBar, kScreenLimit);
     steps.waitLog("media browser: shown", kScreenLimit).shot("browser");
-    steps.tap(18, 66).waitColour(250, 66, kConversationBar, kScreenLimit).shot("conversation");
-    steps.wait(600);
+    steps.tap(18, 66).waitColour(250, 66, kConversationBar, kScreenLimit).shot("conversation").holdUntilSignalled();
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_TRUE(app.waitForOutput("conversation.png", 240)) << app.output();
     app.signal(SIGTERM);
@@ -212,12 +211,15 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
     a.tap(187, 467).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(16, 164, kLiAvatar, kScreenLimit);
     a.shot("chat").waitFile(b.path("chat"), 180);
     a.focusConversationInput().type("李师傅，明天九点店门口见").key("return");
-    a.waitColour(300, 296, kOwnBubble, kScreenLimit).waitColour(16, 356, kLiAvatar, 120).shot("after").wait(600);
+    a.waitColour(300, 296, kOwnBubble, kScreenLimit)
+        .waitColour(16, 356, kLiAvatar, 120)
+        .shot("after")
+        .holdUntilSignalled();
     b.firstLaunchSignedInOnMessageTab("13900000000", "5678");
     b.tap(187, 395).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(335, 164, kLiAvatar, kScreenLimit);
     b.shot("chat").waitColour(16, 296, kOwnAvatar, 180).shot("received");
     b.focusConversationInput().type("好的，九点见").key("return").waitColour(300, 356, kOwnBubble, kScreenLimit);
-    b.waitFile(a.path("after"), 120).shot("after").wait(600);
+    b.waitFile(a.path("after"), 120).shot("after").holdUntilSignalled();
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
