@@ -24,6 +24,7 @@
 #include "MainMudule/MessageModule/Voice/ATVoiceHooks.h"
 #include "WorkTasks/Location/ATLocationWiring.h"
 #include "foundation/Contract.h"
+#include "foundation/Log.h"
 #include "kits/faceliveness/FaceLiveness.h"
 #include "kits/faceliveness/FaceLivenessDlib.h"
 #include "kits/idcard/IDCardRecognition.h"
@@ -83,9 +84,14 @@ void AppWiring::installMessaging() {
     auto& steps = ATAccountSteps::shared();
     steps.didSignIn = [] { ATMessageCenter::accountDidSignIn(); };
     steps.willSignOut = [] { ATMessageCenter::accountDidSignOut(); };
-    // Refresh commands 1 and 2 (sign-up and authentication checked) refresh the account.
-    ATMessageParserManager::shared().setAccountRefresh(
-        [] { ATAccountManager::reqCurrentUserInfoComplicationBlock(nullptr); });
+    // Refresh commands 1 and 2 (sign-up and authentication checked) refresh the account; the log says once the
+    // refreshed account is stored.
+    ATMessageParserManager::shared().setAccountRefresh([] {
+        ATAccountManager::reqCurrentUserInfoComplicationBlock([](bool stored) {
+            if (stored)
+                LOG_INFO("account: refreshed on the service's command");
+        });
+    });
 }
 
 void AppWiring::installConversation() {

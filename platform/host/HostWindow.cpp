@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "host/HostDisplayLoss.h"
 #include "host/HostMemory.h"
 #include "uikit/controllers/UIApplication.h"
 #include "uikit/controls/UIPasteboard.h"
@@ -50,7 +51,8 @@ void onStopSignal(int) {
     stopSignalled.store(true);
 }
 
-// Xlib ends the process with exit() when it loses the display: end the app as a close would on the way out.
+// A library that ends the process with exit() from inside a call (HostDisplayLoss keeps Xlib from doing so on a lost
+// display): end the app as a close would on the way out.
 void onProcessExit() {
     if (activeHost)
         activeHost->shutdown();
@@ -163,6 +165,7 @@ std::string HostWindow::openWindow() {
     sdlWindow_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
     if (!sdlWindow_)
         return std::string("cannot open a window: ") + SDL_GetError();
+    HostDisplayLoss::watch(sdlWindow_);
     renderer_ = SDL_CreateRenderer(sdlWindow_, -1, 0);
     if (!renderer_)
         return std::string("cannot draw into the window: ") + SDL_GetError();
@@ -193,6 +196,9 @@ HostWindow::~HostWindow() {
         activeHost = nullptr;
     if (sdlStarted_)
         UIPasteboard::generalPasteboard().setTextBackend({});
+    // A lost display is not spoken to again: SDL's goodbyes to the server would only meet its broken connection.
+    if (displayLost_)
+        return;
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -269,6 +275,7 @@ bool HostWindow::pass(int waitMs) {
             while (!closing_ && SDL_PollEvent(&event))
                 handleEvent(event);
         }
+        noteDisplayLoss();
     } else if (wait > 0) {
         // Headless: sleep in the run loop itself, so work posted meanwhile wakes it.
         RunLoop::main().runUntil([] { return stopSignalled.load(); }, wait / 1000.0);
@@ -279,6 +286,18 @@ bool HostWindow::pass(int waitMs) {
     playScript();
     memory_.watch(now());
     return !closing_;
+}
+
+// The display's connection broke during the pass's X calls: the app ends as a close ends it, with kDisplayLost.
+void HostWindow::noteDisplayLoss() {
+    if (displayLost_ || !HostDisplayLoss::lost())
+        return;
+    displayLost_ = true;
+    closing_ = true;
+    exitCode_ = kDisplayLost;
+    LOG_WARN("host: the display was lost");
+    std::fprintf(stderr, "quillory: the display was lost\n");
+    std::fflush(stderr);
 }
 
 void HostWindow::handleEvent(const SDL_Event& event) {

@@ -7,8 +7,8 @@
 // While nothing happens the loop sleeps in SDL's event wait for a few milliseconds at a time, so timers,
 // animations and network completions posted from other threads keep running while the window is idle.
 //
-// The end: closing the window, Ctrl+Q, Ctrl-C or SIGTERM, the end of a script or screenshot, or a lost display all end run() the same
-// way: UIApplication::terminate (the delegate's will-terminate and the notification), then the close hook the app
+// The end: closing the window, Ctrl+Q, Ctrl-C or SIGTERM, the end of a script or screenshot, or a lost display (the
+// loop notices it, HostDisplayLoss.h) all end run() the same way: UIApplication::terminate (the delegate's will-terminate and the notification), then the close hook the app
 // gave (flush loggers, close databases), exactly once. The desktop clipboard backs UIPasteboard's text while a
 // window is open.
 //
@@ -45,9 +45,11 @@ public:
     // The exit code of a script one of whose wait steps (waitcolor, waitlog, waitfile, waitstill) timed out (the script still
     // plays on to its end, and the step's report on standard error says what it waited for and what it saw).
     static constexpr int kWaitedInVain = 3;
+    // The exit code of a run whose X display was lost (the connection broke): Xlib's own code for it.
+    static constexpr int kDisplayLost = 1;
 
-    // Runs until the app ends; the process's exit code: 1 when a screenshot could not be written, kWaitedInVain
-    // when a state a script waited for did not come, otherwise 0.
+    // Runs until the app ends; the process's exit code: 1 when a screenshot could not be written or the display was
+    // lost (kDisplayLost), kWaitedInVain when a state a script waited for did not come, otherwise 0.
     int run();
     // Ends run() after the current pass (any thread).
     void requestClose();
@@ -80,6 +82,7 @@ private:
     // One pass: run-loop work, events (waiting up to `waitMs`), a frame, the script. False once the app is ending.
     bool pass(int waitMs);
     void handleEvent(const union SDL_Event& event);
+    void noteDisplayLoss();
     bool frame();
     void present(const std::vector<PixelRect>& rects);
     void followTextInput();
@@ -109,6 +112,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool sdlStarted_ = false;
+    bool displayLost_ = false; // the X connection broke: the loop ends and SDL is not called again
 
     std::vector<HostAction> script_;
     std::size_t nextAction_ = 0;

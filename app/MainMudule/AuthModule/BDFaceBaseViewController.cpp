@@ -1,6 +1,7 @@
 #include "MainMudule/AuthModule/BDFaceBaseViewController.h"
 
 #include "Shared/ATHasHomeIndicatorInset.h"
+#include "foundation/Log.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/RunLoop.h"
@@ -28,11 +29,19 @@ constexpr int kDemonstrationFrames[BDFaceRemindAnimationView::kActionCount] = {1
 
 } // namespace
 
+void BDFaceDemonstrationImageView::drawRect(CGRect rect) {
+    UIImageView::drawRect(rect);
+    if (!announced_ || !isAnimating())
+        return;
+    LOG_INFO("face check: demonstration of action {} drawn", *announced_);
+    announced_.reset();
+}
+
 BDFaceRemindAnimationView::BDFaceRemindAnimationView(CGRect frame) : UIView(frame) {
     setBackgroundColor(UIColor::clearColor());
     setUserInteractionEnabled(false);
-    imageView_ = UIImageView::create();
-    imageView_->setFrame(CGRectMake((frame.size.width - 86.7) / 2, (frame.size.height - 113.3) / 2, 86.7, 113.3));
+    imageView_ = std::make_shared<BDFaceDemonstrationImageView>(
+        CGRectMake((frame.size.width - 86.7) / 2, (frame.size.height - 113.3) / 2, 86.7, 113.3));
     addSubview(imageView_);
 }
 
@@ -89,6 +98,7 @@ void BDFaceRemindAnimationView::startActionAnimating(int action) {
     imageView_->setAnimationImages(std::move(frames));
     imageView_->setAnimationRepeatCount(1);
     imageView_->setAnimationDuration(3);
+    imageView_->announce(action);
     imageView_->startAnimating();
 }
 

@@ -86,6 +86,21 @@ private:
     double percent_ = 0;
 };
 
+// The demonstration's frames. The first frame drawn of each demonstration is logged ("face check: demonstration of
+// action N drawn"): a frame lasts a fraction of its 3 s, and the line stays where a busy main thread drew few of them.
+// Main thread.
+class BDFaceDemonstrationImageView : public UIImageView {
+public:
+    explicit BDFaceDemonstrationImageView(CGRect frame) : UIImageView(frame) {}
+    const char* className() const override { return "BDFaceDemonstrationImageView"; }
+    // The demonstration of `action` starts: its first drawn frame is logged.
+    void announce(int action) { announced_ = action; }
+    void drawRect(CGRect rect) override;
+
+private:
+    std::optional<int> announced_;
+};
+
 class BDFaceRemindAnimationView : public UIView {
 public:
     static constexpr int kActionCount = 7;
@@ -103,7 +118,7 @@ public:
     void startPendingAction();
     void stopActionAnimating();
     bool isActionAnimating() const;
-    const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
+    std::shared_ptr<UIImageView> imageView() const { return imageView_; }
     // Reads every action's frames into the named-image cache on a background queue, so that a later
     // setActionImages is quick (the page before the face step calls it). Any thread.
     static void warmFrames();
@@ -111,7 +126,7 @@ public:
     static std::vector<std::string> frameNames(int action);
 
 private:
-    std::shared_ptr<UIImageView> imageView_;
+    std::shared_ptr<BDFaceDemonstrationImageView> imageView_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<UIImagePtr>> imageDict_; // under the mutex, written once
     std::atomic<bool> isImageSuccess_{false};

@@ -39,15 +39,14 @@ TEST_F(AppWindowConversationInput, TheFullScreenButtonTakesTheNavigationBarsRoom
     steps.openServiceChat();
     steps.focusConversationInput().type(
         "明天上午九点到小区门口集合，带好瓷砖切割机和水平仪，下午两点前把客厅和厨房的墙砖贴完");
-    steps.waitColour(kGrownX, kGrownY, kTextBox, 10).shot("typed");
+    // The two pictures compared below are taken at rest: the box's and the bar's colours come while the rows above
+    // the box may still move.
+    steps.waitColour(kGrownX, kGrownY, kTextBox, 10).waitStill().shot("typed");
     steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kTextBox, 10).shot("full");
-    steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kNavigationBar, 10).shot("back");
-    steps.wait(600);
+    steps.tap(kFullScreenX, kFullScreenY, 0).waitColour(kProbeX, kProbeY, kNavigationBar, 10).waitStill().shot("back");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
                    service.serviceEnv());
-    ASSERT_TRUE(app.waitForOutput("back.png", 240)) << app.output();
-    app.signal(SIGTERM);
-    ASSERT_EQ(app.wait(60), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
 
     EXPECT_EQ(app.output().find("in time: waited for"), std::string::npos) << app.output();
     auto typed = readPNG(steps.path("typed")), full = readPNG(steps.path("full")), back = readPNG(steps.path("back"));
@@ -60,6 +59,6 @@ TEST_F(AppWindowConversationInput, TheFullScreenButtonTakesTheNavigationBarsRoom
     EXPECT_TRUE(near(rgbAt(*full, kProbeX, kProbeY), kTextBox)) << "the bar does not reach up to the status strip";
     EXPECT_TRUE(near(rgbAt(*back, kProbeX, kProbeY), kNavigationBar)) << "the navigation bar did not come back";
     // The bar, its text and the rows above it are as they were before full-screen input.
-    EXPECT_LT(differingPixels(*typed, *back, 44, 480), 200) << app.output();
+    EXPECT_LT(differingPixels(*typed, *back, 44, 480), 200) << describeDifference(*typed, *back, 44, 480);
     EXPECT_GT(differingPixels(*typed, *full, 44, 380), 20000);
 }

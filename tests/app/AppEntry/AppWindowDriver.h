@@ -166,6 +166,26 @@ inline int differingPixels(const UIImage& a, const UIImage& b, int fromY, int to
     return count;
 }
 
+// Where the two images differ in rows [fromY, toY), for a failure's message: "N pixels in x X0..X1, y Y0..Y1".
+inline std::string describeDifference(const UIImage& a, const UIImage& b, int fromY, int toY) {
+    const auto& ia = *a.CGImage();
+    const auto& ib = *b.CGImage();
+    if (ia.width() != ib.width() || ia.height() != ib.height())
+        return "sizes differ";
+    int count = 0, left = int(ia.width()), right = -1, top = toY, bottom = -1;
+    for (int y = fromY; y < std::min(toY, int(ia.height())); ++y)
+        for (int x = 0; x < int(ia.width()); ++x) {
+            if (ia.pixelRGBA(x, y) == ib.pixelRGBA(x, y))
+                continue;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (count == 0)
+        return "no pixel differs";
+    return std::to_string(count) + " pixels in x " + std::to_string(left) + ".." + std::to_string(right) + ", y " +
+           std::to_string(top) + ".." + std::to_string(bottom);
+}
+
 // Whether the pixel at (x, y) is within `tolerance` of the colour 0xRRGGBB in each channel.
 inline bool pixelNear(const UIImage& image, int x, int y, std::uint32_t rgb, int tolerance = 12) {
     const std::uint32_t pixel = image.CGImage()->pixelRGBA(x, y) >> 8;
@@ -235,6 +255,10 @@ public:
     Script& type(const std::string& text) { return line("type " + text); }
     Script& key(const std::string& name) { return line("key " + name); }
     Script& wait(double seconds) { return line("wait " + num(seconds)); }
+    // The script's last step where the case itself ends the app with a signal (SIGINT, SIGTERM: what the case
+    // checks) once the app's last picture is written: the app runs on until then (ten minutes at most). No state of
+    // the app's own ends it.
+    Script& holdUntilSignalled() { return wait(600); }
     // Lets the app run until the window's pixel at (x, y) has the colour 0xRRGGBB, for at most `limit` seconds.
     Script& waitColour(double x, double y, std::uint32_t rgb, double limit) {
         return line("waitcolor " + num(x) + " " + num(y) + " " + std::to_string(rgb >> 16 & 0xff) + " " +
@@ -252,7 +276,8 @@ public:
     Script& longpress(double x, double y, double seconds) {
         return line("longpress " + num(x) + " " + num(y) + " " + num(seconds));
     }
-    Script& doubleTap(double x, double y) { return line("doubletap " + num(x) + " " + num(y)).wait(0.5); }
+    // Two taps within one frame of the host; the next step waits for what they lead to.
+    Script& doubleTap(double x, double y) { return line("doubletap " + num(x) + " " + num(y)); }
     Script& shot(const std::string& name) { return line("screenshot " + path(name)); }
     std::string path(const std::string& name) const { return folder_ + "/" + name + ".png"; }
 
@@ -293,6 +318,14 @@ public:
     // The message tab of a signed-in member: its yellow header (the home tab's search field is white there).
     Script& messageTab() { return tap(187, 752).messageListShown(); }
     Script& messageListShown() { return waitColour(250, 66, kYellowBar, kScreenLimit); }
+    // The walk-through member's message tab with every row's picture, which the image service sends after the list:
+    // 活动通知's red icon, the service contact's blue avatar, 系统通知's green icon and 李师傅's blue avatar.
+    Script& messageRowPicturesShown() {
+        return waitColour(21, 251, 0xF2545B, kScreenLimit)
+            .waitColour(21, 323, kServiceAvatar, kScreenLimit)
+            .waitColour(21, 395, 0x14A5A0, kScreenLimit)
+            .waitColour(21, 467, 0x6C8EF0, kScreenLimit);
+    }
     // From the message tab, the service chat (its second row): the conversation's bar reaches the left edge once
     // the push has ended, and the newest row's avatar stands at the bottom once the history is laid out.
     Script& openServiceChat() {

@@ -40,12 +40,9 @@ TEST_F(AppWindowEditMenu, ALongPressOnTheInputOffersLineFeedAndFullScreenInput) 
     steps.tap(kLineFeedX, kItemY).type("到小区门口").waitColour(kGrownX, kGrownY, kTextBox, 10).shot("fed");
     steps.longpress(kBoxX, kTypingY, 1).waitColour(kStripX, kStripY, kMenuStrip, 10);
     steps.tap(kFullScreenX, kItemY, 0).waitColour(kProbeX, kProbeY, kTextBox, 10).shot("full");
-    steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))},
                    service.serviceEnv());
-    ASSERT_TRUE(app.waitForOutput("full.png", 240)) << app.output();
-    app.signal(SIGTERM);
-    const int exitCode = app.wait(60);
+    const int exitCode = app.wait(240);
     if (const char* folder = std::getenv("QUILLORY_SCREENSHOT_DIR"))
         for (const char* name : {"typed", "menu", "fed", "full"})
             if (std::filesystem::exists(steps.path(name)))

@@ -56,9 +56,10 @@ TEST_F(AppWindowMediaBrowser, APictureRowOpensTheBrowserWhichZoomsSwipesAndClose
     // The opening's zoom from the row runs a moment longer, and a double tap meanwhile is lost; no one colour marks
     // its end, so the screen at rest does.
     steps.waitStill().shot("browser");
-    // Zoomed, the roof fills the top and the ground the foot; zoomed back, both are black again.
+    // Zoomed, the roof fills the top and the ground the foot; zoomed back, both are black again. The zoom is at rest
+    // before the next double tap.
     steps.doubleTap(187, 400).waitColour(187, 150, kRoof, kScreenLimit).waitColour(20, 780, kGround, kScreenLimit);
-    steps.shot("zoomed");
+    steps.waitStill().shot("zoomed");
     steps.doubleTap(187, 400).waitColour(187, 150, 0x000000, kScreenLimit).waitColour(20, 780, 0x000000, kScreenLimit);
     steps.shot("unzoomed");
     // On to the floor plan (white with blue lines), then a tap closes the browser over the chat as it was.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -34,13 +33,10 @@ TEST_F(AppWindowPhotoPicker, TwoPhotosPickedInTheGridAreSentInTheirOrder) {
     steps.tap(kSecondColumn, kScreenshotRow).waitColour(kSecondColumn + 29, 548, kButton, kScreenLimit).shot("picked");
     // 发送: the picker closes over the chat, and both pictures' records are stored one after the other.
     steps.tap(321, 753).waitColour(250, 66, 0xEDEDED, kScreenLimit);
+    // The script ends there: both records are in the database.
     steps.waitLog("chat: the picked items are stored for sending (2)", kScreenLimit).shot("sent");
-    // The case ends the app once it has the picture.
-    steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
-    ASSERT_TRUE(app.waitForOutput("sent.png", 240)) << app.output();
-    app.signal(SIGTERM);
-    ASSERT_EQ(app.wait(60), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 
     auto grid = readPNG(steps.path("grid")), picked = readPNG(steps.path("picked")), sent = readPNG(steps.path("sent"));

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -58,13 +57,10 @@ TEST_F(AppWindowPhotoPickerVideo, APickedVideoPlaysInThePreviewPager) {
     // The play button: the bars fade to black and the video plays; its picture brightens as it goes, so a colour
     // of a later picture shows it moved on.
     steps.tap(187, 406).waitColour(kPreviewX, kBarY, 0x000000, kScreenLimit).shot("playing-a");
+    // The script, and with it the app, ends once it has the pictures.
     steps.waitColour(240, 300, 0x6A9CFF, kScreenLimit).shot("playing-b");
-    // The case ends the app once it has the pictures.
-    steps.wait(600);
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
-    ASSERT_TRUE(app.waitForOutput("playing-b.png", 240)) << app.output();
-    app.signal(SIGTERM);
-    ASSERT_EQ(app.wait(60), 0) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 
     auto videos = readPNG(steps.path("videos")), paused = readPNG(steps.path("paused"));

@@ -92,7 +92,9 @@ Script& faceStepShown(Script& s) {
 TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRCode) {
     Script s = script();
     // The scan button sits at the right end of the message tab's title bar (44 x 44, 4 from the edge).
+    // The two pictures of the tab compared below are taken once its rows' pictures have come.
     s.firstLaunchSignedInOnMessageTab()
+        .messageRowPicturesShown()
         .shot("message-tab")
         .tap(349, 66)
         .waitColour(10, 100, 0x3E3E3E, kScreenLimit) // the scanner's dark page
@@ -100,7 +102,7 @@ TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRC
         .waitLog("scanner: read a code", kScreenLimit)
         .shot("scan-read");
     // Swipe down anywhere leaves the page: the message tab's yellow header, at rest.
-    s.drag(187, 300, 187, 520).messageListShown().waitStill().shot("scan-left");
+    s.drag(187, 300, 187, 520).messageListShown().messageRowPicturesShown().waitStill().shot("scan-left");
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_CAMERA_BACK", kCameraFixtures + "/code_qr_1s.mp4"}});
     ASSERT_EQ(app.wait(150), 0) << app.output();
@@ -116,7 +118,8 @@ TEST_F(AppWindow, TheMessageTabsScanButtonOpensTheScannerWhichReadsTheCamerasQRC
         for (int x = 100; x < 275; ++x)
             dark += pixelNear(*read, x, y, 0x000000, 40);
     EXPECT_GT(dark, 5000) << "no code in the crop square";
-    EXPECT_LT(differingPixels(*tab, *left, 0, 812), 5000) << "swiped down: back on the message tab";
+    EXPECT_LT(differingPixels(*tab, *left, 0, 812), 5000)
+        << "swiped down: back on the message tab; the shots differ by " << describeDifference(*tab, *left, 0, 812);
     keepShots(s, {"scan-open", "scan-read"});
 }
 
@@ -126,30 +129,23 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     s.firstLaunchSignedInOnMessageTab().shot("rn-tab");
     // The face check (scripted), the three uploads and the submission, then the flow closes: the notices' grey date
     // pill at the top and the plain white foot (where the face step has its pattern) are back.
-    // The first action's demonstration plays over the circle: the drawn head's blue outline at its left edge.
-    toFaceStep(s).waitColour(157, 422, 0x00BAF2, 20).shot("rn-demonstration");
+    // The first action's demonstration plays over the circle: a frame of it drawn in the window (it plays 3 s, and a
+    // busy main thread may draw none of them at a given point in time, so the app's line stands for the frame).
+    toFaceStep(s).waitLog("face check: demonstration of action 0 drawn", kScreenLimit).shot("rn-demonstration");
     s.shot("rn-face").waitColour(140, 116, 0xF1F2F7, 60).waitColour(50, 800, 0xFFFFFF, 30);
     s.shot("rn-submitted");
-    // The review's approval arrives as a pushed command and the refreshed account is stored: the case ends the app
-    // once that row is there.
-    s.wait(600);
+    // The review's approval arrives as a pushed command and the refreshed account is stored: the script, and with it
+    // the app, ends there.
+    s.waitLog("account: refreshed on the service's command", kScreenLimit);
     AppProcess app(display->name(), sandbox.home(), {"--script", s.write(sandbox.path("steps.txt"))},
                    {{"QUILLORY_FAKE_AUTH_STATUS", "0"},
                     {"QUILLORY_FAKE_AUTH_APPROVAL_SECONDS", "3"},
                     {"QUILLORY_IDCARD_SCRIPT", answers},
                     {"QUILLORY_CAMERA_BACK", kCameraFixtures + "/card_front.mp4"},
                     {"QUILLORY_FACE_SCRIPT", "a*3,27,a*3,27,a"}});
-    ASSERT_TRUE(app.waitForOutput("rn-submitted.png", 200)) << app.output();
+    ASSERT_EQ(app.wait(240), 0) << app.output();
     const std::string database = sandbox.home() + "/Documents/CommonDB";
     const std::string status = "SELECT authStatus FROM AccountTable WHERE uid = 10001";
-    std::vector<std::string> seen;
-    for (int i = 0; i < 600 && seen != std::vector<std::string>{"1"}; ++i) {
-        seen = queryRows(database, status);
-        if (seen != std::vector<std::string>{"1"})
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    app.signal(SIGTERM);
-    ASSERT_EQ(app.wait(60), 0) << app.output();
     const std::vector<std::string> shots = {"rn-tab",  "rn-notices", "rn-card", "rn-capture",       "rn-front",
                                             "rn-both", "rn-info",    "rn-face", "rn-demonstration", "rn-submitted"};
     keepShots(s, shots);
@@ -163,9 +159,8 @@ TEST_F(AppWindow, AMemberWhoIsNotVerifiedGoesThroughRealNameVerificationFromTheS
     ASSERT_TRUE(submitted && notices);
     EXPECT_LT(differingPixels(*notices, *submitted, 44, 812), 3000) << "submitted: the flow closed";
     // The member started unverified (0); submitted, the review approved it and pushed the result (1), and the
-    // refreshed account was stored (waited for a minute, then what was seen).
-    EXPECT_EQ(seen, std::vector<std::string>{"1"});
-    EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << "after the app's end";
+    // refreshed account was stored.
+    EXPECT_EQ(queryRows(database, status), std::vector<std::string>{"1"}) << app.output();
     // Each action of the bundle's sequence (blink, then mouth) was demonstrated before it was checked.
     EXPECT_NE(app.output().find("face check: demonstrating action 0"), std::string::npos) << app.output();
     EXPECT_NE(app.output().find("face check: demonstrating action 1"), std::string::npos) << app.output();

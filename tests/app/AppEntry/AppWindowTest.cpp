@@ -68,11 +68,13 @@ TEST_F(AppWindow, BadScriptLineAndLostDisplay) {
     AppProcess app(display->name(), sandbox.home(), {});
     ASSERT_TRUE(app.waitForOutput("host: window", 60)) << app.output();
     display->stop();
-    // The app's own end comes within moments of the display's loss; the process then ends after the sanitizer's
-    // leak check, which scans the whole heap and takes many seconds on a loaded machine.
+    // The host's loop notices the loss at its next pass and the app ends as a close ends it; the process then ends
+    // after the sanitizer's leak check, which scans the whole heap and takes many seconds on a loaded machine.
     EXPECT_TRUE(app.waitForOutput("Quillory ends", 30)) << "the app kept running without its display\n" << app.output();
-    EXPECT_GE(app.wait(60), 0) << "the process did not end after the app's end\n" << app.output();
-    // The embedded service's threads stop at that end too, before the process's own objects go.
+    EXPECT_EQ(app.wait(60), 1) << "the process did not end with the lost display's code\n" << app.output();
+    EXPECT_NE(app.output().find("host: the display was lost"), std::string::npos) << app.output();
+    // The embedded service's threads stop at that end, before exit destroys the objects they use (an exit from
+    // inside Xlib let them parse requests with the HTTP library's freed tables).
     EXPECT_EQ(app.output().find("ERROR: AddressSanitizer"), std::string::npos) << app.output();
 }
 
@@ -128,8 +130,7 @@ TEST_F(AppWindow, ConversationTextReviewPictureAndQuitWithTheConversationOpen) {
     // has ended (a tap before then does not go back), and back.
     steps.tap(220, 300).waitColour(10, 100, 0x000000, kScreenLimit).waitColour(80, 170, kYellowBar, kScreenLimit);
     steps.waitLog("media browser: shown", kScreenLimit).shot("browser");
-    steps.tap(18, 66).waitColour(250, 66, kConversationBar, kScreenLimit).shot("conversation");
-    steps.wait(600);
+    steps.tap(18, 66).waitColour(250, 66, kConversationBar, kScreenLimit).shot("conversation").holdUntilSignalled();
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
     ASSERT_TRUE(app.waitForOutput("conversation.png", 240)) << app.output();
     app.signal(SIGTERM);
@@ -210,12 +211,15 @@ TEST_F(AppWindow, TwoWindowsAreTwoMembersChattingLive) {
     a.tap(187, 467).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(16, 164, kLiAvatar, kScreenLimit);
     a.shot("chat").waitFile(b.path("chat"), 180);
     a.focusConversationInput().type("李师傅，明天九点店门口见").key("return");
-    a.waitColour(300, 296, kOwnBubble, kScreenLimit).waitColour(16, 356, kLiAvatar, 120).shot("after").wait(600);
+    a.waitColour(300, 296, kOwnBubble, kScreenLimit)
+        .waitColour(16, 356, kLiAvatar, 120)
+        .shot("after")
+        .holdUntilSignalled();
     b.firstLaunchSignedInOnMessageTab("13900000000", "5678");
     b.tap(187, 395).waitColour(10, 66, kConversationBar, kScreenLimit).waitColour(335, 164, kLiAvatar, kScreenLimit);
     b.shot("chat").waitColour(16, 296, kOwnAvatar, 180).shot("received");
     b.focusConversationInput().type("好的，九点见").key("return").waitColour(300, 356, kOwnBubble, kScreenLimit);
-    b.waitFile(a.path("after"), 120).shot("after").wait(600);
+    b.waitFile(a.path("after"), 120).shot("after").holdUntilSignalled();
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());

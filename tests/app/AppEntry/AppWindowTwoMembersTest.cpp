@@ -75,14 +75,17 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
         .tap(56, 616)
         .waitColour(240, 300, 0xEBE0C2, kScreenLimit);
     a.tap(47, 587).waitColour(78, 556, kButton, kScreenLimit).tap(321, 753);
-    a.waitColour(260, 250, kYellowBar, 60).shot("sent").wait(600);
+    // Both stay signed in until the second device shows the chat's history: then each script, and its app, ends.
+    const std::string secondDeviceChat = homeA2 + "/chat.png";
+    a.waitColour(260, 250, kYellowBar, 60).shot("sent").waitFile(secondDeviceChat, 240);
     // 李师傅 has the chat open when it comes (王师傅 sends once its picture is written): the chat's row with 王师傅's
     // orange avatar, the conversation's bar at the left edge and the history's row with the own blue avatar.
     Script b(homeB);
     b.firstLaunchSignedInOnMessageTab("13900000000", "5678").waitColour(21, 395, kWangAvatar, kScreenLimit).shot("tab");
     b.tap(187, 395).waitColour(10, 66, kChatBar, kScreenLimit).waitColour(335, 164, 0x6C8EF0, kScreenLimit);
     b.shot("chat");
-    b.waitColour(120, 288, kYellowBar, 120).shot("received").tap(18, 66).messageListShown().shot("list").wait(600);
+    b.waitColour(120, 288, kYellowBar, 120).shot("received").tap(18, 66).messageListShown().shot("list");
+    b.waitFile(secondDeviceChat, 240);
 
     AppProcess appA(display->name(), homeA, {"--script", a.write(homeA + "/steps.txt")}, service.serviceEnv());
     AppProcess appB(display->name(), homeB, {"--script", b.write(homeB + "/steps.txt")}, service.serviceEnv());
@@ -113,8 +116,6 @@ TEST_F(AppWindow, TwoMembersSeeEachOthersNamesAndAPictureOneSendsAlsoOnASecondDe
     AppProcess appA2(display->name(), homeA2, {"--script", a2.write(homeA2 + "/steps.txt")}, service.serviceEnv());
     ASSERT_TRUE(appB.waitForOutput("list.png", 240)) << appB.output();
     ASSERT_EQ(appA2.wait(240), 0) << appA2.output();
-    appA.signal(SIGTERM);
-    appB.signal(SIGTERM);
     ASSERT_EQ(appA.wait(60), 0) << appA.output();
     ASSERT_EQ(appB.wait(60), 0) << appB.output();
 
