@@ -517,9 +517,18 @@ struct SliceSource {
     double scale = 1;
 };
 
-// Nine slices: corners keep their size (in points), edges stretch along one axis, the middle along both. In a
-// rectangle smaller than a pair of caps those corners are drawn smaller in proportion, so slices never overlap.
-void paintNineSlices(cairo_t* cr, const SliceSource& source, CGRect rect, double alpha) {
+// Where the nine slices come from (source pixels, upright) and go to (user space): slice (i, j) spans sx[i]..sx[i+1]
+// by sy[j]..sy[j+1] of the source and dx[i]..dx[i+1] by dy[j]..dy[j+1] of the destination.
+struct Slices {
+    double sx[4];
+    double sy[4];
+    double dx[4];
+    double dy[4];
+};
+
+// Corners keep their size (in points), edges stretch along one axis, the middle along both. In a rectangle smaller
+// than a pair of caps those corners are drawn smaller in proportion, so slices never overlap.
+Slices nineSlices(const SliceSource& source, CGRect rect) {
     const UIEdgeInsets cap = source.cap;
     UIEdgeInsets to = cap;
     if (to.left + to.right > rect.size.width) {
@@ -533,20 +542,36 @@ void paintNineSlices(cairo_t* cr, const SliceSource& source, CGRect rect, double
         to.bottom *= k;
     }
     const double s = source.scale, pw = source.width, ph = source.height;
-    double sx[4] = {0, cap.left * s, pw - cap.right * s, pw};
-    double sy[4] = {0, cap.top * s, ph - cap.bottom * s, ph};
-    double dx[4] = {rect.origin.x, rect.origin.x + to.left, CGRectGetMaxX(rect) - to.right, CGRectGetMaxX(rect)};
-    double dy[4] = {rect.origin.y, rect.origin.y + to.top, CGRectGetMaxY(rect) - to.bottom, CGRectGetMaxY(rect)};
+    return Slices{{0, cap.left * s, pw - cap.right * s, pw},
+                  {0, cap.top * s, ph - cap.bottom * s, ph},
+                  {rect.origin.x, rect.origin.x + to.left, CGRectGetMaxX(rect) - to.right, CGRectGetMaxX(rect)},
+                  {rect.origin.y, rect.origin.y + to.top, CGRectGetMaxY(rect) - to.bottom, CGRectGetMaxY(rect)}};
+}
+
+void paintNineSlices(cairo_t* cr, const SliceSource& source, CGRect rect, double alpha) {
+    const Slices at = nineSlices(source, rect);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            paintPart(cr, source.surface, source.m, CGRectMake(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]),
-                      CGRectMake(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]), alpha);
+            paintPart(cr, source.surface, source.m,
+                      CGRectMake(at.sx[i], at.sy[j], at.sx[i + 1] - at.sx[i], at.sy[j + 1] - at.sy[j]),
+                      CGRectMake(at.dx[i], at.dy[j], at.dx[i + 1] - at.dx[i], at.dy[j + 1] - at.dy[j]), alpha);
+}
+
+// Whether the four edges `v`, taken to pixels by `scale` and `offset`, all fall on whole pixels (within what Cairo's
+// fixed-point coordinates tell apart) and within reach of an int.
+bool onWholePixels(const double* v, double scale, double offset) {
+    for (int k = 0; k < 4; ++k) {
+        const double p = v[k] * scale + offset;
+        if (!(std::fabs(p) < 1e7) || std::fabs(p - std::round(p)) > 1e-6)
+            return false;
+    }
+    return true;
 }
 
 // Where a stretched picture kept once can stand in for its nine slices: a bitmap (not a recording) drawn over at
-// full alpha through a transform that only scales up-right and moves, so the kept picture lands pixel on pixel. The
-// picture is drawn at the destination's own scale and sub-pixel offset, and source-over is associative, so its
-// pixels are the slices' own. False when it did not draw.
+// full alpha, through a transform that only scales up-right and moves, with every slice's edge on a whole pixel.
+// Then each pixel comes from one slice at full coverage, so the kept picture holds the very pixels the slices would
+// paint, and copying it over the destination composes them the same. False when it did not draw.
 bool paintKeptStretch(cairo_t* cr, const CGImageRef& bitmap, UIImageOrientation orientation, const SliceSource& source,
                       CGRect rect, double alpha) {
     if (alpha != 1 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
@@ -556,13 +581,12 @@ bool paintKeptStretch(cairo_t* cr, const CGImageRef& bitmap, UIImageOrientation 
     cairo_get_matrix(cr, &ctm);
     if (ctm.xy != 0 || ctm.yx != 0 || !(ctm.xx > 0) || !(ctm.yy > 0))
         return false;
-    const double left = ctm.xx * rect.origin.x + ctm.x0, top = ctm.yy * rect.origin.y + ctm.y0;
-    const double right = left + ctm.xx * rect.size.width, bottom = top + ctm.yy * rect.size.height;
-    // Far off the bitmap (or not finite), a pixel position would not fit an int.
-    if (!(std::fabs(left) < 1e7 && std::fabs(top) < 1e7 && std::fabs(right) < 1e7 && std::fabs(bottom) < 1e7))
+    const Slices at = nineSlices(source, rect);
+    if (!onWholePixels(at.dx, ctm.xx, ctm.x0) || !onWholePixels(at.dy, ctm.yy, ctm.y0))
         return false;
-    const double x0 = std::floor(left), y0 = std::floor(top);
-    const double width = std::ceil(right) - x0, height = std::ceil(bottom) - y0;
+    const double left = std::round(at.dx[0] * ctm.xx + ctm.x0), top = std::round(at.dy[0] * ctm.yy + ctm.y0);
+    const double width = std::round(at.dx[3] * ctm.xx + ctm.x0) - left;
+    const double height = std::round(at.dy[3] * ctm.yy + ctm.y0) - top;
     const StretchedImageCache::Key key{.source = bitmap.get(),
                                        .orientation = int(orientation),
                                        .capTop = source.cap.top,
@@ -573,11 +597,8 @@ bool paintKeptStretch(cairo_t* cr, const CGImageRef& bitmap, UIImageOrientation 
                                        .width = rect.size.width,
                                        .height = rect.size.height,
                                        .scaleX = ctm.xx,
-                                       .scaleY = ctm.yy,
-                                       .offsetX = left - x0,
-                                       .offsetY = top - y0};
+                                       .scaleY = ctm.yy};
     auto picture = StretchedImageCache::picture(key, bitmap, int(width), int(height), [&](cairo_t* into) {
-        cairo_translate(into, left - x0, top - y0);
         cairo_scale(into, ctm.xx, ctm.yy);
         paintNineSlices(into, source, CGRect{{0, 0}, rect.size}, 1);
     });
@@ -585,8 +606,8 @@ bool paintKeptStretch(cairo_t* cr, const CGImageRef& bitmap, UIImageOrientation 
         return false;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, picture.get(), x0, y0);
-    cairo_rectangle(cr, x0, y0, width, height);
+    cairo_set_source_surface(cr, picture.get(), left, top);
+    cairo_rectangle(cr, left, top, width, height);
     cairo_fill(cr);
     cairo_restore(cr);
     return true;

@@ -1,12 +1,12 @@
 // StretchedImageCache: the nine-slice pictures of resizable images (chat bubbles, field backgrounds), drawn once per
-// bitmap, cap insets, size, scale and sub-pixel offset and reused, so a redrawn bubble is one unscaled copy instead
-// of nine filtered scalings of its source.
+// bitmap, cap insets, size and scale and reused, so a redrawn bubble is one unscaled copy instead of nine filtered
+// scalings of its source. The drawer (CGContext::drawImage) uses it only where a copy gives the slices' own pixels.
 //
 // Any thread: one process-wide cache under one lock; a miss draws outside the lock. The pictures hold no source:
 // an entry whose bitmap has gone is dropped when next asked for, so a new bitmap at the same address is never
 // served an old picture. Bounded to kByteLimit bytes, least recently used going first; a picture above
-// kPictureByteLimit is neither drawn nor kept here. A memory warning (MemoryPressure::relieve) empties it; a picture being drawn
-// stays alive with its drawer until the draw is done.
+// kPictureByteLimit is neither drawn nor kept here. A memory warning (MemoryPressure::relieve) empties it; a picture
+// being drawn stays alive with its drawer until the draw is done.
 #pragma once
 
 #include "uikit/drawing/CGImage.h"
@@ -23,8 +23,8 @@ public:
     static constexpr std::size_t kByteLimit = 8u << 20;
     static constexpr std::size_t kPictureByteLimit = 2u << 20;
 
-    // What a stretched picture depends on. `scaleX`/`scaleY` are the pixels per user unit of the destination and
-    // `offsetX`/`offsetY` the fraction of a pixel its top-left corner falls at.
+    // What a stretched picture depends on. `scaleX`/`scaleY` are the destination's pixels per user unit; the
+    // picture is drawn only where its corner falls on a whole pixel, so where it falls is no part of it.
     struct Key {
         const CGImage* source = nullptr;
         int orientation = 0;
@@ -37,8 +37,6 @@ public:
         double height = 0;
         double scaleX = 1;
         double scaleY = 1;
-        double offsetX = 0;
-        double offsetY = 0;
         auto operator<=>(const Key&) const = default;
     };
     // Owns one reference to a Cairo image surface (ARGB32, premultiplied).
