@@ -14,10 +14,11 @@ logs=$build/memcheck-logs
 shards=${MEMCHECK_SHARDS:-3}
 
 # The UIKit suite is mostly layout and drawing by our own code, which AddressSanitizer covers; its picture readers
-# are what hand buffers to libpng, libjpeg, giflib and Cairo.
+# are what hand buffers to libpng, libjpeg, giflib and Cairo, and the stretched pictures it keeps are Cairo surfaces
+# drawn into and copied from.
 filterOf() {
     case $1 in
-        uikit_tests) echo 'ImageCodec.*:ImageLimits.*:NamedImage*.*:UIImage.*' ;;
+        uikit_tests) echo 'ImageCodec.*:ImageLimits.*:NamedImage*.*:UIImage.*:StretchedImageCache.*' ;;
         # Ten seconds of 720p through libx264 take longer than the case's two minutes under memcheck; the writer's
         # scaling and the decoder's frames are run by the other writer and grab cases.
         media_video_tests) echo '*:-VideoLayer.ExportWithALengthLimitIsNeverLargerAndKeepsTheTurnedPicture' ;;

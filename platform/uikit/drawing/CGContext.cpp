@@ -1,12 +1,14 @@
 // The Cairo-backed drawing context.
 #include "uikit/drawing/CGContext.h"
 
+#include "uikit/drawing/StretchedImageCache.h"
 #include "uikit/drawing/UIImage.h"
 
 #include <cairo.h>
 #include <utility>
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -505,6 +507,112 @@ void paintPart(cairo_t* cr, cairo_surface_t* surface, const double* m, CGRect sr
     cairo_restore(cr);
 }
 
+// An image's bitmap as drawing reads it: upright through `m`, `width` x `height` upright pixels.
+struct SliceSource {
+    cairo_surface_t* surface = nullptr;
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    double width = 0;
+    double height = 0;
+    UIEdgeInsets cap;
+    double scale = 1;
+};
+
+// Where the nine slices come from (source pixels, upright) and go to (user space): slice (i, j) spans sx[i]..sx[i+1]
+// by sy[j]..sy[j+1] of the source and dx[i]..dx[i+1] by dy[j]..dy[j+1] of the destination.
+struct Slices {
+    double sx[4];
+    double sy[4];
+    double dx[4];
+    double dy[4];
+};
+
+// Corners keep their size (in points), edges stretch along one axis, the middle along both. In a rectangle smaller
+// than a pair of caps those corners are drawn smaller in proportion, so slices never overlap.
+Slices nineSlices(const SliceSource& source, CGRect rect) {
+    const UIEdgeInsets cap = source.cap;
+    UIEdgeInsets to = cap;
+    if (to.left + to.right > rect.size.width) {
+        const double k = rect.size.width / (to.left + to.right);
+        to.left *= k;
+        to.right *= k;
+    }
+    if (to.top + to.bottom > rect.size.height) {
+        const double k = rect.size.height / (to.top + to.bottom);
+        to.top *= k;
+        to.bottom *= k;
+    }
+    const double s = source.scale, pw = source.width, ph = source.height;
+    return Slices{{0, cap.left * s, pw - cap.right * s, pw},
+                  {0, cap.top * s, ph - cap.bottom * s, ph},
+                  {rect.origin.x, rect.origin.x + to.left, CGRectGetMaxX(rect) - to.right, CGRectGetMaxX(rect)},
+                  {rect.origin.y, rect.origin.y + to.top, CGRectGetMaxY(rect) - to.bottom, CGRectGetMaxY(rect)}};
+}
+
+void paintNineSlices(cairo_t* cr, const SliceSource& source, CGRect rect, double alpha) {
+    const Slices at = nineSlices(source, rect);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            paintPart(cr, source.surface, source.m,
+                      CGRectMake(at.sx[i], at.sy[j], at.sx[i + 1] - at.sx[i], at.sy[j + 1] - at.sy[j]),
+                      CGRectMake(at.dx[i], at.dy[j], at.dx[i + 1] - at.dx[i], at.dy[j + 1] - at.dy[j]), alpha);
+}
+
+// Whether the four edges `v`, taken to pixels by `scale` and `offset`, all fall on whole pixels (within what Cairo's
+// fixed-point coordinates tell apart) and within reach of an int.
+bool onWholePixels(const double* v, double scale, double offset) {
+    for (int k = 0; k < 4; ++k) {
+        const double p = v[k] * scale + offset;
+        if (!(std::fabs(p) < 1e7) || std::fabs(p - std::round(p)) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+// Where a stretched picture kept once can stand in for its nine slices: a bitmap (not a recording) drawn over at
+// full alpha, through a transform that only scales up-right and moves, with every slice's edge on a whole pixel.
+// Then each pixel comes from one slice at full coverage, so the kept picture holds the very pixels the slices would
+// paint, and copying it over the destination composes them the same. False when it did not draw.
+bool paintKeptStretch(cairo_t* cr, const CGImageRef& bitmap, UIImageOrientation orientation, const SliceSource& source,
+                      CGRect rect, double alpha) {
+    if (alpha != 1 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+        cairo_surface_get_type(cairo_get_group_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0 || !(ctm.xx > 0) || !(ctm.yy > 0))
+        return false;
+    const Slices at = nineSlices(source, rect);
+    if (!onWholePixels(at.dx, ctm.xx, ctm.x0) || !onWholePixels(at.dy, ctm.yy, ctm.y0))
+        return false;
+    const double left = std::round(at.dx[0] * ctm.xx + ctm.x0), top = std::round(at.dy[0] * ctm.yy + ctm.y0);
+    const double width = std::round(at.dx[3] * ctm.xx + ctm.x0) - left;
+    const double height = std::round(at.dy[3] * ctm.yy + ctm.y0) - top;
+    const StretchedImageCache::Key key{.source = bitmap.get(),
+                                       .orientation = int(orientation),
+                                       .capTop = source.cap.top,
+                                       .capLeft = source.cap.left,
+                                       .capBottom = source.cap.bottom,
+                                       .capRight = source.cap.right,
+                                       .imageScale = source.scale,
+                                       .width = rect.size.width,
+                                       .height = rect.size.height,
+                                       .scaleX = ctm.xx,
+                                       .scaleY = ctm.yy};
+    auto picture = StretchedImageCache::picture(key, bitmap, int(width), int(height), [&](cairo_t* into) {
+        cairo_scale(into, ctm.xx, ctm.yy);
+        paintNineSlices(into, source, CGRect{{0, 0}, rect.size}, 1);
+    });
+    if (!picture)
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, picture.get(), left, top);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
 } // namespace
 
 void CGContext::drawImage(CGRect rect, const UIImage& image) {
@@ -517,43 +625,26 @@ void CGContext::drawImage(CGRect rect, const UIImage& image) {
         op.text = image.name();
         ops_.push_back(op);
     }
-    auto cg = image.CGImage();
+    const CGImageRef cg = image.CGImage();
     if (!cg || rect.size.width <= 0 || rect.size.height <= 0)
         return;
-    double m[6];
-    UIImage::orientationTransform(image.imageOrientation(), cg->width(), cg->height(), m);
+    SliceSource source;
+    source.surface = cg->surface();
+    UIImage::orientationTransform(image.imageOrientation(), cg->width(), cg->height(), source.m);
     bool swap = image.imageOrientation() == UIImageOrientation::left ||
                 image.imageOrientation() == UIImageOrientation::right ||
                 image.imageOrientation() == UIImageOrientation::leftMirrored ||
                 image.imageOrientation() == UIImageOrientation::rightMirrored;
-    double pw = swap ? cg->height() : cg->width(), ph = swap ? cg->width() : cg->height();
-    UIEdgeInsets cap = image.capInsets();
-    if (cap == UIEdgeInsetsZero) {
-        paintPart(cr_, cg->surface(), m, CGRectMake(0, 0, pw, ph), rect, state_.alpha);
+    source.width = swap ? cg->height() : cg->width();
+    source.height = swap ? cg->width() : cg->height();
+    source.cap = image.capInsets();
+    source.scale = image.scale();
+    if (source.cap == UIEdgeInsetsZero) {
+        paintPart(cr_, source.surface, source.m, CGRectMake(0, 0, source.width, source.height), rect, state_.alpha);
         return;
     }
-    // Nine slices: corners keep their size (in points), edges stretch along one axis, the middle along both. In a
-    // rectangle smaller than a pair of caps those corners are drawn smaller in proportion, so slices never overlap.
-    UIEdgeInsets to = cap;
-    if (to.left + to.right > rect.size.width) {
-        const double k = rect.size.width / (to.left + to.right);
-        to.left *= k;
-        to.right *= k;
-    }
-    if (to.top + to.bottom > rect.size.height) {
-        const double k = rect.size.height / (to.top + to.bottom);
-        to.top *= k;
-        to.bottom *= k;
-    }
-    double s = image.scale();
-    double sx[4] = {0, cap.left * s, pw - cap.right * s, pw};
-    double sy[4] = {0, cap.top * s, ph - cap.bottom * s, ph};
-    double dx[4] = {rect.origin.x, rect.origin.x + to.left, CGRectGetMaxX(rect) - to.right, CGRectGetMaxX(rect)};
-    double dy[4] = {rect.origin.y, rect.origin.y + to.top, CGRectGetMaxY(rect) - to.bottom, CGRectGetMaxY(rect)};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            paintPart(cr_, cg->surface(), m, CGRectMake(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]),
-                      CGRectMake(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]), state_.alpha);
+    if (!paintKeptStretch(cr_, cg, image.imageOrientation(), source, rect, state_.alpha))
+        paintNineSlices(cr_, source, rect, state_.alpha);
 }
 
 void CGContext::drawCGImage(CGRect rect, const CGImage& image) {
