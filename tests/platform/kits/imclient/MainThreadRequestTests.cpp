@@ -18,6 +18,16 @@
 #include <thread>
 #include <vector>
 
+namespace imclient {
+
+// The link's seam for these cases (ServiceLink::suspendTickHandBacks).
+class ServiceLinkTestAccess {
+public:
+    static void suspendTickHandBacks(ServiceLink& link, bool suspended) { link.suspendTickHandBacks(suspended); }
+};
+
+} // namespace imclient
+
 class MainThreadRequestTest : public KitFixture {
 protected:
     void SetUp() override {
@@ -46,10 +56,17 @@ protected:
         return turnUntil([&] { return recorder->answerList().size() >= count; });
     }
 
+    // For a case whose checks hold only while the main loop turns within every tick of the link: its tick then
+    // takes nothing from the main thread, however long a loaded machine keeps this thread from turning the loop.
+    void mainLoopTurnsInTime(bool inTime = true) {
+        imclient::ServiceLinkTestAccess::suspendTickHandBacks(*link, inTime);
+    }
+
     TestClock clock; // time-outs move only when the test says
 };
 
 TEST_F(MainThreadRequestTest, EachIsAnsweredOnceAndACancelInTheSameTurnSendsNothing) {
+    mainLoopTurnsInTime(); // else a tick between the request and its cancel writes it
     req->requestWithId(2, "fast", "");
     req->requestWithId(3, "never.sent", "");
     req->cancel(3);
@@ -167,6 +184,8 @@ protected:
 
     void SetUp() override {
         MainThreadRequestTest::SetUp();
+        // The main thread keeps the socket, and writes and reads its own requests, until a case says otherwise.
+        mainLoopTurnsInTime();
         listener = std::make_shared<PacketListener>(*link);
         link->addIMListener(listener);
     }
@@ -299,6 +318,7 @@ TEST_F(MainThreadReadingTest, AFrameSplitAcrossTheHandOverArrivesWhole) {
 TEST_F(MainThreadReadingTest, AMainLoopThatStopsTurningGivesTheSocketBack) {
     ASSERT_TRUE(mainHoldsTheSocket());
     auto held = holdOne();
+    mainLoopTurnsInTime(false);
     ASSERT_EQ(service->releaseHeld("slow"), 1u);
     // Not turning the loop: the answer comes on the I/O thread once a tick found it unread.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
