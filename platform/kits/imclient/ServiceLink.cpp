@@ -258,31 +258,34 @@ struct ServiceLink::Core {
         return Withdrawal::Marked;
     }
 
+    // Who calls adoptHanded: the tick, which also takes in what the main loop left unwritten, or anything else.
+    enum class Adoption { Posted, AtTick };
+
     // I/O thread. Takes every handed request in: unwritten ones as if their post had just run, written ones as
     // pending requests already on the wire. Runs before anything reads `pending` or writes to the socket.
     //
     // While the main thread holds the socket, its requests on the wire stay with it (it reads their answers) until
-    // their time-out falls due; everything else is taken in.
-    void adoptHanded() {
+    // their time-out falls due; everything else is taken in, except at a tick while tests suspend its hand-backs:
+    // unwritten requests then stay for the main loop's turn, or for the post that wakes this thread for them.
+    void adoptHanded(Adoption adoption = Adoption::Posted) {
         QUILLORY_ASSERT_THREAD(isIOThread());
         std::deque<Handed> taken;
         {
             std::lock_guard lock(handMutex);
             if (handed.empty())
                 return;
-            if (!ioReleased) {
-                taken.swap(handed);
-            } else {
-                const double now = clockNow();
-                std::deque<Handed> kept;
-                for (Handed& h : handed) {
-                    if (keptByMainLocked(h) && h.handedAt + settings.requestTimeout > now)
-                        kept.push_back(std::move(h));
-                    else
-                        taken.push_back(std::move(h));
-                }
-                handed.swap(kept);
+            const double now = clockNow();
+            const bool leaveUnwritten = adoption == Adoption::AtTick && tickHandBacksSuspended.load();
+            std::deque<Handed> kept;
+            for (Handed& h : handed) {
+                const bool mainReadsIt =
+                    ioReleased && keptByMainLocked(h) && h.handedAt + settings.requestTimeout > now;
+                if (mainReadsIt || (leaveUnwritten && !h.started))
+                    kept.push_back(std::move(h));
+                else
+                    taken.push_back(std::move(h));
             }
+            handed.swap(kept);
             if (taken.empty())
                 return;
         }
@@ -918,7 +921,7 @@ struct ServiceLink::Core {
                 }
             }
         }
-        if (takeBack)
+        if (takeBack && !tickHandBacksSuspended.load())
             takeSocketBack(true);
     }
 
@@ -1127,7 +1130,7 @@ struct ServiceLink::Core {
         checkMainReader();
         // Requests the main thread handed over and left unwritten (its loop is busy or not running) are written
         // from here.
-        adoptHanded();
+        adoptHanded(Adoption::AtTick);
         double now = clockNow();
         if (state == State::Connecting && now >= connectDeadline) {
             onConnectFailed("connecting timed out");
@@ -1237,6 +1240,10 @@ struct ServiceLink::Core {
     std::array<char, 16 * 1024> mainBuffer{}; // the main thread's read buffer
     // `reader` also belongs to whichever thread holds the socket: to the main thread, under this mutex, while
     // `mainReads` holds.
+
+    // Tests only (ServiceLink::suspendTickHandBacks): the tick neither writes the main thread's unwritten requests
+    // nor takes the socket back from it.
+    std::atomic<bool> tickHandBacksSuspended{false};
 
     // The socket as released to the main thread (I/O thread only).
     bool ioReleased = false;
@@ -1372,6 +1379,10 @@ void ServiceLink::enterForeground() {
 
 void ServiceLink::networkChange() {
     postWork(core_.get(), [](Core& core) { core.networkChange(); });
+}
+
+void ServiceLink::suspendTickHandBacks(bool suspended) {
+    core_->tickHandBacksSuspended = suspended;
 }
 
 bool ServiceLink::isIOThread() const {

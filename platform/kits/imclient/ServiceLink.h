@@ -122,6 +122,15 @@ public:
 private:
     explicit ServiceLink(std::shared_ptr<Core> core);
 
+    // For the tests of the main thread's reading, whose checks of the handlers' thread hold only while the main loop
+    // turns in time: while `suspended`, the I/O thread's tick hands nothing over from the main thread, as if its loop
+    // turned within every tick. It writes none of the main thread's unwritten requests (they wait for the loop's
+    // next turn) and takes the socket back neither from a main thread with nothing on the wire nor from a loop that
+    // left it unread. Every other hand-back (this thread's own writes, a close, the end of the stream, a request's
+    // time-out) is unchanged. Any thread. Reached through ServiceLinkTestAccess, which only the kit's tests define.
+    friend class ServiceLinkTestAccess;
+    void suspendTickHandBacks(bool suspended);
+
     std::shared_ptr<Core> core_;
     std::thread thread_;
 };

@@ -18,6 +18,16 @@
 #include <thread>
 #include <vector>
 
+namespace imclient {
+
+// The link's seam for these cases (ServiceLink::suspendTickHandBacks).
+class ServiceLinkTestAccess {
+public:
+    static void suspendTickHandBacks(ServiceLink& link, bool suspended) { link.suspendTickHandBacks(suspended); }
+};
+
+} // namespace imclient
+
 class MainThreadRequestTest : public KitFixture {
 protected:
     void SetUp() override {
@@ -29,10 +39,11 @@ protected:
         ASSERT_TRUE(turnUntilAnswers(1));
     }
 
-    // Turns the main loop (which writes the main thread's requests) until `done` holds. Answers that come on the
-    // I/O thread do not wake the main loop, so this turns it and looks again every millisecond.
-    static bool turnUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Turns the main loop (which writes the main thread's requests) until `done` holds, for at most `limit`.
+    // Answers that come on the I/O thread do not wake the main loop, so this turns it and looks again every
+    // millisecond.
+    static bool turnUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
@@ -42,14 +53,25 @@ protected:
         return true;
     }
 
-    bool turnUntilAnswers(std::size_t count) {
-        return turnUntil([&] { return recorder->answerList().size() >= count; });
+    bool turnUntilAnswers(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(10)) {
+        return turnUntil([&] { return recorder->answerList().size() >= count; }, limit);
+    }
+
+    // Frames of a few megabytes: escaping, parsing and answering them under AddressSanitizer took up to 10 s on a
+    // machine at a load of five times its processors.
+    static constexpr std::chrono::seconds kLargeFramesLimit{60};
+
+    // For a case whose checks hold only while the main loop turns within every tick of the link: its tick then
+    // takes nothing from the main thread, however long a loaded machine keeps this thread from turning the loop.
+    void mainLoopTurnsInTime(bool inTime = true) {
+        imclient::ServiceLinkTestAccess::suspendTickHandBacks(*link, inTime);
     }
 
     TestClock clock; // time-outs move only when the test says
 };
 
 TEST_F(MainThreadRequestTest, EachIsAnsweredOnceAndACancelInTheSameTurnSendsNothing) {
+    mainLoopTurnsInTime(); // else a tick between the request and its cancel writes it
     req->requestWithId(2, "fast", "");
     req->requestWithId(3, "never.sent", "");
     req->cancel(3);
@@ -78,7 +100,7 @@ TEST_F(MainThreadRequestTest, FramesLargerThanTheSocketArriveWhole) {
     std::uint32_t id = 10;
     for (std::size_t size : sizes)
         req->requestWithId(static_cast<std::int32_t>(id++), "size", std::string(size, 'x'));
-    ASSERT_TRUE(turnUntilAnswers(1 + std::size(sizes)));
+    ASSERT_TRUE(turnUntilAnswers(1 + std::size(sizes), kLargeFramesLimit));
     id = 10;
     for (std::size_t size : sizes) {
         SCOPED_TRACE(size);
@@ -167,6 +189,8 @@ protected:
 
     void SetUp() override {
         MainThreadRequestTest::SetUp();
+        // The main thread keeps the socket, and writes and reads its own requests, until a case says otherwise.
+        mainLoopTurnsInTime();
         listener = std::make_shared<PacketListener>(*link);
         link->addIMListener(listener);
     }
@@ -266,7 +290,7 @@ TEST_F(MainThreadReadingTest, AFrameLargerThanTheSocketIsWrittenWholeWhileTheMai
         });
         sent.push_back(slot);
     }
-    ASSERT_TRUE(turnUntil([&] { return sent[0]->has_value() && sent[1]->has_value(); }));
+    ASSERT_TRUE(turnUntil([&] { return sent[0]->has_value() && sent[1]->has_value(); }, kLargeFramesLimit));
     EXPECT_EQ(sent[0]->code, imclient::kTransportOk);
     EXPECT_EQ(sent[1]->code, imclient::kTransportOk);
     EXPECT_EQ(service->requestCount("size"), 2u);
@@ -299,6 +323,7 @@ TEST_F(MainThreadReadingTest, AFrameSplitAcrossTheHandOverArrivesWhole) {
 TEST_F(MainThreadReadingTest, AMainLoopThatStopsTurningGivesTheSocketBack) {
     ASSERT_TRUE(mainHoldsTheSocket());
     auto held = holdOne();
+    mainLoopTurnsInTime(false);
     ASSERT_EQ(service->releaseHeld("slow"), 1u);
     // Not turning the loop: the answer comes on the I/O thread once a tick found it unread.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
