@@ -33,13 +33,14 @@ CGRect clampedArea(const GrayPicture& picture, CGRect area) {
     return CGRectIntersection(CGRectIntegral(area), CGRectMake(0, 0, picture.width, picture.height));
 }
 
-// Mean absolute 4-neighbour Laplacian over every 2nd pixel of every 2nd row of `area`.
+// Mean absolute 4-neighbour Laplacian over every 2nd pixel of every 2nd row of `area`. The sum is kept in an
+// integer (exact, so the mean is the same as a sum in doubles) to keep the loop free of a floating-point chain.
 double sharpnessIn(const GrayPicture& picture, CGRect area) {
     const CGRect r = clampedArea(picture, area);
     const int x0 = std::max(1, static_cast<int>(r.origin.x)), y0 = std::max(1, static_cast<int>(r.origin.y));
     const int x1 = std::min(picture.width - 1, static_cast<int>(CGRectGetMaxX(r)));
     const int y1 = std::min(picture.height - 1, static_cast<int>(CGRectGetMaxY(r)));
-    double sum = 0;
+    std::int64_t sum = 0;
     long count = 0;
     for (int y = y0; y < y1; y += 2) {
         const std::uint8_t* row = picture.data + static_cast<std::ptrdiff_t>(y) * picture.stride;
@@ -49,7 +50,24 @@ double sharpnessIn(const GrayPicture& picture, CGRect area) {
             ++count;
         }
     }
-    return count ? sum / count : 0;
+    return count ? static_cast<double>(sum) / count : 0;
+}
+
+// BT.601 luma of one native-endian ARGB word (blue, green, red, alpha in memory on this machine's byte order).
+inline std::uint8_t lumaOf(std::uint32_t px) {
+    return static_cast<std::uint8_t>((((px >> 16) & 0xFF) * 77 + ((px >> 8) & 0xFF) * 150 + (px & 0xFF) * 29) >> 8);
+}
+
+// One row's luma. The inner loop of a fixed length lets the compiler turn whole blocks into vector code at -O2
+// (the plain loop stays scalar); the tail is done pixel by pixel with the same formula.
+void lumaRow(const std::uint32_t* __restrict in, std::uint8_t* __restrict out, int width) {
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock)
+        for (int i = 0; i < kBlock; ++i)
+            out[x + i] = lumaOf(in[x + i]);
+    for (; x < width; ++x)
+        out[x] = lumaOf(in[x]);
 }
 
 } // namespace
@@ -66,16 +84,9 @@ GrayPicture faceFrameLuma(const UIImage& frame, std::vector<std::uint8_t>& grey)
     if (!data || width <= 0 || height <= 0)
         return {};
     grey.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        // Native-endian ARGB words: blue, green, red, alpha in memory on this machine's byte order.
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        std::uint8_t* out = grey.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t px = row[x];
-            out[x] = static_cast<std::uint8_t>(
-                (((px >> 16) & 0xFF) * 77 + ((px >> 8) & 0xFF) * 150 + (px & 0xFF) * 29) >> 8);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        lumaRow(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride),
+                grey.data() + static_cast<std::size_t>(y) * width, width);
     return {grey.data(), width, height, width};
 }
 
@@ -83,14 +94,18 @@ double faceMeanLuma(const GrayPicture& picture, CGRect area) {
     if (!picture.data)
         return 0;
     const CGRect r = clampedArea(picture, area);
-    double sum = 0;
+    const int x0 = static_cast<int>(r.origin.x), x1 = static_cast<int>(CGRectGetMaxX(r));
+    const int y0 = static_cast<int>(r.origin.y), y1 = static_cast<int>(CGRectGetMaxY(r));
+    // An integer sum: exact, so the mean is the one a sum in doubles gives, without its chain of additions.
+    std::int64_t sum = 0;
     long count = 0;
-    for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(CGRectGetMaxY(r)); y += 4)
-        for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(CGRectGetMaxX(r)); x += 4) {
-            sum += picture.data[static_cast<std::ptrdiff_t>(y) * picture.stride + x];
-            ++count;
-        }
-    return count ? sum / count : 0;
+    for (int y = y0; y < y1; y += 4) {
+        const std::uint8_t* row = picture.data + static_cast<std::ptrdiff_t>(y) * picture.stride;
+        for (int x = x0; x < x1; x += 4)
+            sum += row[x];
+        count += (x1 - x0 + 3) / 4;
+    }
+    return count ? static_cast<double>(sum) / count : 0;
 }
 
 std::string DlibFaceJudge::defaultModelPath() {
@@ -139,7 +154,7 @@ FaceMeasures DlibFaceJudge::measurePoints(const FaceShapePoints& p, const FaceBo
 std::optional<FaceMeasures> DlibFaceJudge::measureFace(const GrayPicture& picture) {
     if (!landmarker_ || !picture.data)
         return std::nullopt;
-    const auto boxes = landmarker_->detect(picture, kDetectScale);
+    const auto& boxes = landmarker_->detect(picture, kDetectScale);
     if (boxes.empty())
         return std::nullopt;
     const FaceBox largest = *std::max_element(boxes.begin(), boxes.end(),

@@ -1,3 +1,4 @@
+// DlibFaceLandmarker: dlib's detector and 68-point predictor over the caller's grey pictures, read in place.
 #include "kits/faceliveness/dlib/DlibFaceLandmarker.h"
 
 #include <dlib/image_processing.h>
@@ -5,23 +6,31 @@
 #include <dlib/image_transforms.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-struct DlibFaceLandmarker::Impl {
-    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
-    dlib::shape_predictor predictor;
-    dlib::array2d<unsigned char> full, scaled; // scratch pictures, kept between frames
-};
-
 namespace {
 
-void copyInto(const GrayPicture& picture, dlib::array2d<unsigned char>& image) {
-    image.set_size(picture.height, picture.width);
-    for (int row = 0; row < picture.height; ++row)
-        std::memcpy(&image[row][0], picture.data + static_cast<std::size_t>(row) * picture.stride,
-                    static_cast<std::size_t>(picture.width));
+// A caller's grey picture seen through dlib's generic image interface (dlib/image_processing/generic_image.h),
+// read-only: the detector's resize and the predictor read its pixels where they are.
+struct GreyView {
+    const GrayPicture* picture = nullptr;
+};
+
+long num_rows(const GreyView& view) {
+    return view.picture->height;
+}
+
+long num_columns(const GreyView& view) {
+    return view.picture->width;
+}
+
+long width_step(const GreyView& view) {
+    return view.picture->stride;
+}
+
+const void* image_data(const GreyView& view) {
+    return view.picture->data;
 }
 
 bool usable(const GrayPicture& picture) {
@@ -29,6 +38,31 @@ bool usable(const GrayPicture& picture) {
 }
 
 } // namespace
+
+namespace dlib {
+template <>
+struct image_traits<GreyView> {
+    using pixel_type = unsigned char;
+};
+} // namespace dlib
+
+struct DlibFaceLandmarker::Impl {
+    dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
+    dlib::shape_predictor predictor;
+    // Scratch kept between frames: the detector's scaled copy, its detections and the boxes handed out.
+    dlib::array2d<unsigned char> scaled;
+    std::vector<dlib::rect_detection> found;
+    std::vector<FaceBox> boxes;
+
+    // The detector's run over `image` (any of dlib's grey image types) into `found`, the strongest first.
+    template <typename Image>
+    void search(const Image& image) {
+        found.clear();
+        detector(image, found);
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.detection_confidence > b.detection_confidence; });
+    }
+};
 
 DlibFaceLandmarker::DlibFaceLandmarker(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -54,37 +88,36 @@ std::unique_ptr<DlibFaceLandmarker> DlibFaceLandmarker::load(const std::string& 
     return std::unique_ptr<DlibFaceLandmarker>(new DlibFaceLandmarker(std::move(impl)));
 }
 
-std::vector<FaceBox> DlibFaceLandmarker::detect(const GrayPicture& picture, double scale) {
-    std::vector<FaceBox> boxes;
+const std::vector<FaceBox>& DlibFaceLandmarker::detect(const GrayPicture& picture, double scale) {
+    Impl& impl = *impl_;
+    impl.boxes.clear();
     if (!usable(picture) || !(scale > 0 && scale <= 1))
-        return boxes;
-    copyInto(picture, impl_->full);
-    dlib::array2d<unsigned char>* searched = &impl_->full;
+        return impl.boxes;
+    const GreyView view{&picture};
+    long searchedWidth = picture.width;
     if (scale < 1) {
-        impl_->scaled.set_size(std::max(1L, std::lround(picture.height * scale)),
-                               std::max(1L, std::lround(picture.width * scale)));
-        dlib::resize_image(impl_->full, impl_->scaled);
-        searched = &impl_->scaled;
+        impl.scaled.set_size(std::max(1L, std::lround(picture.height * scale)),
+                             std::max(1L, std::lround(picture.width * scale)));
+        dlib::resize_image(view, impl.scaled);
+        impl.search(impl.scaled);
+        searchedWidth = impl.scaled.nc();
+    } else {
+        impl.search(view);
     }
-    std::vector<dlib::rect_detection> found;
-    impl_->detector(*searched, found);
-    const double back = static_cast<double>(picture.width) / searched->nc();
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.detection_confidence > b.detection_confidence; });
-    for (const auto& d : found)
-        boxes.push_back({d.rect.left() * back, d.rect.top() * back, d.rect.width() * back, d.rect.height() * back,
-                         d.detection_confidence});
-    return boxes;
+    const double back = static_cast<double>(picture.width) / searchedWidth;
+    for (const auto& d : impl.found)
+        impl.boxes.push_back({d.rect.left() * back, d.rect.top() * back, d.rect.width() * back, d.rect.height() * back,
+                              d.detection_confidence});
+    return impl.boxes;
 }
 
 FaceShapePoints DlibFaceLandmarker::shape(const GrayPicture& picture, const FaceBox& box) {
     FaceShapePoints points{};
     if (!usable(picture))
         return points;
-    copyInto(picture, impl_->full);
     const dlib::rectangle rect(std::lround(box.left), std::lround(box.top), std::lround(box.left + box.width - 1),
                                std::lround(box.top + box.height - 1));
-    const dlib::full_object_detection found = impl_->predictor(impl_->full, rect);
+    const dlib::full_object_detection found = impl_->predictor(GreyView{&picture}, rect);
     for (unsigned long i = 0; i < found.num_parts() && i < points.size(); ++i)
         points[i] = {static_cast<double>(found.part(i).x()), static_cast<double>(found.part(i).y())};
     return points;

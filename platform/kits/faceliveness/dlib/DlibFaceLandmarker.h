@@ -1,5 +1,7 @@
 // dlib's frontal face detector (HOG) and its 68-point shape predictor over 8-bit grey pictures. This target is
-// compiled optimised and without sanitizers whatever the build; its header carries no dlib type.
+// compiled optimised and without sanitizers whatever the build; its header carries no dlib type. Both read the
+// caller's picture in place (no copy into dlib's image types); only the detector's scaled copy is made, into a
+// buffer kept between frames.
 //
 // Threads: one object is used by one thread at a time (the detector keeps scratch buffers); load() from any thread.
 // The points are dlib's 68-point layout: 0-16 the jaw from the picture's left, 27-30 the nose bridge down to its
@@ -39,8 +41,10 @@ public:
     DlibFaceLandmarker& operator=(const DlibFaceLandmarker&) = delete;
 
     // The faces in the picture, the strongest first, searched in a copy scaled by `scale` (0 < scale <= 1; the
-    // detector finds faces of 80 pixels and more at that scale); boxes are in the picture's own pixels.
-    std::vector<FaceBox> detect(const GrayPicture& picture, double scale = 1);
+    // detector finds faces of 80 pixels and more at that scale; 1 searches the picture itself); boxes are in the
+    // picture's own pixels. NOTE: the list is the landmarker's own, reused from frame to frame (no allocation
+    // of ours once the sizes settle): it is valid until the next detect() and empty for an unusable picture.
+    const std::vector<FaceBox>& detect(const GrayPicture& picture, double scale = 1);
     // The 68 points of the face in `box`, in the picture's pixels.
     FaceShapePoints shape(const GrayPicture& picture, const FaceBox& box);
 

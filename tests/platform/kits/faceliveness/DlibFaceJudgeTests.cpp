@@ -1,5 +1,6 @@
-// The dlib face judge: its measures on the drawn face in every pose, the whole action sequence over the front
-// camera's movie of it, its quality codes from measures fed in (detection skipped), and a missing model.
+// The dlib face judge: the frame's luma and light, its measures on the drawn face in every pose, the whole action
+// sequence over the front camera's movie of it, its quality codes from measures fed in (detection skipped), and a
+// missing model.
 #include "foundation/RunLoop.h"
 #include "kits/faceliveness/FaceLivenessDlib.h"
 #include "media/capture/AVCaptureSession.h"
@@ -7,6 +8,7 @@
 #include "support/TestClock.h"
 #include "video-fixtures/FaceFixtures.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,6 +79,57 @@ std::shared_ptr<Frames> movieFrames() {
 }
 
 } // namespace
+
+TEST(DlibFaceJudge, TheFramesLumaIsEveryPixelsWeightedSumAndItsLightTheMeanOfEvery4thPixel) {
+    // Widths around the converter's 16-pixel blocks, in surfaces whose rows are padded (cairo's stride).
+    for (const int width : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(width);
+        const int height = 3;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(width);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = 0xFF000000u | seed >> 8;
+            }
+        cairo_surface_mark_dirty(surface);
+        const auto frame = UIImage::imageWithCGImage(CGImage::createFromSurface(surface), 1);
+        std::vector<std::uint8_t> grey;
+        const GrayPicture picture = faceFrameLuma(*frame, grey);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                const unsigned r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+                wrong += picture.data[y * picture.stride + x] != (r * 77 + g * 150 + b * 29) >> 8;
+            }
+        EXPECT_EQ(wrong, 0);
+        cairo_surface_destroy(surface);
+    }
+
+    // A 10 x 9 picture whose pixel is x + 10 y: the mean of the pixels at every 4th column and row from the
+    // area's clamped origin.
+    std::vector<std::uint8_t> ramp(10 * 9);
+    for (int i = 0; i < 90; ++i)
+        ramp[i] = static_cast<std::uint8_t>(i);
+    const GrayPicture picture{ramp.data(), 10, 9, 10};
+    const struct {
+        const char* what;
+        CGRect area;
+        double mean;
+    } areas[] = {
+        {"whole", CGRectMake(0, 0, 10, 9), 44.0},                      // x 0 4 8, y 0 4 8
+        {"inside, not a multiple of 4", CGRectMake(1, 2, 6, 5), 43.0}, // x 1 5, y 2 6
+        {"over the edge", CGRectMake(7, 6, 20, 20), 67.0},             // x 7, y 6
+        {"outside", CGRectMake(20, 20, 5, 5), 0.0},
+    };
+    for (const auto& a : areas)
+        EXPECT_DOUBLE_EQ(faceMeanLuma(picture, a.area), a.mean) << a.what;
+}
 
 TEST(DlibFaceJudge, TheDrawnFacesMeasuresFollowItsPose) {
     if (!modelPresent())
