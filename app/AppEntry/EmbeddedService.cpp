@@ -75,7 +75,10 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> ATEmbeddedService::start
     service->stateFolder_ = stateFolder;
     if (!stateFolder.empty())
         service->continued_ = fakeservice::FakeServiceState::load(stateFolder, *service->services_, *service->http_);
-    fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); // documents to import
+    // The documents to import (a PDF drawn with a CJK font among them, a fifth of a second) are written when a
+    // picker first lists the providers' folders, not at every start.
+    UIDocumentPickerViewController::setBeforeFirstListing(
+        [] { fakeservice::seedDocumentProviders(UIDocumentPickerViewController::providersRoot()); });
     service->skipped_ = service->services_->errors.size();
     service->memberLine_ = memberLine(folder);
 
@@ -106,6 +109,7 @@ void ATEmbeddedService::stop() {
         !fakeservice::FakeServiceState::save(stateFolder_, *services_, *http_))
         std::fprintf(stderr, "quillory: the embedded service's state could not be written to %s\n",
                      stateFolder_.c_str());
+    UIDocumentPickerViewController::setBeforeFirstListing(nullptr); // a later sandbox gets no documents of ours
     // The relay answers on the services' threads: stop them before it goes.
     http_.reset();
     frames_.reset();

@@ -2,6 +2,10 @@
 // drawn frame (goal: under 50 ms, the first open in the process included), scrolling it one screenful at a time
 // (goal: under 8 ms), and inserting one incoming message into the open chat (goal: under 1 ms at every size, rows
 // inserted at the tail without a full reload). The program prints how each cost grows from 1,000 to 100,000.
+//
+// The first open in a process is one sample per process, so the program starts itself again over the same store
+// (`--first-open HOME FILE`, which opens the chat of 10,000 once, writes its time to FILE and ends) several times, 5 unless
+// QUILLORY_FIRST_OPENS says otherwise, and prints the median of those processes.
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
@@ -18,11 +22,19 @@
 #include <benchmark/benchmark.h>
 
 #include "../support/BenchRatio.h"
+#include "../support/BenchSpawn.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -46,11 +58,16 @@ void storeChat(std::int64_t chat) {
     (void)ATMessageDBHelper::insertMessages(messages);
 }
 
-void storeChats() {
-    Sandbox::setHome(g_home);
+// The bench's member, signed in over the sandbox at `home`.
+void signIn(const std::string& home) {
+    Sandbox::setHome(home);
     auto account = std::make_shared<ATAccount>();
     account->uid = 1234;
     ATCurrentAccountSource::install([account] { return account; });
+}
+
+void storeChats() {
+    signIn(g_home);
     for (std::int64_t size : kSizes)
         storeChat(size);
 }
@@ -157,23 +174,72 @@ double firstOpenMs(std::int64_t chat) {
     return ms;
 }
 
+// `--first-open HOME FILE`: the chat of 10,000 in the store at HOME opened once, its milliseconds written to FILE.
+// The store is opened first, untimed, as a signed-in app has it open before any chat is opened.
+int firstOpenChild(const std::string& home, const std::string& file) {
+    signIn(home);
+    (void)ATDatabaseManager::userTableOfMessage();
+    const double ms = firstOpenMs(10000);
+    ATDatabaseManager::closeUserTableDatabase();
+    std::ofstream out(file, std::ios::trunc);
+    out << ms << "\n";
+    return out ? 0 : 1;
+}
+
+// The first open timed in `count` processes of this program, one after the other, over the store at g_home;
+// the milliseconds of each that ended well.
+std::vector<double> firstOpensInProcesses(int count) {
+    std::vector<double> ms;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string output = g_home + "/first-open.txt";
+    for (int i = 0; i < count; ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(output, ignored);
+        const pid_t pid = benchSpawn({self, "--first-open", g_home, output}, {});
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            continue;
+        std::ifstream in(output);
+        double value = -1;
+        if (in >> value && value >= 0)
+            ms.push_back(value);
+    }
+    return ms;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     (void)RunLoop::main();
+    if (argc == 4 && std::strcmp(argv[1], "--first-open") == 0)
+        return firstOpenChild(argv[2], argv[3]);
     std::string pattern = (std::filesystem::temp_directory_path() / "quillory-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return 1;
     g_home = pattern;
     storeChats();
-    const double firstOpen = firstOpenMs(10000);
+    const char* opensText = std::getenv("QUILLORY_FIRST_OPENS");
+    const int opens = opensText && *opensText ? std::clamp(std::atoi(opensText), 1, 100) : 5;
+    const std::vector<double> firstOpens = firstOpensInProcesses(opens);
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("first open in the process, a chat of 10000 stored messages, to its first frame: %.1f ms (goal: "
-                "under 50 ms)\n",
-                firstOpen);
+    if (firstOpens.empty()) {
+        std::printf("first open in the process: no process of %d ended with a time\n", opens);
+    } else {
+        std::printf("first open in the process, a chat of 10000 stored messages, to its first frame: %.1f ms (goal: "
+                    "under 50 ms; median of %zu processes:",
+                    median(firstOpens), firstOpens.size());
+        for (double ms : firstOpens)
+            std::printf(" %.1f", ms);
+        std::printf(")\n");
+    }
     for (const char* name : {"BM_OpenChatToFirstFrame", "BM_ScrollOneScreenful", "BM_InsertOneIncomingMessage"}) {
         const std::string suffix =
             std::string(name) == "BM_OpenChatToFirstFrame" ? "/iterations:10/real_time" : "/real_time";
@@ -190,5 +256,5 @@ int main(int argc, char** argv) {
     ATDatabaseManager::closeUserTableDatabase();
     std::error_code ec;
     std::filesystem::remove_all(g_home, ec);
-    return 0;
+    return firstOpens.size() == std::size_t(opens) ? 0 : 1;
 }

@@ -43,20 +43,23 @@ IntroductionView::IntroductionView(CGRect frame, std::vector<std::string> pageIm
     scroll_->showsHorizontalScrollIndicator = false;
     scroll_->showsVerticalScrollIndicator = false;
     addSubview(scroll_);
-    for (const auto& name : backgroundImageNames) {
-        auto view = UIImageView::create(pagePicture(name));
+    for (std::size_t i = 0; i < backgroundImageNames.size(); ++i) {
+        auto view = UIImageView::create();
         view->setContentMode(UIViewContentMode::scaleAspectFill);
         view->setClipsToBounds(true);
         scroll_->addSubview(view);
         backgrounds_.push_back(view);
     }
-    for (const auto& name : pageImageNames) {
-        auto view = UIImageView::create(pagePicture(name));
+    for (std::size_t i = 0; i < pageImageNames.size(); ++i) {
+        auto view = UIImageView::create();
         view->setContentMode(UIViewContentMode::scaleAspectFill);
         view->setClipsToBounds(true);
         scroll_->addSubview(view);
         pages_.push_back(view);
     }
+    pictureNames_ = std::move(pageImageNames);
+    backgroundNames_ = std::move(backgroundImageNames);
+    loadPicturesNear(0);
     pageControl_ = std::make_shared<UIPageControl>();
     pageControl_->setNumberOfPages(long(pages_.size()));
     pageControl_->setUserInteractionEnabled(false);
@@ -111,7 +114,21 @@ void IntroductionView::scrollViewDidScroll(UIScrollView& scrollView) {
     showPage(std::clamp(page, 0L, long(pages_.size()) - 1));
 }
 
+void IntroductionView::loadPicturesNear(long page) {
+    const auto load = [page](std::vector<std::shared_ptr<UIImageView>>& views, std::vector<std::string>& names) {
+        for (long i = std::max(0L, page - 1); i <= page + 1 && i < long(views.size()); ++i) {
+            if (names[std::size_t(i)].empty())
+                continue; // read already
+            views[std::size_t(i)]->setImage(pagePicture(names[std::size_t(i)]));
+            names[std::size_t(i)].clear();
+        }
+    };
+    load(pages_, pictureNames_);
+    load(backgrounds_, backgroundNames_);
+}
+
 void IntroductionView::showPage(long page) {
+    loadPicturesNear(page);
     current_ = page;
     pageControl_->setCurrentPage(page);
     if (enterButton_)

@@ -2,7 +2,8 @@
 // per page, swiped sideways one page at a time, with a page indicator and an enter button that shows on the last
 // page only. The owner places and colours the indicator and the button, and decides what entering does (usually
 // removing the view). The page pictures are read for this view alone, outside imageNamed's shared cache, so a
-// screenful of pixels per page is freed with the view.
+// screenful of pixels per page is freed with the view; each is read when its page comes near (the page shown and
+// its neighbours, from the first page on), so the first frame waits for two pictures, not for every page's.
 //
 // Main thread only. Make it with create() (it wires its scroll view to itself).
 #pragma once
@@ -42,9 +43,13 @@ public:
 
 private:
     void showPage(long page);
+    // Reads the pictures of `page` and of the pages beside it that are not read yet.
+    void loadPicturesNear(long page);
 
     std::shared_ptr<UIScrollView> scroll_;
     std::vector<std::shared_ptr<UIImageView>> backgrounds_, pages_;
+    // The names of the pictures not read yet, by page (empty once read).
+    std::vector<std::string> pictureNames_, backgroundNames_;
     std::shared_ptr<UIPageControl> pageControl_;
     std::shared_ptr<UIButton> enterButton_;
     std::function<void()> didSelectedEnter_;

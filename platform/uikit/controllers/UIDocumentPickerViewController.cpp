@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -99,6 +101,27 @@ UIDocumentPickerViewController::UIDocumentPickerViewController(std::vector<std::
                                                                UIDocumentPickerMode mode)
     : types_(std::move(documentTypes)), mode_(mode) {}
 
+namespace {
+
+// setBeforeFirstListing's step until a listing takes it, under its mutex.
+struct ListingStep {
+    std::mutex mutex;
+    std::function<void()> step;
+};
+
+ListingStep& stepBeforeFirstListing() {
+    static auto* pending = new ListingStep();
+    return *pending;
+}
+
+} // namespace
+
+void UIDocumentPickerViewController::setBeforeFirstListing(std::function<void()> step) {
+    auto& pending = stepBeforeFirstListing();
+    std::lock_guard lock(pending.mutex);
+    pending.step = std::move(step);
+}
+
 std::string UIDocumentPickerViewController::providersRoot() {
     return Sandbox::home() + "/Media/Files";
 }
@@ -172,6 +195,14 @@ UIDocumentPickerViewController::Entry UIDocumentPickerViewController::entryAt(co
 }
 
 void UIDocumentPickerViewController::reloadEntries() {
+    std::function<void()> step;
+    {
+        auto& pending = stepBeforeFirstListing();
+        std::lock_guard lock(pending.mutex);
+        step = std::exchange(pending.step, nullptr); // once, even when the step opens a picker of its own
+    }
+    if (step)
+        step();
     entries_.clear();
     if (folder_.empty()) {
         for (const char* provider : {kICloudProvider, kDeviceProvider}) {

@@ -13,6 +13,7 @@
 #include "uikit/controllers/UIViewController.h"
 #include "uikit/controls/UITableView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ public:
     // "<home>/Media/Files", and one provider's folder in it (created, with its parents; empty when that fails).
     static std::string providersRoot();
     static std::string providerFolder(const std::string& provider);
+    // A step run once, just before a picker of the process first lists a folder (a local service puts the
+    // documents it offers for import in the providers' folders then, rather than at every start of the app).
+    // Replaces a step that has not run yet; nullptr removes it. Any thread; the step runs on the listing's (main).
+    static void setBeforeFirstListing(std::function<void()> step);
     // Whether a file name is of one of the uniform types ("public.item", "public.content" and "public.data" take
     // every file; the others go by extension).
     static bool nameConformsToTypes(const std::string& name, const std::vector<std::string>& types);

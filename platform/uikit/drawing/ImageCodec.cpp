@@ -51,13 +51,25 @@ std::uint32_t subsampleStep(std::uint64_t w, std::uint64_t h) {
     return step;
 }
 
-void putPixel(cairo_surface_t* s, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    std::uint32_t pr = r * a / 255, pg = g * a / 255, pb = b * a / 255;
-    *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) =
-        (std::uint32_t(a) << 24) | (pr << 16) | (pg << 8) | pb;
-}
+// Writes straight (not premultiplied) RGBA pixels into a decoded picture's bitmap, Cairo's premultiplied ARGB32.
+// The bitmap's address and stride are read once: a decode writes millions of pixels.
+class BitmapWriter {
+public:
+    explicit BitmapWriter(cairo_surface_t* s)
+        : data_(cairo_image_surface_get_data(s)), stride_(std::size_t(cairo_image_surface_get_stride(s))) {}
+    void put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        std::uint32_t word = (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+        if (a != 255) { // an opaque pixel is its own premultiplied value
+            const std::uint32_t pr = r * a / 255, pg = g * a / 255, pb = b * a / 255;
+            word = (std::uint32_t(a) << 24) | (pr << 16) | (pg << 8) | pb;
+        }
+        *reinterpret_cast<std::uint32_t*>(data_ + std::size_t(y) * stride_ + std::size_t(x) * 4) = word;
+    }
+
+private:
+    unsigned char* data_;
+    std::size_t stride_;
+};
 
 // --- PNG -----------------------------------------------------------------------------------------------------------
 
@@ -191,10 +203,11 @@ CGImageRef ImageCodec::decodePNG(const std::vector<std::uint8_t>& bytes) {
     if (!img)
         png_error(png, "no bitmap");
     cairo_surface_t* surface = img->surface();
+    BitmapWriter bitmap(surface);
     const auto putRow = [&](const std::uint8_t* row, png_uint_32 y) {
         for (png_uint_32 x = 0; x < w; x += step) {
             const std::uint8_t* p = row + std::size_t(x) * 4;
-            putPixel(surface, int(x / step), int(y / step), p[0], p[1], p[2], p[3]);
+            bitmap.put(int(x / step), int(y / step), p[0], p[1], p[2], p[3]);
         }
     };
     if (interlaced) {
@@ -307,6 +320,7 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, unsign
         return nullptr;
     }
     row.resize(std::size_t(w) * 3);
+    BitmapWriter bitmap(img->surface());
     while (cinfo.output_scanline < h) {
         const unsigned y = cinfo.output_scanline;
         JSAMPROW out = row.data();
@@ -314,7 +328,7 @@ CGImageRef ImageCodec::decodeJPEG(const std::vector<std::uint8_t>& bytes, unsign
             break;
         for (unsigned x = 0; x < w; ++x) {
             const std::uint8_t* p = row.data() + std::size_t(x) * 3;
-            putPixel(img->surface(), int(x), int(y), p[0], p[1], p[2], 255);
+            bitmap.put(int(x), int(y), p[0], p[1], p[2], 255);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -369,10 +383,11 @@ CGImageRef gifCanvasImage(const std::vector<std::uint32_t>& canvas, int W, int H
     auto img = CGImage::create(W, H);
     if (!img)
         return nullptr;
+    BitmapWriter bitmap(img->surface());
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             std::uint32_t p = canvas[size_t(y) * W + x];
-            putPixel(img->surface(), x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+            bitmap.put(x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
         }
     cairo_surface_mark_dirty(img->surface());
     return img;

@@ -83,6 +83,30 @@ struct DocumentPicker : ::testing::Test {
     }
 };
 
+// The step set before the first listing runs once, before that listing, so what it writes is listed; a step
+// removed before any listing never runs.
+TEST_F(DocumentPicker, TheStepBeforeTheFirstListingRunsOnceAndItsFilesAreListed) {
+    int removedRuns = 0;
+    UIDocumentPickerViewController::setBeforeFirstListing([&] { ++removedRuns; });
+    UIDocumentPickerViewController::setBeforeFirstListing(nullptr);
+    int runs = 0;
+    UIDocumentPickerViewController::setBeforeFirstListing([&] {
+        ++runs;
+        EXPECT_TRUE(NSFileManager::defaultManager().createFileAtPath(device + "/样本.txt", "seeded").ok());
+    });
+    EXPECT_EQ(runs, 0);
+    auto picker = present({"public.text"}, UIDocumentPickerMode::open);
+    picker->openFolder(device);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(find(*picker, "样本.txt"));
+    picker->openFolder(cloud);
+    auto other = std::make_shared<UIDocumentPickerViewController>(std::vector<std::string>{"public.text"},
+                                                                  UIDocumentPickerMode::open);
+    other->openFolder(device);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(removedRuns, 0);
+}
+
 TEST_F(DocumentPicker, ProvidersThenFoldersAndOnlyReadableFilesOfItsTypesCanBePicked) {
     auto picker = present({"com.adobe.pdf", "public.text"}, UIDocumentPickerMode::open);
     ASSERT_EQ(picker->entries().size(), 2u);

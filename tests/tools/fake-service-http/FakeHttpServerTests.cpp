@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -61,6 +62,43 @@ TEST_F(FakeHttpServerTest, ServesFilesWithRangesAndScriptedStatuses) {
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(server.requestCount("/voice/a.amr"), 2u);
     EXPECT_EQ(server.requests()[1].headers.at("range"), "bytes=4-");
+}
+
+// A file made on demand: nothing is made until the path is asked for, then once for every request after it, served
+// as any file (ranges, cuts); serveFile and serveFileMadeOnDemand replace each other.
+TEST_F(FakeHttpServerTest, AFileMadeOnDemandIsMadeOnceWhenFirstAskedFor) {
+    std::atomic<int> made{0};
+    server.serveFileMadeOnDemand("/made.bin", [&] {
+        ++made;
+        return std::string("0123456789");
+    });
+    EXPECT_EQ(made.load(), 0);
+    auto c = client();
+    auto tail = c.Get("/made.bin", {{"Range", "bytes=4-"}});
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->status, 206);
+    EXPECT_EQ(tail->body, "456789");
+    auto whole = c.Get("/made.bin");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->body, "0123456789");
+    EXPECT_EQ(server.servedFile("/made.bin"), std::optional<std::string>("0123456789"));
+    EXPECT_EQ(made.load(), 1);
+
+    server.serveFileMadeOnDemand("/cut.bin", [] { return std::string(100000, 'z'); });
+    server.cutAfter("/cut.bin", 1000);
+    std::string received;
+    auto cut = c.Get("/cut.bin", [&](const char* data, size_t length) {
+        received.append(data, length);
+        return true;
+    });
+    EXPECT_FALSE(cut && cut->status == 200 && received.size() == 100000);
+    EXPECT_LE(received.size(), 1000u);
+
+    server.serveFile("/made.bin", "plain");
+    EXPECT_EQ(c.Get("/made.bin")->body, "plain");
+    server.serveFileMadeOnDemand("/made.bin", [] { return std::string("made again"); });
+    EXPECT_EQ(c.Get("/made.bin")->body, "made again");
+    EXPECT_EQ(server.servedFile("/never-served.bin"), std::nullopt);
 }
 
 // The walk-through chat's files: each message's address is one of them, and each is served as the list says.

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace fakeservice {
 
@@ -47,6 +48,14 @@ int intParam(const nlohmann::json& params, const char* key, int fallback) {
             return std::stoi(it->get<std::string>());
     } catch (...) {}
     return fallback;
+}
+
+// The file's bytes in one read (empty when it cannot be read).
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 } // namespace
@@ -115,14 +124,16 @@ void FakeShortVideos::serveOn(FakeHttpServer& http, const std::string& folder, s
                     {{"text", "培"}, {"colour", n % 2 ? "#2F4858" : "#33658A"}, {"size", 360}, {"shape", "rounded"}}));
         if (n == kMissingVideo)
             continue;
-        std::ifstream in(folder + "/" + fileName(n), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        if (bytes.empty()) {
+        const std::string file = folder + "/" + fileName(n);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec || size == 0) {
             if (errors)
-                errors->push_back("short videos: no " + folder + "/" + fileName(n));
+                errors->push_back("short videos: no " + file);
             continue;
         }
-        http.serveFile(path, std::move(bytes));
+        // Read when the feed first asks for it: most runs never open the feed.
+        http.serveFileMadeOnDemand(path, [file] { return readWholeFile(file); });
         if (n == kCutVideo)
             http.cutAfter(path, kCutAfter);
         if (n == kSlowVideo)

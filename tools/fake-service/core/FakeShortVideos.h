@@ -47,8 +47,8 @@ public:
     // Installs the answers on `service`, which must outlive this object's use.
     explicit FakeShortVideos(FakeService& service);
 
-    // Serves the video files found in `videoFolder` (feed_NN.mp4; each one missing is named in `errors`) and the
-    // covers on `http`, whose address the records then carry.
+    // Serves the video files found in `videoFolder` (feed_NN.mp4; each one missing or empty is named in `errors`;
+    // each is read when first asked for) and the covers on `http`, whose address the records then carry.
     void serveOn(FakeHttpServer& http, const std::string& videoFolder, std::vector<std::string>* errors = nullptr);
 
     // The record of video n (1..23) as the member sees it.

@@ -171,18 +171,19 @@ const std::vector<FakeChatFile>& chatFiles() {
 }
 
 void serveChatFiles(FakeHttpServer& http) {
-    http.serveFile("/chatfiles/quote.pdf", fakeQuotePDF(2));
+    // The PDFs (Cairo and a CJK font) and the large bodies are made when first asked for, not at every start.
+    http.serveFileMadeOnDemand("/chatfiles/quote.pdf", [] { return fakeQuotePDF(2); });
     http.serveFile("/chatfiles/notes-gb18030.txt", gb18030Text());
     http.serveFile("/chatfiles/materials.txt", "材料清单\n- 防水涂料 2 桶\n- 瓷砖胶 6 袋\n- 美缝剂 2 支\n");
     http.serveFile("/chatfiles/contract.docx",
                    fakeStoredZip({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
                                   {"word/document.xml", "<?xml version=\"1.0\"?><w:document/>"}}));
     http.serveFile("/chatfiles/photos.zip", fakeStoredZip({{"现场1.txt", "照片说明"}}));
-    http.serveFile("/chatfiles/plan", fakeQuotePDF(1));
+    http.serveFileMadeOnDemand("/chatfiles/plan", [] { return fakeQuotePDF(1); });
     http.serveFile("/chatfiles/empty.txt", "");
-    http.serveFile("/chatfiles/archive.rar", pseudoRandomBytes(kBigSize, 27));
+    http.serveFileMadeOnDemand("/chatfiles/archive.rar", [] { return pseudoRandomBytes(kBigSize, 27); });
     http.throttle("/chatfiles/archive.rar", 2u << 20);
-    http.serveFile("/chatfiles/broken.mp4", pseudoRandomBytes(kCutBodySize, 11));
+    http.serveFileMadeOnDemand("/chatfiles/broken.mp4", [] { return pseudoRandomBytes(kCutBodySize, 11); });
     http.cutAfter("/chatfiles/broken.mp4", kCutAt);
     // "/chatfiles/expired.pdf" is not served: it answers 404.
 }

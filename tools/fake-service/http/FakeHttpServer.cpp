@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -165,9 +166,34 @@ std::vector<FakeHttpRequest> FakeHttpServer::commands() const {
     return commands_;
 }
 
+class FakeHttpServer::MadeFile {
+public:
+    explicit MadeFile(std::function<std::string()> make) : make_(std::move(make)) {}
+    // Any thread; a caller that comes while the first makes the bytes waits for them.
+    const std::string& bytes() {
+        std::call_once(once_, [this] {
+            bytes_ = make_();
+            make_ = nullptr;
+        });
+        return bytes_;
+    }
+
+private:
+    std::once_flag once_;
+    std::function<std::string()> make_;
+    std::string bytes_;
+};
+
 void FakeHttpServer::serveFile(const std::string& path, std::string bytes) {
     std::lock_guard lock(mutex_);
+    madeFiles_.erase(path);
     files_[path] = std::move(bytes);
+}
+
+void FakeHttpServer::serveFileMadeOnDemand(const std::string& path, std::function<std::string()> make) {
+    std::lock_guard lock(mutex_);
+    files_.erase(path);
+    madeFiles_[path] = std::make_shared<MadeFile>(std::move(make));
 }
 
 std::vector<std::string> FakeHttpServer::thumbnailPaths(const std::string& path) {
@@ -187,8 +213,11 @@ std::vector<std::string> FakeHttpServer::thumbnailPaths(const std::string& path)
 
 void FakeHttpServer::servePicture(const std::string& path, std::string bytes, std::string thumbnailBytes) {
     std::lock_guard lock(mutex_);
-    for (const auto& thumbnail : thumbnailPaths(path))
+    for (const auto& thumbnail : thumbnailPaths(path)) {
+        madeFiles_.erase(thumbnail);
         files_[thumbnail] = thumbnailBytes.empty() ? bytes : thumbnailBytes;
+    }
+    madeFiles_.erase(path);
     files_[path] = std::move(bytes);
 }
 
@@ -208,9 +237,17 @@ void FakeHttpServer::answerMissingWith(FakeHttpHandler handler) {
 }
 
 std::optional<std::string> FakeHttpServer::servedFile(const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    auto it = files_.find(path);
-    return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    std::shared_ptr<MadeFile> made;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = files_.find(path); it != files_.end())
+            return it->second;
+        if (auto it = madeFiles_.find(path); it != madeFiles_.end())
+            made = it->second;
+    }
+    if (!made)
+        return std::nullopt;
+    return made->bytes();
 }
 
 void FakeHttpServer::cutAfter(const std::string& path, size_t bytes) {
@@ -416,6 +453,7 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
     FakeHttpHandler handler, missing;
     std::optional<FakeHttpAnswer> scripted;
     std::optional<std::string> file;
+    std::shared_ptr<MadeFile> madeFile;
     std::optional<size_t> cut;
     size_t rate = 0;
     bool stall = false;
@@ -429,6 +467,8 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
             handler = made->second;
         else if (auto found = files_.find(req.path); found != files_.end() && req.method == "GET")
             file = found->second;
+        else if (auto lazy = madeFiles_.find(req.path); lazy != madeFiles_.end() && req.method == "GET")
+            madeFile = lazy->second;
         else if (req.method == "GET" && missingHandler_)
             missing = missingHandler_;
         if (auto it = cuts_.find(req.path); it != cuts_.end())
@@ -440,6 +480,8 @@ void FakeHttpServer::handleOther(const httplib::Request& req, httplib::Response&
     }
     if (handler)
         scripted = handler(received);
+    if (madeFile)
+        file = madeFile->bytes(); // outside the lock: other paths are answered while a large body is made
     if (missing) {
         // A missing path's answer is served as a file of its own (ranges, cuts and throttles as for any file).
         FakeHttpAnswer made = missing(received);

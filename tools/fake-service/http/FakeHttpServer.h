@@ -105,8 +105,13 @@ public:
     // Every command received, oldest first.
     std::vector<FakeHttpRequest> commands() const;
 
-    // Downloads and other paths.
+    // Downloads and other paths. serveFile and serveFileMadeOnDemand on the same path replace each other.
     void serveFile(const std::string& path, std::string bytes);
+    // A file whose bytes `make` makes once, the first time the path is asked for (a GET or servedFile), on the
+    // asking thread and outside the server's lock; later requests get the same bytes. Until then it costs nothing,
+    // so a service can list large or slow-to-make bodies at start. Served as serveFile's are (ranges, cuts,
+    // throttles).
+    void serveFileMadeOnDemand(const std::string& path, std::function<std::string()> make);
     // A picture at `path` and at the server's thumbnail addresses of it: "<path>_960x960.<ext>",
     // "<path>_960x960_90.<e>" and "<path>_960x960_40.<e>" (e: the extension in lower case, "jpg" for a video
     // extension), and "<path>_240x240.<ext>" for a GIF. The thumbnails get `thumbnailBytes`, or the picture itself.
@@ -154,6 +159,8 @@ private:
     void sendCut(httplib::Response& res, FakeHttpAnswer answer, size_t limit, bool stall, const std::string& path,
                  bool keepStatus = true);
     std::string storeFile(const std::string& name, std::string bytes);
+    // The bytes of serveFileMadeOnDemand's file, made by the first caller of bytes().
+    class MadeFile;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
@@ -168,6 +175,7 @@ private:
     std::map<std::string, FakeHttpHandler> commandHandlers_;
     std::vector<FakeHttpRequest> commands_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::shared_ptr<MadeFile>> madeFiles_;
     std::set<std::string> uploadedPaths_;
     std::map<std::string, FakeHttpAnswer> pathAnswers_;
     std::map<std::string, FakeHttpHandler> pathHandlers_;

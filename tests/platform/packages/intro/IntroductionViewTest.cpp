@@ -104,6 +104,10 @@ TEST(IntroductionView, PagePicturesAreFreedWithTheViewAtTheScreensScale) {
         auto second = intro->pageViews()[1]->image();
         ASSERT_TRUE(second);
         EXPECT_EQ(second->scale(), 3) << "another scale when the screen's is missing";
+        EXPECT_FALSE(intro->pageViews()[2]->image()) << "not read before its page comes near";
+        intro->layoutIfNeeded();
+        intro->scrollView()->setContentOffset({375, 0});
+        ASSERT_TRUE(intro->pageViews()[2]->image());
         EXPECT_TRUE(intro->pageViews()[2]->image()->isPlaceholder());
         page = first;
         only = second;
