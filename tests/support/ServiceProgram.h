@@ -24,11 +24,15 @@ public:
     ServiceProgram(const std::string& binary, const std::string& outputFile, std::vector<std::string> extra = {})
         : output_(outputFile) {
         const char* source = std::getenv("QUILLORY_SOURCE_DIR");
-        const std::string lsan =
-            "suppressions=" + std::string(source ? source : ".") + "/tests/lsan.supp:print_suppressions=0";
+        const std::string tests = std::string(source ? source : ".") + "/tests";
+        const std::string lsan = "suppressions=" + tests + "/lsan.supp:print_suppressions=0";
+        const std::string tsan = "suppressions=" + tests + "/tsan.supp";
         pid_ = fork();
         if (pid_ == 0) {
+            // The program is no test executable: it gets the tests' sanitizer suppressions through the environment,
+            // and a sanitizer's report makes its exit code non-zero.
             setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            setenv("TSAN_OPTIONS", tsan.c_str(), 1);
             if (!freopen(output_.c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin))
                 _exit(126);
             dup2(fileno(stdout), fileno(stderr));

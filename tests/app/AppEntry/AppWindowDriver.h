@@ -138,6 +138,13 @@ public:
     // `extra` goes to the program after its ports and state (for example {"--delay", "/upload", "6"}).
     explicit ServiceProcess(const std::string& outputFile, std::vector<std::string> extra = {})
         : ServiceProgram(QUILLORY_FAKE_SERVICE_BINARY, outputFile, withState(outputFile, std::move(extra))) {}
+    // The program ends cleanly at the case's end: exit code 0, so a sanitizer's report in it fails the case.
+    ~ServiceProcess() {
+        const int code = stop();
+        EXPECT_EQ(code, 0) << "the service program's end\n" << readAll();
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
 
 private:
     static std::vector<std::string> withState(const std::string& outputFile, std::vector<std::string> extra) {
