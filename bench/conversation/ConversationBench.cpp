@@ -185,9 +185,9 @@ double firstOpenMs(std::int64_t chat) {
 int firstOpenChild(const std::string& home, const std::string& file) {
     signIn(home);
     (void)ATDatabaseManager::userTableOfMessage();
-    IDConversationFonts::prepareAhead();
     {
         ScopedTextEngine engine{TextEngine::pango()};
+        IDConversationFonts::prepareAhead();
         (void)TextEngine::current().metrics(UIFont::systemFontOfSize(16));
     }
     const double ms = firstOpenMs(10000);

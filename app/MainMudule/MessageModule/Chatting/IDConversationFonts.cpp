@@ -4,6 +4,7 @@
 #include "foundation/RunLoop.h"
 #include "uikit/drawing/UIScreen.h"
 #include "uikit/text/PangoTextEngine.h"
+#include "uikit/text/TextEngine.h"
 #include "uikit/text/UIFont.h"
 
 #include <vector>
@@ -12,6 +13,8 @@ namespace IDConversationFonts {
 
 void prepareAhead() {
     QUILLORY_ASSERT_MAIN_THREAD();
+    if (&TextEngine::current() != &TextEngine::pango())
+        return; // tests of exact sizes draw with the fixed engine, which has nothing to make ready
     std::vector<UIFont> fonts;
     for (double size : {9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0, 18.0, 35.0})
         fonts.push_back(UIFont::systemFontOfSize(size));

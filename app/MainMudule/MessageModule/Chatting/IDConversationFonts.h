@@ -8,7 +8,8 @@
 namespace IDConversationFonts {
 
 // Starts making the main thread's text engine state ahead with these fonts (PangoTextEngine::prepareFontsAhead);
-// the engine's first use on the main thread takes it over. Once per process; later calls do nothing.
+// the engine's first use on the main thread takes it over. Only while the current engine is the Pango engine; once
+// per process, later calls do nothing.
 void prepareAhead();
 
 } // namespace IDConversationFonts
