@@ -6,6 +6,7 @@
 
 #include "Classes/Manager/ATLoggerManager.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationFonts.h"
 #include "foundation/Contract.h"
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
@@ -76,6 +77,7 @@ std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController
 
 std::shared_ptr<AppDelegate> launchApp(const nlohmann::json& launchOptions) {
     AppWiring::installAll();
+    IDConversationFonts::prepareAhead();
     auto delegate = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch(launchOptions);

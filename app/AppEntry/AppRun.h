@@ -24,8 +24,9 @@ Result<std::unique_ptr<ATEmbeddedService>, std::string> chooseService();
 // installed first.
 std::shared_ptr<UIWindow> showInKeyWindow(const std::shared_ptr<UIViewController>& root);
 class AppDelegate;
-// The app as main() and the app-level tests build it: the composition root's installs (AppWiring.h), then a new
-// application delegate, installed and launched: its start-up sequence makes the key window with the tab bar shell.
+// The app as main() and the app-level tests build it: the composition root's installs (AppWiring.h), the chat
+// list's and conversation's fonts made ready off the main thread (IDConversationFonts), then a new application
+// delegate, installed and launched: its start-up sequence makes the key window with the tab bar shell.
 // The caller owns the delegate (the application holds it weakly) until releaseApp.
 std::shared_ptr<AppDelegate> launchApp(const nlohmann::json& launchOptions = nlohmann::json::object());
 // The view tree goes first at the end: presented pages, the root controller, the window's views, the delegate and

@@ -5,11 +5,14 @@
 //
 // The first open in a process is one sample per process, so the program starts itself again over the same store
 // (`--first-open HOME FILE`, which opens the chat of 10,000 once, writes its time to FILE and ends) several times, 5 unless
-// QUILLORY_FIRST_OPENS says otherwise, and prints the median of those processes.
+// QUILLORY_FIRST_OPENS says otherwise, and prints the median of those processes. Each such process first does, untimed,
+// what a signed-in app has done before a chat is opened: the store opened and the launch's fonts made ready (see
+// firstOpenChild).
 #include "Classes/Manager/Account/ATAccount.h"
 #include "Classes/Manager/Account/ATCurrentAccountSource.h"
 #include "Classes/Manager/Database/ATDatabaseManager.h"
 #include "Classes/Manager/Database/ATMessageDBHelper.h"
+#include "MainMudule/MessageModule/Chatting/IDConversationFonts.h"
 #include "MainMudule/MessageModule/Chatting/IDMT_BaseChatController.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
@@ -17,6 +20,7 @@
 #include "uikit/drawing/LayerRenderer.h"
 #include "uikit/drawing/UIScreen.h"
 #include "uikit/text/TextEngine.h"
+#include "uikit/text/UIFont.h"
 #include "uikit/views/UIWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -175,10 +179,19 @@ double firstOpenMs(std::int64_t chat) {
 }
 
 // `--first-open HOME FILE`: the chat of 10,000 in the store at HOME opened once, its milliseconds written to FILE.
-// The store is opened first, untimed, as a signed-in app has it open before any chat is opened.
+// Untimed first, as a signed-in app has done both before any chat is opened: the store is opened, and the fonts the
+// app makes ready at launch (IDConversationFonts::prepareAhead, the app's own call) are made ready; the open then
+// starts once the main thread has taken that text engine state over (the system font's metrics asked once, which
+// the app's message tab has measured long before). Nothing else is warmed: pictures, the rows' patterns, the
+// store's statements and the screen's views are all first used inside the timed open.
 int firstOpenChild(const std::string& home, const std::string& file) {
     signIn(home);
     (void)ATDatabaseManager::userTableOfMessage();
+    {
+        ScopedTextEngine engine{TextEngine::pango()};
+        IDConversationFonts::prepareAhead();
+        (void)TextEngine::current().metrics(UIFont::systemFontOfSize(16));
+    }
     const double ms = firstOpenMs(10000);
     ATDatabaseManager::closeUserTableDatabase();
     std::ofstream out(file, std::ios::trunc);

@@ -14,8 +14,11 @@
 
 #include <dlfcn.h>
 
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -59,9 +62,40 @@ struct PangoState {
     }
 };
 
-PangoState& state() {
-    thread_local PangoState s;
+// A state made ahead on a thread of its own for the thread that asked (prepareFontsAhead), handed over whole through
+// the future: the font map and context are only ever used by one thread at a time.
+struct PreparedState {
+    std::mutex mutex;
+    std::thread::id owner;
+    std::future<std::unique_ptr<PangoState>> state;
+};
+
+PreparedState& prepared() {
+    static auto* p = new PreparedState();
+    return *p;
+}
+
+// The calling thread's first state: the one prepared for it (waiting for it if it is not ready yet), or a new one.
+thread_local bool t_hasState = false;
+
+std::unique_ptr<PangoState> takeOrMakeState() {
+    t_hasState = true;
+    std::future<std::unique_ptr<PangoState>> ahead;
+    {
+        std::lock_guard lock(prepared().mutex);
+        if (prepared().state.valid() && prepared().owner == std::this_thread::get_id())
+            ahead = std::move(prepared().state);
+    }
+    return ahead.valid() ? ahead.get() : std::make_unique<PangoState>();
+}
+
+std::unique_ptr<PangoState>& threadState() {
+    thread_local std::unique_ptr<PangoState> s = takeOrMakeState();
     return s;
+}
+
+PangoState& state() {
+    return *threadState();
 }
 
 PangoFontDescription* describe(const UIFont& f) {
@@ -272,13 +306,15 @@ void PangoTextEngine::drawLine(const NSAttributedString& line, CGContext& ctx, C
         return;
     Mapped m = mapText(line.utf16());
     cairo_t* cr = ctx.cairo();
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoContext* pc = pango_layout_get_context(layout);
+    // A context of the engine's own font map, so drawing finds the font sets measuring already sorted.
+    PangoContext* pc = pango_font_map_create_context(state().fontMap);
+    pango_cairo_update_context(cr, pc);
     pango_cairo_context_set_font_options(pc, state().options);
     pango_cairo_context_set_resolution(pc, 72);
     pango_context_set_language(pc, pango_language_from_string("zh-cn"));
     pango_context_set_round_glyph_positions(pc, FALSE);
-    pango_layout_context_changed(layout);
+    PangoLayout* layout = pango_layout_new(pc);
+    g_object_unref(pc);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_text(layout, m.utf8.c_str(), int(m.utf8.size()));
     applyAttributes(layout, line, m, true);
@@ -289,6 +325,34 @@ void PangoTextEngine::drawLine(const NSAttributedString& line, CGContext& ctx, C
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     g_object_unref(layout);
+}
+
+namespace {
+
+// Measures and draws `sample` once in each font on this thread's state, so that its font sets are sorted and its
+// faces loaded.
+void warmFonts(const std::vector<UIFont>& fonts, const std::string& sample, double scale) {
+    auto ctx = CGContext::createBitmap(CGSizeMake(32, 32), scale);
+    for (const UIFont& font : fonts) {
+        NSAttributes attributes;
+        attributes.font = font;
+        const NSAttributedString line(sample, attributes);
+        (void)TextEngine::pango().measureLine(line);
+        TextEngine::pango().drawLine(line, *ctx, CGPointMake(0, 16));
+    }
+}
+
+} // namespace
+
+void PangoTextEngine::prepareFontsAhead(std::vector<UIFont> fonts, std::string sample, double scale) {
+    std::lock_guard lock(prepared().mutex);
+    if (prepared().state.valid() || t_hasState)
+        return;
+    prepared().owner = std::this_thread::get_id();
+    prepared().state = std::async(std::launch::async, [fonts = std::move(fonts), sample = std::move(sample), scale] {
+        warmFonts(fonts, sample, scale);
+        return std::move(threadState());
+    });
 }
 
 void uikit::setUpFontLibrary() {

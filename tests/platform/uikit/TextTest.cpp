@@ -1,12 +1,17 @@
 // Attributed text, layout with both engines, and labels.
 #include "UikitTestSupport.h"
 #include "uikit/controls/UILabel.h"
+#include "uikit/drawing/CGContext.h"
 #include "uikit/text/NSAttributedString.h"
+#include "uikit/text/PangoTextEngine.h"
 #include "uikit/text/TextLayout.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 NSAttributes fontOf(double size) {
@@ -326,4 +331,46 @@ TEST(PangoText, CjkWrapsAndEmojiMeasures) {
     const auto& line = layout.lines().at(0);
     EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[2] + 1, 5}), 2u);
     EXPECT_EQ(layout.characterIndexAtPoint({line.caretX[4] + 1, 5}), 4u);
+}
+
+namespace {
+// What a fresh thread's engine gives for a line: its measure and the bytes of it drawn at 2x.
+struct ThreadText {
+    LineMeasure measure;
+    std::vector<unsigned char> pixels;
+};
+
+ThreadText measureAndDraw(const NSAttributedString& line) {
+    ThreadText out;
+    out.measure = TextEngine::pango().measureLine(line);
+    auto ctx = CGContext::createBitmap(CGSizeMake(160, 24), 2);
+    TextEngine::pango().drawLine(line, *ctx, CGPointMake(0, 18));
+    cairo_surface_t* surface = cairo_get_target(ctx->cairo());
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    out.pixels.assign(data, data + cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface));
+    return out;
+}
+} // namespace
+
+TEST(PangoText, AStateMadeAheadMeasuresAndDrawsAsTheThreadsOwn) {
+    NSAttributes bold;
+    bold.font = UIFont::boldSystemFontOfSize(15);
+    NSAttributedString line("明天上午 OK 09:30", fontOf(15));
+    line.appendAttributedString(NSAttributedString(" 工地", bold));
+    ThreadText own;
+    std::thread([&] { own = measureAndDraw(line); }).join();
+    ThreadText ahead;
+    std::thread([&] {
+        // Made ahead with other fonts and text than the line's, and taken over by the thread's first use.
+        PangoTextEngine::prepareFontsAhead({UIFont::systemFontOfSize(12), UIFont::systemFontOfSize(15)}, "瓷砖 ab", 2);
+        ahead = measureAndDraw(line);
+    }).join();
+    EXPECT_EQ(ahead.measure.width, own.measure.width);
+    EXPECT_EQ(ahead.measure.ascent, own.measure.ascent);
+    EXPECT_EQ(ahead.measure.caretX, own.measure.caretX);
+    ASSERT_FALSE(own.pixels.empty());
+    EXPECT_NE(std::count(own.pixels.begin(), own.pixels.end(), 0), std::ptrdiff_t(own.pixels.size()))
+        << "nothing drawn";
+    EXPECT_EQ(ahead.pixels, own.pixels);
 }
