@@ -17,10 +17,11 @@
 namespace {
 
 constexpr size_t kWorkerCount = 3;
-// A task's files sent side by side, each on a sender thread of its own; four at once move ten photos in about half
-// the time of one after another, and more would overrun a small listen backlog (connections then wait a second for
-// the retried SYN).
-constexpr size_t kFilesAtOnce = 4;
+// A task's files sent side by side, each on a sender thread of its own: ten photos all at once, so the server takes
+// them on as many threads of its own (four at once took three rounds of the server's time for one file).
+constexpr size_t kFilesAtOnce = 10;
+// Of those, the connections the server has not answered yet (ConnectGate).
+constexpr size_t kUnansweredAtOnce = 4;
 constexpr long kConnectTimeoutSeconds = 10;
 // A transfer that moves less than one byte a second for this long counts as broken off.
 constexpr long kStallSeconds = 60;
@@ -86,6 +87,61 @@ private:
     size_t front_ = 1;
 };
 
+// The connections of a task that the server has not answered yet, a few at once. A server takes new connections
+// through a listen queue that may be short (cpp-httplib's holds 5): the connects of ten senders at once overran it,
+// and each connection that found it full waited a second for its retried SYN. A sender takes a slot before it picks
+// its file and gives it back at the server's first answer line (the "100 Continue" that libcurl waits for before a
+// body of more than 1 MB, or the final status) or when it is done with the file, whichever comes first. So large
+// files go up all at once while at most `slots` connections wait to be taken; small ones (no "100 Continue") go
+// `slots` at a time. Any thread; a slot is held and given back by one sender thread.
+class ATFileTransfer::ConnectGate {
+public:
+    explicit ConnectGate(size_t slots) : free_(slots) {}
+
+    // Waits until a slot is free. Every slot comes back within one attempt's time limits (connect, stall), and
+    // sooner when the task is cancelled, as its transfers break off.
+    ConnectSlot take();
+
+private:
+    friend class ConnectSlot;
+    void giveBack() {
+        {
+            std::lock_guard lock(mutex_);
+            ++free_;
+        }
+        freed_.notify_one();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    size_t free_;
+};
+
+// One slot of a ConnectGate, given back once: by release() (the server answered) or at the end of its scope.
+class ATFileTransfer::ConnectSlot {
+public:
+    explicit ConnectSlot(ConnectGate& gate) : gate_(&gate) {}
+    ConnectSlot(const ConnectSlot&) = delete;
+    ConnectSlot& operator=(const ConnectSlot&) = delete;
+    ~ConnectSlot() { release(); }
+
+    void release() {
+        if (gate_)
+            gate_->giveBack();
+        gate_ = nullptr;
+    }
+
+private:
+    ConnectGate* gate_;
+};
+
+ATFileTransfer::ConnectSlot ATFileTransfer::ConnectGate::take() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return free_ > 0; });
+    --free_;
+    return ConnectSlot(*this);
+}
+
 namespace {
 
 struct ProgressState {
@@ -140,6 +196,12 @@ bool isDroppedTransfer(CURLcode code) {
         default:
             return false;
     }
+}
+
+// Any line of the server's answer: the server has taken the connection, so its slot goes back.
+size_t onAnswerLine(char*, size_t size, size_t count, void* user) {
+    static_cast<ATFileTransfer::ConnectSlot*>(user)->release();
+    return size * count;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -261,12 +323,18 @@ void ATFileTransfer::runJob(const Job& job) {
     ProgressGate gate(*job.task, uploads.size());
     std::vector<int> results(uploads.size(), Success);
     std::vector<std::string> urls(uploads.size());
+    ConnectGate connects(kUnansweredAtOnce);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
-    // Each sender takes the next file not yet taken; after a failure no new file is started.
+    // Each sender takes a connection slot, then the next file not yet taken, so files start in order; after a
+    // failure no new file is started.
     auto sender = [&] {
-        for (size_t i = next++; i < uploads.size() && !failed && !shouldStop(job); i = next++) {
-            results[i] = sendOne(job, gate, *uploads[i], int(i + 1), urls[i]);
+        for (;;) {
+            ConnectSlot slot = connects.take();
+            const size_t i = next++;
+            if (i >= uploads.size() || failed || shouldStop(job))
+                return;
+            results[i] = sendOne(job, gate, slot, *uploads[i], int(i + 1), urls[i]);
             if (results[i] != Success)
                 failed = true;
             gate.finished(int(i + 1));
@@ -300,8 +368,8 @@ struct ATFileTransfer::Attempt {
     std::chrono::steady_clock::time_point started;
 };
 
-int ATFileTransfer::sendOne(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
-                            std::string& url) {
+int ATFileTransfer::sendOne(const Job& job, ProgressGate& gate, ConnectSlot& slot, const UdpFileUpload& upload,
+                            int fileIndex, std::string& url) {
     if (!upload.isInMemory()) {
         // Checked here so an unreadable file is its own failure, not a transport error.
         FILE* file = std::fopen(upload.filePath().c_str(), "rb");
@@ -316,7 +384,7 @@ int ATFileTransfer::sendOne(const Job& job, ProgressGate& gate, const UdpFileUpl
     for (const auto& server : servers) {
         Attempt attempt;
         attempt.started = std::chrono::steady_clock::now();
-        sendTo(job, gate, upload, fileIndex, server, attempt);
+        sendTo(job, gate, slot, upload, fileIndex, server, attempt);
         if (shouldStop(job))
             return TransportFailed;
         if (attempt.code == CURLE_FAILED_INIT)
@@ -345,8 +413,8 @@ int ATFileTransfer::sendOne(const Job& job, ProgressGate& gate, const UdpFileUpl
     return RetryLater; // no server could be reached
 }
 
-void ATFileTransfer::sendTo(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
-                            const FileServerEntry& server, Attempt& attempt) {
+void ATFileTransfer::sendTo(const Job& job, ProgressGate& gate, ConnectSlot& slot, const UdpFileUpload& upload,
+                            int fileIndex, const FileServerEntry& server, Attempt& attempt) {
     CurlHandle::Easy easy = CurlHandle::makeEasy();
     if (!easy) {
         attempt.code = CURLE_FAILED_INIT;
@@ -391,6 +459,8 @@ void ATFileTransfer::sendTo(const Job& job, ProgressGate& gate, const UdpFileUpl
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectAnswer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &attempt.answer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onAnswerLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &slot);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);

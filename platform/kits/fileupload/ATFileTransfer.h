@@ -3,9 +3,11 @@
 // One process-wide instance (Instance()). SetUseHttps and SetFileServer are process-wide settings; each task takes a
 // snapshot of them when it is added, so changing them later does not touch tasks already queued. Tasks run on a few
 // worker threads of the transfer's own (started on first use, joined at process exit); a task's uploads go side by
-// side (up to four at once, on sender threads the worker starts and joins), its progress is told in file order (the
-// first file not yet done; the index never steps back) from those threads one report at a time, and its result
-// runs on the worker thread that runs it, with the URLs in the order the uploads were added. CancelSendFile stops every queued or running
+// side (up to ten at once, on sender threads the worker starts and joins, started in the order added; at most four
+// of a task's connections wait at a time for the server's first answer line, so a server's short listen queue is
+// never overrun), its progress is told in file order (the first file not yet done; the index never steps back) from
+// those threads one report at a time, and its result runs on the worker thread that runs it, with the URLs in the
+// order the uploads were added. CancelSendFile stops every queued or running
 // task with that id: a cancelled task may report nothing more (it never reports a result after the cancel has
 // returned, except one that was already being delivered).
 //
@@ -68,6 +70,8 @@ public:
     size_t pendingTaskCount() const;
 
     class ProgressGate;
+    class ConnectGate;
+    class ConnectSlot;
 
     ~ATFileTransfer();
     ATFileTransfer(const ATFileTransfer&) = delete;
@@ -87,10 +91,11 @@ private:
     void workerLoop();
     void runJob(const Job& job);
     // One upload: the file check, then each server in turn until one answers.
-    int sendOne(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex, std::string& url);
+    int sendOne(const Job& job, ProgressGate& gate, ConnectSlot& slot, const UdpFileUpload& upload, int fileIndex,
+                std::string& url);
     struct Attempt;
     // One exchange with one server: build the form, run it, read the outcome.
-    void sendTo(const Job& job, ProgressGate& gate, const UdpFileUpload& upload, int fileIndex,
+    void sendTo(const Job& job, ProgressGate& gate, ConnectSlot& slot, const UdpFileUpload& upload, int fileIndex,
                 const FileServerEntry& server, Attempt& attempt);
     bool shouldStop(const Job& job) const;
 

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +20,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +55,96 @@ public:
     std::optional<int> result;
     int resultCount = 0;
     std::vector<ProgressReport> progress;
+};
+
+// A file server the test answers by hand, byte by byte, on 127.0.0.1: it sees how many connections wait in its
+// listen queue (the kernel's count for a listening socket), accepts them one at a time and reads and writes the
+// exchange itself. Blocking reads give up after 20 s, so a broken case fails instead of hanging.
+class HandAnsweredServer {
+public:
+    HandAnsweredServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 64) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~HandAnsweredServer() {
+        for (const auto& peer : peers_)
+            ::close(peer.fd);
+        if (listener_ >= 0)
+            ::close(listener_);
+    }
+    HandAnsweredServer(const HandAnsweredServer&) = delete;
+    HandAnsweredServer& operator=(const HandAnsweredServer&) = delete;
+
+    std::string fileServerList() const {
+        return R"([{"host":"files.quillory.test","ip":"127.0.0.1","port":)" + std::to_string(port_) + "}]";
+    }
+    int port() const { return port_; }
+    // Connections made to the server and not yet accepted.
+    unsigned waiting() const {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        return ::getsockopt(listener_, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? info.tcpi_unacked : 0;
+    }
+    bool waitUntilWaiting(unsigned count) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (waiting() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return waiting() >= count;
+    }
+    // Accepts the next connection and reads the request's head; its index among the accepted, or -1.
+    int acceptAndReadHead() {
+        int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        timeval limit{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        peers_.push_back({fd, {}});
+        std::string& head = peers_.back().head;
+        char byte;
+        while (head.find("\r\n\r\n") == std::string::npos && ::recv(fd, &byte, 1, 0) == 1)
+            head += byte;
+        return int(peers_.size()) - 1;
+    }
+    const std::string& head(int peer) const { return peers_[size_t(peer)].head; }
+    void send(int peer, const std::string& bytes) {
+        for (size_t sent = 0; sent < bytes.size();) {
+            ssize_t n = ::send(peers_[size_t(peer)].fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += size_t(n);
+        }
+    }
+    // Reads the body the head announced; empty when it broke off.
+    std::string readBody(int peer) {
+        const std::string& head = peers_[size_t(peer)].head;
+        auto at = head.find("Content-Length: ");
+        size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+        std::string body(length, '\0');
+        for (size_t got = 0; got < length;) {
+            ssize_t n = ::recv(peers_[size_t(peer)].fd, body.data() + got, length - got, 0);
+            if (n <= 0)
+                return {};
+            got += size_t(n);
+        }
+        return body;
+    }
+
+private:
+    struct Peer {
+        int fd;
+        std::string head;
+    };
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<Peer> peers_;
 };
 
 class ATFileTransferTest : public ::testing::Test {
@@ -132,6 +228,52 @@ TEST_F(ATFileTransferTest, SendsEveryUploadAndAnswersTheirUrlsInTheTasksOrder) {
     EXPECT_EQ(lastIndex, 15);
     EXPECT_EQ(task->progress.back().completed, task->progress.back().total);
     EXPECT_EQ(task->resultCount, 1);
+}
+
+// Files above 1 MB, which libcurl sends only after the server's "100 Continue", go up all at once, but a task
+// never has more than four connections the server has not answered: a listen queue can be short (the fake server's
+// holds five), and a connection that finds it full waits a second for its connect to be tried again.
+TEST_F(ATFileTransferTest, LargeFilesGoAllAtOnceWithAtMostFourConnectionsUnanswered) {
+    HandAnsweredServer hand;
+    ASSERT_GT(hand.port(), 0);
+    transfer().SetFileServer(hand.fileServerList());
+    constexpr int kFiles = 6;
+    const std::string big(1536 * 1024, 'z');
+    auto task = std::make_shared<RecordingTask>("FILE_GUID_12");
+    for (int i = 0; i < kFiles; ++i)
+        task->AddUploadFile(
+            std::make_shared<UdpFileUpload>(1, "FILE_GUID_12", writeFile("big" + std::to_string(i) + ".bin", big)));
+    transfer().AddFileUploadTask(task);
+
+    ASSERT_TRUE(hand.waitUntilWaiting(4));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(hand.acceptAndReadHead(), i);
+        EXPECT_NE(hand.head(i).find("Expect: 100-continue"), std::string::npos) << hand.head(i);
+    }
+    EXPECT_EQ(hand.waiting(), 0u) << "a fifth connection while none was answered";
+    // Each "100 Continue" lets one more connect, so all six are open before any file is done.
+    for (int i = 0; i < kFiles; ++i) {
+        hand.send(i, "HTTP/1.1 100 Continue\r\n\r\n");
+        if (i + 4 < kFiles) {
+            ASSERT_TRUE(hand.waitUntilWaiting(1)) << "no connection after answer " << i;
+            ASSERT_EQ(hand.acceptAndReadHead(), i + 4);
+        }
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        std::string body = hand.readBody(i);
+        ASSERT_NE(body.find(big), std::string::npos) << "file of connection " << i;
+        auto at = body.find("filename=\"");
+        ASSERT_NE(at, std::string::npos);
+        std::string name = body.substr(at + 10, body.find('"', at + 10) - at - 10);
+        std::string answer = R"({"code":0,"url":"http://files.quillory.test/)" + name + "\"}";
+        hand.send(i, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                         std::to_string(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+    }
+    ASSERT_EQ(task->waitForResult(), ATFileTransfer::Success);
+    auto urls = task->GetResultUrl();
+    ASSERT_EQ(urls.size(), size_t(kFiles));
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(urls[size_t(i)], "http://files.quillory.test/big" + std::to_string(i) + ".bin");
 }
 
 // A file that cannot be read in the middle: the answer is its code with the URLs of the files before it.
