@@ -47,7 +47,8 @@ constexpr int kBands = 4;
 
 // Area averaging from `from` to `to` pixels along one side (to <= from < 2 * to): each result pixel covers
 // from / to source pixels, so at most three, weighted by how much of each it covers. Every pixel has three taps:
-// weights are fractions of kWeightBits bits that sum to exactly 1 << kWeightBits, zero past the ones it covers.
+// weights are fractions of kWeightBits bits, zero past the pixels it covers, that sum to 1 << kWeightBits (or to 1
+// over it when rounding went up more than down: at most 0.02 more in a channel, never past 255).
 constexpr int kWeightBits = 14;
 struct BoxTaps {
     int first = 0;
@@ -75,7 +76,7 @@ std::vector<BoxTaps> boxTaps(int from, int to) {
 }
 
 // The rows between the two passes hold each channel as a 16-bit value with kMiddleBits fractional bits (at most
-// 255 << 7, so signed 16-bit lanes take it), and the products of the second pass fit 31 bits.
+// 255 << 7 and a step, so signed 16-bit lanes take it), and the products of the second pass fit 31 bits.
 constexpr int kMiddleBits = 7;
 constexpr int kResultShift = kWeightBits + kMiddleBits;
 
