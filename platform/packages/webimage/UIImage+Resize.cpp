@@ -126,7 +126,9 @@ void averageDown(const unsigned char* const rows[3], const std::int16_t weight[3
 // taps of zero weight) averaged across into result pixels.
 void averageAcross(const std::int16_t* middle, const std::vector<BoxTaps>& taps, std::uint32_t* out) {
 #if defined(__SSE2__)
-    constexpr int halfRoot = 1 << (kResultShift / 2); // half * 1 << 10 in one multiply-add: the rounding
+    // The rounding, half of 1 << kResultShift, as halfRoot * halfRoot: the third tap's multiply-add adds it.
+    constexpr int halfRoot = 1 << (kResultShift / 2);
+    static_assert(halfRoot * halfRoot == 1 << (kResultShift - 1));
     const __m128i half = _mm_set1_epi16(halfRoot), zero = _mm_setzero_si128();
     for (const BoxTaps& t : taps) {
         const std::int16_t* p = middle + std::size_t(t.first) * 4;
