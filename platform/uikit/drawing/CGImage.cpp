@@ -40,6 +40,23 @@ CGImageRef CGImage::createFromSurface(cairo_surface_t* src) {
     return img;
 }
 
+CGImageRef CGImage::adoptSurface(cairo_surface_t* surface) {
+    if (!surface)
+        return nullptr;
+    const bool usable = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                        cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 &&
+                        cairo_image_surface_get_width(surface) > 0 && cairo_image_surface_get_height(surface) > 0 &&
+                        cairo_image_surface_get_width(surface) <= 16384 &&
+                        cairo_image_surface_get_height(surface) <= 16384;
+    if (!usable) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    return CGImageRef(new CGImage(surface));
+}
+
 std::uint32_t CGImage::pixelRGBA(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;

@@ -15,6 +15,10 @@ class CGImage {
 public:
     // A copy of the surface's pixels; nullptr when the surface is not an ARGB32 or RGB24 image of positive size.
     static CGImageRef createFromSurface(cairo_surface_t* surface);
+    // The bitmap that `surface` becomes, its pixels not copied: takes over the caller's reference, so nothing may
+    // draw into the surface from now on. nullptr (and the reference released) when it is not an ARGB32 image of
+    // positive size, at most 16384 a side.
+    static CGImageRef adoptSurface(cairo_surface_t* surface);
     // A new transparent bitmap; nullptr for a width or height of 0 or less, or above 16384.
     static CGImageRef create(int width, int height);
     ~CGImage();

@@ -6,6 +6,7 @@
 #include "uikit/drawing/ImageCodec.h"
 #include "uikit/drawing/UIGraphics.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,32 @@ TEST(UIImage, OrientationResizeAndCrop) {
     EXPECT_EQ(right->size(), CGSizeMake(2, 2));
     EXPECT_EQ(right->CGImage()->pixelRGBA(0, 0), 0x0000FFFFu);
     EXPECT_EQ(base->croppedImage(CGRectMake(10, 10, 2, 2)), nullptr);
+}
+
+// An adopted surface is the bitmap itself, its pixels as drawn; one it cannot use is refused and let go of.
+TEST(CGImage, AdoptsAnARGBSurfaceUncopiedAndRefusesOthers) {
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_rgba(cr, 0, 0, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_reference(argb); // held by the test to compare
+    auto adopted = CGImage::adoptSurface(argb);
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->surface(), argb);
+    EXPECT_EQ(adopted->pixelRGBA(2, 1), 0x0000FFFFu);
+    adopted.reset();
+    EXPECT_EQ(cairo_surface_get_reference_count(argb), 1u);
+    cairo_surface_destroy(argb);
+
+    for (cairo_format_t format : {CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* other = cairo_image_surface_create(format, 3, 2);
+        cairo_surface_reference(other);
+        EXPECT_FALSE(CGImage::adoptSurface(other)) << format;
+        EXPECT_EQ(cairo_surface_get_reference_count(other), 1u) << "the caller's reference is released";
+        cairo_surface_destroy(other);
+    }
+    EXPECT_FALSE(CGImage::adoptSurface(nullptr));
 }
 
 class NamedImages : public ::testing::Test {

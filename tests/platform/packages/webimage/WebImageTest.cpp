@@ -16,11 +16,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <random>
 
 namespace {
 
@@ -359,6 +362,104 @@ TEST_F(WebImage, DownscaleAveragesAndKeepsTheShape) {
     EXPECT_EQ(sd_downscaledImage(board, {2000, 2000}), board);
     EXPECT_FALSE(sd_downscaledImage(board, {0, 10}));
     EXPECT_FALSE(sd_downscaledImage(nullptr, {10, 10}));
+}
+
+namespace {
+
+// Premultiplied pixels with an alpha edge: columns left of `edge` transparent, the top half opaque, the bottom half
+// of random alpha; colours random up to their alpha.
+CGImageRef premultipliedFixture(int w, int h, int edge) {
+    CGImageRef bitmap = CGImage::create(w, h);
+    cairo_surface_t* surface = bitmap->surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::mt19937 random(20261229);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = x < edge ? 0 : y < h / 2 ? 255 : random() % 256;
+            std::uint32_t pixel = a << 24;
+            for (int shift : {16, 8, 0})
+                pixel |= (random() % (a + 1)) << shift;
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = pixel;
+        }
+    cairo_surface_mark_dirty(surface);
+    return bitmap;
+}
+
+// How much of source pixel `j` result pixel `i` covers, from `from` to `to` pixels along one side, as a fraction of
+// the result pixel.
+double coverage(int from, int to, int i, int j) {
+    const double span = double(from) / to;
+    return std::max(0.0, std::min((i + 1) * span, j + 1.0) - std::max(i * span, double(j))) / span;
+}
+
+// Channel `shift` of result pixel (x, y) as the exact average of the source area it covers, with the lowest and
+// highest value in that area.
+struct Exact {
+    double value = 0;
+    std::uint32_t lowest = 255, highest = 0;
+};
+
+Exact exactAverage(const CGImage& source, int w2, int h2, int x, int y, int shift) {
+    const unsigned char* data = cairo_image_surface_get_data(source.surface());
+    const int stride = cairo_image_surface_get_stride(source.surface());
+    Exact exact;
+    const int x0 = x * source.width() / w2, y0 = y * source.height() / h2; // the first pixels it covers
+    for (int sy = y0; sy < std::min(source.height(), y0 + 4); ++sy)
+        for (int sx = x0; sx < std::min(source.width(), x0 + 4); ++sx) {
+            const double weight = coverage(source.width(), w2, x, sx) * coverage(source.height(), h2, y, sy);
+            if (weight <= 0)
+                continue;
+            const std::uint32_t v = (reinterpret_cast<const std::uint32_t*>(data + sy * stride)[sx] >> shift) & 0xFF;
+            exact.value += weight * v;
+            exact.lowest = std::min(exact.lowest, v), exact.highest = std::max(exact.highest, v);
+        }
+    return exact;
+}
+
+} // namespace
+
+TEST_F(WebImage, DownscaleUnderTwiceIsTheAreaAverageWithinOne) {
+    struct Case {
+        int w, h, edge;
+        CGSize target;
+        int w2, h2;
+    } cases[] = {
+        {37, 23, 7, {19, 19}, 19, 12}, // just under twice both ways
+        {37, 23, 7, {36, 36}, 36, 22}, // just over once
+        {64, 48, 9, {33, 33}, 33, 25}, // rows of whole 16-byte runs
+        {41, 5, 3, {40, 40}, 40, 5},   // across only
+        {5, 41, 2, {40, 40}, 5, 40},   // down only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.w2 << "x" << c.h2);
+        const CGImageRef source = premultipliedFixture(c.w, c.h, c.edge);
+        const auto out = sd_downscaledImage(UIImage::imageWithCGImage(source, 1), c.target);
+        ASSERT_TRUE(out && out->CGImage());
+        const CGImage& result = *out->CGImage();
+        ASSERT_EQ(result.width(), c.w2);
+        ASSERT_EQ(result.height(), c.h2);
+        const unsigned char* data = cairo_image_surface_get_data(result.surface());
+        const int stride = cairo_image_surface_get_stride(result.surface());
+        int worst = 0;
+        for (int y = 0; y < c.h2; ++y)
+            for (int x = 0; x < c.w2; ++x) {
+                const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                for (int shift : {24, 16, 8, 0}) {
+                    const int got = int((pixel >> shift) & 0xFF);
+                    const Exact exact = exactAverage(*source, c.w2, c.h2, x, y, shift);
+                    worst = std::max(worst, std::abs(got - int(std::lround(exact.value))));
+                    if (exact.lowest == exact.highest) { // one value throughout, opaque or clear edges included
+                        EXPECT_EQ(got, int(exact.lowest)) << "channel " << shift << " at " << x << "," << y;
+                    }
+                    if (shift != 24) {
+                        EXPECT_LE(got, int(pixel >> 24)) << "premultiplied at " << x << "," << y;
+                    }
+                }
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 // The view helpers use the shared manager: point its downloader at the scripted transport.
