@@ -29,7 +29,7 @@ tsan: deps build/tsan/build.ninja
 # The suites whose code hands buffers to FFmpeg, Cairo, libheif, poppler and libjpeg (which AddressSanitizer does not
 # see into), built without sanitizers and run under valgrind's memcheck; any error fails the run.
 MEMCHECK_SUITES ?= media_video_tests media_capture_tests media_audio_tests packages_videoplayer_tests \
-  app_browser_tests quicklook_tests media_photos_tests uikit_tests fake_http_tests
+  app_browser_tests quicklook_tests media_photos_tests uikit_tests fake_http_tests packages_webimage_tests
 build/memcheck/build.ninja: | deps
 	cmake -S . -B build/memcheck $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DQUILLORY_BUILD_BENCH=OFF
