@@ -261,6 +261,20 @@ struct RunLoop::State {
             pushLocked(std::move(e));
         parked.clear();
     }
+    // Forgets what the last sleep found readable (on leaving run() or runUntil(): a turn outside them, or in a later
+    // call, has not just slept, and the descriptors may have been read since).
+    void dropSleepReadiness() {
+        std::shared_ptr<const SourceList> stale; // released unlocked, see sleepLocked
+        std::lock_guard lock(mutex);
+        stale = std::move(watch.sleptOn);
+        watch.sleptReady = 0;
+    }
+    // Drops the sleep's readiness when run() or runUntil() returns.
+    struct SleepReadinessScope {
+        State& state;
+        ~SleepReadinessScope() { state.dropSleepReadiness(); }
+    };
+
     // Valid while the lock is held and no mode is pushed or popped.
     const NSRunLoopMode& modeLocked() const { return modeStack.empty() ? NSDefaultRunLoopMode : modeStack.back(); }
 };
@@ -581,6 +595,7 @@ void RunLoop::sweepStaleTimers() {
 
 void RunLoop::run() {
     State& s = *state_;
+    const State::SleepReadinessScope readiness{s};
     {
         std::lock_guard lock(s.mutex);
         s.stopRequested = false;
@@ -621,6 +636,7 @@ void RunLoop::stop() {
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
     using steady = std::chrono::steady_clock;
     State& s = *state_;
+    const State::SleepReadinessScope readiness{s};
     const auto realDeadline = steady::now() + std::chrono::duration_cast<steady::duration>(
                                                   std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
     const double virtualLimit = Clock::monotonicNow() + std::max(0.0, timeoutSeconds);
