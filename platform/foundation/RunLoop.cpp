@@ -3,6 +3,7 @@
 #include "foundation/RunLoopSources.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -51,14 +52,52 @@ struct WatchedSource {
     std::atomic<bool> live{true};
 };
 
+// The sources of a loop in the order they were added, as a turn or a sleep looks at them. A new list is made at
+// every addition and removal, so taking the current one costs a reference count, not a copy.
+using SourceList = std::vector<std::shared_ptr<WatchedSource>>;
+
 // A loop's descriptor sources (RunLoopSources), guarded by the loop's own mutex.
 struct LoopSources {
     std::mutex* mutex = nullptr;      // the loop's mutex
     std::function<void()> wakeLocked; // wakes the loop; called under `mutex`
     std::map<RunLoopSources::Id, std::shared_ptr<WatchedSource>> sources;
+    std::shared_ptr<const SourceList> list; // `sources` in id order; null while there are none
     RunLoopSources::Id next = 1;
     int wakeFd = -1;      // eventfd the sleeping poll() also watches; made with the first source
     bool polling = false; // the loop's thread sleeps in poll(): a wake-up must also signal wakeFd
+    // What the last sleep's poll found readable, for the next turn: bit i stands for source i of `sleptOn`, the list
+    // that poll watched (a list changed since is another list, and the readiness is dropped).
+    std::shared_ptr<const SourceList> sleptOn;
+    std::uint64_t sleptReady = 0; // 0 also when the list is longer than kReadyBits: the next turn polls
+
+    void remakeListLocked() {
+        if (sources.empty()) {
+            list.reset();
+            return;
+        }
+        auto made = std::make_shared<SourceList>();
+        made->reserve(sources.size());
+        for (const auto& [id, source] : sources)
+            made->push_back(source);
+        list = std::move(made);
+    }
+};
+
+constexpr std::size_t kReadyBits = 64; // sources whose readiness a sleep hands to the next turn
+
+// Room for the descriptors of one poll: on the stack for the few a loop usually watches, on the heap beyond.
+constexpr std::size_t kPollOnStack = 8;
+struct PollSet {
+    explicit PollSet(std::size_t count) : size(count) {
+        if (count > kPollOnStack) {
+            spilled.resize(count);
+            fds = spilled.data();
+        }
+    }
+    std::array<pollfd, kPollOnStack> onStack{};
+    std::vector<pollfd> spilled;
+    pollfd* fds = onStack.data();
+    std::size_t size;
 };
 
 // Each loop's sources by its loop, for RunLoopSources, which reaches a loop from outside.
@@ -77,28 +116,46 @@ LoopSources& watchOf(RunLoop& loop) {
     return *watches().at(&loop);
 }
 
-// Runs the handler of every source whose descriptor is readable now (a poll that does not wait).
-bool runReadySources(LoopSources& watch) {
-    std::vector<std::shared_ptr<WatchedSource>> watched;
+// Runs the handler of every source whose descriptor is readable now. The readiness the sleep just before this turn
+// found is taken as it stands when `sleepStillHolds` (this turn's posted work, which might have read a descriptor,
+// ran nothing) and no source came or went since; otherwise a poll that does not wait looks at them.
+bool runReadySources(LoopSources& watch, bool sleepStillHolds) {
+    std::shared_ptr<const SourceList> list;
+    std::shared_ptr<const SourceList> slept; // released unlocked, like `list`
+    std::uint64_t ready = 0;
     {
         std::lock_guard lock(*watch.mutex);
-        if (watch.sources.empty())
-            return false;
-        for (const auto& [id, source] : watch.sources)
-            watched.push_back(source);
+        list = watch.list;
+        slept = std::move(watch.sleptOn);
+        if (sleepStillHolds && slept == list)
+            ready = watch.sleptReady;
+        watch.sleptReady = 0;
     }
-    std::vector<pollfd> fds;
-    fds.reserve(watched.size());
-    for (const auto& source : watched)
-        fds.push_back({source->fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), 0) <= 0)
+    if (!list)
         return false;
+    const SourceList& watched = *list;
     bool ran = false;
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        if (fds[i].revents != 0 && watched[i]->live.load()) {
+    auto runAt = [&](std::size_t i) {
+        if (watched[i]->live.load()) {
             watched[i]->onReadable();
             ran = true;
         }
+    };
+    if (ready != 0) {
+        for (std::size_t i = 0; i < watched.size() && i < kReadyBits; ++i) {
+            if ((ready >> i & 1) != 0)
+                runAt(i);
+        }
+        return ran;
+    }
+    PollSet set(watched.size());
+    for (std::size_t i = 0; i < watched.size(); ++i)
+        set.fds[i] = {watched[i]->fd, POLLIN, 0};
+    if (::poll(set.fds, set.size, 0) <= 0)
+        return false;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        if (set.fds[i].revents != 0)
+            runAt(i);
     }
     return ran;
 }
@@ -125,9 +182,9 @@ struct RunLoop::State {
 
     mutable std::mutex mutex;
     std::condition_variable cv;
-    std::uint64_t wakeups = 0; // bumped by anything that may end a wait
-    LoopSources watch;         // guarded by `mutex`
-    std::deque<std::function<void()>> posted;
+    std::uint64_t wakeups = 0;                 // bumped by anything that may end a wait
+    LoopSources watch;                         // guarded by `mutex`
+    std::vector<std::function<void()>> posted; // in the order posted
     std::vector<Entry> heap;
     std::vector<Entry> parked; // fell due while their modes were not running
     std::vector<NSRunLoopMode> modeStack;
@@ -147,9 +204,12 @@ struct RunLoop::State {
 
     // Sleeps until `woken` holds or `until` passes (none: no limit). With sources, the sleep is one poll() on them
     // and on wakeFd, which also ends when a source is ready or for no reason at all; callers look again.
+    //
+    // What that poll found readable is kept for the next turn (LoopSources::sleptOn), which then runs those handlers
+    // without looking again.
     template <class Woken>
     void sleepLocked(std::unique_lock<std::mutex>& lock, std::optional<steady::time_point> until, Woken woken) {
-        if (watch.sources.empty()) {
+        if (!watch.list) {
             if (until)
                 cv.wait_until(lock, *until, woken);
             else
@@ -158,13 +218,18 @@ struct RunLoop::State {
         }
         if (woken())
             return;
-        std::vector<pollfd> fds;
-        fds.reserve(watch.sources.size() + 1);
-        fds.push_back({watch.wakeFd, POLLIN, 0});
-        for (const auto& [id, source] : watch.sources)
-            fds.push_back({source->fd, POLLIN, 0});
+        // The lists are released unlocked: the last reference to a removed source may be among them, and its
+        // handler's captures are destroyed with it.
+        std::shared_ptr<const SourceList> stale = std::move(watch.sleptOn); // only this thread sets it
+        watch.sleptReady = 0;
+        std::shared_ptr<const SourceList> list = watch.list;
+        PollSet set(list->size() + 1);
+        set.fds[0] = {watch.wakeFd, POLLIN, 0};
+        for (std::size_t i = 0; i < list->size(); ++i)
+            set.fds[i + 1] = {(*list)[i]->fd, POLLIN, 0};
         watch.polling = true;
         lock.unlock();
+        stale.reset();
         timespec limit{};
         if (until) {
             const auto left = std::max(steady::duration::zero(), *until - steady::now());
@@ -172,13 +237,20 @@ struct RunLoop::State {
             limit.tv_sec = static_cast<time_t>(ns / 1000000000);
             limit.tv_nsec = static_cast<long>(ns % 1000000000);
         }
-        ::ppoll(fds.data(), fds.size(), until ? &limit : nullptr, nullptr);
-        if (fds[0].revents & POLLIN) {
+        const int found = ::ppoll(set.fds, set.size, until ? &limit : nullptr, nullptr);
+        if (set.fds[0].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] ssize_t read = ::read(watch.wakeFd, &count, sizeof count);
         }
+        std::uint64_t ready = 0;
+        for (std::size_t i = 0; found > 0 && list->size() <= kReadyBits && i < list->size(); ++i)
+            ready |= set.fds[i + 1].revents != 0 ? std::uint64_t(1) << i : 0;
+        if (ready == 0)
+            list.reset();
         lock.lock();
         watch.polling = false;
+        watch.sleptOn = std::move(list);
+        watch.sleptReady = ready;
     }
     void pushLocked(Entry entry) {
         heap.push_back(std::move(entry));
@@ -189,7 +261,22 @@ struct RunLoop::State {
             pushLocked(std::move(e));
         parked.clear();
     }
-    NSRunLoopMode modeLocked() const { return modeStack.empty() ? NSDefaultRunLoopMode : modeStack.back(); }
+    // Forgets what the last sleep found readable (on leaving run() or runUntil(): a turn outside them, or in a later
+    // call, has not just slept, and the descriptors may have been read since).
+    void dropSleepReadiness() {
+        std::shared_ptr<const SourceList> stale; // released unlocked, see sleepLocked
+        std::lock_guard lock(mutex);
+        stale = std::move(watch.sleptOn);
+        watch.sleptReady = 0;
+    }
+    // Drops the sleep's readiness when run() or runUntil() returns.
+    struct SleepReadinessScope {
+        State& state;
+        ~SleepReadinessScope() { state.dropSleepReadiness(); }
+    };
+
+    // Valid while the lock is held and no mode is pushed or popped.
+    const NSRunLoopMode& modeLocked() const { return modeStack.empty() ? NSDefaultRunLoopMode : modeStack.back(); }
 };
 
 bool RunLoop::isLive(const TimerEntry& e) {
@@ -381,8 +468,10 @@ void RunLoop::reschedule(const std::shared_ptr<NSTimer>& timer) {
 
 bool RunLoop::runOnce() {
     const double now = Clock::monotonicNow(); // one reading per turn
-    bool worked = runPostedBatch();
-    worked = runReadySources(state_->watch) || worked;
+    const bool ranPosted = runPostedBatch();
+    // Posted work may have read a descriptor the sleep before this turn found readable: then the sources are looked
+    // at again.
+    bool worked = runReadySources(state_->watch, !ranPosted) || ranPosted;
     worked = fireDueTimers(now) || worked;
     sweepStaleTimers();
     return worked;
@@ -391,7 +480,7 @@ bool RunLoop::runOnce() {
 bool RunLoop::runPostedBatch() {
     // The batch is taken under the lock and run outside it; work posted meanwhile waits for the next turn.
     State& s = *state_;
-    std::deque<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch; // makes nothing on the heap in a turn that has no posted work
     {
         std::lock_guard lock(s.mutex);
         batch.swap(s.posted);
@@ -415,6 +504,7 @@ RunLoopSources::Id RunLoopSources::addReadSource(RunLoop& loop, int fd, std::fun
         return 0;
     const Id id = watch.next++;
     watch.sources.emplace(id, std::move(source));
+    watch.remakeListLocked();
     watch.wakeLocked(); // a loop asleep on its condition variable starts watching the descriptor
     return id;
 }
@@ -429,6 +519,7 @@ void RunLoopSources::removeSource(RunLoop& loop, Id id) {
     removed = std::move(it->second);
     removed->live = false;
     watch.sources.erase(it);
+    watch.remakeListLocked();
     watch.wakeLocked();
 }
 
@@ -438,7 +529,7 @@ bool RunLoop::fireDueTimers(double now) {
     std::vector<State::Entry> dropped; // released after unlocking (their destructors may use the loop)
     {
         std::lock_guard lock(s.mutex);
-        const NSRunLoopMode mode = s.modeLocked();
+        const NSRunLoopMode& mode = s.modeLocked();
         while (!s.heap.empty() && s.heap.front().deadline <= now) {
             std::pop_heap(s.heap.begin(), s.heap.end(), State::Later{});
             State::Entry e = std::move(s.heap.back());
@@ -504,6 +595,7 @@ void RunLoop::sweepStaleTimers() {
 
 void RunLoop::run() {
     State& s = *state_;
+    const State::SleepReadinessScope readiness{s};
     {
         std::lock_guard lock(s.mutex);
         s.stopRequested = false;
@@ -544,6 +636,7 @@ void RunLoop::stop() {
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
     using steady = std::chrono::steady_clock;
     State& s = *state_;
+    const State::SleepReadinessScope readiness{s};
     const auto realDeadline = steady::now() + std::chrono::duration_cast<steady::duration>(
                                                   std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
     const double virtualLimit = Clock::monotonicNow() + std::max(0.0, timeoutSeconds);
@@ -554,10 +647,16 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
         const bool worked = runOnce();
         if (predicate())
             return true;
-        if (worked)
-            continue;
-        if (steady::now() >= realDeadline)
+        const std::shared_ptr<ManualClock> manual = Clock::currentManual();
+        if (worked) {
+            // Under a manual clock another turn comes first, before time may move. Under a real one the loop goes
+            // straight to the sleep below, as run() does: it returns at once for work posted meanwhile, a timer
+            // that is due or a source that is readable, and a turn in between would only look at them in vain.
+            if (manual)
+                continue;
+        } else if (steady::now() >= realDeadline) {
             return false;
+        }
 
         std::unique_lock lock(s.mutex);
         if (!s.posted.empty())
@@ -573,7 +672,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
         const std::uint64_t seen = s.wakeups;
         auto woken = [&] { return s.wakeups != seen; };
 
-        if (auto manual = Clock::currentManual()) {
+        if (manual) {
             const double backgroundNext = BackgroundWork::nextDeadline();
             if (BackgroundWork::inFlight() || backgroundNext <= manual->now()) {
                 s.sleepLocked(lock, steady::now() + kInFlightPoll, woken);
@@ -637,7 +736,7 @@ std::size_t RunLoop::pendingTimerCount() const {
 }
 
 void RunLoop::discardPendingWork() {
-    std::deque<std::function<void()>> posted;
+    std::vector<std::function<void()>> posted;
     std::vector<State::Entry> entries;
     {
         std::lock_guard lock(state_->mutex);

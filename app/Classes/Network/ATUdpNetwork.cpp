@@ -69,26 +69,12 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
         outputLog(kLogEmptyInterface);
         return -1;
     }
-    nlohmann::json merged = paramer.is_object() ? paramer : nlohmann::json::object();
-    // The signature covers the call's own parameters, before the common ones join them.
-    std::optional<std::string> token;
-    if (ATUdpConfig::currentApp() == 2)
-        token = ATRequestSignature::sign(merged);
-    if (auto delegate = callbackDelegate()) {
-        if (auto common = delegate->udpNetworkPreParamer(); common && common->is_object()) {
-            for (auto it = common->begin(); it != common->end(); ++it)
-                merged[it.key()] = it.value();
-        }
-    }
-    if (token)
-        merged["token"] = std::move(*token);
-
     std::int32_t requestId = reqGuid_.fetch_add(1) + 1;
 
     // The task is registered before the request goes out, so the answer always finds it. The text is written here
     // and the client posts it to its I/O thread at once: one hop, and a cancel made right after this call still
     // reaches the client before the frame is written.
-    std::string text = parameterText(merged);
+    std::string text = requestText(paramer);
     {
         std::lock_guard lock(lock_);
         mutableTaskDelegatesKeyedByGuid_[keyFor(requestId)] =
@@ -96,6 +82,27 @@ std::int32_t ATUdpNetwork::reqWithInterface(const std::string& interface, const 
     }
     reqClient_->requestWithId(requestId, interface, std::move(text));
     return requestId;
+}
+
+std::string ATUdpNetwork::requestText(const nlohmann::json& paramer) const {
+    // The signature covers the call's own parameters, before the common ones join them.
+    std::optional<std::string> token;
+    if (ATUdpConfig::currentApp() == 2)
+        token = ATRequestSignature::sign(paramer.is_object() ? paramer : nlohmann::json::object());
+    std::optional<nlohmann::json> common;
+    if (auto delegate = callbackDelegate())
+        common = delegate->udpNetworkPreParamer();
+    const bool joined = token || (common && common->is_object() && !common->empty());
+    if (!joined)
+        return parameterText(paramer); // nothing joins the call's own parameters: written without a copy
+    nlohmann::json merged = paramer.is_object() ? paramer : nlohmann::json::object();
+    if (common && common->is_object()) {
+        for (auto it = common->begin(); it != common->end(); ++it)
+            merged[it.key()] = it.value();
+    }
+    if (token)
+        merged["token"] = std::move(*token);
+    return parameterText(merged);
 }
 
 void ATUdpNetwork::reqCancel(std::int32_t reqGuid) {
@@ -115,14 +122,14 @@ std::shared_ptr<ATUdpNetworkCallbackDelegate> ATUdpNetwork::callbackDelegate() c
 
 void ATUdpNetwork::onResponce(std::uint32_t requestId, std::uint32_t code, std::string data) {
     auto id = static_cast<std::int32_t>(requestId);
+    if (RunLoop::isMainThread()) {
+        finishOnMain(id, code, data); // which looks the request up itself
+        return;
+    }
     {
         std::lock_guard lock(lock_);
         if (!mutableTaskDelegatesKeyedByGuid_.count(keyFor(id)))
             return; // cancelled, or an id this channel never gave out
-    }
-    if (RunLoop::isMainThread()) {
-        finishOnMain(id, code, data);
-        return;
     }
     // Should the main loop drop the posted answer unrun (a test's loop is cleared between cases), the task still
     // leaves the map, so its mark of outside work does not outlive it.

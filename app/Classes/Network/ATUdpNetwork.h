@@ -81,6 +81,9 @@ public:
 private:
     explicit ATUdpNetwork(std::unique_ptr<ReqClient> client);
     void start();
+    // The JSON text sent for `paramer`: the call's own parameters, joined by the delegate's common parameters and,
+    // for app type 2, the signature of the call's own parameters as "token".
+    std::string requestText(const nlohmann::json& paramer) const;
     void finishOnMain(std::int32_t requestId, std::uint32_t code, const std::string& body);
     bool removeTask(std::int32_t requestId, ATUdpNetworkTask* taken);
     void outputLog(const std::string& line);

@@ -242,6 +242,36 @@ TEST_F(RunLoopTest, ARemovedDescriptorSourceNeverRunsAgain) {
         ::close(fd);
 }
 
+// On the real clock: a timer makes the pipe readable, the loop sleeps on it, and the predicate, which runs between
+// that sleep and the next turn, posts work that reads the byte. That turn looks at the pipe again instead of taking
+// the sleep's word for it, so the handler, whose read would block, never runs.
+TEST(RunLoopSources, PostedWorkThatReadsAReadySourceFirstKeepsItsHandlerFromRunning) {
+    RunLoop& loop = RunLoop::main();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    bool handlerRan = false;
+    const RunLoopSources::Id id = RunLoopSources::addReadSource(loop, pipeFds[0], [&] { handlerRan = true; });
+    ASSERT_NE(id, 0u);
+    bool written = false;
+    loop.postAfter(0, [&] { written = ::write(pipeFds[1], "x", 1) == 1; });
+    int looksSinceWritten = 0;
+    bool drained = false;
+    EXPECT_TRUE(loop.runUntil(
+        [&] {
+            if (written && ++looksSinceWritten == 2) // the first look after the sleep on the readable pipe
+                loop.post([&] {
+                    char c = 0;
+                    drained = ::read(pipeFds[0], &c, 1) == 1;
+                });
+            return drained;
+        },
+        5));
+    EXPECT_FALSE(handlerRan);
+    RunLoopSources::removeSource(loop, id);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
 TEST_F(RunLoopTest, EachThreadHasItsOwnLoopAndOnlyTheFirstCallerIsMain) {
     EXPECT_TRUE(RunLoop::isMainThread());
     EXPECT_EQ(&RunLoop::current(), &loop);

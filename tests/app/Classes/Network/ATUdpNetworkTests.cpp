@@ -282,13 +282,16 @@ TEST_F(ATUdpNetworkTest, UnansweredRequestTimesOut) {
 TEST_F(ATUdpNetworkTest, CommonParametersWinOverTheCallersAndAbsentParametersSendEmptyText) {
     delegate->common = nlohmann::json{{"a", "common"}, {"c", "3"}};
     send("with.params", {{"a", "mine"}, {"b", "2"}});
+    delegate->common = nlohmann::json::object();
+    send("own.params", {{"a", "mine"}, {"b", "2"}});
     delegate->common.reset();
     send("no.params");
-    ASSERT_TRUE(runUntil([&] { return completions.size() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return completions.size() == 3; }));
 
     auto with = service->requests("with.params").at(0);
     EXPECT_EQ(with.params(), (nlohmann::json{{"a", "common"}, {"b", "2"}, {"c", "3"}}));
     EXPECT_NE(with.data.find('\n'), std::string::npos); // indented, one member per line
+    EXPECT_EQ(service->requests("own.params").at(0).data, ATUdpNetwork::parameterText({{"a", "mine"}, {"b", "2"}}));
     EXPECT_EQ(service->requests("no.params").at(0).data, "");
 }
 
