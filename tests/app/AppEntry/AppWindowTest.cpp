@@ -253,13 +253,15 @@ TEST_F(AppWindow, EachRowKindOpensItsPage) {
     // 活动通知's list: its red picture reaches the left once the push has ended. Its "立即参与" leads home.
     steps.tap(187, 251).waitColour(22, 380, kNoticeRed, kScreenLimit).shot("notices");
     steps.tap(187, 587).homeTabShown().shot("linked");
-    steps.tap(187, 752).messageListShown().openServiceChat().shot("chat");
+    // The two conversation shots are compared: each waits for a still screen, so neither catches a push, a pop or
+    // a row's picture midway.
+    steps.tap(187, 752).messageListShown().openServiceChat().waitStill().shot("chat");
     // The file page's blue "在线预览"; the web page's white at the left edge. Back, the conversation's grey comes
     // to the right edge last.
     steps.tap(150, 598).waitColour(5, 400, 0xFFFFFF, kScreenLimit).waitColour(100, 480, kFileButton, kScreenLimit);
     steps.shot("file").tap(18, 66).waitColour(370, 400, kConversationBar, kScreenLimit);
     steps.tap(215, 668).waitColour(5, 400, 0xFFFFFF, kScreenLimit).shot("web");
-    steps.tap(18, 66).waitColour(370, 400, kConversationBar, kScreenLimit).shot("chat-again");
+    steps.tap(18, 66).waitColour(370, 400, kConversationBar, kScreenLimit).waitStill().shot("chat-again");
     // The voice player's yellow button.
     steps.line("doubletap 112 529").waitColour(30, 587, kYellowBar, kScreenLimit).shot("voice");
     AppProcess app(display->name(), sandbox.home(), {"--script", steps.write(sandbox.path("steps.txt"))});
