@@ -7,6 +7,8 @@
 // getters are thread-safe.
 #pragma once
 
+#include "support/LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -24,16 +26,9 @@ class ScriptedHttpAnswer {
 public:
     explicit ScriptedHttpAnswer(std::string answer, std::uint64_t fillerBytes = 0)
         : answer_(std::move(answer)), filler_(fillerBytes) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        listener_ = listenOnLoopback(16, port_);
+        if (listener_ < 0)
             return;
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~ScriptedHttpAnswer() {

@@ -5,6 +5,7 @@
 #include "kits/fileupload/UdpFileUploadTask.h"
 
 #include "fake-service/http/FakeHttpServer.h"
+#include "support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +63,7 @@ public:
 // exchange itself. Blocking reads give up after 20 s, so a broken case fails instead of hanging.
 class HandAnsweredServer {
 public:
-    HandAnsweredServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 64) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
+    HandAnsweredServer() { listener_ = listenOnLoopback(64, port_); }
     ~HandAnsweredServer() {
         for (const auto& peer : peers_)
             ::close(peer.fd);
